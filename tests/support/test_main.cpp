@@ -1,0 +1,18 @@
+// Shared entry of every test binary: offscreen Qt, and a data root of its
+// own so that no test ever touches the user's real data.
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir root;
+    qputenv("RUVUDUDOR_HOME", root.path().toUtf8());
+    QApplication app(argc, argv);
+    app.setApplicationName("ruvududor-tests");
+    return RUN_ALL_TESTS();
+}
