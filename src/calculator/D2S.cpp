@@ -1,0 +1,1 @@
+#include "calculator/D2S.h"

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace Ruvududor {
+
+class Conversions {
+public:
+    static constexpr double DEGREES_PER_RADIAN = 57.29577951308232; // 180 / pi
+};
+
+} // namespace Ruvududor
