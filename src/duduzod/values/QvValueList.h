@@ -1,0 +1,105 @@
+#pragma once
+
+#include "duduzod/values/QvValue.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace DuDuzod {
+
+// The language's one collection: array, growing list, bounded buffer,
+// two-dimensional array (a list of lists) and keyed list. Indices are
+// 0-based inside the class, 1-based in the program-facing methods.
+class QvValueList : public IObjectValue, public std::enable_shared_from_this<QvValueList> {
+public:
+    enum class RemoveAlgorithm { First = 0, Last = 1, Random = 2 };
+    using FloatArray = std::shared_ptr<std::vector<float>>;
+
+    QvValueList();                                   // "QvValueList", empty
+    explicit QvValueList(int maxIndex);              // maxIndex nothing-values
+    explicit QvValueList(const std::vector<double>& input);
+    explicit QvValueList(FloatArray input);          // kept itself; entries made lazily
+    QvValueList(const QString& name, const QStringList& propertyNames);
+    ~QvValueList() override;
+
+    QvValueList(const QvValueList&) = delete;
+    QvValueList& operator=(const QvValueList&) = delete;
+
+    qint32 MaxCount = 2147483647;
+    RemoveAlgorithm CurrRemoveAlgorithm = RemoveAlgorithm::Random;
+    qint32 TotalAdds = 0;
+    std::mt19937 r;
+    qint32 MaxIndex = -1;
+    bool ReadOnly = true;
+    // Entry name -> index into data().
+    QHash<QString, int> PropertyNames;
+
+    // The entries (a list made from single-precision numbers first appends
+    // the elements not yet present).
+    QList<QvValuePtr>& data();
+    FloatArray floatArray() const { return _floatArray; }
+    void SetfloatArray(FloatArray value) { _floatArray = std::move(value); }
+
+    QString PreferredName() const override { return _PreferredName; }
+    void SetPreferredName(const QString& name) { _PreferredName = name; }
+
+    // Number of entries; for a single-precision list the array's length.
+    int Count();
+    FloatArray AsFloatArray();
+    // Appends under MaxCount and the removal rule.
+    void Append(const QvValuePtr& value);
+    void SetProperty(const QString& name, const QvValuePtr& value);
+    void AddPropertyAllowDuplicates(const QString& name, const QvValuePtr& value);
+
+    double Max();
+    double Min();
+    double Mean();
+    double SumOfSquares();
+    // Over rows (entries holding lists), column `col` 0-based: (min, max),
+    // (NaN, NaN) when nothing counted.
+    std::pair<double, double> GetMinMaxOf(int col);
+
+    QvValuePtr GetValue(const QString& name) override;
+    void SetValue(const QString& name, const QvValue& value) override;
+    QStringList GetNames() override;
+    void InitializeForRun() override {}
+    void RunComplete() override {}
+    void Dispose() override {}
+    RunStatus RunAsync(QvRunContext& context, const QString& name,
+                       const QvArgList& ArgList, QvValue& Retval) override;
+
+    // 1-based; idx2 < 0 reads a plain element.
+    RunStatus GetAt(int idx1, int idx2, QvValue& Retval);
+    // Typed byte read ("uint8", "int8", "int16-le"); NaN for anything unreadable.
+    double GetValue(int index, const QString& type);
+
+    // Nested lists always print in their short form, so a list holding
+    // itself prints without recursion.
+    QString ToString() override;
+    static QString AsSuperscript(const QString& str);
+    static QString RemoveAlgorithmName(RemoveAlgorithm algorithm);
+
+    // Frees lists kept alive only by reference cycles among lists (a list
+    // added to itself). Runs on its own as lists are made; answers the
+    // number of lists it emptied.
+    static int CollectCycles();
+
+private:
+    void CompleteFromFloatArray();
+    RunStatus RunSet(QvRunContext& context, const QString& name, const QvArgList& ArgList, QvValue& Retval);
+    RunStatus RunFill(QvRunContext& context, const QvArgList& ArgList);
+
+    QList<QvValuePtr> _data;
+    FloatArray _floatArray;
+    QString _PreferredName;
+    std::optional<QStringList> cachedPropertyNames;
+};
+
+} // namespace DuDuzod
