@@ -1,0 +1,128 @@
+#pragma once
+// The user's data: roaming and local settings and the data folders, all
+// below one data root (RUVUDUDOR_HOME, else $XDG_DATA_HOME/ruvududor, else
+// ~/.local/share/ruvududor):
+//   settings/roaming.json, settings/local.json, roaming/, local/, temp/
+// A settings file is one JSON object: "values" maps a key to its value,
+// "containers" maps a container name to an object of the same form.
+#include <QHash>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class QJsonObject;
+
+namespace Ruvududor::platform {
+
+class ApplicationData;
+
+// A set of typed values (text, number, integer, boolean) and named
+// containers that hold values of their own. Every change is saved at once.
+class ApplicationDataContainer
+{
+public:
+    enum class ValueKind { None, Text, Number, Integer, Boolean };
+
+    QString Name() const { return name_; }
+
+    bool Contains(const QString& key) const;
+    QStringList Keys() const;
+    ValueKind Kind(const QString& key) const;
+    // The stored value: QString, double, qint64 or bool; an invalid QVariant
+    // when the key is missing.
+    QVariant Value(const QString& key) const;
+
+    // Typed reads: nullopt when the key is missing or holds another kind
+    // (Number also reads an Integer).
+    std::optional<QString> Text(const QString& key) const;
+    std::optional<double> Number(const QString& key) const;
+    std::optional<qint64> Integer(const QString& key) const;
+    std::optional<bool> Boolean(const QString& key) const;
+
+    // Stores and saves. QString, double/float, int/qint64/uint, bool are
+    // accepted; an invalid QVariant removes the key; other types are
+    // refused (false).
+    bool SetValue(const QString& key, const QVariant& value);
+    void SetText(const QString& key, const QString& value);
+    void SetNumber(const QString& key, double value);
+    void SetInteger(const QString& key, qint64 value);
+    void SetBoolean(const QString& key, bool value);
+    bool Remove(const QString& key);
+    void Clear(); // all values and containers
+
+    // Containers: CreateContainer gets the existing one or makes it.
+    ApplicationDataContainer* CreateContainer(const QString& name);
+    ApplicationDataContainer* Container(const QString& name) const; // nullptr when missing
+    bool DeleteContainer(const QString& name);
+    QStringList ContainerNames() const;
+
+    ~ApplicationDataContainer();
+
+private:
+    friend class ApplicationData;
+    ApplicationDataContainer(ApplicationData* owner, QString name);
+    void Changed();
+    void LoadFrom(const QJsonObject& object);
+    QJsonObject ToJson() const;
+
+    ApplicationData* owner_;
+    QString name_;
+    QMap<QString, QVariant> values_;
+    std::map<QString, std::unique_ptr<ApplicationDataContainer>> containers_;
+};
+
+class ApplicationData
+{
+public:
+    // The process's data (rooted where the environment says at first use).
+    static ApplicationData& Current();
+    // Re-reads everything from the current RUVUDUDOR_HOME (tests make fresh
+    // roots), or from the given root. Pointers to the old containers die.
+    static void Reload();
+    static void ReloadFrom(const QString& root);
+
+    // The root the environment names (RUVUDUDOR_HOME, XDG_DATA_HOME, home).
+    static QString DefaultRoot();
+
+    QString RootFolder() const { return root_; }
+    QString RoamingFolder() const;   // root/roaming
+    QString LocalFolder() const;     // root/local (the log file lives here)
+    QString TemporaryFolder() const; // root/temp
+    QString SettingsFolder() const;  // root/settings
+    // The installed folder: the source tree's assets/ when run from a build,
+    // else share/ruvududor of the installation.
+    static QString InstalledFolder();
+
+    ApplicationDataContainer& RoamingSettings() { return *roaming_; }
+    ApplicationDataContainer& LocalSettings() { return *local_; }
+
+    QString RoamingSettingsFile() const; // root/settings/roaming.json
+    QString LocalSettingsFile() const;   // root/settings/local.json
+
+    // Writes both files now (each change already does); false when a write failed.
+    bool Save();
+    // True when the last write of either file failed (the old file is kept).
+    bool LastSaveFailed() const { return lastSaveFailed_; }
+
+    ~ApplicationData();
+
+private:
+    friend class ApplicationDataContainer;
+    explicit ApplicationData(QString root);
+    void Load();
+    bool SaveContainer(ApplicationDataContainer& container);
+    ApplicationDataContainer* TopOf(ApplicationDataContainer* container);
+
+    QString root_;
+    std::unique_ptr<ApplicationDataContainer> roaming_;
+    std::unique_ptr<ApplicationDataContainer> local_;
+    bool lastSaveFailed_ = false;
+};
+
+} // namespace Ruvududor::platform

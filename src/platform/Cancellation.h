@@ -1,0 +1,68 @@
+#pragma once
+// Cancellation of long operations: a source cancels, the tokens handed out
+// report it and run their registered callbacks. Thread-safe.
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace Ruvududor::platform {
+
+namespace detail {
+struct CancellationState;
+}
+
+class CancellationToken
+{
+public:
+    CancellationToken(); // a token that is never cancelled
+    static CancellationToken None() { return {}; }
+
+    bool IsCancellationRequested() const;
+    bool CanBeCanceled() const;
+
+    // Runs callback on cancellation (at once, on this thread, when already
+    // cancelled). Returns an id for Unregister; 0 when nothing was registered.
+    // Callbacks run on the thread that calls Cancel().
+    int Register(std::function<void()> callback) const;
+    void Unregister(int id) const;
+
+    bool operator==(const CancellationToken& other) const { return state_ == other.state_; }
+
+private:
+    friend class CancellationTokenSource;
+    explicit CancellationToken(std::shared_ptr<detail::CancellationState> state);
+    std::shared_ptr<detail::CancellationState> state_;
+};
+
+class CancellationTokenSource
+{
+public:
+    CancellationTokenSource();
+    ~CancellationTokenSource();
+    CancellationTokenSource(const CancellationTokenSource&) = delete;
+    CancellationTokenSource& operator=(const CancellationTokenSource&) = delete;
+
+    void Cancel();
+    bool IsCancellationRequested() const;
+    CancellationToken Token() const;
+
+private:
+    std::shared_ptr<detail::CancellationState> state_;
+};
+
+// Registers a callback for the lifetime of this object.
+class CancellationRegistration
+{
+public:
+    CancellationRegistration() = default;
+    CancellationRegistration(const CancellationToken& token, std::function<void()> callback);
+    ~CancellationRegistration();
+    CancellationRegistration(const CancellationRegistration&) = delete;
+    CancellationRegistration& operator=(const CancellationRegistration&) = delete;
+
+private:
+    CancellationToken token_;
+    int id_ = 0;
+};
+
+} // namespace Ruvududor::platform

@@ -1,0 +1,134 @@
+// The desktop implementations of the small services and their switches.
+#include "platform/Clipboard.h"
+#include "platform/Launcher.h"
+#include "platform/MessageDialog.h"
+#include "platform/Share.h"
+#include "platform/TestDoubles.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QThread>
+#include <atomic>
+
+namespace Ruvududor::platform {
+
+namespace {
+
+class DesktopLauncher : public ILauncher
+{
+public:
+    bool LaunchUriAsync(const QUrl& uri) override
+    {
+        return uri.isValid() && QDesktopServices::openUrl(uri);
+    }
+    bool LaunchFileAsync(const QString& path) override
+    {
+        return !path.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+};
+
+class DesktopClipboard : public IClipboard
+{
+public:
+    QString GetText() override
+    {
+        auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+        return app ? QGuiApplication::clipboard()->text() : text_;
+    }
+    void SetText(const QString& text) override
+    {
+        auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+        if (app)
+            QGuiApplication::clipboard()->setText(text);
+        else
+            text_ = text;
+    }
+
+private:
+    QString text_; // without a GUI application: a clipboard of our own
+};
+
+class ClipboardShare : public IShare
+{
+public:
+    void ShareText(const QString& title, const QString& text) override
+    {
+        Clipboard::Current().SetText(Share::ClipboardText(title, text));
+    }
+};
+
+// Without a widget dialog installed (see WidgetMessageDialog.h) nothing can
+// be asked: the default button is the answer.
+class UnattendedMessageDialog : public IMessageDialog
+{
+public:
+    int ShowAsync(const QString& title, const QString& text, const QStringList&, int defaultIndex, int) override
+    {
+        qWarning("Message without a dialog: %s: %s", qUtf8Printable(title), qUtf8Printable(text));
+        return defaultIndex;
+    }
+};
+
+template <typename I, typename D>
+class Slot
+{
+public:
+    I& Current() { I* p = installed_.load(); return p ? *p : fallback_; }
+    I* Set(I* p) { return installed_.exchange(p); }
+
+private:
+    D fallback_;
+    std::atomic<I*> installed_{nullptr};
+};
+
+Slot<ILauncher, DesktopLauncher>& LauncherSlot() { static Slot<ILauncher, DesktopLauncher> s; return s; }
+Slot<IClipboard, DesktopClipboard>& ClipboardSlot() { static Slot<IClipboard, DesktopClipboard> s; return s; }
+Slot<IShare, ClipboardShare>& ShareSlot() { static Slot<IShare, ClipboardShare> s; return s; }
+Slot<IMessageDialog, UnattendedMessageDialog>& DialogSlot() { static Slot<IMessageDialog, UnattendedMessageDialog> s; return s; }
+
+} // namespace
+
+ILauncher& Launcher::Current() { return LauncherSlot().Current(); }
+ILauncher* Launcher::SetInstance(ILauncher* launcher) { return LauncherSlot().Set(launcher); }
+IClipboard& Clipboard::Current() { return ClipboardSlot().Current(); }
+IClipboard* Clipboard::SetInstance(IClipboard* clipboard) { return ClipboardSlot().Set(clipboard); }
+IShare& Share::Current() { return ShareSlot().Current(); }
+IShare* Share::SetInstance(IShare* share) { return ShareSlot().Set(share); }
+IMessageDialog& MessageDialog::Current() { return DialogSlot().Current(); }
+IMessageDialog* MessageDialog::SetInstance(IMessageDialog* dialog) { return DialogSlot().Set(dialog); }
+
+QString Share::ClipboardText(const QString& title, const QString& text)
+{
+    return title.isEmpty() ? text : title + QLatin1Char('\n') + text;
+}
+
+// Recording doubles.
+
+RecordingLauncher::RecordingLauncher() : previous_(Launcher::SetInstance(this)) {}
+RecordingLauncher::~RecordingLauncher() { Launcher::SetInstance(previous_); }
+bool RecordingLauncher::LaunchUriAsync(const QUrl& uri) { Uris.append(uri); return Result; }
+bool RecordingLauncher::LaunchFileAsync(const QString& path) { Files.append(path); return Result; }
+
+RecordingClipboard::RecordingClipboard() : previous_(Clipboard::SetInstance(this)) {}
+RecordingClipboard::~RecordingClipboard() { Clipboard::SetInstance(previous_); }
+void RecordingClipboard::SetText(const QString& text) { Text = text; History.append(text); }
+
+RecordingShare::RecordingShare() : previous_(Share::SetInstance(this)) {}
+RecordingShare::~RecordingShare() { Share::SetInstance(previous_); }
+void RecordingShare::ShareText(const QString& title, const QString& text) { Items.append({title, text}); }
+
+RecordingMessageDialog::RecordingMessageDialog() : previous_(MessageDialog::SetInstance(this)) {}
+RecordingMessageDialog::~RecordingMessageDialog() { MessageDialog::SetInstance(previous_); }
+int RecordingMessageDialog::ShowAsync(const QString& title, const QString& text, const QStringList& buttons,
+                                      int defaultIndex, int cancelIndex)
+{
+    Dialogs.append({title, text, buttons, defaultIndex, cancelIndex});
+    if (Answers.empty())
+        return defaultIndex;
+    int answer = Answers.front();
+    Answers.pop_front();
+    return answer;
+}
+
+} // namespace Ruvududor::platform
