@@ -1,0 +1,638 @@
+#include "duduzod/lexer/Lexer.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+
+namespace DuDuzod {
+
+namespace {
+
+using ST = LexerTypes::SymbolType;
+using OT = LexerTypes::OperatorType;
+using C = LexerTypes::Cmd;
+
+QString Take(const ROS& span, int count)
+{
+    return span.Text.mid(span.CurrIndex, count);
+}
+
+const QHash<QString, C>& PrimaryTable()
+{
+    static const QHash<QString, C> table = {
+        {"ASSERT", C::ASSERT}, {"BEEP", C::BEEP}, {"CALL", C::CALL}, {"CLS", C::CLS},
+        {"CONSOLE", C::CONSOLE}, {"DATA", C::DATA}, {"DIM", C::DIM}, {"DUMP", C::DUMP},
+        {"ELSE", C::ELSE}, {"END", C::END}, {"FOR", C::FOR}, {"FOREVER", C::FOREVER},
+        {"FUNCTION", C::FUNCTION}, {"GLOBAL", C::GLOBAL}, {"GOSUB", C::GOSUB}, {"GOTO", C::GOTO},
+        {"IF", C::IF}, {"IMPORT", C::IMPORT}, {"INPUT", C::INPUT}, {"LET", C::LET},
+        {"NEXT", C::NEXT}, {"PAPER", C::PAPER}, {"PAUSE", C::PAUSE}, {"PLAY", C::PLAY},
+        {"PRINT", C::PRINT}, {"RAND", C::RAND}, {"READ", C::READ}, {"RESTORE", C::RESTORE},
+        {"RETURN", C::RETURN}, {"REM", C::REM}, {"SPEAK", C::SPEAK}, {"STOP", C::STOP},
+    };
+    return table;
+}
+
+const QHash<QString, C>& SecondaryTable()
+{
+    static const QHash<QString, C> table = {
+        {"AT", C::AT}, {"DEFAULT", C::DEFAULT}, {"FROM", C::FROM}, {"FUNCTIONS", C::FUNCTIONS},
+        {"LIST", C::LIST}, {"ONNOTE", C::ONNOTE}, {"PROMPT", C::PROMPT}, {"SILENT", C::SILENT},
+        {"STEP", C::STEP}, {"THEN", C::THEN}, {"TO", C::TO}, {"VOICE", C::VOICE},
+        {"VOICES", C::VOICES}, {"WAIT", C::WAIT},
+    };
+    return table;
+}
+
+const QHash<QString, C>& OperatorTable()
+{
+    static const QHash<QString, C> table = {{"AND", C::AND}, {"NOT", C::NOT}, {"OR", C::OR}};
+    return table;
+}
+
+const QHash<QString, C>& CorvaneTable()
+{
+    static const QHash<QString, C> table = {
+        {"CHR$", C::CHR}, {"CODE", C::CODE}, {"LEN", C::LEN}, {"STR$", C::STR}};
+    return table;
+}
+
+// Number text is always read with a point as decimal separator, whatever
+// the process locale says.
+double ReadInvariantDouble(const QString& text)
+{
+    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const QByteArray bytes = text.toLatin1();
+    char* end = nullptr;
+    const double value = cLocale ? strtod_l(bytes.constData(), &end, cLocale) : std::strtod(bytes.constData(), &end);
+    if (end == bytes.constData() || (end && *end != '\0'))
+        return 0;
+    return value; // beyond the range of a double: plus or minus infinity
+}
+
+int RunLength(const ROS& input, int from, bool (*test)(QChar))
+{
+    int i = from;
+    while (i < input.Length() && test(input[i]))
+        ++i;
+    return i - from;
+}
+
+bool IsBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == u'\v';
+}
+
+} // namespace
+
+Lexer::Lexer()
+    : ReservedPrimaryWords(PrimaryTable())
+    , ReservedSecondaryWords(SecondaryTable())
+    , ReservedOperatorWords(OperatorTable())
+    , ReservedCorvaneOperatorWords(CorvaneTable())
+{
+}
+
+// ---------------------------------------------------------------- character tests
+
+bool Lexer::IsWS(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\v' || u == u'\r' || IsCarriageReturnArrow(c);
+}
+
+bool Lexer::IsCarriageReturnArrow(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x21B2 || u == 0x21B5 || u == 0x2936;
+}
+
+bool Lexer::IsFlagChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x2690 || u == 0x2691 || u == 0x26F3 || u == 0x26FF;
+}
+
+bool Lexer::IsNumber(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || u == u'.' || u == 0x221E || IsMinusSign(c);
+}
+
+bool Lexer::IsMinusSign(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'-' || u == 0x2212 || u == 0x2013;
+}
+
+bool Lexer::IsInteger(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u >= u'0' && u <= u'9';
+}
+
+bool Lexer::IsHexInteger(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+}
+
+bool Lexer::IsHexIntegerPrefix(const ROS& span)
+{
+    return span.Length() >= 3 && span[0] == u'0' && (span[1] == u'x' || span[1] == u'X');
+}
+
+Lexer::OperatorType Lexer::IsOperator(QChar c)
+{
+    switch (c.unicode()) {
+    case u'<': case u'=': case u'>': case 0x2245: case 0x2247:
+        return OperatorType::Compare;
+    case u'+':
+        return OperatorType::Addition;
+    case u'-': case 0x2212: case 0x2013:
+        return OperatorType::Subtraction;
+    case u'*': case 0x00D7: case 0x22C5: case 0x00B7: case u'/':
+        return OperatorType::Multiplication;
+    case 0x221A: case 0x221B: case 0x221C:
+        return OperatorType::Root;
+    case 0x00B2: case 0x00B3: case 0x2074:
+        return OperatorType::Power;
+    default:
+        return OperatorType::NotOperator;
+    }
+}
+
+bool Lexer::IsPunctuation(QChar c)
+{
+    switch (c.unicode()) {
+    case u'(': case u')': case u'[': case u']': case u';': case u',': case u'.':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Lexer::IsStartQuote(QChar c)
+{
+    return c == u'"' || c.unicode() == 0x201C;
+}
+
+bool Lexer::IsGreek(QChar c)
+{
+    return c.unicode() >= 0x0370 && c.unicode() <= 0x03FF;
+}
+
+bool Lexer::IsIdentifierStart(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || IsGreek(c);
+}
+
+bool Lexer::IsSubscriptLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x1D62 && u <= 0x1D65) || (u >= 0x2090 && u <= 0x2093) || (u >= 0x2095 && u <= 0x209C)
+        || u == 0x2C7C;
+}
+
+bool Lexer::IsIdentifierRest(QChar c)
+{
+    return IsIdentifierStart(c) || IsSubscriptLetter(c) || IsInteger(c) || c == u'$' || c == u'_';
+}
+
+bool Lexer::IsColor(const QString& text) const
+{
+    static const QStringList colors = {"BLACK", "BLUE", "RED", "GREEN", "CYAN", "YELLOW", "WHITE", "NONE"};
+    return colors.contains(text);
+}
+
+// ---------------------------------------------------------------- readers
+
+std::optional<Word> Lexer::LexTemplate(IsCharType IsCharTemplateType, SymbolType SymbolTemplateType, const ROS& input)
+{
+    const int n = RunLength(input, 0, IsCharTemplateType);
+    if (n == 0)
+        return std::nullopt;
+    return Word(Take(input, n), SymbolTemplateType);
+}
+
+std::optional<Word> Lexer::LexWhitespace(const ROS& input)
+{
+    return LexTemplate(&Lexer::IsWS, SymbolType::WS, input);
+}
+
+std::optional<Word> Lexer::LexIntegerStatic(const ROS& input)
+{
+    return LexTemplate(&Lexer::IsInteger, SymbolType::Number, input);
+}
+
+std::optional<Word> Lexer::LexHexInteger(const ROS& input)
+{
+    return LexTemplate(&Lexer::IsHexInteger, SymbolType::Number, input);
+}
+
+std::optional<Word> Lexer::LexOperator(const ROS& input)
+{
+    if (input.IsEmpty())
+        return std::nullopt;
+    OperatorType kind = IsOperator(input[0]);
+    if (kind == OperatorType::NotOperator)
+        return std::nullopt;
+    int length = 1;
+    if (input.Length() >= 2) {
+        const QChar a = input[0], b = input[1];
+        if ((a == u'>' && b == u'=') || (a == u'<' && b == u'=') || (a == u'<' && b == u'>')) {
+            length = 2;
+            kind = OperatorType::Compare;
+        } else if (a == u'*' && b == u'*') {
+            length = 2;
+            kind = OperatorType::RaiseToThePower;
+        }
+    }
+    Word word(Take(input, length), SymbolType::Operator);
+    word.OperatorType = kind;
+    return word;
+}
+
+std::optional<Word> Lexer::LexPunctuation(const ROS& input)
+{
+    if (input.IsEmpty() || !IsPunctuation(input[0]))
+        return std::nullopt;
+    return Word(Take(input, 1), SymbolType::Punctuation);
+}
+
+std::optional<Word> Lexer::LexSurrogate(const ROS& input)
+{
+    if (input.IsEmpty())
+        return std::nullopt;
+    if (input.Length() == 1 || !IsLowSurrogate(input[1]))
+        return Word(Take(input, 1), SymbolType::Punctuation);
+    const char32_t code = QChar::surrogateToUcs4(input[0], input[1]);
+    switch (code) {
+    case 0x1F3C1: case 0x1F6A9: case 0x1F3F4: case 0x1F38C: case 0x1F4EA:
+    case 0x1F4EC: case 0x1F4EB: case 0x1F3F3: case 0x1F4ED:
+        return Word(Take(input, 2), SymbolType::Flag);
+    default:
+        return Word(Take(input, 2), SymbolType::Punctuation);
+    }
+}
+
+std::optional<Word> Lexer::LexNumber(const ROS& input)
+{
+    const int length = input.Length();
+    if (length == 0)
+        return std::nullopt;
+
+    if (input[0].unicode() == 0x221E) {
+        Word word(Take(input, 1), SymbolType::Number);
+        word.Value = std::numeric_limits<double>::infinity();
+        return word;
+    }
+
+    if (IsHexIntegerPrefix(input)) {
+        const std::optional<Word> digits = LexHexInteger(input.Slice(2));
+        if (!digits) {
+            Word word(QStringLiteral("0x"), SymbolType::Unknown);
+            word.Value = 0;
+            word.OperatorType = OperatorType::Other;
+            return word;
+        }
+        bool ok = false;
+        const qulonglong value = digits->Text.toULongLong(&ok, 16);
+        Word word(QStringLiteral("0x") + digits->Text, SymbolType::Number);
+        word.Value = (ok && value <= 0xFFFFFFFFull) ? double(value) : 0.0;
+        word.ValueNiceFormat = QStringLiteral("F0");
+        return word;
+    }
+
+    int i = 0;
+    bool negative = false;
+    const std::optional<Word> sign = LexOperator(input);
+    if (sign && sign->OperatorType == OperatorType::Subtraction) {
+        negative = true;
+        i = sign->Text.size();
+        if (i < length && input[i].unicode() == 0x221E) {
+            Word word(Take(input, i + 1), SymbolType::Number);
+            word.Value = -std::numeric_limits<double>::infinity();
+            return word;
+        }
+    }
+
+    const int integerStart = i;
+    i += RunLength(input, i, &Lexer::IsInteger);
+    const int integerDigits = i - integerStart;
+
+    bool point = false;
+    if (i < length && input[i] == u'.') {
+        point = true;
+        ++i;
+    }
+    if (integerDigits == 0 && !point)
+        return std::nullopt;
+
+    const int fractionStart = i;
+    i += RunLength(input, i, &Lexer::IsInteger);
+    const int fractionDigits = i - fractionStart;
+
+    bool exponent = false;
+    bool exponentNegative = false;
+    int exponentStart = 0, exponentDigits = 0;
+    if (length - i >= 2 && input[i] == u'E') {
+        int j = i + 1;
+        const std::optional<Word> exponentSign = LexOperator(input.Slice(j));
+        if (exponentSign && exponentSign->OperatorType == OperatorType::Subtraction) {
+            exponentNegative = true;
+            j += exponentSign->Text.size();
+        } else if (exponentSign && exponentSign->OperatorType == OperatorType::Addition) {
+            j += exponentSign->Text.size();
+        }
+        exponentDigits = RunLength(input, j, &Lexer::IsInteger);
+        if (exponentDigits == 0)
+            return std::nullopt;
+        exponent = true;
+        exponentStart = j;
+        i = j + exponentDigits;
+    }
+
+    if (integerDigits == 0 && fractionDigits == 0)
+        return std::nullopt;
+
+    QString canonical;
+    if (negative)
+        canonical += u'-';
+    canonical += integerDigits > 0 ? input.Text.mid(input.CurrIndex + integerStart, integerDigits) : QStringLiteral("0");
+    if (point)
+        canonical += u'.';
+    canonical += input.Text.mid(input.CurrIndex + fractionStart, fractionDigits);
+    if (exponent) {
+        canonical += u'E';
+        if (exponentNegative)
+            canonical += u'-';
+        canonical += input.Text.mid(input.CurrIndex + exponentStart, exponentDigits);
+    }
+
+    Word word(Take(input, i), SymbolType::Number);
+    word.Value = ReadInvariantDouble(canonical);
+    word.ValueNiceFormat = exponent ? QStringLiteral("E2") : (point ? QStringLiteral("F2") : QStringLiteral("F0"));
+    return word;
+}
+
+std::optional<Word> Lexer::LexString(const ROS& input, bool failOnMalformedInput)
+{
+    const int length = input.Length();
+    if (length == 0) {
+        if (failOnMalformedInput)
+            return Word(QStringLiteral(""), SymbolType::Unknown);
+        Word word(QStringLiteral(""), SymbolType::String);
+        word.StringValue = QStringLiteral("(end of line)");
+        return word;
+    }
+    if (length == 1) {
+        if (failOnMalformedInput)
+            return Word(Take(input, 1), SymbolType::Unknown);
+        Word word(Take(input, 1), SymbolType::String);
+        word.StringValue = word.Text;
+        return word;
+    }
+    const QChar open = input[0];
+    if (failOnMalformedInput && !IsStartQuote(open))
+        return Word(QStringLiteral(""), SymbolType::Unknown);
+
+    const QChar close = open.unicode() == 0x201C ? QChar(0x201D) : open;
+    int i = 1;
+    while (i < length) {
+        if (input[i] == close) {
+            if (i + 1 < length && input[i + 1] == close) {
+                i += 2;
+                continue;
+            }
+            Word word(Take(input, i + 1), SymbolType::String);
+            word.StringValue = FixupStringEscapes(input.Text.mid(input.CurrIndex + 1, i - 1), close);
+            return word;
+        }
+        ++i;
+    }
+    if (failOnMalformedInput)
+        return Word(QStringLiteral(""), SymbolType::Unknown);
+    Word word(input, SymbolType::MalformedString);
+    word.StringValue = FixupStringEscapes(input.Text.mid(input.CurrIndex + 1), close);
+    return word;
+}
+
+QString Lexer::FixupStringEscapes(const QString& newstring, QChar matchingQuote)
+{
+    QString result = newstring;
+    if (result.contains(matchingQuote))
+        result.replace(QString(2, matchingQuote), QString(matchingQuote));
+    result.replace(QStringLiteral("&QUOT;"), QStringLiteral("\""));
+    return result;
+}
+
+std::optional<Word> Lexer::LexIdentiferEtc(const ROS& input) const
+{
+    if (input.IsEmpty() || !IsIdentifierStart(input[0]))
+        return std::nullopt;
+    int i = 1 + RunLength(input, 1, &Lexer::IsIdentifierRest);
+    Word word(Take(input, i), SymbolType::Identifier);
+
+    if (auto it = ReservedPrimaryWords.constFind(word.Text); it != ReservedPrimaryWords.constEnd()) {
+        word.SymbolType = it.value() == Cmd::REM ? SymbolType::CommentBegin : SymbolType::Reserved;
+        word.Cmd = it.value();
+        return word;
+    }
+    if (auto it = ReservedSecondaryWords.constFind(word.Text); it != ReservedSecondaryWords.constEnd()) {
+        word.SymbolType = SymbolType::Reserved;
+        word.Cmd = it.value();
+        return word;
+    }
+    if (auto it = ReservedOperatorWords.constFind(word.Text); it != ReservedOperatorWords.constEnd()) {
+        word.SymbolType = SymbolType::Operator;
+        word.OperatorType = OperatorType::Logic;
+        word.Cmd = it.value();
+        return word;
+    }
+    if (auto it = ReservedCorvaneOperatorWords.constFind(word.Text); it != ReservedCorvaneOperatorWords.constEnd()) {
+        word.SymbolType = SymbolType::Operator;
+        word.OperatorType = OperatorType::Corvane;
+        word.Cmd = it.value();
+        return word;
+    }
+    if (externals.contains(word.Text)) {
+        word.SymbolType = SymbolType::External;
+        return word;
+    }
+
+    // Dotted names (Screen.Width, a.b.c) are one word; the parts are not looked up.
+    const int length = input.Length();
+    bool joined = false;
+    while (i + 1 < length && input[i] == u'.' && IsIdentifierStart(input[i + 1])) {
+        i += 2;
+        i += RunLength(input, i, &Lexer::IsIdentifierRest);
+        joined = true;
+    }
+    if (joined)
+        word.Text = Take(input, i);
+    return word;
+}
+
+std::optional<Word> Lexer::LexNewLine(const ROS& input)
+{
+    if (input.IsEmpty() || input[0] != u'\n')
+        return std::nullopt;
+    return Word(Take(input, 1), SymbolType::NewLine);
+}
+
+std::optional<Word> Lexer::LexRestOfLine(const ROS& input)
+{
+    if (!input.IsEmpty() && input[0] == u'\n')
+        return Word(Take(input, 1), SymbolType::NewLine);
+    for (int i = 0; i < input.Length(); ++i) {
+        if (input[i] == u'\n' && !(i > 0 && IsCarriageReturnArrow(input[i - 1])))
+            return Word(Take(input, i), SymbolType::CommentText);
+    }
+    return Word(input, SymbolType::CommentText);
+}
+
+// ---------------------------------------------------------------- words
+
+LexerResultTuple Lexer::LexWord(const ROS& input, LexerSwitches switches) const
+{
+    const LexerStatus ok(LexerStatus::ResultType::Success);
+    if (input.IsEmpty())
+        return LexerResultTuple(ok, Word(QStringLiteral(""), SymbolType::WS), input);
+
+    const QChar c = input[0];
+    const char16_t u = c.unicode();
+    const bool preferOperators = switches == LexerSwitches::PreferOperators;
+    std::optional<Word> word;
+    if (u == u'\n')
+        word = LexNewLine(input);
+    else if (u == u' ' || u == u'\t' || u == u'\r' || u == u'\v' || IsCarriageReturnArrow(c))
+        word = LexWhitespace(input);
+    else if (IsFlagChar(c))
+        word = Word(Take(input, 1), SymbolType::Flag);
+    if (!word && !preferOperators && IsNumber(c))
+        word = LexNumber(input);
+    if (!word && IsOperator(c) != OperatorType::NotOperator)
+        word = LexOperator(input);
+    if (!word && preferOperators && IsNumber(c))
+        word = LexNumber(input);
+    if (!word && IsPunctuation(c))
+        word = LexPunctuation(input);
+    if (!word && IsHighSurrogate(c))
+        word = LexSurrogate(input);
+    if (!word && IsStartQuote(c))
+        word = LexString(input, false);
+    if (!word && IsIdentifierStart(c))
+        word = LexIdentiferEtc(input);
+    if (!word || word->Text.isEmpty())
+        word = Word(Take(input, 1), SymbolType::Unknown);
+    const int consumed = word->Text.size();
+    return LexerResultTuple(ok, *word, input.Slice(consumed));
+}
+
+LexerResultTuple Lexer::LexWordSkipWS(const ROS& input, LexerSwitches switches) const
+{
+    LexerResultTuple result = LexWord(input, switches);
+    int skipped = 0;
+    while (result.IsSuccess() && result.Word->IsWS() && !result.RemainingSpan->IsEmpty()) {
+        skipped += result.Word->Text.size();
+        result = LexWord(*result.RemainingSpan, switches);
+    }
+    if (!result.IsSuccess())
+        return LexerResultTuple(LexerStatus(LexerStatus::ResultType::Error));
+    result.Word->TextLengthOffset = skipped;
+    return result;
+}
+
+QList<Word> Lexer::LexInput(const ROS& input) const
+{
+    QList<Word> words;
+    bool commentMode = false;
+    ROS span = input;
+    for (;;) {
+        Word word = commentMode ? *LexRestOfLine(span) : *LexWord(span, LexerSwitches::Normal).Word;
+        words.append(word);
+        if (!commentMode && word.SymbolType == SymbolType::CommentBegin)
+            commentMode = true;
+        if (word.Text.isEmpty())
+            break;
+        span = span.Slice(word.Text.size());
+        if (span.IsEmpty())
+            break;
+    }
+    return words;
+}
+
+// ---------------------------------------------------------------- whole texts
+
+QList<QPair<int, QString>> Lexer::SplitIntoLines(const QString& programText)
+{
+    QList<QPair<int, QString>> lines;
+    QString held;
+    bool holding = false;
+    int count = 1;
+
+    auto physicalLine = [&](const QString& line) {
+        if (!line.isEmpty() && IsCarriageReturnArrow(line.back())) {
+            held = holding ? held + u'\n' + line : line;
+            holding = true;
+            ++count;
+        } else {
+            lines.append({count, holding ? held + u'\n' + line : line});
+            held.clear();
+            holding = false;
+            count = 1;
+        }
+    };
+
+    const int n = programText.size();
+    int start = 0;
+    int i = 0;
+    while (i < n) {
+        if (!IsBreak(programText.at(i))) {
+            ++i;
+            continue;
+        }
+        physicalLine(programText.mid(start, i - start));
+        // One break is a run of break characters in which none repeats.
+        bool seenLF = false, seenCR = false, seenVT = false;
+        while (i < n && IsBreak(programText.at(i))) {
+            bool& seen = programText.at(i) == u'\n' ? seenLF : programText.at(i) == u'\r' ? seenCR : seenVT;
+            if (seen)
+                break;
+            seen = true;
+            ++i;
+        }
+        start = i;
+    }
+    const QString rest = programText.mid(start);
+    if (!rest.isEmpty() || holding)
+        lines.append({count, holding ? held + u'\n' + rest : rest});
+    return lines;
+}
+
+QByteArray Lexer::ConvertToUtfRobust(const QString& text)
+{
+    QString clean = text;
+    const int n = clean.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = clean.at(i);
+        if (c.isHighSurrogate()) {
+            if (i + 1 < n && clean.at(i + 1).isLowSurrogate()) {
+                ++i;
+                continue;
+            }
+            clean[i] = u'*';
+        } else if (c.isLowSurrogate()) {
+            clean[i] = u'*';
+        }
+    }
+    QByteArray bytes = clean.toUtf8();
+    if (bytes.isNull())
+        bytes = QByteArray("");
+    return bytes;
+}
+
+} // namespace DuDuzod

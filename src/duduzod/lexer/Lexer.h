@@ -1,0 +1,90 @@
+#pragma once
+#include "duduzod/lexer/LexerResult.h"
+#include "duduzod/lexer/LexerTypes.h"
+#include "duduzod/lexer/ROS.h"
+#include "duduzod/lexer/Word.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace DuDuzod {
+
+// The bottom of the language's front end: cuts program text into logical
+// lines and reads one word at a time. It never fails on any input; a
+// character it does not know becomes a one-character Unknown word.
+class Lexer : public LexerTypes
+{
+public:
+    using IsCharType = bool (*)(QChar);
+
+    QHash<QString, Cmd> ReservedPrimaryWords;
+    QHash<QString, Cmd> ReservedSecondaryWords;
+    QHash<QString, Cmd> ReservedOperatorWords;
+    QHash<QString, Cmd> ReservedCorvaneOperatorWords;
+
+    Lexer();
+
+    // Names to be classified External (only the editor's lexer fills it).
+    QStringList& Externals() { return externals; }
+    const QStringList& Externals() const { return externals; }
+
+    // Every word of a row, for colouring; after REM the rest is comment text.
+    QList<Word> LexInput(const ROS& input) const;
+    LexerResultTuple LexWord(const ROS& input, LexerSwitches switches = LexerSwitches::Normal) const;
+    LexerResultTuple LexWordSkipWS(const ROS& input, LexerSwitches switches = LexerSwitches::Normal) const;
+
+    // The logical lines: (count of physical lines, text) pairs.
+    static QList<QPair<int, QString>> SplitIntoLines(const QString& programText);
+    // UTF-8 without byte-order mark; unpaired surrogates become "*".
+    static QByteArray ConvertToUtfRobust(const QString& text);
+
+    // Word readers; each gives nothing when the span does not start with its kind.
+    static std::optional<Word> LexTemplate(IsCharType IsCharTemplateType, SymbolType SymbolTemplateType,
+                                           const ROS& input);
+    static std::optional<Word> LexWhitespace(const ROS& input);
+    static std::optional<Word> LexNumber(const ROS& input);
+    static std::optional<Word> LexIntegerStatic(const ROS& input);
+    static std::optional<Word> LexInteger(const ROS& input) { return LexIntegerStatic(input); }
+    static std::optional<Word> LexHexInteger(const ROS& input);
+    static std::optional<Word> LexOperator(const ROS& input);
+    static std::optional<Word> LexPunctuation(const ROS& input);
+    static std::optional<Word> LexSurrogate(const ROS& input);
+    static std::optional<Word> LexString(const ROS& input, bool failOnMalformedInput);
+    static QString FixupStringEscapes(const QString& newstring, QChar matchingQuote);
+    std::optional<Word> LexIdentiferEtc(const ROS& input) const;
+    static std::optional<Word> LexNewLine(const ROS& input);
+    static std::optional<Word> LexRestOfLine(const ROS& input);
+
+    // Character and text tests.
+    static bool IsWS(QChar c);
+    static bool IsCarriageReturnArrow(QChar c);
+    static bool IsFlagChar(QChar c);
+    static bool IsNumber(QChar c);
+    static bool IsMinusSign(QChar c);
+    static bool IsNegative(QChar c) { return IsMinusSign(c); }
+    static bool IsNewLine(QChar c) { return c == u'\n'; }
+    static bool IsInteger(QChar c);
+    static bool IsHexInteger(QChar c);
+    static bool IsHexIntegerPrefix(const ROS& span);
+    static OperatorType IsOperator(QChar c);
+    static bool IsPunctuation(QChar c);
+    static bool IsStartQuote(QChar c);
+    static bool IsGreek(QChar c);
+    static bool IsIdentifierStart(QChar c);
+    static bool IsIdentifierRest(QChar c);
+    static bool IsSubscriptLetter(QChar c);
+    static bool IsHighSurrogate(QChar c) { return c.isHighSurrogate(); }
+    static bool IsLowSurrogate(QChar c) { return c.isLowSurrogate(); }
+    bool IsColor(const QString& text) const;
+
+private:
+    QStringList externals;
+};
+
+} // namespace DuDuzod
