@@ -2,12 +2,14 @@
 
 #include "duduzod/interpreter/IExpression.h"
 #include "duduzod/interpreter/IFunction.h"
+#include "platform/Cancellation.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace DuDuzod {
 
@@ -15,17 +17,21 @@ class QvValue;
 class IObjectValue;
 class QvGlobalConnections;
 class QvProgramRunContext;
+class QvRandom;
 
 using QvValuePtr = std::shared_ptr<QvValue>;
 
 // The state of one program run or of one user FUNCTION call. Variables are
-// shared value objects, so a FOR loop can change its variable in place.
+// shared value objects, so a FOR loop can change its variable in place and
+// every holder sees it.
 class QvRunContext {
 public:
     enum class ContextType { Program = 0, Function = 1 };
 
     explicit QvRunContext(std::shared_ptr<QvGlobalConnections> externals = nullptr);
     ~QvRunContext();
+    QvRunContext(const QvRunContext&) = delete;
+    QvRunContext& operator=(const QvRunContext&) = delete;
 
     // Variables by name: exact, case-sensitive.
     QHash<QString, QvValuePtr> Values;
@@ -45,25 +51,85 @@ public:
     int PCDelta = 0;
     bool PCIsChanged = false;
 
+    // The generator behind RND, RAND and the RND built-in; one per process.
+    static QvRandom& StaticRnd();
+    static void ReplaceStaticRnd();                 // platform default seed
+    static void ReplaceStaticRnd(std::int32_t seed);
+
+    // Start of a run (or of a call): return value reset, variables cleared
+    // unless kept, GOSUB stack emptied, PC 0.
+    void Init(bool keepVariables);
+    // Empties the variables; a run's root context also sets up the registered
+    // objects (once per run, not at every FUNCTION call).
+    void ClearValues();
+    void Finish();
+    void CopyParentData(QvRunContext& context);
+
+    // The run's token: this context's, else the parent's, else never cancelled.
+    Ruvududor::platform::CancellationToken ct() const;
+    void SetCt(const Ruvududor::platform::CancellationToken& token) { ct_ = token; }
+    bool IsCancellationRequested() const;
+
     // Name reads. A missing name answers a new number holding defaultValue.
     QvValuePtr GetValue(const QString& name, double defaultValue);
     bool GetValue(const QString& name, double defaultValue, QvValuePtr& Retval);
     bool GetValue(const QString& name, bool isPotentialGlobal, double defaultValue, QvValuePtr& Retval);
+    // Element reads name(index1[, index2]); index2 is "" for one index.
+    QvValue GetValue(const QString& name, const QString& index1, const QString& index2, double defaultValue);
+    QvValue GetValue(const QString& name, const QString& index1, const QString& index2, bool isPotentialGlobal,
+                     double defaultValue);
+    // A variable-read expression's full algorithm: PI, RND, INKEY$, plain
+    // names, dotted walks through objects.
+    QvValuePtr ReadName(const QString& name);
 
     // Writes of a value object (stored itself) and of a number (changed in place).
     void Set(const QString& name, const QvValuePtr& value);
     void Set(const QString& name, bool isPotentialGlobal, const QvValuePtr& value);
     void Set(const QString& name, double value);
     void Set(const QString& name, bool isPotentialGlobal, double value);
+    // Element write name(index1[, index2]) = value; index2 absent for one index.
+    void Set(const QString& name, const QString& index1, const std::optional<QString>& index2,
+             const QvValuePtr& value);
+    void Set(const QString& name, const QString& index1, const std::optional<QString>& index2,
+             bool isPotentialGlobal, const QvValuePtr& value);
 
     std::shared_ptr<IObjectValue> GetObject(const QString& name, QvValuePtr& realParent);
     std::shared_ptr<IObjectValue> GetObject(const QString& name, bool potentialGlobal, QvValuePtr& realParent);
+
+    void Remove(const QString& name) { Values.remove(name); }
+    QStringList ListVariables() const;
+
+    IFunctionPtr GetFunction(const QString& name) { return GetFunction(this, name); }
+    static IFunctionPtr GetFunction(QvRunContext* context, const QString& name);
 
     // Adds a text to the run-time error list of the System object.
     static void AddError(const QString& str);
     // "Warning: " + str on the run's console.
     void WriteEvalError(const QString& str);
+    // "Create Error: " + str on the run's console.
+    void WriteCreateError(const QString& str);
+    // A plain line on the run's console (nothing without one).
+    void WriteLine(const QString& str);
+    static int PCError(int pc) { return pc + 1; }
     bool AlwaysDelayEval() const { return false; }
+
+    // A fresh context for one FUNCTION call made from caller.
+    static std::unique_ptr<QvRunContext> ForCall(QvRunContext& caller);
+
+    // The context without a parent at the top of this one's chain.
+    QvRunContext& Root();
+
+    // How deep FUNCTION calls nest; deeper calls fail instead of exhausting the stack.
+    int CallDepth = 0;
+    static constexpr int MaxCallDepth = 1000;
+
+private:
+    struct CallTag {};
+    explicit QvRunContext(CallTag) {}
+    bool IsPotentialGlobal(const QString& name) const { return Globals.contains(name); }
+    void SetDotted(const QString& name, bool isPotentialGlobal, const QvValuePtr& value);
+
+    std::optional<Ruvududor::platform::CancellationToken> ct_;
 };
 
 } // namespace DuDuzod

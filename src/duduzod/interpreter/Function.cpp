@@ -1,0 +1,43 @@
+#include "duduzod/interpreter/Function.h"
+
+#include "duduzod/interpreter/DuDuzodProgram.h"
+#include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/interpreter/QvRunError.h"
+#include "duduzod/values/QvValue.h"
+
+namespace DuDuzod {
+
+QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
+{
+    if (context.CallDepth >= QvRunContext::MaxCallDepth)
+        throw QvRunError(QStringLiteral("FUNCTION %1 calls itself more than %2 levels deep")
+                             .arg(Name)
+                             .arg(QvRunContext::MaxCallDepth));
+
+    // Arguments are evaluated in the caller's context, left to right, before
+    // the body's context exists, so a call nested in an argument is complete.
+    QList<QvValuePtr> values;
+    values.reserve(Args.ArgNames.size());
+    for (qsizetype i = 0; i < Args.ArgNames.size(); ++i) {
+        if (i < argList.size() && argList.at(i))
+            values.append(std::make_shared<QvValue>(argList.at(i)->EvalAsync(context)));
+        else
+            values.append(std::make_shared<QvValue>(std::numeric_limits<double>::quiet_NaN()));
+    }
+
+    // Every call has a context of its own: recursion keeps its variables.
+    std::unique_ptr<QvRunContext> body = QvRunContext::ForCall(context);
+    body->Init(false);
+    body->LineNumbers = LineNumbers;
+    body->Functions = Functions;
+    body->CurrContextType = QvRunContext::ContextType::Function;
+    if (ResetForStatements)
+        ResetForStatements();
+    for (qsizetype i = 0; i < Args.ArgNames.size(); ++i)
+        body->Values.insert(Args.ArgNames.at(i), values.at(i));
+
+    DuDuzodProgram::RunLoop(*body, Statements);
+    return body->ReturnValue ? *body->ReturnValue : QvValue();
+}
+
+} // namespace DuDuzod

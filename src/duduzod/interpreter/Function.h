@@ -1,0 +1,37 @@
+#pragma once
+
+#include "duduzod/interpreter/FullStatement.h"
+#include "duduzod/interpreter/IFunction.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+namespace DuDuzod {
+
+// The parameter names of a FUNCTION, in written order.
+class FunctionArglistDefine {
+public:
+    QStringList ArgNames;
+    void AddArg(const QString& name) { ArgNames.append(name); }
+};
+
+// A user FUNCTION: its body runs in a context of its own for every call, so
+// recursion and calls nested in arguments keep their own variables.
+class Function : public IFunction {
+public:
+    explicit Function(const QString& name) : Name(name) {}
+
+    QString Name;
+    FunctionArglistDefine Args;
+    QList<FullStatementPtr> Statements;
+    // Labels of the body and FUNCTIONs defined inside it, entered at compile time.
+    QHash<QString, int> LineNumbers;
+    QHash<QString, IFunctionPtr> Functions;
+    // Run before every call (the body's FOR loops forget they were started).
+    std::function<void()> ResetForStatements;
+
+    QvValue EvalAsync(QvRunContext& context, const QvArgList& argList) override;
+};
+
+} // namespace DuDuzod

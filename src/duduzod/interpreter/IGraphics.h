@@ -1,0 +1,13 @@
+#pragma once
+
+namespace DuDuzod {
+
+// A graphics window as the console and the run-time objects use it.
+class IGraphics {
+public:
+    virtual ~IGraphics() = default;
+    virtual void SetAlignment() = 0;
+    virtual void Update() = 0;
+};
+
+} // namespace DuDuzod

@@ -1,0 +1,108 @@
+#include "duduzod/interpreter/QvProgramRunContext.h"
+
+#include "duduzod/interpreter/Constants.h"
+#include "duduzod/interpreter/FullStatement.h"
+
+#include <QCoreApplication>
+
+#include <limits>
+
+namespace DuDuzod {
+
+std::function<std::shared_ptr<RunTracing>()> QvProgramRunContext::TracingFactory;
+
+QvProgramRunContext::QvProgramRunContext()
+    : Tracing(TracingFactory ? TracingFactory() : std::make_shared<RunTracing>())
+{
+    if (!Tracing)
+        Tracing = std::make_shared<RunTracing>();
+}
+
+void QvProgramRunContext::IncrementStatementTracingCount(const std::shared_ptr<FullStatement>& currStatement)
+{
+    Tracing->CurrStatement = currStatement;
+    Tracing->PossiblyTrace(true);
+    // Wraps instead of overflowing on very long runs.
+    const unsigned count = static_cast<unsigned>(Tracing->CurrCount.NStatement) + 1u;
+    Tracing->CurrCount.NStatement = static_cast<int>(count);
+    if (count % 10000u == 1u && QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+void QvProgramRunContext::IncrementStatementTracingCount(const std::shared_ptr<IStatement>& statement)
+{
+    auto line = std::make_shared<FullStatement>(QStringLiteral("000"), statement);
+    IncrementStatementTracingCount(line);
+}
+
+void QvProgramRunContext::ClearDataStatements()
+{
+    AllDataStatements.clear();
+    ResetReadIndex();
+}
+
+IExpressionPtr QvProgramRunContext::ReadNextData()
+{
+    if (AllDataStatements.isEmpty())
+        return nullptr;
+    if (currDataStatement < 0 || currDataStatement >= AllDataStatements.size())
+        ResetReadIndex();
+    const auto& data = AllDataStatements.at(currDataStatement);
+    static const QvArgList none;
+    const QvArgList& items = data ? data->DataItems() : none;
+    ++currDataItem;
+    if (currDataItem >= 0 && currDataItem < items.size())
+        return items.at(currDataItem);
+    ++currDataStatement;
+    currDataItem = -1;
+    if (currDataStatement >= AllDataStatements.size())
+        currDataStatement = 0;
+    return nullptr;
+}
+
+IExpressionPtr QvProgramRunContext::ReadData()
+{
+    if (DataIsEmpty())
+        return std::make_shared<NumericConstant>(std::numeric_limits<double>::quiet_NaN());
+    // Some item exists, so this ends within one pass round the statements.
+    for (;;) {
+        if (auto item = ReadNextData())
+            return item;
+    }
+}
+
+bool QvProgramRunContext::DataIsEmpty() const
+{
+    for (const auto& data : AllDataStatements) {
+        if (!data)
+            continue;
+        for (const auto& item : data->DataItems())
+            if (item)
+                return false;
+    }
+    return true;
+}
+
+void QvProgramRunContext::AddCallback(const CallbackDataPtr& data)
+{
+    std::lock_guard<std::mutex> lock(callbackLock_);
+    PendingCallbacks.append(data);
+    pendingCount_.store(static_cast<int>(PendingCallbacks.size()));
+}
+
+bool QvProgramRunContext::HaveCallbackToCall()
+{
+    std::lock_guard<std::mutex> lock(callbackLock_);
+    return !PendingCallbacks.isEmpty();
+}
+
+QList<CallbackDataPtr> QvProgramRunContext::TakePendingCallbacks()
+{
+    std::lock_guard<std::mutex> lock(callbackLock_);
+    QList<CallbackDataPtr> taken;
+    taken.swap(PendingCallbacks);
+    pendingCount_.store(0);
+    return taken;
+}
+
+} // namespace DuDuzod

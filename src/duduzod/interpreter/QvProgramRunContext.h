@@ -1,0 +1,74 @@
+#pragma once
+
+#include "duduzod/interpreter/CallbackData.h"
+#include "duduzod/interpreter/IDataStatement.h"
+#include "duduzod/interpreter/IExpression.h"
+#include "duduzod/interpreter/PrintSpaceType.h"
+#include "duduzod/interpreter/RunTracing.h"
+
+#include <QList>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace DuDuzod {
+
+class FullStatement;
+class IStatement;
+class TestRunner;
+
+// What a program's context shares with every FUNCTION call of the same run.
+class QvProgramRunContext {
+public:
+    QvProgramRunContext();
+
+    TestRunner* CurrTestRunner = nullptr;
+    std::shared_ptr<RunTracing> Tracing;
+    PrintSpaceType CurrPrintSpaceType = PrintSpaceType::Newline;
+    int currDataStatement = 0;
+    int currDataItem = -1;
+    QList<IDataStatementPtr> AllDataStatements;
+    // The first statement failure of the run ("" while none): it ends the
+    // run, also from inside a FUNCTION, and makes the run's result an error.
+    QString RunError;
+
+    // Makes the run's tracing object; the run-time library installs its
+    // System object here. Without one a plain counter is used.
+    static std::function<std::shared_ptr<RunTracing>()> TracingFactory;
+
+    // Counts a statement for tracing; the 1st, 10001st, ... statement lets the
+    // event loop run once so the window stays live during long runs.
+    void IncrementStatementTracingCount(const std::shared_ptr<FullStatement>& currStatement);
+    // A statement of an IF block, which has no linked line of its own.
+    void IncrementStatementTracingCount(const std::shared_ptr<IStatement>& statement);
+
+    void ResetReadIndex()
+    {
+        currDataStatement = 0;
+        currDataItem = -1;
+    }
+
+    // DATA pointer.
+    void AddDataStatement(const IDataStatementPtr& data) { AllDataStatements.append(data); }
+    void ClearDataStatements();
+    // The next DATA item, wrapping round; a NaN constant when there is none.
+    IExpressionPtr ReadData();
+    // The next item of the current DATA statement, or null (the pointer moves on).
+    IExpressionPtr ReadNextData();
+    bool DataIsEmpty() const;
+
+    // Callback queue; other threads add to it.
+    void AddCallback(const CallbackDataPtr& data);
+    bool HaveCallbackToCall();
+    int NPendingCallbacks() const { return pendingCount_.load(); }
+    // Takes every queued callback out of the queue, in order.
+    QList<CallbackDataPtr> TakePendingCallbacks();
+
+private:
+    std::mutex callbackLock_;
+    QList<CallbackDataPtr> PendingCallbacks;
+    std::atomic<int> pendingCount_{0};
+};
+
+} // namespace DuDuzod

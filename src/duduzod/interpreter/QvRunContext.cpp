@@ -1,0 +1,481 @@
+#include "duduzod/interpreter/QvRunContext.h"
+
+#include "duduzod/interpreter/Constants.h"
+#include "duduzod/interpreter/QvProgramRunContext.h"
+#include "duduzod/interpreter/QvRandom.h"
+#include "duduzod/interpreter/QvRunError.h"
+#include "duduzod/interpreter/RunTracing.h"
+#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/values/QvValue.h"
+#include "duduzod/values/QvValueList.h"
+
+#include <cmath>
+
+namespace DuDuzod {
+
+namespace {
+constexpr double Pi = 3.141592653589793;
+
+std::unique_ptr<QvRandom>& RndHolder()
+{
+    static std::unique_ptr<QvRandom> rnd;
+    return rnd;
+}
+
+bool HoldsObject(const QvValuePtr& value)
+{
+    return value && value->CurrentType() == QvValue::ValueType::IsObject && value->ObjectValue;
+}
+
+// Splits "a.b.c" at the first "." into ("a", "b.c").
+std::pair<QString, QString> SplitFirst(const QString& name, qsizetype dot)
+{
+    return {name.left(dot), name.mid(dot + 1)};
+}
+
+// Calls "Get" or "Set" on an object with number-constant indexes.
+QvValue CallElementMethod(QvRunContext& context, const IObjectValuePtr& object, const QString& method,
+                          const QvArgList& args)
+{
+    QvValue result;
+    object->RunAsync(context, method, args, result);
+    return result;
+}
+} // namespace
+
+QvRunContext::QvRunContext(std::shared_ptr<QvGlobalConnections> externals)
+    : ProgramRunContext(std::make_shared<QvProgramRunContext>()), ExternalConnections(std::move(externals))
+{
+}
+
+QvRunContext::~QvRunContext() = default;
+
+std::unique_ptr<QvRunContext> QvRunContext::ForCall(QvRunContext& caller)
+{
+    std::unique_ptr<QvRunContext> context(new QvRunContext(CallTag{}));
+    context->CopyParentData(caller);
+    context->CallDepth = caller.CallDepth + 1;
+    return context;
+}
+
+QvRandom& QvRunContext::StaticRnd()
+{
+    auto& rnd = RndHolder();
+    if (!rnd)
+        rnd = std::make_unique<QvRandom>();
+    return *rnd;
+}
+
+void QvRunContext::ReplaceStaticRnd() { RndHolder() = std::make_unique<QvRandom>(); }
+
+void QvRunContext::ReplaceStaticRnd(std::int32_t seed) { RndHolder() = std::make_unique<QvRandom>(seed); }
+
+void QvRunContext::Init(bool keepVariables)
+{
+    ReturnValue = std::make_shared<QvValue>();
+    if (!keepVariables)
+        ClearValues();
+    PCStack.clear();
+    PC = 0;
+    PCIsChanged = false;
+}
+
+void QvRunContext::ClearValues()
+{
+    Values.clear();
+    // The registered objects are set up once per run, by the run's own
+    // context; a FUNCTION call's context (which has a parent) leaves them be.
+    if (Parent || !ExternalConnections)
+        return;
+    const QList<QvExternals::Entry> objects(ExternalConnections->Externals.begin(),
+                                            ExternalConnections->Externals.end());
+    for (const auto& entry : objects)
+        if (entry.second)
+            entry.second->InitializeForRun();
+}
+
+void QvRunContext::Finish()
+{
+    if (!ExternalConnections)
+        return;
+    const QList<QvExternals::Entry> objects(ExternalConnections->Externals.begin(),
+                                            ExternalConnections->Externals.end());
+    try {
+        for (const auto& entry : objects)
+            if (entry.second)
+                entry.second->RunComplete();
+    } catch (const std::exception& e) {
+        AddError(QStringLiteral("Exception while finishing is ") + FailureMessage(e));
+    }
+}
+
+void QvRunContext::CopyParentData(QvRunContext& context)
+{
+    ProgramRunContext = context.ProgramRunContext;
+    ExternalConnections = context.ExternalConnections;
+    Parent = &context;
+}
+
+Ruvududor::platform::CancellationToken QvRunContext::ct() const
+{
+    if (ct_)
+        return *ct_;
+    if (Parent)
+        return Parent->ct();
+    return {};
+}
+
+bool QvRunContext::IsCancellationRequested() const
+{
+    for (const QvRunContext* c = this; c; c = c->Parent)
+        if (c->ct_)
+            return c->ct_->IsCancellationRequested();
+    return false;
+}
+
+QvRunContext& QvRunContext::Root()
+{
+    QvRunContext* c = this;
+    while (c->Parent)
+        c = c->Parent;
+    return *c;
+}
+
+// ---- plain-name reads ----
+
+QvValuePtr QvRunContext::GetValue(const QString& name, double defaultValue)
+{
+    QvValuePtr value;
+    GetValue(name, defaultValue, value);
+    return value;
+}
+
+bool QvRunContext::GetValue(const QString& name, double defaultValue, QvValuePtr& Retval)
+{
+    return GetValue(name, IsPotentialGlobal(name), defaultValue, Retval);
+}
+
+bool QvRunContext::GetValue(const QString& name, bool isPotentialGlobal, double defaultValue, QvValuePtr& Retval)
+{
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        QvRunContext& where = isPotentialGlobal ? Root() : *this;
+        const auto it = where.Values.constFind(name);
+        if (it != where.Values.cend() && it.value()) {
+            Retval = it.value();
+            return true;
+        }
+        Retval = std::make_shared<QvValue>(defaultValue);
+        return false;
+    }
+    const auto [objectName, member] = SplitFirst(name, dot);
+    if (ExternalConnections) {
+        if (auto object = ExternalConnections->Externals.value(objectName)) {
+            Retval = object->GetValue(member);
+            return true;
+        }
+    }
+    if (Parent)
+        return Parent->GetValue(name, defaultValue, Retval);
+    Retval = std::make_shared<QvValue>(defaultValue);
+    return false;
+}
+
+QvValuePtr QvRunContext::ReadName(const QString& name)
+{
+    if (name == QStringLiteral("PI"))
+        return std::make_shared<QvValue>(Pi);
+    if (name == QStringLiteral("RND"))
+        return std::make_shared<QvValue>(StaticRnd().NextDouble());
+    if (name == QStringLiteral("INKEY$"))
+        return std::make_shared<QvValue>(ExternalConnections ? ExternalConnections->Inkeys() : QString(""));
+
+    QvValuePtr value;
+    const bool found = GetValue(name, 0, value);
+    const auto noSuchVariable = [&name]() {
+        return std::make_shared<QvValue>(
+            QvValue::MakeError(1, QStringLiteral("No such variable ") + name + QStringLiteral(" exists")));
+    };
+    if (found)
+        return value ? value : noSuchVariable();
+    if (!name.contains(QLatin1Char('.')))
+        return value;
+
+    const QStringList parts = name.split(QLatin1Char('.'));
+    QvValuePtr realParent;
+    IObjectValuePtr current = GetObject(parts.first(), realParent);
+    if (!current)
+        return value;
+    for (qsizetype i = 1; i + 1 < parts.size(); ++i) {
+        QvValuePtr property = current->GetValue(parts.at(i));
+        if (!property)
+            return value;
+        if (HoldsObject(property))
+            current = property->ObjectValue;
+        else
+            current = property;
+    }
+    QvValuePtr result = current->GetValue(parts.last());
+    if (result && result->CurrentType() == QvValue::ValueType::IsError
+        && result->DoubleValue == QvValue::NO_SUCH_PROPERTY && realParent
+        && static_cast<IObjectValue*>(realParent.get()) != current.get()) {
+        result = realParent->GetValue(parts.last());
+    }
+    return result ? result : noSuchVariable();
+}
+
+// ---- element reads ----
+
+QvValue QvRunContext::GetValue(const QString& name, const QString& index1, const QString& index2,
+                               double defaultValue)
+{
+    return GetValue(name, index1, index2, IsPotentialGlobal(name), defaultValue);
+}
+
+QvValue QvRunContext::GetValue(const QString& name, const QString& index1, const QString& index2,
+                               bool isPotentialGlobal, double defaultValue)
+{
+    const auto bothIndexes = [&]() {
+        return QvArgList{std::make_shared<NumericConstant>(index1), std::make_shared<NumericConstant>(index2)};
+    };
+
+    const auto own = Values.constFind(name);
+    if (own != Values.cend() && own.value()) {
+        const QvValuePtr& value = own.value();
+        if (HoldsObject(value)) {
+            QvArgList args{std::make_shared<NumericConstant>(index1)};
+            if (!index2.isEmpty())
+                args.append(std::make_shared<NumericConstant>(index2));
+            return CallElementMethod(*this, value->ObjectValue, QStringLiteral("Get"), args);
+        }
+        if (value->CurrentType() == QvValue::ValueType::IsString) {
+            const double number = QvValue::TextToDouble(index1);
+            const QString text = value->StringValue;
+            if (!std::isnan(number)) {
+                const double position = std::trunc(number - 1);
+                if (position >= 0 && position < static_cast<double>(text.size()))
+                    return QvValue(QString(text.at(static_cast<qsizetype>(position))));
+            }
+        }
+        return QvValue(defaultValue);
+    }
+
+    if (isPotentialGlobal && Parent) {
+        QvValuePtr global;
+        if (Parent->GetValue(name, true, defaultValue, global) && HoldsObject(global))
+            return CallElementMethod(*this, global->ObjectValue, QStringLiteral("Get"), bothIndexes());
+    }
+
+    if (ExternalConnections) {
+        if (auto object = ExternalConnections->Externals.value(name)) {
+            QvValuePtr property = object->GetValue(index1);
+            return property ? *property : QvValue(defaultValue);
+        }
+    }
+
+    if (Parent) {
+        QvValuePtr inParent;
+        Parent->GetValue(name, defaultValue, inParent);
+        if (HoldsObject(inParent))
+            return CallElementMethod(*this, inParent->ObjectValue, QStringLiteral("Get"), bothIndexes());
+    }
+    return QvValue(defaultValue);
+}
+
+// ---- writes ----
+
+void QvRunContext::Set(const QString& name, const QvValuePtr& value)
+{
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    const QString head = dot < 0 ? name : name.left(dot);
+    Set(name, IsPotentialGlobal(head) && Parent != nullptr, value);
+}
+
+void QvRunContext::Set(const QString& name, bool isPotentialGlobal, const QvValuePtr& value)
+{
+    const QvValuePtr stored = value ? value : std::make_shared<QvValue>();
+    if (!name.contains(QLatin1Char('.'))) {
+        if (isPotentialGlobal && !Values.contains(name) && Parent)
+            Parent->Set(name, true, stored);
+        else
+            Values.insert(name, stored);
+        return;
+    }
+    SetDotted(name, isPotentialGlobal, stored);
+}
+
+void QvRunContext::SetDotted(const QString& name, bool isPotentialGlobal, const QvValuePtr& value)
+{
+    const auto [objectName, member] = SplitFirst(name, name.indexOf(QLatin1Char('.')));
+    if (ExternalConnections) {
+        if (auto object = ExternalConnections->Externals.value(objectName)) {
+            object->SetValue(member, *value);
+            return;
+        }
+    }
+    QvValuePtr realParent;
+    IObjectValuePtr object = GetObject(objectName, realParent);
+    if (isPotentialGlobal && !Values.contains(name) && Parent) {
+        Parent->Set(name, true, value);
+        return;
+    }
+    if (object)
+        object->SetValue(member, *value);
+}
+
+void QvRunContext::Set(const QString& name, double value) { Set(name, IsPotentialGlobal(name), value); }
+
+void QvRunContext::Set(const QString& name, bool isPotentialGlobal, double value)
+{
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        QvRunContext* where = this;
+        for (;;) {
+            const auto it = where->Values.find(name);
+            if (it != where->Values.end() && it.value()) {
+                // In place: every holder of this value object sees the change.
+                if (it.value()->CurrentType() != QvValue::ValueType::IsObject)
+                    it.value()->SetAsDouble(value);
+                return;
+            }
+            if (isPotentialGlobal && where->Parent) {
+                where = where->Parent;
+                continue;
+            }
+            where->Values.insert(name, std::make_shared<QvValue>(value));
+            return;
+        }
+    }
+    const auto [objectName, member] = SplitFirst(name, dot);
+    if (ExternalConnections) {
+        if (auto object = ExternalConnections->Externals.value(objectName))
+            object->SetValue(member, QvValue(value));
+    }
+}
+
+void QvRunContext::Set(const QString& name, const QString& index1, const std::optional<QString>& index2,
+                       const QvValuePtr& value)
+{
+    Set(name, index1, index2, IsPotentialGlobal(name) && Parent != nullptr, value);
+}
+
+void QvRunContext::Set(const QString& name, const QString& index1, const std::optional<QString>& index2,
+                       bool isPotentialGlobal, const QvValuePtr& value)
+{
+    const QvValuePtr written = value ? value : std::make_shared<QvValue>();
+    QvRunContext* where = this;
+    for (;;) {
+        if (where->ExternalConnections) {
+            if (auto object = where->ExternalConnections->Externals.value(name)) {
+                object->SetValue(index1, *written);
+                return;
+            }
+        }
+        if (isPotentialGlobal && !where->Values.contains(name) && where->Parent) {
+            where = where->Parent;
+            continue;
+        }
+        break;
+    }
+
+    const QString shown = name + QLatin1Char('[') + index1
+                          + (index2 ? QLatin1Char(',') + *index2 : QString()) + QLatin1Char(']');
+    const auto it = where->Values.constFind(name);
+    if (it != where->Values.cend() && it.value()) {
+        if (HoldsObject(it.value())) {
+            QvArgList args{std::make_shared<NumericConstant>(index1),
+                           index2 ? IExpressionPtr(std::make_shared<NumericConstant>(*index2)) : IExpressionPtr(),
+                           std::make_shared<ObjectConstant>(written)};
+            QvValue result;
+            it.value()->ObjectValue->RunAsync(*where, QStringLiteral("Set"), args, result);
+            return;
+        }
+        const QString message =
+            QStringLiteral("ERROR: Can't set ") + shown + QStringLiteral(" because it's not an object or array");
+        WriteLine(message);
+        AddError(message);
+        return;
+    }
+    const QString message = QStringLiteral("Can't set ") + shown + QStringLiteral(" because it's not a variable");
+    WriteLine(message);
+    AddError(message);
+}
+
+// ---- objects and functions ----
+
+IObjectValuePtr QvRunContext::GetObject(const QString& name, QvValuePtr& realParent)
+{
+    return GetObject(name, IsPotentialGlobal(name), realParent);
+}
+
+IObjectValuePtr QvRunContext::GetObject(const QString& name, bool potentialGlobal, QvValuePtr& realParent)
+{
+    QvRunContext* where = this;
+    for (;;) {
+        const auto it = where->Values.constFind(name);
+        if (it != where->Values.cend() && it.value()) {
+            if (it.value()->CurrentType() == QvValue::ValueType::IsObject) {
+                realParent = it.value();
+                return it.value()->ObjectValue;
+            }
+            realParent = nullptr;
+            return it.value();
+        }
+        if (potentialGlobal && where->Parent) {
+            where = where->Parent;
+            continue;
+        }
+        realParent = nullptr;
+        return where->ExternalConnections ? where->ExternalConnections->Externals.value(name) : nullptr;
+    }
+}
+
+QStringList QvRunContext::ListVariables() const { return Values.keys(); }
+
+IFunctionPtr QvRunContext::GetFunction(QvRunContext* context, const QString& name)
+{
+    for (QvRunContext* where = context; where; where = where->Parent) {
+        const auto own = where->Functions.constFind(name);
+        if (own != where->Functions.cend() && own.value())
+            return own.value();
+        if (!where->ExternalConnections)
+            continue;
+        for (const auto& entry : where->ExternalConnections->Externals) {
+            auto* provider = dynamic_cast<IHaveFunctions*>(entry.second.get());
+            if (!provider)
+                continue;
+            const QString prefix = entry.first + QLatin1Char('.');
+            if (!name.startsWith(prefix))
+                continue;
+            const auto functions = provider->GetFunctions();
+            const auto found = functions.constFind(name.mid(prefix.size()));
+            if (found != functions.cend() && found.value())
+                return found.value();
+        }
+    }
+    return nullptr;
+}
+
+// ---- messages ----
+
+void QvRunContext::AddError(const QString& str) { RunTracing::AddError(str); }
+
+void QvRunContext::WriteEvalError(const QString& str)
+{
+    if (ExternalConnections && ExternalConnections->DoConsole)
+        ExternalConnections->DoConsole->Console(QStringLiteral("Warning: ") + str);
+}
+
+void QvRunContext::WriteCreateError(const QString& str)
+{
+    if (ExternalConnections && ExternalConnections->DoConsole)
+        ExternalConnections->DoConsole->Console(QStringLiteral("Create Error: ") + str);
+}
+
+void QvRunContext::WriteLine(const QString& str)
+{
+    if (ExternalConnections)
+        ExternalConnections->WriteLine(str);
+}
+
+} // namespace DuDuzod

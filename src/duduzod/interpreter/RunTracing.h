@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace DuDuzod {
+
+class FullStatement;
+class QvRunContext;
+
+// A start/end counter pair (inputs, pauses, waits, callbacks).
+struct TraceData {
+    int Start = 0;
+    int End = 0;
+    void DoStart() { ++Start; }
+    void DoEnd() { ++End; }
+};
+
+struct TraceCounts {
+    int NStatement = 0;
+    int NException = 0;
+    TraceData NInput;
+    TraceData NPause;
+    TraceData NForever;
+    TraceData NPlayWait;
+    TraceData NCallback;
+    int NCallbackSuppressed = 0;
+};
+
+// The run's statement counting and error list as the run loop uses it. The
+// System object of the run-time library derives from this and adds the
+// trace printing; this base keeps counts only.
+class RunTracing {
+public:
+    virtual ~RunTracing() = default;
+
+    TraceCounts CurrCount;
+    std::shared_ptr<FullStatement> CurrStatement;
+    QvRunContext* Context = nullptr;
+
+    virtual void ClearTraceCounts();
+    virtual void TraceComplete() {}
+    virtual void PossiblyTrace(bool isAnotherStatement = true) { (void)isAnotherStatement; }
+
+    // The process-wide run-time error list; only the last MaxErrors are kept.
+    static constexpr int MaxErrors = 5;
+    static void AddError(const QString& text);
+    static QStringList Errors();
+    static void ClearErrors();
+};
+
+} // namespace DuDuzod
