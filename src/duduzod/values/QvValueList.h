@@ -93,11 +93,14 @@ public:
 
 private:
     void CompleteFromFloatArray();
+    void RegisterName(const QString& name, int index);
     RunStatus RunSet(QvRunContext& context, const QString& name, const QvArgList& ArgList, QvValue& Retval);
     RunStatus RunFill(QvRunContext& context, const QvArgList& ArgList);
 
     QList<QvValuePtr> _data;
     FloatArray _floatArray;
+    // Entry names in the order they were first registered.
+    QStringList _propertyOrder;
     QString _PreferredName;
     std::optional<QStringList> cachedPropertyNames;
 };

@@ -1,0 +1,757 @@
+#include "duduzod/values/QvValueList.h"
+
+#include "duduzod/interpreter/IExpression.h"
+#include "duduzod/values/QvObjectUtilities.h"
+#include "platform/NumberFormat.h"
+
+#include <QVariantList>
+
+#include <cfloat>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace DuDuzod {
+
+using Ruvududor::platform::NumberFormat;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// The first index of "Set" never exceeds this; the second is held to it too,
+// so a typing slip cannot make a row of a billion cells.
+constexpr int kMaxSetIndex = 9999;
+
+// Every live list, for the cycle collector. Never destroyed, so lists that
+// outlive static destruction still find it.
+struct ListRegistry {
+    std::mutex mutex;
+    std::unordered_set<QvValueList*> lists;
+    size_t threshold = 1024;
+    bool collecting = false;
+};
+
+ListRegistry& Registry()
+{
+    static ListRegistry* registry = new ListRegistry;
+    return *registry;
+}
+
+QvValueList* ListOf(const QvValue* value)
+{
+    return value ? dynamic_cast<QvValueList*>(value->ObjectValue.get()) : nullptr;
+}
+
+double EntryAsDouble(const QvValuePtr& entry)
+{
+    return entry ? entry->AsDouble() : kNaN;
+}
+
+QvValue EvalArg(QvRunContext& context, const QvArgList& ArgList, int index)
+{
+    if (index < 0 || index >= int(ArgList.size()) || !ArgList[index])
+        return QvValue();
+    return ArgList[index]->EvalAsync(context);
+}
+
+bool HasArg(const QvArgList& ArgList, int index)
+{
+    return index >= 0 && index < int(ArgList.size()) && ArgList[index];
+}
+
+} // namespace
+
+QvValueList::QvValueList()
+    : r(std::random_device{}())
+    , _PreferredName(QStringLiteral("QvValueList"))
+{
+    bool collect = false;
+    {
+        auto& registry = Registry();
+        std::lock_guard lock(registry.mutex);
+        registry.lists.insert(this);
+        collect = !registry.collecting && registry.lists.size() >= registry.threshold;
+    }
+    if (collect)
+        CollectCycles();
+}
+
+QvValueList::QvValueList(int maxIndex)
+    : QvValueList()
+{
+    MaxIndex = maxIndex;
+    for (int i = 0; i < maxIndex; ++i)
+        _data.append(std::make_shared<QvValue>());
+}
+
+QvValueList::QvValueList(const std::vector<double>& input)
+    : QvValueList()
+{
+    _PreferredName.clear();
+    _data.reserve(qsizetype(input.size()));
+    for (double d : input)
+        _data.append(std::make_shared<QvValue>(d));
+}
+
+QvValueList::QvValueList(FloatArray input)
+    : QvValueList()
+{
+    _PreferredName.clear();
+    _floatArray = std::move(input);
+}
+
+QvValueList::QvValueList(const QString& name, const QStringList& propertyNames)
+    : QvValueList()
+{
+    _PreferredName = name;
+    for (int i = 0; i < propertyNames.size(); ++i)
+        if (!propertyNames[i].isNull())
+            RegisterName(propertyNames[i], i);
+}
+
+QvValueList::~QvValueList()
+{
+    auto& registry = Registry();
+    std::lock_guard lock(registry.mutex);
+    registry.lists.erase(this);
+}
+
+void QvValueList::RegisterName(const QString& name, int index)
+{
+    if (!PropertyNames.contains(name))
+        _propertyOrder.append(name);
+    PropertyNames.insert(name, index);
+}
+
+void QvValueList::CompleteFromFloatArray()
+{
+    if (!_floatArray)
+        return;
+    const auto& floats = *_floatArray;
+    for (size_t i = size_t(_data.size()); i < floats.size(); ++i)
+        _data.append(std::make_shared<QvValue>(double(floats[i])));
+}
+
+QList<QvValuePtr>& QvValueList::data()
+{
+    CompleteFromFloatArray();
+    return _data;
+}
+
+int QvValueList::Count()
+{
+    if (_floatArray)
+        return int(_floatArray->size());
+    return int(_data.size());
+}
+
+QvValueList::FloatArray QvValueList::AsFloatArray()
+{
+    if (_floatArray)
+        return _floatArray;
+    auto result = std::make_shared<std::vector<float>>();
+    result->reserve(size_t(_data.size()));
+    for (const auto& entry : _data)
+        result->push_back(float(EntryAsDouble(entry)));
+    return result;
+}
+
+void QvValueList::Append(const QvValuePtr& value)
+{
+    const QvValuePtr stored = value ? value : std::make_shared<QvValue>();
+    auto& entries = data();
+    if (qint64(entries.size()) + 1 <= qint64(MaxCount)) {
+        entries.append(stored);
+        return;
+    }
+    switch (CurrRemoveAlgorithm) {
+    case RemoveAlgorithm::First:
+        // With a capacity below 1 an empty list has nothing to give up: the value is dropped.
+        if (entries.isEmpty())
+            return;
+        entries.removeFirst();
+        entries.append(stored);
+        return;
+    case RemoveAlgorithm::Last:
+        return;
+    case RemoveAlgorithm::Random: {
+        int i = 0;
+        if (TotalAdds > 0)
+            i = std::uniform_int_distribution<int>(0, TotalAdds - 1)(r);
+        if (i < entries.size()) {
+            entries.removeAt(i);
+            entries.append(stored);
+        }
+        return;
+    }
+    }
+}
+
+void QvValueList::SetProperty(const QString& name, const QvValuePtr& value)
+{
+    const QvValuePtr stored = value ? value : std::make_shared<QvValue>();
+    if (name == u"MaxCount") {
+        MaxCount = stored->AsInt();
+        return;
+    }
+    if (name == u"RemoveAlgorithm") {
+        const QString text = stored->AsString();
+        if (text == u"First")
+            CurrRemoveAlgorithm = RemoveAlgorithm::First;
+        else if (text == u"Last")
+            CurrRemoveAlgorithm = RemoveAlgorithm::Last;
+        else if (text == u"Random")
+            CurrRemoveAlgorithm = RemoveAlgorithm::Random;
+        return;
+    }
+    auto& entries = data();
+    auto found = PropertyNames.constFind(name);
+    if (found != PropertyNames.constEnd()) {
+        const int index = found.value();
+        if (index >= 0 && index < entries.size()) {
+            entries[index] = stored;
+            return;
+        }
+        // A name registered without an entry (the named constructor): the
+        // value goes to the end and the name follows it.
+        entries.append(stored);
+        PropertyNames.insert(name, int(entries.size()) - 1);
+        return;
+    }
+    entries.append(stored);
+    RegisterName(name, int(entries.size()) - 1);
+    if (cachedPropertyNames)
+        cachedPropertyNames->append(name);
+}
+
+void QvValueList::AddPropertyAllowDuplicates(const QString& name, const QvValuePtr& value)
+{
+    auto& entries = data();
+    entries.append(value ? value : std::make_shared<QvValue>());
+    if (!PropertyNames.contains(name))
+        RegisterName(name, int(entries.size()) - 1);
+}
+
+double QvValueList::Max()
+{
+    if (_floatArray) {
+        const auto& f = *_floatArray;
+        if (f.empty())
+            return kNaN;
+        double best = f[0];
+        for (size_t i = 1; i < f.size(); ++i)
+            if (f[i] > best)
+                best = f[i];
+        return best;
+    }
+    if (_data.isEmpty())
+        return kNaN;
+    double best = EntryAsDouble(_data[0]);
+    for (qsizetype i = 1; i < _data.size(); ++i) {
+        const double v = EntryAsDouble(_data[i]);
+        if (v > best)
+            best = v;
+    }
+    return best;
+}
+
+double QvValueList::Min()
+{
+    if (_floatArray) {
+        const auto& f = *_floatArray;
+        if (f.empty())
+            return kNaN;
+        double best = f[0];
+        for (size_t i = 1; i < f.size(); ++i)
+            if (f[i] < best)
+                best = f[i];
+        return best;
+    }
+    if (_data.isEmpty())
+        return kNaN;
+    double best = EntryAsDouble(_data[0]);
+    for (qsizetype i = 1; i < _data.size(); ++i) {
+        const double v = EntryAsDouble(_data[i]);
+        if (v < best)
+            best = v;
+    }
+    return best;
+}
+
+double QvValueList::Mean()
+{
+    if (_floatArray) {
+        const auto& f = *_floatArray;
+        if (f.empty())
+            return kNaN;
+        double sum = 0;
+        for (float v : f)
+            sum += v;
+        return sum / double(f.size());
+    }
+    if (_data.isEmpty())
+        return kNaN;
+    double sum = 0;
+    for (const auto& entry : _data)
+        sum += EntryAsDouble(entry);
+    return sum / double(_data.size());
+}
+
+double QvValueList::SumOfSquares()
+{
+    if (_floatArray) {
+        const auto& f = *_floatArray;
+        if (f.empty())
+            return kNaN;
+        double sum = 0;
+        for (float v : f)
+            sum += double(v * v);
+        return sum;
+    }
+    if (_data.isEmpty())
+        return kNaN;
+    double sum = 0;
+    for (const auto& entry : _data) {
+        const double v = EntryAsDouble(entry);
+        sum += v * v;
+    }
+    return sum;
+}
+
+std::pair<double, double> QvValueList::GetMinMaxOf(int col)
+{
+    double minimum = DBL_MAX;
+    double maximum = -DBL_MAX;
+    bool found = false;
+    if (col >= 0) {
+        for (const auto& entry : data()) {
+            if (!entry || !entry->IsArray())
+                continue;
+            auto& row = entry->AsArray()->data();
+            if (row.size() <= col)
+                continue;
+            const double v = EntryAsDouble(row[col]);
+            if (v < minimum) {
+                minimum = v;
+                found = true;
+            }
+            if (v > maximum) {
+                maximum = v;
+                found = true;
+            }
+        }
+    }
+    if (!found)
+        return {kNaN, kNaN};
+    return {minimum, maximum};
+}
+
+QString QvValueList::RemoveAlgorithmName(RemoveAlgorithm algorithm)
+{
+    switch (algorithm) {
+    case RemoveAlgorithm::First: return QStringLiteral("First");
+    case RemoveAlgorithm::Last: return QStringLiteral("Last");
+    case RemoveAlgorithm::Random: return QStringLiteral("Random");
+    }
+    return QStringLiteral("Random");
+}
+
+QvValuePtr QvValueList::GetValue(const QString& name)
+{
+    if (name == u"Count")
+        return std::make_shared<QvValue>(double(Count()));
+    if (name == u"Max")
+        return std::make_shared<QvValue>(Max());
+    if (name == u"Min")
+        return std::make_shared<QvValue>(Min());
+    if (name == u"Mean")
+        return std::make_shared<QvValue>(Mean());
+    if (name == u"SumOfSquares")
+        return std::make_shared<QvValue>(SumOfSquares());
+    if (name == u"MaxCount")
+        return std::make_shared<QvValue>(double(MaxCount));
+    if (name == u"Methods")
+        return std::make_shared<QvValue>(QStringLiteral("Fill,Get,GetValue,") +
+                                         (ReadOnly ? QString() : QStringLiteral("Set,")) +
+                                         QStringLiteral("ToString"));
+    if (name == u"Type")
+        return std::make_shared<QvValue>(QStringLiteral("ARRAY"));
+    if (name == u"RemoveAlgorithm")
+        return std::make_shared<QvValue>(RemoveAlgorithmName(CurrRemoveAlgorithm));
+    auto found = PropertyNames.constFind(name);
+    if (found != PropertyNames.constEnd()) {
+        auto& entries = data();
+        const int index = found.value();
+        if (index >= 0 && index < entries.size() && entries[index])
+            return entries[index];
+    }
+    return QvValue::MakeNoSuchProperty(this, name, QvValue::NO_SUCH_PROPERTY);
+}
+
+void QvValueList::SetValue(const QString& name, const QvValue& value)
+{
+    if (name == u"MaxCount") {
+        MaxCount = value.AsInt();
+    } else if (name == u"RemoveAlgorithm") {
+        const QString text = value.AsString();
+        if (text == u"First")
+            CurrRemoveAlgorithm = RemoveAlgorithm::First;
+        else if (text == u"Last")
+            CurrRemoveAlgorithm = RemoveAlgorithm::Last;
+        else if (text == u"Random")
+            CurrRemoveAlgorithm = RemoveAlgorithm::Random;
+    }
+}
+
+QStringList QvValueList::GetNames()
+{
+    if (!cachedPropertyNames) {
+        QStringList names = {QStringLiteral("Count"),   QStringLiteral("Max"), QStringLiteral("MaxCount"),
+                             QStringLiteral("Methods"), QStringLiteral("Min"), QStringLiteral("RemoveAlgorithm")};
+        names.append(_propertyOrder);
+        cachedPropertyNames = names;
+    }
+    return *cachedPropertyNames;
+}
+
+RunStatus QvValueList::GetAt(int idx1, int idx2, QvValue& Retval)
+{
+    auto& entries = data();
+    if (!QvObjectUtilities::CheckValueRange(QStringLiteral("Array.GetAt"), idx1, QStringLiteral("index"), 1,
+                                            double(entries.size()), Retval))
+        return RunStatus::ErrorStop;
+    const QvValuePtr entry = entries[idx1 - 1];
+    if (idx2 < 0) {
+        if (entry)
+            Retval.CopyFrom(*entry);
+        else
+            Retval.SetNoValue();
+        return RunStatus::OK;
+    }
+    if (auto row = entry ? entry->AsArray() : nullptr) {
+        auto& cells = row->data();
+        if (!QvObjectUtilities::CheckValueRange(QStringLiteral("Array.GetAt"), idx2, QStringLiteral("index2"), 1,
+                                                double(cells.size()), Retval))
+            return RunStatus::ErrorStop;
+        const QvValuePtr cell = cells[idx2 - 1];
+        if (cell)
+            Retval.CopyFrom(*cell);
+        else
+            Retval.SetNoValue();
+        return RunStatus::OK;
+    }
+    Retval.SetError(1, NumberFormat::FormatComposite(u"Array.GetAt[{0},{1}] is a 1-dimensional array",
+                                                     {idx1, idx2}));
+    return RunStatus::ErrorStop;
+}
+
+double QvValueList::GetValue(int index, const QString& type)
+{
+    auto& entries = data();
+    if (index < 1 || index > entries.size())
+        return kNaN;
+    auto byteAt = [&](int position) { return quint8(quint32(entries[position - 1] ? entries[position - 1]->AsInt() : 0) & 0xFFu); };
+    if (type == u"uint8")
+        return double(byteAt(index));
+    if (type == u"int8")
+        return double(qint8(byteAt(index)));
+    if (type == u"int16-le") {
+        // No second byte after the last entry: nothing to read.
+        if (index + 1 > entries.size())
+            return kNaN;
+        const double low = byteAt(index);
+        const double high = qint8(byteAt(index + 1));
+        return high * 256 + low;
+    }
+    return kNaN;
+}
+
+QString QvValueList::AsSuperscript(const QString& str)
+{
+    static const char16_t digits[10] = {0x2070, 0x00B9, 0x00B2, 0x00B3, 0x2074,
+                                        0x2075, 0x2076, 0x2077, 0x2078, 0x2079};
+    QString result = str;
+    for (QChar& c : result)
+        if (c >= u'0' && c <= u'9')
+            c = QChar(digits[c.unicode() - u'0']);
+    return result;
+}
+
+QString QvValueList::ToString()
+{
+    auto& entries = data();
+    auto text = [](const QvValuePtr& entry) {
+        if (!entry)
+            return QString();
+        if (entry->IsArray())
+            return QStringLiteral("[") + AsSuperscript(QString::number(entry->AsArray()->data().size())) +
+                   QStringLiteral("]");
+        return entry->AsString();
+    };
+    const qsizetype n = entries.size();
+    if (n > 5)
+        return QStringLiteral("[") + text(entries[0]) + u',' + text(entries[1]) + QStringLiteral(",...,") +
+               text(entries[n - 2]) + u',' + text(entries[n - 1]) + u']';
+    QStringList parts;
+    for (const auto& entry : entries)
+        parts.append(text(entry));
+    return QStringLiteral("[") + parts.join(u',') + u']';
+}
+
+RunStatus QvValueList::RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList,
+                                QvValue& Retval)
+{
+    // Arguments may run program code that drops the last reference to this list.
+    const auto self = weak_from_this().lock();
+    const int nargs = int(ArgList.size());
+
+    if (name == u"Add") {
+        if (!QvObjectUtilities::CheckArgs(1, 9999, name, ArgList, Retval))
+            return RunStatus::ErrorStop;
+        for (int i = 0; i < nargs; ++i) {
+            const QvValue value = EvalArg(context, ArgList, i);
+            if (TotalAdds < 2147483647)
+                ++TotalAdds;
+            Append(std::make_shared<QvValue>(value));
+        }
+        return RunStatus::OK;
+    }
+    if (name == u"AddRow") {
+        auto row = std::make_shared<QvValueList>();
+        for (int i = 0; i < nargs; ++i)
+            row->Append(std::make_shared<QvValue>(QvValue::MakeFrom(EvalArg(context, ArgList, i))));
+        Retval.SetAsObject(row);
+        data().append(std::make_shared<QvValue>(Retval));
+        return RunStatus::OK;
+    }
+    if (name == u"Clear") {
+        _data.clear();
+        // A list made from single-precision numbers would otherwise refill itself.
+        _floatArray.reset();
+        return RunStatus::OK;
+    }
+    if (name == u"Fill") {
+        if (!QvObjectUtilities::CheckArgs(1, 2, name, ArgList, Retval))
+            return RunStatus::ErrorStop;
+        return RunFill(context, ArgList);
+    }
+    if (name == u"Get") {
+        if (!QvObjectUtilities::CheckArgs(1, 2, name, ArgList, Retval))
+            return RunStatus::ErrorStop;
+        const int i = EvalArg(context, ArgList, 0).AsInt();
+        const int j = HasArg(ArgList, 1) ? EvalArg(context, ArgList, 1).AsInt() : -1;
+        return GetAt(i, j, Retval);
+    }
+    if (name == u"GetValue") {
+        if (!QvObjectUtilities::CheckArgs(2, 2, name, ArgList, Retval))
+            return RunStatus::ErrorStop;
+        if (!QvObjectUtilities::CheckArgValue(0, QStringLiteral("index"), 1, int(data().size()), context, name,
+                                              ArgList, Retval))
+            return RunStatus::ErrorStop;
+        const int index = EvalArg(context, ArgList, 0).AsInt();
+        const QString type = EvalArg(context, ArgList, 1).AsString();
+        Retval.SetAsDouble(GetValue(index, type));
+        return RunStatus::OK;
+    }
+    if (name == u"HasKey") {
+        if (!QvObjectUtilities::CheckArgs(1, 1, name, ArgList, Retval))
+            return RunStatus::ErrorStop;
+        const QString key = EvalArg(context, ArgList, 0).AsString();
+        Retval.SetAsDouble(PropertyNames.contains(key) ? 1.0 : 0.0);
+        return RunStatus::OK;
+    }
+    if (name == u"MaxOf" || name == u"MinOf") {
+        if (!QvObjectUtilities::CheckArgs(1, 1, name, ArgList, Retval))
+            return RunStatus::ErrorStop;
+        const int column = EvalArg(context, ArgList, 0).AsInt();
+        const auto [minimum, maximum] = GetMinMaxOf(column >= 1 ? column - 1 : -1);
+        Retval.SetAsDouble(name == u"MaxOf" ? maximum : minimum);
+        return RunStatus::OK;
+    }
+    if (name == u"RemoveAt") {
+        if (!QvObjectUtilities::CheckArgs(1, 1, name, ArgList, Retval))
+            return RunStatus::ErrorStop;
+        if (!QvObjectUtilities::CheckArgValue(0, QStringLiteral("index"), 1, int(data().size()), context, name,
+                                              ArgList, Retval))
+            return RunStatus::ErrorStop;
+        const int index = EvalArg(context, ArgList, 0).AsInt();
+        const RunStatus status = GetAt(index, -1, Retval);
+        if (status == RunStatus::OK)
+            data().removeAt(index - 1);
+        return status;
+    }
+    if (name == u"Set")
+        return RunSet(context, name, ArgList, Retval);
+    if (name == u"SetProperty") {
+        if (!QvObjectUtilities::CheckArgs(2, 2, name, ArgList, Retval))
+            return RunStatus::ErrorStop;
+        const QString key = EvalArg(context, ArgList, 0).AsString();
+        SetProperty(key, std::make_shared<QvValue>(EvalArg(context, ArgList, 1)));
+        return RunStatus::OK;
+    }
+    if (name == u"ToString") {
+        Retval.SetAsString(NumberFormat::FormatComposite(u"{0} Length={1}",
+                                                         {PreferredName(), int(data().size())}));
+        return RunStatus::OK;
+    }
+    QvValue::MakeNoSuchMethod(Retval, this, name, QvValue::NO_SUCH_METHOD);
+    return RunStatus::ErrorContinue;
+}
+
+RunStatus QvValueList::RunFill(QvRunContext& context, const QvArgList& ArgList)
+{
+    const QvValue value = EvalArg(context, ArgList, 0);
+    // Copy the element handles first: a row may be this very list.
+    const QList<QvValuePtr> entries = data();
+    for (const auto& entry : entries) {
+        if (!entry)
+            continue;
+        if (auto row = entry->AsArray()) {
+            const QList<QvValuePtr> cells = row->data();
+            for (const auto& cell : cells)
+                if (cell)
+                    cell->CopyFrom(value);
+        } else {
+            entry->CopyFrom(value);
+        }
+    }
+    return RunStatus::OK;
+}
+
+RunStatus QvValueList::RunSet(QvRunContext& context, const QString& name, const QvArgList& ArgList,
+                              QvValue& Retval)
+{
+    if (!QvObjectUtilities::CheckArgs(3, 3, name, ArgList, Retval))
+        return RunStatus::ErrorStop;
+    if (MaxIndex >= 0 &&
+        !QvObjectUtilities::CheckArgValue(0, QStringLiteral("index1"), 1, MaxIndex, context, name, ArgList, Retval))
+        return RunStatus::ErrorStop;
+    if (!QvObjectUtilities::CheckArgValue(0, QStringLiteral("index"), 1, kMaxSetIndex, context, name, ArgList,
+                                          Retval))
+        return RunStatus::ErrorStop;
+    const int i = EvalArg(context, ArgList, 0).AsInt();
+    const QvValue value = EvalArg(context, ArgList, 2);
+    // A NaN index passes the range tests above and truncates to 0.
+    if (!QvObjectUtilities::CheckValueRange(name, i, QStringLiteral("index"), 1, kMaxSetIndex, Retval))
+        return RunStatus::ErrorStop;
+
+    const bool twoDimensional = HasArg(ArgList, 1);
+    auto& entries = data();
+    while (entries.size() < i) {
+        auto element = std::make_shared<QvValue>();
+        if (twoDimensional)
+            element->SetAsObject(std::make_shared<QvValueList>());
+        entries.append(element);
+    }
+    if (!twoDimensional) {
+        entries[i - 1] = std::make_shared<QvValue>(value);
+        return RunStatus::OK;
+    }
+
+    const int j = EvalArg(context, ArgList, 1).AsInt();
+    // The middle argument may have run code that changed this list.
+    auto& current = data();
+    auto row = i <= current.size() && current[i - 1] ? current[i - 1]->AsArray() : nullptr;
+    if (!row) {
+        Retval.SetError(25, name + QStringLiteral(" is not a 2D array"));
+        return RunStatus::ErrorStop;
+    }
+    if (j < 1) {
+        Retval.SetError(25, NumberFormat::FormatComposite(u"{0}[{1},{2}] second index must be 1 or more",
+                                                          {name, i, j}));
+        return RunStatus::ErrorStop;
+    }
+    if (!QvObjectUtilities::CheckValueRange(name, j, QStringLiteral("index2"), kNaN, kMaxSetIndex, Retval))
+        return RunStatus::ErrorStop;
+    auto& cells = row->data();
+    while (cells.size() < j)
+        cells.append(std::make_shared<QvValue>());
+    cells[j - 1] = std::make_shared<QvValue>(value);
+    return RunStatus::OK;
+}
+
+int QvValueList::CollectCycles()
+{
+    auto& registry = Registry();
+    std::vector<QList<QvValuePtr>> released;
+    std::vector<std::shared_ptr<QvValueList>> garbageLists;
+    {
+        std::lock_guard lock(registry.mutex);
+        if (registry.collecting)
+            return 0;
+        registry.collecting = true;
+
+        // Trial deletion: a list or an element value is reachable from outside
+        // the lists when it has more owners than the lists' own references to
+        // it. Everything reachable from such a root (or from a list that no
+        // shared pointer owns) lives; the rest is held only by cycles.
+        std::unordered_map<QvValueList*, long> listOwners;
+        for (QvValueList* list : registry.lists)
+            listOwners[list] = list->weak_from_this().use_count();
+
+        struct ValueInfo {
+            long owners = 0;
+            long internal = 0;
+        };
+        std::unordered_map<const QvValue*, ValueInfo> values;
+        for (QvValueList* list : registry.lists) {
+            if (listOwners[list] == 0)
+                continue;
+            for (const auto& entry : list->_data) {
+                if (!entry)
+                    continue;
+                auto& info = values[entry.get()];
+                info.owners = entry.use_count();
+                ++info.internal;
+            }
+        }
+        std::unordered_map<QvValueList*, long> listInternal;
+        for (const auto& [value, info] : values)
+            if (QvValueList* target = ListOf(value); target && registry.lists.count(target))
+                ++listInternal[target];
+
+        std::unordered_set<QvValueList*> live;
+        std::vector<QvValueList*> work;
+        for (const auto& [list, owners] : listOwners)
+            if (owners == 0 || owners > listInternal[list])
+                work.push_back(list);
+        for (const auto& [value, info] : values)
+            if (info.owners > info.internal)
+                if (QvValueList* target = ListOf(value); target && registry.lists.count(target))
+                    work.push_back(target);
+        while (!work.empty()) {
+            QvValueList* list = work.back();
+            work.pop_back();
+            if (!live.insert(list).second)
+                continue;
+            for (const auto& entry : list->_data)
+                if (QvValueList* target = ListOf(entry.get()); target && registry.lists.count(target) &&
+                                                                !live.count(target))
+                    work.push_back(target);
+        }
+
+        for (QvValueList* list : registry.lists) {
+            if (live.count(list))
+                continue;
+            auto owner = list->weak_from_this().lock();
+            if (!owner)
+                continue;
+            released.push_back(std::move(list->_data));
+            list->_data.clear();
+            garbageLists.push_back(std::move(owner));
+        }
+        const size_t survivors = registry.lists.size() - garbageLists.size();
+        registry.threshold = std::max<size_t>(1024, 2 * survivors);
+    }
+    // Dropping the references outside the lock: the lists' destructors take it.
+    const int freed = int(garbageLists.size());
+    released.clear();
+    garbageLists.clear();
+    {
+        std::lock_guard lock(registry.mutex);
+        registry.collecting = false;
+    }
+    return freed;
+}
+
+} // namespace DuDuzod
