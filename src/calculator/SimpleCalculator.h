@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <random>
 
 #include "calculator/IFormatDouble.h"
@@ -183,6 +184,9 @@ private:
     void PushParenData();
     void PopParenData();
     double CutIfBase(double value) const;
+    // Reads a display text back: in the word's base in programmer mode, else
+    // typed text with the invariant culture and formatted text in the user's.
+    std::optional<double> ParseEntry(const QString& text, bool typed) const;
     void LogError(const QString& text);
     static void CheckMemoryIndex(int index);
 
@@ -205,6 +209,7 @@ private:
     ObservableStringList _MemoryNames;
     std::mt19937_64 R;
     QString _ResultString;
+    bool _ResultStringIsTyped = false; // typed by number entry, not written by the formatter
     double _ResultDouble = 0.0;
     bool _SetResultDoubleRegardless = false;
     QString _DisplaySpecifier;

@@ -1,0 +1,1135 @@
+#include "calculator/SimpleCalculator.h"
+
+#include <QByteArray>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "calculator/DoSaveMemory.h"
+#include "calculator/ICalculatorConnection.h"
+#include "platform/NumberFormat.h"
+#include "shell/PageInterfaces.h"
+#include "solvers/Conversions.h"
+#include "utilities/CalculatorLog.h"
+
+namespace Ruvududor {
+
+using platform::Culture;
+using platform::NumberFormat;
+using platform::NumberStyles;
+
+const QString SimpleCalculator::DefaultDisplaySpecifier = QStringLiteral("std");
+
+namespace {
+
+constexpr double PI = 3.141592653589793;
+
+// Round-trip text in the user's culture, as the memory cells keep numbers.
+QString ToR(double d)
+{
+    return NumberFormat::Format(d, u"R", Culture::Current());
+}
+
+std::optional<double> ParseInCulture(const QString& text)
+{
+    return NumberFormat::TryParseDouble(text, Culture::Current());
+}
+
+// Saturating conversions: NaN gives 0, everything else is clamped to the
+// type's range (a plain cast would be undefined behaviour).
+qint64 SaturateToInt64(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    d = std::trunc(d);
+    if (d >= 9223372036854775807.0)
+        return std::numeric_limits<qint64>::max();
+    if (d <= -9223372036854775808.0)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(d);
+}
+
+qint32 SaturateToInt32(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    d = std::trunc(d);
+    if (d >= 2147483647.0)
+        return std::numeric_limits<qint32>::max();
+    if (d <= -2147483648.0)
+        return std::numeric_limits<qint32>::min();
+    return static_cast<qint32>(d);
+}
+
+quint32 SaturateToUInt32(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    d = std::trunc(d);
+    if (d >= 4294967295.0)
+        return std::numeric_limits<quint32>::max();
+    if (d <= 0.0)
+        return 0;
+    return static_cast<quint32>(d);
+}
+
+int SpecifierBase(const QString& specifier)
+{
+    if (specifier == u"base2")
+        return 2;
+    if (specifier == u"base8")
+        return 8;
+    if (specifier == u"base10")
+        return 10;
+    if (specifier == u"base16")
+        return 16;
+    return 0;
+}
+
+// An unsigned 32-bit number in the given base: only that base's digits, no
+// sign, no point, nothing above 4294967295.
+std::optional<quint32> ParseUnsignedInBase(const QString& text, int base)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    quint64 value = 0;
+    for (QChar ch : text) {
+        int digit;
+        const char16_t c = ch.unicode();
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        else if (c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else
+            return std::nullopt;
+        if (digit >= base)
+            return std::nullopt;
+        value = value * quint64(base) + quint64(digit);
+        if (value > 0xFFFFFFFFull)
+            return std::nullopt;
+    }
+    return quint32(value);
+}
+
+// Typed text: invariant culture, so that a number may be shown while its
+// exponent or decimals are still being typed ("1E", "1E-", ".").
+std::optional<double> ParseTypedDecimal(const QString& text)
+{
+    const Culture invariant = Culture::Invariant();
+    const NumberStyles styles = NumberStyles::Float | NumberStyles::AllowThousands;
+    if (auto v = NumberFormat::TryParseDouble(text, styles, invariant))
+        return v;
+    if (text.endsWith(u"E") || text.endsWith(u"E-") || text.endsWith(u"."))
+        return NumberFormat::TryParseDouble(QString(text + QChar(u'0')), styles, invariant);
+    return std::nullopt;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+SimpleCalculator::SimpleCalculator(QObject* parent) : QObject(parent), R(std::random_device{}())
+{
+    log = new CalculatorLog();
+    _VisibleTrigUnits = TrigUnits::Degrees;
+    _DisplayPrecision = QStringLiteral("4");
+
+    connect(this, &SimpleCalculator::PropertyChanged, this, &SimpleCalculator::OnOwnPropertyChanged);
+
+    SetDisplaySpecifier(DefaultDisplaySpecifier);
+    SetDisplayPrecision(QStringLiteral("4"));
+    SetDisplaySize(QStringLiteral("2"));
+
+    for (int i = 0; i < NMemory; ++i) {
+        _Memory.Add(QStringLiteral(""));
+        _MemoryNames.Add(QStringLiteral("Memory%1").arg(i));
+    }
+    connect(&_Memory, &ObservableStringList::CollectionChanged, this,
+            [this] { MemoryNames_CollectionChanged(); });
+    connect(&_MemoryNames, &ObservableStringList::CollectionChanged, this,
+            [this] { MemoryNames_CollectionChanged(); });
+
+    SetResultString(QStringLiteral(""));
+    SetResultDouble(0.0);
+    _PartialResults = 0.0;
+
+    DoClearAll();
+    Test();
+    DoClearAll();
+}
+
+SimpleCalculator::~SimpleCalculator()
+{
+    delete log;
+}
+
+void SimpleCalculator::NotifyPropertyChanged(const QString& name)
+{
+    emit PropertyChanged(name);
+}
+
+void SimpleCalculator::OnOwnPropertyChanged(const QString& name)
+{
+    if (name != u"ErrorMessage")
+        return;
+    const double opacity = _ErrorMessage.isEmpty() ? 0.0 : 1.0;
+    if (opacity != _ErrorOpacity) {
+        _ErrorOpacity = opacity;
+        NotifyPropertyChanged(QStringLiteral("ErrorOpacity"));
+    }
+}
+
+void SimpleCalculator::LogError(const QString& text)
+{
+    // The text goes in as an argument so that braces in a key tag cannot
+    // disturb the log's formatting.
+    log->WriteWithTime(QStringLiteral("{0}\r\n"), {text});
+}
+
+// ---------------------------------------------------------------- properties
+
+void SimpleCalculator::SetPreferredDisplayRotation(double value)
+{
+    if (value == _PreferredDisplayRotation)
+        return;
+    _PreferredDisplayRotation = value;
+    NotifyPropertyChanged(QStringLiteral("PreferredDisplayRotation"));
+}
+
+void SimpleCalculator::SetPrecisionOpacity(double value)
+{
+    if (value == _PrecisionOpacity)
+        return;
+    _PrecisionOpacity = value;
+    NotifyPropertyChanged(QStringLiteral("PrecisionOpacity"));
+}
+
+void SimpleCalculator::SetSizeOpacity(double value)
+{
+    if (value == _SizeOpacity)
+        return;
+    _SizeOpacity = value;
+    NotifyPropertyChanged(QStringLiteral("SizeOpacity"));
+}
+
+void SimpleCalculator::SetVisibleTrigUnits(TrigUnits value)
+{
+    if (value == _VisibleTrigUnits)
+        return;
+    _VisibleTrigUnits = value;
+    NotifyPropertyChanged(QStringLiteral("VisibleTrigUnits"));
+    NotifyPropertyChanged(QStringLiteral("StringTrigUnits"));
+}
+
+QString SimpleCalculator::StringTrigUnits() const
+{
+    return _VisibleTrigUnits == TrigUnits::Radians ? QStringLiteral("Radians") : QStringLiteral("Degrees");
+}
+
+void SimpleCalculator::SetStringTrigUnits(const QString& value)
+{
+    if (value == u"Radians")
+        SetVisibleTrigUnits(TrigUnits::Radians);
+    else if (value == u"Degrees")
+        SetVisibleTrigUnits(TrigUnits::Degrees);
+}
+
+void SimpleCalculator::SetErrorMessage(const QString& value)
+{
+    if (value == _ErrorMessage && value.isNull() == _ErrorMessage.isNull())
+        return;
+    _ErrorMessage = value;
+    NotifyPropertyChanged(QStringLiteral("ErrorMessage"));
+}
+
+void SimpleCalculator::SetResultString(const QString& value)
+{
+    _ResultStringIsTyped = false;
+    if (value == _ResultString && value.isNull() == _ResultString.isNull())
+        return;
+    _ResultString = value;
+    if (share) {
+        share->SetShareString(value);
+        share->SetShareTitle(QStringLiteral("Ruvududor calculated value"));
+    }
+    NotifyPropertyChanged(QStringLiteral("ResultString"));
+}
+
+void SimpleCalculator::SetResultDouble(double value)
+{
+    StoreResult(value);
+}
+
+void SimpleCalculator::StoreResult(double value)
+{
+    if (value != _ResultDouble || std::isnan(value) || std::isnan(_ResultDouble)
+        || _SetResultDoubleRegardless) {
+        _SetResultDoubleRegardless = true;
+        _ResultDouble = value;
+        NotifyPropertyChanged(QStringLiteral("ResultDouble"));
+        D2S();
+    }
+}
+
+void SimpleCalculator::SetDisplaySpecifier(const QString& value)
+{
+    if (value.isNull()) {
+        log->WriteWithTime(QStringLiteral("ERROR: SimpleCalculator: Set DisplaySpecifier: set is null\r\n"));
+        return;
+    }
+    if (value == _DisplaySpecifier)
+        return;
+    _DisplaySpecifier = value;
+    NotifyPropertyChanged(QStringLiteral("DisplaySpecifier"));
+    NotifyPropertyChanged(QStringLiteral("DisplaySpecifierUI"));
+    NotifyPropertyChanged(QStringLiteral("DisplayFormat"));
+    if (ShouldConvertSize())
+        StoreResult(double(ConvertSize(_ResultDouble)));
+    D2S();
+}
+
+void SimpleCalculator::SetDisplayPrecision(const QString& value)
+{
+    if (value == _DisplayPrecision && value.isNull() == _DisplayPrecision.isNull())
+        return;
+    _DisplayPrecision = value;
+    NotifyPropertyChanged(QStringLiteral("DisplayPrecision"));
+    NotifyPropertyChanged(QStringLiteral("DisplayFormat"));
+    D2S();
+}
+
+void SimpleCalculator::SetDisplaySize(const QString& value)
+{
+    if (value == _DisplaySize && value.isNull() == _DisplaySize.isNull())
+        return;
+    _DisplaySize = value;
+    NotifyPropertyChanged(QStringLiteral("DisplaySize"));
+    NotifyPropertyChanged(QStringLiteral("DisplaySizeUI"));
+    NotifyPropertyChanged(QStringLiteral("DisplayFormat"));
+    if (ShouldConvertSize())
+        StoreResult(double(ConvertSize(_ResultDouble)));
+    D2S();
+}
+
+QString SimpleCalculator::DisplayFormat() const
+{
+    return QStringLiteral("{0:") + _DisplaySpecifier + _DisplayPrecision + QStringLiteral("}");
+}
+
+QString SimpleCalculator::DisplaySpecifierUI() const
+{
+    static const QList<std::pair<QString, QString>> labels = {
+        {"std", "Standard"}, {"eng", "Engineering"}, {"F", "Fixed"},     {"E", "Exponent"},
+        {"N", "Natural"},    {"G", "Compact"},       {"P", "Percent"},   {"base2", "Binary"},
+        {"base8", "Octal"},  {"base10", "Base10"},   {"base16", "Hex"},
+    };
+    for (const auto& [specifier, label] : labels)
+        if (specifier == _DisplaySpecifier)
+            return label;
+    return QStringLiteral("?");
+}
+
+QString SimpleCalculator::DisplaySizeUI() const
+{
+    if (_DisplaySize == u"1")
+        return QStringLiteral("BYTE");
+    if (_DisplaySize == u"2")
+        return QStringLiteral("WORD");
+    if (_DisplaySize == u"4")
+        return QStringLiteral("DWORD");
+    return QStringLiteral("");
+}
+
+int SimpleCalculator::DisplaySizeInt() const
+{
+    bool ok = false;
+    const int size = _DisplaySize.trimmed().toInt(&ok);
+    return ok ? size : 0;
+}
+
+// ---------------------------------------------------------------- display text
+
+void SimpleCalculator::D2S()
+{
+    const QString& spec = _DisplaySpecifier;
+    if (SpecifierBase(spec) != 0)
+        SetResultString(D2SBase(_ResultDouble, spec));
+    else if (spec == u"std")
+        SetResultString(DoubleToString(_ResultDouble));
+    else if (spec == u"eng")
+        SetResultString(DoubleToEngineering(_ResultDouble, _DisplayPrecision));
+    else
+        SetResultString(NumberFormat::Format(_ResultDouble, QString(spec + _DisplayPrecision), Culture::Current()));
+}
+
+QString SimpleCalculator::DoubleToString(double d)
+{
+    bool ok = false;
+    int p = _DisplayPrecision.trimmed().toInt(&ok);
+    if (!ok || p < 0)
+        p = 4; // a stored precision that is no digit text must not break the display
+    p = std::min(p, 99);
+    const Culture culture = Culture::Current();
+    QString text = NumberFormat::Format(d, QString(QStringLiteral("###################0.") + QString(p, u'#')), culture);
+    if (text.size() > 12)
+        text = NumberFormat::Format(d, QString(QStringLiteral("E") + QString::number(p)), culture);
+    if (!culture.NumberDecimalSeparator.isEmpty() && text.endsWith(culture.NumberDecimalSeparator))
+        text.chop(culture.NumberDecimalSeparator.size());
+    return text;
+}
+
+QString SimpleCalculator::DoubleToEngineering(double value, const QString& displayPrecision)
+{
+    const Culture culture = Culture::Current();
+    const QString fixed = QStringLiteral("F") + displayPrecision;
+    if (std::isnan(value) || std::isinf(value) || value == 0.0)
+        return NumberFormat::Format(value, fixed, culture);
+    const bool negative = value < 0.0;
+    const double v = std::fabs(value);
+    int e = int(std::floor(std::log10(v) / 3.0) * 3.0);
+    double m;
+    if (-e > 300)
+        m = v * std::pow(10.0, 300) * std::pow(10.0, double(-e - 300));
+    else
+        m = v * std::pow(10.0, double(-e));
+    if (m >= 1000.0) {
+        m /= 1000.0;
+        e += 3;
+    }
+    QString text = NumberFormat::Format(m, fixed, culture);
+    if (e != 0)
+        text += QChar(u'e') + NumberFormat::FormatInteger(e, u"", culture);
+    if (negative)
+        text = QChar(u'-') + text;
+    return text;
+}
+
+// ---------------------------------------------------------------- key commands
+
+void SimpleCalculator::DoButton(const QString& sequence)
+{
+    const QStringList pieces = sequence.split(u'|');
+    for (const QString& piece : pieces) {
+        if (piece.isEmpty())
+            continue;
+        const QChar letter = piece.at(0);
+        if (letter == u'#')
+            continue;
+        const QString arg = piece.mid(1);
+        if (letter == u'p')
+            ++_NPartialInARow;
+        else
+            _NPartialInARow = 0;
+        switch (letter.unicode()) {
+        case u'a':
+            DoAction(arg);
+            break;
+        case u'b':
+            if (CalculatorConnection)
+                CalculatorConnection->DoRunButtonProgramAsync(arg);
+            break;
+        case u'c':
+            DoConstant(arg);
+            break;
+        case u'f':
+            DoFinalButton(arg);
+            break;
+        case u'n':
+            DoNumericalButton(arg);
+            break;
+        case u'o':
+            DoMonoOp(arg);
+            break;
+        case u'p':
+            DoPartialButton(arg);
+            break;
+        default:
+            LogError(QStringLiteral("ERROR: Button: unknown command ") + arg);
+            break;
+        }
+    }
+}
+
+void SimpleCalculator::AddKeyRecord(const QString& record)
+{
+    _keyPressData.append(record);
+    while (_keyPressData.size() > 20)
+        _keyPressData.removeFirst();
+}
+
+QString SimpleCalculator::GetDebugKeyString() const
+{
+    return _keyPressData.join(u' ');
+}
+
+void SimpleCalculator::ClearDebugKeyString()
+{
+    _keyPressData.clear();
+}
+
+std::optional<double> SimpleCalculator::ParseEntry(const QString& text, bool typed) const
+{
+    if (const int base = SpecifierBase(_DisplaySpecifier)) {
+        if (auto v = ParseUnsignedInBase(text, base))
+            return double(*v);
+        return std::nullopt;
+    }
+    // A typed number reads with the invariant culture; a text the display
+    // formatted (a constant, a negated value) reads in the user's culture.
+    if (typed)
+        return ParseTypedDecimal(text);
+    const Culture culture = Culture::Current();
+    if (auto v = NumberFormat::TryParseDouble(text, culture))
+        return v;
+    if (text.endsWith(u"E") || text.endsWith(u"E-") || text.endsWith(culture.NumberDecimalSeparator))
+        return NumberFormat::TryParseDouble(QString(text + QChar(u'0')), culture);
+    return std::nullopt;
+}
+
+void SimpleCalculator::DoNumericalButton(const QString& value)
+{
+    AddKeyRecord(value);
+    SetErrorMessage(QStringLiteral(""));
+    const QString arg = value == u"EE" ? QStringLiteral("E") : value;
+    QString newText = _ResultString + arg;
+    bool typed = _ResultStringIsTyped;
+    if (_LastAction != Actions::Numerical) {
+        StoreSilently(0.0);
+        newText = arg;
+        typed = true;
+        if (_MustNegate && !arg.startsWith(u'-'))
+            newText = QChar(u'-') + arg;
+    }
+    _MustNegate = false;
+    const std::optional<double> parsed = ParseEntry(newText, typed);
+    if (!parsed) {
+        SetErrorMessage(QStringLiteral("Invalid input"));
+        return;
+    }
+    SetResultString(newText);
+    _ResultStringIsTyped = typed;
+    StoreSilently(CutIfBase(*parsed));
+    _LastAction = Actions::Numerical;
+}
+
+void SimpleCalculator::DoPartialButton(const QString& value)
+{
+    AddKeyRecord(QChar(u'(') + value + QChar(u')'));
+    if (value == u"-" && _ResultString.endsWith(u'E')) {
+        DoNumericalButton(QStringLiteral("-"));
+        return;
+    }
+    SetErrorMessage(QStringLiteral(""));
+    if (value == u"-" && _NPartialInARow > 1) {
+        _MustNegate = !_MustNegate;
+        _LastAction = Actions::Partial;
+        return;
+    }
+    if (value == u"-" && _LastAction == Actions::None) {
+        _MustNegate = true;
+        _LastAction = Actions::Partial;
+        return;
+    }
+    if (!_PartialAction.isEmpty())
+        StoreResult(DoNumericalButtonEnd(false));
+    _PartialResults = _ResultDouble;
+    _PartialAction = value;
+    _LastAction = Actions::Partial;
+}
+
+double SimpleCalculator::DoNumericalButtonEnd(bool potentialChain)
+{
+    SetErrorMessage(QStringLiteral(""));
+    double y = _ResultDouble;
+    double x = _PartialResults;
+    if (_LastAction == Actions::Numerical) {
+        _PartialResults = y;
+    } else if (potentialChain && _LastAction == Actions::Final) {
+        x = _ResultDouble;
+        y = _PartialResults;
+    }
+
+    double result = 0.0;
+    const QString& op = _PartialAction;
+    if (op == u"+")
+        result = x + y;
+    else if (op == u"-")
+        result = x - y;
+    else if (op == u"*")
+        result = x * y;
+    else if (op == u"/")
+        result = x / y;
+    else if (op == u"x**y")
+        result = std::pow(x, y);
+    else if (op == u"y√x")
+        result = std::pow(x, 1.0 / y);
+    else if (op == u"mod")
+        result = x - std::floor(x / y) * y;
+    else if (op == u"and")
+        result = double(AsInteger(x) & AsInteger(y));
+    else if (op == u"or")
+        result = double(AsInteger(x) | AsInteger(y));
+    else if (op == u"xor")
+        result = double(AsInteger(x) ^ AsInteger(y));
+    else if (op == u"shiftleft")
+        result = double(quint32(AsInteger(x) << (AsInteger(y) & 31u)));
+    else if (op == u"shiftright")
+        result = double(AsInteger(x) >> (AsInteger(y) & 31u));
+    else if (op == u"rotleft")
+        result = double(RotateLeft(AsInteger(x), AsInteger(y), DisplaySizeInt()));
+    else if (op == u"rotright")
+        result = double(RotateRight(AsInteger(x), AsInteger(y), DisplaySizeInt()));
+    else if (op.isEmpty())
+        result = y;
+    else
+        LogError(QStringLiteral("ERROR: Partial: unknown command ") + op);
+
+    _SavedPartialAction = _PartialAction;
+    _PartialAction.clear();
+    return CutIfBase(result);
+}
+
+void SimpleCalculator::DoFinalButton(const QString& value)
+{
+    AddKeyRecord(QChar(u'=') + value);
+    SetErrorMessage(QStringLiteral(""));
+    if (value == u"ClearAll") {
+        DoClearAll();
+    } else if (value == u"=") {
+        if (_PartialAction.isEmpty())
+            _PartialAction = _SavedPartialAction;
+        _SetResultDoubleRegardless = true;
+        StoreResult(DoNumericalButtonEnd(true));
+    } else {
+        LogError(QStringLiteral("ERROR: Final: unknown command ") + value);
+    }
+    _LastAction = Actions::Final;
+}
+
+void SimpleCalculator::PushParenData()
+{
+    _ParenDataList.append(ParenData{_PartialAction, _PartialResults, _SavedPartialAction, _MustNegate});
+    _PartialResults = 0.0;
+    _PartialAction.clear();
+    _SavedPartialAction.clear();
+    _MustNegate = false;
+    SetResultString(QStringLiteral(""));
+    StoreSilently(0.0);
+    _LastAction = Actions::None;
+}
+
+void SimpleCalculator::PopParenData()
+{
+    if (_ParenDataList.isEmpty())
+        return;
+    if (!_PartialAction.isEmpty())
+        StoreResult(DoNumericalButtonEnd(false));
+    const ParenData data = _ParenDataList.takeLast();
+    _PartialAction = data.PushedPartialAction;
+    _PartialResults = data.PushedPartialResults;
+    _SavedPartialAction = data.PushedSavedPartialAction;
+    _MustNegate = data.PushedMustNegate;
+    if (_MustNegate) {
+        StoreResult(-_ResultDouble);
+        _MustNegate = false;
+    }
+}
+
+void SimpleCalculator::DoClearAll()
+{
+    _PartialResults = 0.0;
+    _PartialAction.clear();
+    _SavedPartialAction.clear();
+    SetResultString(QStringLiteral("0"));
+    StoreResult(0.0);
+    _LastAction = Actions::None;
+    _ParenDataList.clear();
+}
+
+void SimpleCalculator::DoClearX()
+{
+    StoreSilently(0.0);
+    SetResultString(QStringLiteral(""));
+}
+
+void SimpleCalculator::DoAction(const QString& value)
+{
+    SetErrorMessage(QStringLiteral(""));
+    if (value == u"C" || value == u"ClearAll") {
+        DoClearAll();
+    } else if (value == u"ClearX") {
+        DoClearX();
+    } else if (value == u"⌫") {
+        if (!_ResultString.isEmpty()) {
+            const bool typed = _ResultStringIsTyped;
+            QString rest = _ResultString;
+            rest.chop(1);
+            SetResultString(rest);
+            _ResultStringIsTyped = typed;
+            if (auto v = ParseEntry(rest, typed))
+                StoreSilently(CutIfBase(*v));
+        }
+    } else if (value == u"(") {
+        PushParenData();
+    } else if (value == u")") {
+        PopParenData();
+    } else if (value == u"M+" || value == u"M-") {
+        const double cell = ParseInCulture(_Memory.at(0)).value_or(0.0);
+        const double sum = value == u"M+" ? cell + _ResultDouble : cell - _ResultDouble;
+        _Memory.Replace(0, ToR(sum));
+    } else if (value == u"→M") {
+        _Memory.Replace(0, ToR(_ResultDouble));
+    } else if (value == u"degrees") {
+        SetVisibleTrigUnits(TrigUnits::Degrees);
+    } else if (value == u"radians") {
+        SetVisibleTrigUnits(TrigUnits::Radians);
+    } else if (value == u"☟") {
+        SetPreferredDisplayRotation(180.0);
+    } else if (value == u"☝") {
+        SetPreferredDisplayRotation(0.0);
+    } else {
+        LogError(QStringLiteral("ERROR: Action: unknown command ") + value);
+    }
+}
+
+void SimpleCalculator::DoConstant(const QString& value)
+{
+    AddKeyRecord(value);
+    SetErrorMessage(QStringLiteral(""));
+    double v = 0.0;
+    if (value == u"π")
+        v = 3.141592653589793;
+    else if (value == u"e")
+        v = 2.718281828459045;
+    else if (value == u"c")
+        v = 299792458.0;
+    else if (value == u"gₙ")
+        v = 9.80665;
+    else if (value == u"Nₐ")
+        v = 6.02214076e23;
+    else if (value == u"R")
+        v = 8.3144621;
+    else if (value == u"∞")
+        v = std::numeric_limits<double>::infinity();
+    else if (value == u"-∞")
+        v = -std::numeric_limits<double>::infinity();
+    else if (value == u"NaN")
+        v = std::numeric_limits<double>::quiet_NaN();
+    else if (value == u"RandDouble")
+        v = std::uniform_real_distribution<double>(0.0, 1.0)(R);
+    else if (value == u"M→")
+        v = ParseInCulture(_Memory.at(0)).value_or(0.0);
+    else
+        LogError(QStringLiteral("ERROR: Constant: unknown constant ") + value);
+    _LastAction = Actions::Numerical;
+    StoreResult(v);
+}
+
+void SimpleCalculator::DoMonoOp(const QString& value)
+{
+    AddKeyRecord(QChar(u'[') + value + QChar(u']'));
+    SetErrorMessage(QStringLiteral(""));
+    const double x = _ResultDouble;
+    const double xr = AsRadians(x);
+    double result = 0.0;
+    bool negated = false;
+
+    if (std::isnan(x)) {
+        SetErrorMessage(QStringLiteral("Can't do that with a NaN"));
+        result = x;
+    } else if ((value == u"√" || value == u"3√" || value == u"x!") && x < 0.0) {
+        SetErrorMessage(QStringLiteral("Can't do that with < 0"));
+        result = std::numeric_limits<double>::quiet_NaN();
+    } else if (value == u"RandN" && x < 1.0) {
+        SetErrorMessage(QStringLiteral("Can't do that with < 1"));
+        result = std::numeric_limits<double>::quiet_NaN();
+    } else if (value == u"RandN" && std::isinf(x)) {
+        SetErrorMessage(QStringLiteral("Can't do that with Infinity"));
+        result = x;
+    } else if (value == u"±") {
+        result = -x;
+        negated = true;
+    } else if (value == u"%") {
+        result = _PartialAction.isEmpty() ? x / 100.0 : x / 100.0 * _PartialResults;
+    } else if (value == u"1/x") {
+        result = 1.0 / x;
+    } else if (value == u"x**2") {
+        result = x * x;
+    } else if (value == u"x**3") {
+        result = x * x * x;
+    } else if (value == u"√") {
+        result = std::sqrt(x);
+    } else if (value == u"3√") {
+        result = std::pow(x, 0.3333333333333333);
+    } else if (value == u"x!") {
+        // 0! is 1, like every other value below 1 that is not negative.
+        result = 1.0;
+        const double limit = std::min(x, 200.0);
+        for (int n = 1; n <= limit; ++n)
+            result *= n;
+    } else if (value == u"abs") {
+        result = std::fabs(x);
+    } else if (value == u"floor") {
+        result = std::floor(x);
+    } else if (value == u"ceil") {
+        result = std::ceil(x);
+    } else if (value == u"integer") {
+        result = std::trunc(x);
+    } else if (value == u"round") {
+        result = std::nearbyint(x); // halves go to the even neighbour
+    } else if (value == u"frac" || value == u"remainder") {
+        result = x - std::floor(x);
+    } else if (value == u"log10" || value == u"logE" || value == u"log2") {
+        if (x <= 0.0)
+            SetErrorMessage(QStringLiteral("Value must be > 0"));
+        if (value == u"log10")
+            result = std::log10(x);
+        else if (value == u"logE")
+            result = std::log(x);
+        else
+            result = std::log10(x) / std::log10(2.0);
+    } else if (value == u"alog10") {
+        result = std::pow(10.0, x);
+    } else if (value == u"alog2") {
+        result = std::pow(2.0, x);
+    } else if (value == u"alogE") {
+        result = std::exp(x);
+    } else if (value == u"sin") {
+        result = std::sin(xr);
+    } else if (value == u"cos") {
+        result = std::cos(xr);
+    } else if (value == u"tan") {
+        result = std::tan(xr);
+    } else if (value == u"asin" || value == u"acos") {
+        if (x < -1.0 || x > 1.0)
+            SetErrorMessage(QStringLiteral("Value must be between -1 and 1"));
+        result = AsVisibleAngle(value == u"asin" ? std::asin(x) : std::acos(x));
+    } else if (value == u"atan") {
+        result = AsVisibleAngle(std::atan(x));
+    } else if (value == u"d→r") {
+        result = x / Conversions::DEGREES_PER_RADIAN;
+    } else if (value == u"r→d") {
+        result = x * Conversions::DEGREES_PER_RADIAN;
+    } else if (value == u"RandN") {
+        if (x > 2147483647.0) {
+            SetErrorMessage(QStringLiteral("Can't do that with a value > 2147483647"));
+            result = 0.0;
+        } else {
+            const qint64 top = SaturateToInt64(x);
+            result = double(std::uniform_int_distribution<qint64>(1, top)(R));
+        }
+    } else if (value == u"not") {
+        result = double(quint32(~AsInteger(x)));
+    } else if (value == u"comp2") {
+        result = double(comp2(AsInteger(x)));
+    } else if (value == u"swab") {
+        result = double(swab(AsInteger(x), DisplaySizeInt()));
+    } else if (value == u"b#") {
+        result = double(BitCount(AsInteger(x), DisplaySizeBitsInt()));
+    } else {
+        LogError(QStringLiteral("ERROR: MonoOp: unknown command ") + value);
+    }
+
+    if (!negated)
+        _LastAction = Actions::MonoOp;
+    StoreResult(CutIfBase(result));
+}
+
+// ---------------------------------------------------------------- angles
+
+double SimpleCalculator::AsRadians(double value) const
+{
+    return _VisibleTrigUnits == TrigUnits::Degrees ? value * PI / 180.0 : value;
+}
+
+double SimpleCalculator::AsVisibleAngle(double radians) const
+{
+    return _VisibleTrigUnits == TrigUnits::Degrees ? radians * 180.0 / PI : radians;
+}
+
+// ---------------------------------------------------------------- memory cells
+
+void SimpleCalculator::MemoryNames_CollectionChanged()
+{
+    if (doSaveMemoryObject)
+        doSaveMemoryObject->SaveMemory();
+}
+
+void SimpleCalculator::SaveMemory()
+{
+    if (doSaveMemoryObject)
+        doSaveMemoryObject->SaveMemory();
+}
+
+void SimpleCalculator::CheckMemoryIndex(int index)
+{
+    if (index < 0 || index >= NMemory)
+        throw std::out_of_range("SimpleCalculator: memory index " + std::to_string(index)
+                                + " is outside 0 to " + std::to_string(NMemory - 1));
+}
+
+int SimpleCalculator::MemoryNameIndex(const QString& name) const
+{
+    for (int i = 0; i < _MemoryNames.Count(); ++i)
+        if (_MemoryNames.at(i) == name)
+            return i;
+    return -1;
+}
+
+QString SimpleCalculator::GetMemoryAt(int index, const QString& defaultValue) const
+{
+    if (index >= 0 && index < NMemory && index < _Memory.Count())
+        return _Memory.at(index);
+    return defaultValue;
+}
+
+QString SimpleCalculator::MemorySet(int memoryIndex, const QString& value)
+{
+    CheckMemoryIndex(memoryIndex);
+    _Memory.Replace(memoryIndex, value);
+    return value;
+}
+
+QString SimpleCalculator::MemorySet(int memoryIndex, double value)
+{
+    CheckMemoryIndex(memoryIndex);
+    const QString text = ToR(value);
+    _Memory.Replace(memoryIndex, text);
+    return text;
+}
+
+QString SimpleCalculator::MemoryIncrement(int memoryIndex, double increment)
+{
+    CheckMemoryIndex(memoryIndex);
+    QString cell = _Memory.at(memoryIndex);
+    if (cell.isEmpty())
+        cell = QStringLiteral("0");
+    const std::optional<double> v = ParseInCulture(cell);
+    if (!v)
+        return QStringLiteral("");
+    const QString text = ToR(*v + increment);
+    _Memory.Replace(memoryIndex, text);
+    return text;
+}
+
+int SimpleCalculator::MemoryIndex(const QString& tag)
+{
+    if (!tag.startsWith(u"memory"))
+        return -1;
+    bool ok = false;
+    const int index = tag.mid(6).toInt(&ok);
+    return ok ? index : -1;
+}
+
+// ---------------------------------------------------------------- programmer mode
+
+bool SimpleCalculator::ShouldConvertSize() const
+{
+    return _DisplaySpecifier.startsWith(u"base");
+}
+
+qint64 SimpleCalculator::ConvertSize(double value) const
+{
+    const qint64 v = SaturateToInt64(value);
+    switch (DisplaySizeInt()) {
+    case 1:
+        return v & 0xFF;
+    case 2:
+        return v & 0xFFFF;
+    case 4:
+        return v & 0xFFFFFFFFll;
+    default:
+        return v;
+    }
+}
+
+double SimpleCalculator::CutIfBase(double value) const
+{
+    return ShouldConvertSize() ? double(ConvertSize(value)) : value;
+}
+
+quint32 SimpleCalculator::AsInteger(double rval)
+{
+    if (rval < 0.0)
+        return quint32(SaturateToInt32(rval));
+    return SaturateToUInt32(rval);
+}
+
+namespace {
+quint32 WidthMask(int bits)
+{
+    return bits >= 32 ? 0xFFFFFFFFu : ((1u << bits) - 1u);
+}
+int BytesToBits(int nbytes)
+{
+    switch (nbytes) {
+    case 1:
+        return 8;
+    case 2:
+        return 16;
+    case 4:
+        return 32;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+quint32 SimpleCalculator::RotateLeft(quint32 value, quint32 count, int nbytes)
+{
+    const int w = BytesToBits(nbytes);
+    if (w == 0)
+        return 0;
+    const quint32 mask = WidthMask(w);
+    const quint32 v = value & mask;
+    const quint32 left = (v << (count & 31u)) & mask;
+    const quint32 right = v >> ((quint32(w) - count) & 31u);
+    return left | right;
+}
+
+quint32 SimpleCalculator::RotateRight(quint32 value, quint32 count, int nbytes)
+{
+    const int w = BytesToBits(nbytes);
+    if (w == 0)
+        return 0;
+    const quint32 mask = WidthMask(w);
+    const quint32 v = value & mask;
+    const quint32 right = v >> (count & 31u);
+    const quint32 left = (v << ((quint32(w) - count) & 31u)) & mask;
+    return left | right;
+}
+
+quint8 SimpleCalculator::RotateLeft(quint8 value, quint32 count)
+{
+    return quint8(RotateLeft(quint32(value), count, 1));
+}
+
+quint8 SimpleCalculator::RotateRight(quint8 value, quint32 count)
+{
+    return quint8(RotateRight(quint32(value), count, 1));
+}
+
+quint16 SimpleCalculator::RotateLeft(quint16 value, quint32 count)
+{
+    return quint16(RotateLeft(quint32(value), count, 2));
+}
+
+quint16 SimpleCalculator::RotateRight(quint16 value, quint32 count)
+{
+    return quint16(RotateRight(quint32(value), count, 2));
+}
+
+int SimpleCalculator::BitCount(quint32 value, int nbits)
+{
+    if (nbits <= 0)
+        return 0;
+    int count = 0;
+    for (int i = 0; i < nbits && i < 32; ++i)
+        if (value & (1u << i))
+            ++count;
+    return count;
+}
+
+quint32 SimpleCalculator::swab(quint32 value, int NBytes)
+{
+    switch (NBytes) {
+    case 2:
+        return (value & 0xFFFF0000u) | ((value & 0xFFu) << 8) | ((value >> 8) & 0xFFu);
+    case 4:
+        return ((value & 0xFFu) << 24) | ((value & 0xFF00u) << 8) | ((value >> 8) & 0xFF00u)
+               | (value >> 24);
+    default:
+        return value;
+    }
+}
+
+void SimpleCalculator::swab(QByteArray& bytes, int index1, int index2)
+{
+    if (index1 < 0 || index2 < 0 || index1 >= bytes.size() || index2 >= bytes.size())
+        throw std::out_of_range("SimpleCalculator::swab: index outside the byte array");
+    std::swap(bytes[index1], bytes[index2]);
+}
+
+quint32 SimpleCalculator::comp2(quint32 value)
+{
+    return 0u - value;
+}
+
+quint8 SimpleCalculator::comp2(quint8 value)
+{
+    return quint8(0u - value);
+}
+
+quint16 SimpleCalculator::comp2(quint16 value)
+{
+    return quint16(0u - value);
+}
+
+quint32 SimpleCalculator::comp2(quint32 value, int NBytes)
+{
+    switch (NBytes) {
+    case 1:
+        return (0u - value) & 0xFFu;
+    case 2:
+        return (0u - value) & 0xFFFFu;
+    case 4:
+        return 0u - value;
+    default:
+        return 0;
+    }
+}
+
+int SimpleCalculator::baseToNBits(int displayBase)
+{
+    switch (displayBase) {
+    case 2:
+        return 1;
+    case 8:
+        return 3;
+    default:
+        return 4;
+    }
+}
+
+int SimpleCalculator::baseToMask(int displayBase)
+{
+    switch (displayBase) {
+    case 2:
+        return 1;
+    case 8:
+        return 7;
+    default:
+        return 15;
+    }
+}
+
+QString SimpleCalculator::D2SBase(double input, const QString& displayBase)
+{
+    // Only a constant (or a recalled cell) brings a value outside the word:
+    // NaN and the infinities keep their symbols, a finite value shows its
+    // lowest 32 bits, as the next operation would cut it.
+    if (std::isnan(input) || std::isinf(input))
+        return NumberFormat::Format(input, u"R", Culture::Current());
+    const quint32 n0 = quint32(quint64(SaturateToInt64(input)) & 0xFFFFFFFFull);
+    const int base = SpecifierBase(displayBase);
+    if (base == 10 || base == 0)
+        return QString::number(n0);
+    const int width = baseToNBits(base);
+    const quint32 mask = quint32(baseToMask(base));
+    const int maxDigits = (64 + width - 1) / width;
+    static const char16_t digits[] = u"0123456789ABCDEF";
+    QString text;
+    quint32 n = n0;
+    for (int i = 0; i < maxDigits; ++i) {
+        text.prepend(QChar(digits[n & mask]));
+        n >>= width;
+        if (n == 0)
+            break;
+    }
+    return text;
+}
+
+} // namespace Ruvududor
