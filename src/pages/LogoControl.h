@@ -1,0 +1,37 @@
+#pragma once
+// The logo page: the application's name and mark, and four calculator keys.
+#include "shell/PageInterfaces.h"
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class LogoControl;
+}
+
+namespace Ruvududor {
+
+class FourPanel;
+
+class LogoControl : public QWidget, public IInitializeCalculatorAndKeyboard
+{
+    Q_OBJECT
+public:
+    explicit LogoControl(QWidget* parent = nullptr);
+    ~LogoControl() override;
+
+    CalculatorLog* Log = nullptr;
+    SimpleCalculator* simpleCalculator = nullptr;
+    IUpdateKeyboardDisplays* updateKeyboardDisplays = nullptr;
+    FourPanel* uiMain = nullptr;
+
+    void Initialize(CalculatorLog* log, SimpleCalculator* simpleCalculator,
+                    IUpdateKeyboardDisplays* updateKeyboardDisplays) override;
+
+    // A key: its tag runs on the engine; a tag without "#KEY" is logged.
+    void OnButton(QObject* sender);
+
+private:
+    std::unique_ptr<Ui::LogoControl> ui;
+};
+
+} // namespace Ruvududor
