@@ -1,66 +1,479 @@
-// Provisional: the settings files follow.
 #include "platform/ApplicationData.h"
 
+#include "platform/NumberFormat.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
+#include <atomic>
+#include <cmath>
 
 namespace Ruvududor::platform {
 
-ApplicationDataContainer::ApplicationDataContainer(ApplicationData* owner, QString name) : owner_(owner), name_(std::move(name)) {}
+namespace {
+
+std::atomic<bool> failWritesForTests{false};
+
+// A double that JSON would read back as an integer (2.0) or cannot hold at
+// all (NaN, infinities) is kept as {"number": "<round-trip text>"}.
+const QLatin1String kNumberTag("number");
+
+QJsonValue EncodeValue(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::LongLong:
+        return v.toLongLong();
+    case QMetaType::Double: {
+        double d = v.toDouble();
+        if (std::isfinite(d) && d != std::trunc(d))
+            return d;
+        return QJsonObject{{kNumberTag, NumberFormat::Format(d, u"R", Culture::Invariant())}};
+    }
+    default:
+        return QJsonValue();
+    }
+}
+
+QVariant DecodeValue(const QJsonValue& j)
+{
+    switch (j.type()) {
+    case QJsonValue::String:
+        return j.toString();
+    case QJsonValue::Bool:
+        return j.toBool();
+    case QJsonValue::Double: {
+        QVariant v = j.toVariant();
+        if (v.typeId() == QMetaType::LongLong)
+            return v.toLongLong();
+        return j.toDouble();
+    }
+    case QJsonValue::Object: {
+        QJsonObject o = j.toObject();
+        if (o.size() == 1 && o.value(kNumberTag).isString()) {
+            std::optional<double> d = NumberFormat::TryParseDouble(o.value(kNumberTag).toString(), Culture::Invariant());
+            if (d)
+                return *d;
+        }
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+// The kinds a setting can hold; anything else is refused.
+QVariant Normalize(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::Bool:
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+        return v;
+    case QMetaType::Float:
+        return double(v.toFloat());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+        return v.toLongLong();
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return {};
+        return v.toLongLong();
+    default:
+        return {};
+    }
+}
+
+bool SameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() != b.typeId())
+        return false;
+    if (a.typeId() == QMetaType::Double) {
+        double x = a.toDouble(), y = b.toDouble();
+        if (std::isnan(x) || std::isnan(y))
+            return std::isnan(x) && std::isnan(y);
+        return x == y && std::signbit(x) == std::signbit(y);
+    }
+    return a == b;
+}
+
+} // namespace
+
+// ------------------------------------------------------------ container
+
+ApplicationDataContainer::ApplicationDataContainer(ApplicationData* owner, ApplicationDataContainer* parent, QString name)
+    : owner_(owner), parent_(parent), name_(std::move(name))
+{
+}
+
 ApplicationDataContainer::~ApplicationDataContainer() = default;
-bool ApplicationDataContainer::Contains(const QString& key) const { return values_.contains(key); }
-QStringList ApplicationDataContainer::Keys() const { return values_.keys(); }
-ApplicationDataContainer::ValueKind ApplicationDataContainer::Kind(const QString&) const { return ValueKind::None; }
-QVariant ApplicationDataContainer::Value(const QString& key) const { return values_.value(key); }
-std::optional<QString> ApplicationDataContainer::Text(const QString& key) const { if (!Contains(key)) return std::nullopt; return values_.value(key).toString(); }
-std::optional<double> ApplicationDataContainer::Number(const QString& key) const { if (!Contains(key)) return std::nullopt; return values_.value(key).toDouble(); }
-std::optional<qint64> ApplicationDataContainer::Integer(const QString& key) const { if (!Contains(key)) return std::nullopt; return values_.value(key).toLongLong(); }
-std::optional<bool> ApplicationDataContainer::Boolean(const QString& key) const { if (!Contains(key)) return std::nullopt; return values_.value(key).toBool(); }
-bool ApplicationDataContainer::SetValue(const QString& key, const QVariant& value) { values_[key] = value; return true; }
-void ApplicationDataContainer::SetText(const QString& key, const QString& value) { SetValue(key, value); }
-void ApplicationDataContainer::SetNumber(const QString& key, double value) { SetValue(key, value); }
-void ApplicationDataContainer::SetInteger(const QString& key, qint64 value) { SetValue(key, value); }
-void ApplicationDataContainer::SetBoolean(const QString& key, bool value) { SetValue(key, value); }
-bool ApplicationDataContainer::Remove(const QString& key) { return values_.remove(key) > 0; }
-void ApplicationDataContainer::Clear() { values_.clear(); containers_.clear(); }
+
+bool ApplicationDataContainer::Contains(const QString& key) const
+{
+    return values_.contains(key);
+}
+
+QStringList ApplicationDataContainer::Keys() const
+{
+    return values_.keys();
+}
+
+ApplicationDataContainer::ValueKind ApplicationDataContainer::Kind(const QString& key) const
+{
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return ValueKind::None;
+    switch (it->typeId()) {
+    case QMetaType::QString:
+        return ValueKind::Text;
+    case QMetaType::Double:
+        return ValueKind::Number;
+    case QMetaType::LongLong:
+        return ValueKind::Integer;
+    case QMetaType::Bool:
+        return ValueKind::Boolean;
+    default:
+        return ValueKind::None;
+    }
+}
+
+QVariant ApplicationDataContainer::Value(const QString& key) const
+{
+    return values_.value(key);
+}
+
+std::optional<QString> ApplicationDataContainer::Text(const QString& key) const
+{
+    if (Kind(key) != ValueKind::Text)
+        return std::nullopt;
+    return values_.value(key).toString();
+}
+
+std::optional<double> ApplicationDataContainer::Number(const QString& key) const
+{
+    ValueKind k = Kind(key);
+    if (k != ValueKind::Number && k != ValueKind::Integer)
+        return std::nullopt;
+    return values_.value(key).toDouble();
+}
+
+std::optional<qint64> ApplicationDataContainer::Integer(const QString& key) const
+{
+    if (Kind(key) != ValueKind::Integer)
+        return std::nullopt;
+    return values_.value(key).toLongLong();
+}
+
+std::optional<bool> ApplicationDataContainer::Boolean(const QString& key) const
+{
+    if (Kind(key) != ValueKind::Boolean)
+        return std::nullopt;
+    return values_.value(key).toBool();
+}
+
+bool ApplicationDataContainer::SetValue(const QString& key, const QVariant& value)
+{
+    if (!value.isValid()) {
+        Remove(key);
+        return true;
+    }
+    QVariant v = Normalize(value);
+    if (!v.isValid())
+        return false;
+    auto it = values_.find(key);
+    if (it != values_.end() && SameValue(*it, v))
+        return true; // an unchanged value costs no write
+    values_.insert(key, v);
+    Changed();
+    return true;
+}
+
+void ApplicationDataContainer::SetText(const QString& key, const QString& value)
+{
+    SetValue(key, value);
+}
+
+void ApplicationDataContainer::SetNumber(const QString& key, double value)
+{
+    SetValue(key, value);
+}
+
+void ApplicationDataContainer::SetInteger(const QString& key, qint64 value)
+{
+    SetValue(key, value);
+}
+
+void ApplicationDataContainer::SetBoolean(const QString& key, bool value)
+{
+    SetValue(key, value);
+}
+
+bool ApplicationDataContainer::Remove(const QString& key)
+{
+    if (values_.remove(key) == 0)
+        return false;
+    Changed();
+    return true;
+}
+
+void ApplicationDataContainer::Clear()
+{
+    if (values_.isEmpty() && containers_.empty())
+        return;
+    values_.clear();
+    containers_.clear();
+    Changed();
+}
+
 ApplicationDataContainer* ApplicationDataContainer::CreateContainer(const QString& name)
 {
     auto& slot = containers_[name];
-    if (!slot)
-        slot.reset(new ApplicationDataContainer(owner_, name));
+    if (!slot) {
+        slot.reset(new ApplicationDataContainer(owner_, this, name));
+        Changed();
+    }
     return slot.get();
 }
-ApplicationDataContainer* ApplicationDataContainer::Container(const QString& name) const { auto it = containers_.find(name); return it == containers_.end() ? nullptr : it->second.get(); }
-bool ApplicationDataContainer::DeleteContainer(const QString& name) { return containers_.erase(name) > 0; }
-QStringList ApplicationDataContainer::ContainerNames() const { QStringList n; for (auto& [k, v] : containers_) n << k; return n; }
-void ApplicationDataContainer::Changed() {}
-void ApplicationDataContainer::LoadFrom(const QJsonObject&) {}
-QJsonObject ApplicationDataContainer::ToJson() const { return {}; }
 
-static std::unique_ptr<ApplicationData>& Instance() { static std::unique_ptr<ApplicationData> p; return p; }
-ApplicationData& ApplicationData::Current() { auto& p = Instance(); if (!p) p.reset(new ApplicationData(DefaultRoot())); return *p; }
-void ApplicationData::Reload() { ReloadFrom(DefaultRoot()); }
-void ApplicationData::ReloadFrom(const QString& root) { Instance().reset(new ApplicationData(root)); }
+ApplicationDataContainer* ApplicationDataContainer::Container(const QString& name) const
+{
+    auto it = containers_.find(name);
+    return it == containers_.end() ? nullptr : it->second.get();
+}
+
+bool ApplicationDataContainer::DeleteContainer(const QString& name)
+{
+    if (containers_.erase(name) == 0)
+        return false;
+    Changed();
+    return true;
+}
+
+QStringList ApplicationDataContainer::ContainerNames() const
+{
+    QStringList names;
+    for (const auto& entry : containers_)
+        names << entry.first;
+    return names;
+}
+
+void ApplicationDataContainer::Changed()
+{
+    ApplicationDataContainer* top = this;
+    while (top->parent_)
+        top = top->parent_;
+    if (owner_)
+        owner_->SaveContainer(*top);
+}
+
+void ApplicationDataContainer::LoadFrom(const QJsonObject& object)
+{
+    const QJsonObject values = object.value(QLatin1String("values")).toObject();
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        QVariant v = DecodeValue(it.value());
+        if (v.isValid())
+            values_.insert(it.key(), v);
+    }
+    const QJsonObject containers = object.value(QLatin1String("containers")).toObject();
+    for (auto it = containers.begin(); it != containers.end(); ++it) {
+        if (!it.value().isObject())
+            continue;
+        auto child = std::unique_ptr<ApplicationDataContainer>(new ApplicationDataContainer(owner_, this, it.key()));
+        child->LoadFrom(it.value().toObject());
+        containers_[it.key()] = std::move(child);
+    }
+}
+
+QJsonObject ApplicationDataContainer::ToJson() const
+{
+    QJsonObject values;
+    for (auto it = values_.begin(); it != values_.end(); ++it)
+        values.insert(it.key(), EncodeValue(it.value()));
+    QJsonObject containers;
+    for (const auto& entry : containers_)
+        containers.insert(entry.first, entry.second->ToJson());
+    return QJsonObject{{QLatin1String("values"), values}, {QLatin1String("containers"), containers}};
+}
+
+// ------------------------------------------------------------ data root
+
+namespace {
+std::unique_ptr<ApplicationData>& Instance()
+{
+    static std::unique_ptr<ApplicationData> instance;
+    return instance;
+}
+} // namespace
+
+ApplicationData& ApplicationData::Current()
+{
+    auto& instance = Instance();
+    if (!instance)
+        instance.reset(new ApplicationData(DefaultRoot()));
+    return *instance;
+}
+
+void ApplicationData::Reload()
+{
+    ReloadFrom(DefaultRoot());
+}
+
+void ApplicationData::ReloadFrom(const QString& root)
+{
+    Instance().reset(new ApplicationData(root));
+}
+
 QString ApplicationData::DefaultRoot()
 {
     QString home = qEnvironmentVariable("RUVUDUDOR_HOME");
-    if (!home.isEmpty()) return home;
+    if (!home.isEmpty())
+        return QDir::cleanPath(home);
     QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!xdg.isEmpty()) return xdg + "/ruvududor";
-    return QDir::homePath() + "/.local/share/ruvududor";
+    if (!xdg.isEmpty())
+        return QDir::cleanPath(xdg + QLatin1String("/ruvududor"));
+    return QDir::cleanPath(QDir::homePath() + QLatin1String("/.local/share/ruvududor"));
 }
-ApplicationData::ApplicationData(QString root) : root_(std::move(root)), roaming_(new ApplicationDataContainer(this, "roaming")), local_(new ApplicationDataContainer(this, "local")) {}
+
+ApplicationData::ApplicationData(QString root)
+    : root_(std::move(root)),
+      roaming_(new ApplicationDataContainer(this, nullptr, QStringLiteral("roaming"))),
+      local_(new ApplicationDataContainer(this, nullptr, QStringLiteral("local")))
+{
+    Load();
+}
+
 ApplicationData::~ApplicationData() = default;
-QString ApplicationData::RoamingFolder() const { return root_ + "/roaming"; }
-QString ApplicationData::LocalFolder() const { return root_ + "/local"; }
-QString ApplicationData::TemporaryFolder() const { return root_ + "/temp"; }
-QString ApplicationData::SettingsFolder() const { return root_ + "/settings"; }
-QString ApplicationData::InstalledFolder() { return QDir(RVD_ASSETS_DIR).exists() ? QString(RVD_ASSETS_DIR) : QString(RVD_INSTALLED_ASSETS_DIR); }
-QString ApplicationData::RoamingSettingsFile() const { return SettingsFolder() + "/roaming.json"; }
-QString ApplicationData::LocalSettingsFile() const { return SettingsFolder() + "/local.json"; }
-bool ApplicationData::Save() { return true; }
-void ApplicationData::Load() {}
-bool ApplicationData::SaveContainer(ApplicationDataContainer&) { return true; }
-ApplicationDataContainer* ApplicationData::TopOf(ApplicationDataContainer* c) { return c; }
+
+QString ApplicationData::RoamingFolder() const
+{
+    return root_ + QLatin1String("/roaming");
+}
+
+QString ApplicationData::LocalFolder() const
+{
+    return root_ + QLatin1String("/local");
+}
+
+QString ApplicationData::TemporaryFolder() const
+{
+    return root_ + QLatin1String("/temp");
+}
+
+QString ApplicationData::SettingsFolder() const
+{
+    return root_ + QLatin1String("/settings");
+}
+
+QString ApplicationData::InstalledFolder()
+{
+    const QString build = QStringLiteral(RVD_ASSETS_DIR);
+    if (QFileInfo(build).isDir())
+        return build;
+    return QStringLiteral(RVD_INSTALLED_ASSETS_DIR);
+}
+
+QString ApplicationData::RoamingSettingsFile() const
+{
+    return SettingsFolder() + QLatin1String("/roaming.json");
+}
+
+QString ApplicationData::LocalSettingsFile() const
+{
+    return SettingsFolder() + QLatin1String("/local.json");
+}
+
+QString ApplicationData::FileOf(const ApplicationDataContainer& top) const
+{
+    return &top == local_.get() ? LocalSettingsFile() : RoamingSettingsFile();
+}
+
+void ApplicationData::SetFailWritesForTests(bool fail)
+{
+    failWritesForTests = fail;
+}
+
+void ApplicationData::Load()
+{
+    QDir dir;
+    for (const QString& folder : {SettingsFolder(), RoamingFolder(), LocalFolder(), TemporaryFolder()}) {
+        if (!dir.mkpath(folder))
+            qWarning("Cannot create the data folder %s", qUtf8Printable(folder));
+    }
+    LoadFile(*roaming_, RoamingSettingsFile());
+    LoadFile(*local_, LocalSettingsFile());
+}
+
+void ApplicationData::LoadFile(ApplicationDataContainer& top, const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return;
+    QString problem;
+    QJsonObject object;
+    if (!file.open(QIODevice::ReadOnly)) {
+        problem = file.errorString();
+    } else {
+        QJsonParseError error{};
+        QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+        file.close();
+        if (error.error != QJsonParseError::NoError)
+            problem = error.errorString() + QLatin1String(" at offset ") + QString::number(error.offset);
+        else if (!doc.isObject())
+            problem = QStringLiteral("not a JSON object");
+        else
+            object = doc.object();
+    }
+    if (!problem.isEmpty()) {
+        // Keep the unreadable file for the user to look at; start with defaults.
+        const QString bad = path + QLatin1String(".bad");
+        QFile::remove(bad);
+        bool moved = QFile::rename(path, bad);
+        qWarning("Settings file %s cannot be read (%s); %s; starting with default settings", qUtf8Printable(path),
+                 qUtf8Printable(problem), moved ? qUtf8Printable(QLatin1String("kept as ") + bad) : "it could not be moved aside");
+        return;
+    }
+    top.LoadFrom(object);
+}
+
+bool ApplicationData::SaveContainer(ApplicationDataContainer& top)
+{
+    const QString path = FileOf(top);
+    QDir().mkpath(SettingsFolder());
+    const QByteArray bytes = QJsonDocument(top.ToJson()).toJson(QJsonDocument::Indented);
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok) {
+        if (failWritesForTests) {
+            file.write(bytes.left(bytes.size() / 2));
+            file.cancelWriting();
+        } else {
+            ok = file.write(bytes) == bytes.size();
+        }
+        ok = file.commit() && ok;
+    }
+    if (!ok)
+        qWarning("Cannot write the settings file %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+    lastSaveFailed_ = !ok;
+    return ok;
+}
+
+bool ApplicationData::Save()
+{
+    bool roamingOk = SaveContainer(*roaming_);
+    bool localOk = SaveContainer(*local_);
+    lastSaveFailed_ = !(roamingOk && localOk);
+    return !lastSaveFailed_;
+}
 
 } // namespace Ruvududor::platform

@@ -66,12 +66,13 @@ public:
 
 private:
     friend class ApplicationData;
-    ApplicationDataContainer(ApplicationData* owner, QString name);
+    ApplicationDataContainer(ApplicationData* owner, ApplicationDataContainer* parent, QString name);
     void Changed();
     void LoadFrom(const QJsonObject& object);
     QJsonObject ToJson() const;
 
     ApplicationData* owner_;
+    ApplicationDataContainer* parent_; // nullptr for the roaming and local settings
     QString name_;
     QMap<QString, QVariant> values_;
     std::map<QString, std::unique_ptr<ApplicationDataContainer>> containers_;
@@ -110,14 +111,18 @@ public:
     // True when the last write of either file failed (the old file is kept).
     bool LastSaveFailed() const { return lastSaveFailed_; }
 
+    // Tests: makes every settings write fail halfway, as a full disk would.
+    static void SetFailWritesForTests(bool fail);
+
     ~ApplicationData();
 
 private:
     friend class ApplicationDataContainer;
     explicit ApplicationData(QString root);
     void Load();
-    bool SaveContainer(ApplicationDataContainer& container);
-    ApplicationDataContainer* TopOf(ApplicationDataContainer* container);
+    bool SaveContainer(ApplicationDataContainer& top);
+    void LoadFile(ApplicationDataContainer& top, const QString& path);
+    QString FileOf(const ApplicationDataContainer& top) const;
 
     QString root_;
     std::unique_ptr<ApplicationDataContainer> roaming_;
