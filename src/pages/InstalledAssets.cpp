@@ -1,0 +1,12 @@
+#include "pages/InstalledAssets.h"
+
+#include "platform/ApplicationData.h"
+
+namespace Ruvududor {
+
+QString InstalledAssetsFolder()
+{
+    return platform::ApplicationData::InstalledFolder();
+}
+
+} // namespace Ruvududor

@@ -1,0 +1,37 @@
+#pragma once
+// The key-grid description a keyboard reads from the installed layouts
+// (layouts/keyboards/<Keyboard>.keys). One key per line:
+//   row col [rowSpan colSpan] ; caption ; tag [; options]
+// options: on=button|format|precision|size (the handler, default button),
+// name=<objectName>, font=small|tiny, viewbox (the caption shrinks to fit).
+// A line "grid <name> <columns> <rows>" names the key grid and its size.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace Ruvududor {
+
+struct KeySpec {
+    int Row = 0, Col = 0, RowSpan = 1, ColSpan = 1;
+    QString Caption;
+    QString Tag;
+    QString Handler = "button";
+    QString Name;
+    QString Font;
+    bool CaptionViewbox = false;
+};
+
+struct KeyGridSpec {
+    QString GridName = "uiGrid";
+    int Columns = 0;
+    int Rows = 0;
+    QList<KeySpec> Keys;
+    QStringList Errors; // one line per unreadable line
+};
+
+KeyGridSpec ParseKeyGrid(const QString& text);
+// Reads layouts/keyboards/<keyboard>.keys of the installed folder.
+KeyGridSpec LoadKeyGrid(const QString& keyboard);
+QString KeyGridPath(const QString& keyboard);
+
+} // namespace Ruvududor

@@ -1,0 +1,86 @@
+#pragma once
+// Key colours: one brush per key category of the current colour scheme,
+// chosen from the prefix of each key's tag, and the recolouring of whole
+// page trees.
+#include <QBrush>
+#include <QColor>
+#include <QList>
+#include <QString>
+
+class QAbstractButton;
+class QWidget;
+
+namespace Ruvududor {
+
+class CalculatorButtonColors {
+public:
+    enum class ColorScheme { Colorful = 0, Plain = 1 };
+
+    CalculatorButtonColors();
+
+    void SetColorScheme(ColorScheme scheme);
+
+    // Gives the key the brush its tag selects; untagged keys and tags not
+    // beginning with "#KEY" keep their background. erase holds the digits
+    // not valid in the current display base.
+    void SetColor(QAbstractButton* button, const QString& erase);
+    // Recolours every key below root. A four-slot frame is walked through
+    // its main slot only; a scrolling frame ends the walk.
+    void SetColors(QWidget* root, const QString& erase);
+
+    // The brush a tag selects, or nullopt-like invalid brush (Qt::NoBrush)
+    // when the key keeps its background.
+    QBrush BrushForTag(const QString& tag, const QString& erase) const;
+
+    // The background a key was last given by SetColor (invalid when none).
+    static QColor KeyBackground(const QAbstractButton* button);
+
+    const QBrush& colorFeedback() const { return _colorFeedback; }
+    const QList<QBrush>& colorCalcList() const { return *_colorCalcList; }
+    const QList<QBrush>& colorSolverList() const { return *_colorSolverList; }
+    const QList<QBrush>& colorConverterList() const { return *_colorConverterList; }
+    const QList<QBrush>& color3List() const { return *_color3List; }
+    const QList<QBrush>& color9List() const { return *_color9List; }
+
+    QBrush GetBaseBrush() const { return baseBrush; }
+    QBrush GetClearBrush() const { return clearBrush; }
+    QBrush GetConstantMathBrush() const { return constantMathBrush; }
+    QBrush GetConstantPhysicsBrush() const { return constantPhysicsBrush; }
+    QBrush GetConstantNumBrush() const { return constantNumBrush; }
+    QBrush GetDefaultBrush() const { return defaultBrush; }
+    QBrush GetExpBrush() const { return expBrush; }
+    QBrush GetFormatBrush() const { return formatBrush; }
+    QBrush GetFourFunctionBrush() const { return fourFunctionBrush; }
+    QBrush GetMathBrush() const { return mathBrush; }
+    QBrush GetMathBitBrush() const { return mathBitBrush; }
+    QBrush GetMathByteBrush() const { return mathByteBrush; }
+    QBrush GetMathFloorBrush() const { return mathFloorBrush; }
+    QBrush GetMathLogBrush() const { return mathLogBrush; }
+    QBrush GetMathPowBrush() const { return mathPowBrush; }
+    QBrush GetMathRandBrush() const { return mathRandBrush; }
+    QBrush GetMathRotBrush() const { return mathRotBrush; }
+    QBrush GetMathTrigBrush() const { return mathTrigBrush; }
+    QBrush GetMemBrush() const { return memBrush; }
+    QBrush GetNumberKeyBrush(bool Active) const { return Active ? numberKeyBrush : numberKeyDisabledBrush; }
+    QBrush GetParenBrush() const { return parenBrush; }
+    QBrush GetProgrammableKeyBrush() const { return programmableKeyBrush; }
+
+    // The 23 key brushes in category order, for tests and previews.
+    QList<QBrush> AllKeyBrushes() const;
+
+private:
+    QBrush _colorFeedback;
+    const QList<QBrush>* _colorCalcList;
+    const QList<QBrush>* _colorSolverList;
+    const QList<QBrush>* _colorConverterList;
+    const QList<QBrush>* _color3List;
+    const QList<QBrush>* _color9List;
+
+    QBrush baseBrush, clearBrush, constantMathBrush, constantPhysicsBrush, constantNumBrush,
+        defaultBrush, expBrush, formatBrush, fourFunctionBrush, mathBrush, mathBitBrush,
+        mathByteBrush, mathFloorBrush, mathLogBrush, mathPowBrush, mathRandBrush, mathRotBrush,
+        mathTrigBrush, memBrush, numberKeyBrush, numberKeyDisabledBrush, parenBrush,
+        programmableKeyBrush;
+};
+
+} // namespace Ruvududor
