@@ -5,6 +5,7 @@
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
 #include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/values/QvValue.h"
 
 namespace DuDuzod {
 
@@ -46,6 +47,27 @@ void DuDuzodProgram::RunAsync(const Ruvududor::platform::CancellationToken& ct, 
     context.Finish();
     if (PlayRunComplete)
         PlayRunComplete();
+}
+
+RunResult DuDuzodProgram::GetRunResult() const
+{
+    const QvRunContext& context = *qvContext_;
+    RunResult result;
+    result.IsSilent = context.IsSilent;
+    const QString& error = context.ProgramRunContext->RunError;
+    if (!error.isEmpty()) {
+        result.Status = RunStatus::ErrorStop;
+        result.Error = error;
+        return result;
+    }
+    const auto holdsSomething = [](const QvValuePtr& v) {
+        return v && v->CurrentType() != QvValue::ValueType::IsNoValue;
+    };
+    if (holdsSomething(context.ReturnValue))
+        result.Result = context.ReturnValue;
+    else if (holdsSomething(context.LastAssignment))
+        result.Result = context.LastAssignment;
+    return result;
 }
 
 void DuDuzodProgram::ContinueAsync()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "duduzod/interpreter/FullStatement.h"
+#include "duduzod/interpreter/RunResult.h"
 #include "platform/Cancellation.h"
 
 #include <QList>
@@ -37,6 +38,10 @@ public:
 
     // Runs from the first statement; never throws.
     void RunAsync(const Ruvududor::platform::CancellationToken& ct, bool keepVariables);
+    // The outcome of the last run as a host shows it: an error when a
+    // statement failed, else the STOP/END value, the last assignment or "".
+    RunResult GetRunResult() const;
+
     // The run loop from the current PC.
     void ContinueAsync();
     // The run loop over any statement list in a context (also a FUNCTION body).

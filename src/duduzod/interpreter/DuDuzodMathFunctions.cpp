@@ -1,0 +1,340 @@
+#include "duduzod/interpreter/DuDuzodMathFunctions.h"
+
+#include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/interpreter/QvRandom.h"
+#include "duduzod/interpreter/QvRunError.h"
+#include "duduzod/values/QvValue.h"
+#include "duduzod/values/QvValueList.h"
+#include "platform/Fft.h"
+
+#include <cmath>
+#include <limits>
+
+namespace DuDuzod {
+
+namespace {
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr double Pi = 3.141592653589793;
+
+double Num(QvRunContext& c, const QvArgList& a, qsizetype i)
+{
+    if (i >= a.size() || !a.at(i))
+        return NaN;
+    return a.at(i)->EvalAsync(c).AsDouble();
+}
+
+// Argument 0 through a one-number formula.
+template <typename F>
+bool Unary(QvRunContext& c, const QvArgList& a, QvValue& r, F f)
+{
+    r.SetAsDouble(f(Num(c, a, 0)));
+    return true;
+}
+
+double Sum2(double d) { return ((d * 2) * Pi) / 360; }
+
+bool Transform(QvRunContext& c, const QvArgList& a, QvValue& r, bool forward)
+{
+    const QString name = forward ? QStringLiteral("Math.Fft") : QStringLiteral("Math.InverseFft");
+    const QvValue arg = a.isEmpty() || !a.at(0) ? QvValue() : a.at(0)->EvalAsync(c);
+    const auto list = arg.AsArray();
+    if (!list)
+        throw QvRunError(name + QStringLiteral(" needs a list of values, not ") + arg.AsString());
+    const auto source = list->AsFloatArray();
+    // Work on a copy: the argument list is never changed.
+    auto buffer = std::make_shared<std::vector<float>>(source ? *source : std::vector<float>());
+    const int n = static_cast<int>(buffer->size()) - 2;
+    if (n < 1) {
+        r.SetError(1, QStringLiteral("%1 needs at least 3 values, not %2").arg(name).arg(buffer->size()));
+        return true;
+    }
+    if (forward)
+        Ruvududor::platform::Fft::ForwardReal(*buffer, n);
+    else
+        Ruvududor::platform::Fft::InverseReal(*buffer, n);
+    r.SetAsObject(std::make_shared<QvValueList>(buffer));
+    return true;
+}
+
+template <typename Op>
+bool Bitwise(QvRunContext& c, const QvArgList& a, QvValue& r, Op op)
+{
+    const quint64 x = DuDuzodMathFunctions::ToUInt64(Num(c, a, 0));
+    const quint64 y = DuDuzodMathFunctions::ToUInt64(Num(c, a, 1));
+    r.SetAsDouble(static_cast<double>(op(x, y)));
+    return true;
+}
+
+double MaxOf(double m, double v) { return (std::isnan(m) || std::isnan(v)) ? NaN : (v > m ? v : m); }
+double MinOf(double m, double v) { return (std::isnan(m) || std::isnan(v)) ? NaN : (v < m ? v : m); }
+} // namespace
+
+bool DuDuzodMathFunctions::ApproxEqual(double a, double b, double sigfig)
+{
+    if (std::isnan(a) || std::isnan(b))
+        return false;
+    const bool same = (a <= 0 && b <= 0) || (a >= 0 && b >= 0);
+    const double hi = std::max(a, b);
+    const double lo = std::min(a, b);
+    const double ratio = (hi - lo) / hi;
+    const double lg = ratio > 0 ? std::log10(ratio) : -Inf;
+    return same && (-sigfig > lg);
+}
+
+double DuDuzodMathFunctions::LogBase(double x, double base)
+{
+    if (std::isnan(x) || std::isnan(base))
+        return NaN;
+    if (base == 1)
+        return NaN;
+    if (x != 1 && (base == 0 || base == Inf))
+        return NaN;
+    return std::log(x) / std::log(base);
+}
+
+quint64 DuDuzodMathFunctions::ToUInt64(double value)
+{
+    if (std::isnan(value) || value <= 0)
+        return 0;
+    if (value >= 18446744073709551616.0)
+        return std::numeric_limits<quint64>::max();
+    return static_cast<quint64>(value);
+}
+
+bool DuDuzodMathFunctions::AbsAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Unary(c, a, r, [](double x) { return std::fabs(x); });
+}
+bool DuDuzodMathFunctions::AcosAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Unary(c, a, r, [](double x) { return std::acos(x); });
+}
+bool DuDuzodMathFunctions::AsinAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Unary(c, a, r, [](double x) { return std::asin(x); });
+}
+bool DuDuzodMathFunctions::AtanAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Unary(c, a, r, [](double x) { return std::atan(x); });
+}
+bool DuDuzodMathFunctions::Atan2Async(QvRunContext& c, Args a, QvValue& r)
+{
+    const double y = Num(c, a, 0);
+    const double x = Num(c, a, 1);
+    r.SetAsDouble(std::atan2(y, x));
+    return true;
+}
+bool DuDuzodMathFunctions::BitAndAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Bitwise(c, a, r, [](quint64 x, quint64 y) { return x & y; });
+}
+bool DuDuzodMathFunctions::BitOrAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Bitwise(c, a, r, [](quint64 x, quint64 y) { return x | y; });
+}
+bool DuDuzodMathFunctions::BitXorAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Bitwise(c, a, r, [](quint64 x, quint64 y) { return x ^ y; });
+}
+bool DuDuzodMathFunctions::BitNotAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    r.SetAsDouble(static_cast<double>(~ToUInt64(Num(c, a, 0))));
+    return true;
+}
+bool DuDuzodMathFunctions::CeilingAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Unary(c, a, r, [](double x) { return std::ceil(x); });
+}
+bool DuDuzodMathFunctions::CosAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Unary(c, a, r, [](double x) { return std::cos(x); });
+}
+bool DuDuzodMathFunctions::CoshAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Unary(c, a, r, [](double x) { return std::cosh(x); });
+}
+bool DuDuzodMathFunctions::DMStoRAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    const double d = Num(c, a, 0);
+    const double m = a.size() > 1 ? Num(c, a, 1) : 0;
+    const double s = a.size() > 2 ? Num(c, a, 2) : 0;
+    const double degrees = (m / 60 + d) + s / 3600;
+    r.SetAsDouble(Sum2(degrees));
+    return true;
+}
+bool DuDuzodMathFunctions::DtoRAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Unary(c, a, r, [](double x) { return Sum2(x); });
+}
+bool DuDuzodMathFunctions::ExpAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Unary(c, a, r, [](double x) { return std::exp(x); });
+}
+bool DuDuzodMathFunctions::FactorialAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    const double x = Num(c, a, 0);
+    if (std::isinf(x) && x > 0) {
+        r.SetError(1, QStringLiteral("Math.Factorial of infinity has no value"));
+        return true;
+    }
+    if (std::isnan(x) || x != std::trunc(x) || x < 0) {
+        r.SetAsDouble(NaN);
+        return true;
+    }
+    // From 171 on the product is past the largest double.
+    if (x > 170) {
+        r.SetAsDouble(Inf);
+        return true;
+    }
+    double product = 1;
+    for (double k = x; k > 0; k -= 1)
+        product *= k;
+    r.SetAsDouble(product);
+    return true;
+}
+bool DuDuzodMathFunctions::FftAsync(QvRunContext& c, Args a, QvValue& r) { return Transform(c, a, r, true); }
+bool DuDuzodMathFunctions::InverseFftAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Transform(c, a, r, false);
+}
+bool DuDuzodMathFunctions::FloorAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Unary(c, a, r, [](double x) { return std::floor(x); });
+}
+bool DuDuzodMathFunctions::FracAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Unary(c, a, r, [](double x) { return x - std::floor(x); });
+}
+bool DuDuzodMathFunctions::IsNaNAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    r.SetAsDouble(0);
+    for (const auto& arg : a) {
+        const QvValue v = arg ? arg->EvalAsync(c) : QvValue();
+        if (std::isnan(v.AsDouble()) || v.CurrentType() == QvValue::ValueType::IsNoValue) {
+            r.SetAsDouble(1);
+            break;
+        }
+    }
+    return true;
+}
+bool DuDuzodMathFunctions::LogAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    const double x = Num(c, a, 0);
+    if (a.size() < 2) {
+        r.SetAsDouble(std::log(x));
+        return true;
+    }
+    const double base = Num(c, a, 1);
+    r.SetAsDouble(LogBase(x, base));
+    return true;
+}
+bool DuDuzodMathFunctions::Log10Async(QvRunContext& c, Args a, QvValue& r)
+{
+    return Unary(c, a, r, [](double x) { return std::log10(x); });
+}
+bool DuDuzodMathFunctions::Log2Async(QvRunContext& c, Args a, QvValue& r)
+{
+    return Unary(c, a, r, [](double x) { return LogBase(x, 2); });
+}
+bool DuDuzodMathFunctions::MaxAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    double m = Num(c, a, 0);
+    for (qsizetype i = 1; i < a.size(); ++i)
+        m = MaxOf(m, Num(c, a, i));
+    r.SetAsDouble(m);
+    return true;
+}
+bool DuDuzodMathFunctions::MinAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    double m = Num(c, a, 0);
+    for (qsizetype i = 1; i < a.size(); ++i)
+        m = MinOf(m, Num(c, a, i));
+    r.SetAsDouble(m);
+    return true;
+}
+bool DuDuzodMathFunctions::ModAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    const double x = Num(c, a, 0);
+    const double y = Num(c, a, 1);
+    // The remainder of truncating division, with the sign of x; exact.
+    r.SetAsDouble(std::fmod(x, y));
+    return true;
+}
+bool DuDuzodMathFunctions::PowAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    if (a.size() < 2)
+        throw QvRunError(QStringLiteral("Math.Pow needs a base and an exponent"));
+    const double x = Num(c, a, 0);
+    const double y = Num(c, a, 1);
+    r.SetAsDouble(std::pow(x, y));
+    return true;
+}
+bool DuDuzodMathFunctions::RndAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    if (a.isEmpty()) {
+        r.SetAsDouble(QvRunContext::StaticRnd().NextDouble());
+        return true;
+    }
+    const double v = Num(c, a, 0);
+    if (v > 0) {
+        r.SetAsDouble(QvRunContext::StaticRnd().NextDouble());
+    } else if (v == 0) {
+        QvRunContext::ReplaceStaticRnd();
+        r.SetAsDouble(0);
+    } else {
+        const double magnitude = std::trunc(std::fabs(v));
+        const std::int32_t seed = (std::isnan(v) || magnitude >= 2147483648.0) ? std::numeric_limits<std::int32_t>::min()
+                                                                               : static_cast<std::int32_t>(magnitude);
+        QvRunContext::ReplaceStaticRnd(seed);
+        r.SetAsDouble(seed);
+    }
+    return true;
+}
+bool DuDuzodMathFunctions::RoundAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    // The digits are evaluated before the number.
+    const double digits = a.size() > 1 ? Num(c, a, 1) : 0;
+    const double x = Num(c, a, 0);
+    const double scale = std::pow(10.0, digits);
+    r.SetAsDouble(std::nearbyint(scale * x) / scale);
+    return true;
+}
+bool DuDuzodMathFunctions::RtoDAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Unary(c, a, r, [](double x) { return (x * 360) / 6.283185307179586; });
+}
+bool DuDuzodMathFunctions::SigmaAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Unary(c, a, r, [](double x) { return 1 / (1 + std::pow(2.718281828459045, -x)); });
+}
+bool DuDuzodMathFunctions::SignAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Unary(c, a, r, [](double x) { return std::isnan(x) ? NaN : (x < 0 ? -1.0 : (x > 0 ? 1.0 : 0.0)); });
+}
+bool DuDuzodMathFunctions::SinAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Unary(c, a, r, [](double x) { return std::sin(x); });
+}
+bool DuDuzodMathFunctions::SinhAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Unary(c, a, r, [](double x) { return std::sinh(x); });
+}
+bool DuDuzodMathFunctions::SqrtAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Unary(c, a, r, [](double x) { return std::sqrt(x); });
+}
+bool DuDuzodMathFunctions::TanAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Unary(c, a, r, [](double x) { return std::tan(x); });
+}
+bool DuDuzodMathFunctions::TanhAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Unary(c, a, r, [](double x) { return std::tanh(x); });
+}
+bool DuDuzodMathFunctions::TruncateAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Unary(c, a, r, [](double x) { return std::trunc(x); });
+}
+
+} // namespace DuDuzod

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "duduzod/interpreter/IExpression.h"
+
+namespace DuDuzod {
+
+class QvRunContext;
+class QvValue;
+
+// The mathematical built-ins. Each evaluates its arguments left to right
+// and sets Retval; failures that end the statement are thrown.
+class DuDuzodMathFunctions {
+public:
+    using Args = const QvArgList&;
+
+    // Relative difference of a and b below 10^-sigfig, with equal signs.
+    static bool ApproxEqual(double a, double b, double sigfig);
+
+    static bool AbsAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool AcosAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool AsinAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool AtanAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool Atan2Async(QvRunContext& c, Args a, QvValue& r);
+    static bool BitAndAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool BitNotAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool BitOrAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool BitXorAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool CeilingAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool CosAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool CoshAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool DMStoRAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool DtoRAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool ExpAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool FactorialAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool FftAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool FloorAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool FracAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool InverseFftAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool IsNaNAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool LogAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool Log10Async(QvRunContext& c, Args a, QvValue& r);
+    static bool Log2Async(QvRunContext& c, Args a, QvValue& r);
+    static bool MaxAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool MinAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool ModAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool PowAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool RndAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool RoundAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool RtoDAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool SigmaAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool SignAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool SinAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool SinhAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool SqrtAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool TanAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool TanhAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool TruncateAsync(QvRunContext& c, Args a, QvValue& r);
+
+    // The logarithm of x to a base by the platform's rules.
+    static double LogBase(double x, double base);
+    // Double to unsigned 64 bits: fraction cut off, NaN and negatives 0, saturating.
+    static quint64 ToUInt64(double value);
+};
+
+// The text built-ins; each checks its own argument count too.
+class DuDuzodStringFunctions {
+public:
+    using Args = const QvArgList&;
+
+    // The most spaces SPC makes; more is an error value, not a memory hog.
+    static constexpr double MaxSpc = 1000000;
+
+    static bool CODEAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool CHRAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool LeftAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool RightAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool MidAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool SPCAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool POSAsync(QvRunContext& c, Args a, QvValue& r);
+    static bool ReplaceAsync(QvRunContext& c, Args a, QvValue& r);
+};
+
+} // namespace DuDuzod

@@ -1,0 +1,206 @@
+#include "duduzod/interpreter/Expressions.h"
+
+#include "duduzod/interpreter/CultureText.h"
+#include "duduzod/interpreter/DuDuzodMathFunctions.h"
+#include "duduzod/interpreter/ErrorLogger.h"
+#include "duduzod/interpreter/FullStatement.h"
+#include "duduzod/interpreter/QvProgramRunContext.h"
+#include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/library/QvGlobalConnections.h"
+
+#include <cmath>
+#include <limits>
+
+namespace DuDuzod {
+
+namespace {
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+bool IsText(const QvValue& v) { return v.CurrentType() == QvValue::ValueType::IsString; }
+} // namespace
+
+// ---- InfixExpression ----
+
+InfixExpression::InfixExpression(IExpressionPtr left, const QString& op, IExpressionPtr right)
+    : Left(std::move(left)), Op(FullStatement::ReplaceMultiply(FullStatement::ReplaceMinus(op))),
+      Right(std::move(right))
+{
+    static const QHash<QString, Kind> kinds{
+        {QStringLiteral("AND"), Kind::And}, {QStringLiteral("OR"), Kind::Or},
+        {QStringLiteral("+"), Kind::Add},   {QStringLiteral("-"), Kind::Sub},
+        {QStringLiteral("*"), Kind::Mul},   {QStringLiteral("/"), Kind::Div},
+        {QStringLiteral("**"), Kind::Pow},  {QStringLiteral("="), Kind::Eq},
+        {QStringLiteral("<>"), Kind::Ne},   {QStringLiteral("<"), Kind::Lt},
+        {QStringLiteral(">"), Kind::Gt},    {QStringLiteral("<="), Kind::Le},
+        {QStringLiteral(">="), Kind::Ge},   {QStringLiteral("≅"), Kind::Approx},
+        {QStringLiteral("≇"), Kind::NotApprox},
+    };
+    kind_ = kinds.value(Op, Kind::Unknown);
+}
+
+QString InfixExpression::ToString() const
+{
+    return (Left ? Left->ToString() : QString()) + Op + (Right ? Right->ToString() : QString());
+}
+
+QvValue InfixExpression::EvalAsync(QvRunContext& context)
+{
+    // Locals, not the Calculated fields: a FUNCTION called in the right
+    // operand may evaluate this same node again (recursion).
+    const QvValue left = Left->EvalAsync(context);
+    CalculatedLeft = left;
+    QvValue result(left);
+    const auto setTruth = [&result](bool truth) { result.SetAsDouble(truth ? 1.0 : 0.0); };
+
+    if (kind_ == Kind::And || kind_ == Kind::Or) {
+        CalculatedRight.reset();
+        const bool leftTrue = left.AsDoubleToBoolean();
+        if (kind_ == Kind::And && !leftTrue) {
+            setTruth(false);
+        } else if (kind_ == Kind::Or && leftTrue) {
+            setTruth(true);
+        } else {
+            setTruth(Right->EvalAsync(context).AsDoubleToBoolean());
+        }
+        return result;
+    }
+
+    const QvValue right = Right->EvalAsync(context);
+    CalculatedRight = right;
+    const bool text = IsText(left);
+
+    switch (kind_) {
+    case Kind::Add:
+        if (text)
+            result.SetAsString(left.AsString() + right.AsString());
+        else
+            result.SetAsDouble(left.AsDouble() + right.AsDouble());
+        break;
+    case Kind::Sub:
+        result.SetAsDouble(left.AsDouble() - right.AsDouble());
+        break;
+    case Kind::Mul:
+        result.SetAsDouble(left.AsDouble() * right.AsDouble());
+        break;
+    case Kind::Div:
+        result.SetAsDouble(left.AsDouble() / right.AsDouble());
+        break;
+    case Kind::Pow:
+        result.SetAsDouble(std::pow(left.AsDouble(), right.AsDouble()));
+        break;
+    case Kind::Eq:
+        setTruth(text ? left.AsString() == right.AsString() : left.AsDouble() == right.AsDouble());
+        break;
+    case Kind::Ne:
+        setTruth(text ? CultureText::Compare(left.AsString(), right.AsString()) != 0
+                      : !(left.AsDouble() == right.AsDouble()));
+        break;
+    case Kind::Lt:
+        setTruth(text ? CultureText::Compare(left.AsString(), right.AsString()) < 0 : left.AsDouble() < right.AsDouble());
+        break;
+    case Kind::Gt:
+        setTruth(text ? CultureText::Compare(left.AsString(), right.AsString()) > 0 : left.AsDouble() > right.AsDouble());
+        break;
+    case Kind::Le:
+        setTruth(text ? CultureText::Compare(left.AsString(), right.AsString()) <= 0
+                      : left.AsDouble() <= right.AsDouble());
+        break;
+    case Kind::Ge:
+        setTruth(text ? CultureText::Compare(left.AsString(), right.AsString()) >= 0
+                      : left.AsDouble() >= right.AsDouble());
+        break;
+    case Kind::Approx:
+    case Kind::NotApprox: {
+        const bool approx = text ? CultureText::Compare(left.AsString(), right.AsString(), true) == 0
+                                 : DuDuzodMathFunctions::ApproxEqual(std::fabs(left.AsDouble()),
+                                                                     std::fabs(right.AsDouble()), 5);
+        setTruth(kind_ == Kind::Approx ? approx : !approx);
+        break;
+    }
+    default:
+        context.WriteEvalError(QStringLiteral("Unknown operator ") + Op);
+        break;
+    }
+    return result;
+}
+
+// ---- VariableValue ----
+
+QvValue VariableValue::EvalAsync(QvRunContext& context) { return *context.ReadName(VariableName); }
+
+// ---- VariableArrayValue ----
+
+VariableArrayValue::VariableArrayValue(const QString& variableName, const QvArgList& list)
+    : VariableName(variableName)
+{
+    if (list.isEmpty()) {
+        ErrorLogger::WriteCreateError(variableName + QStringLiteral("() must provide one size value"));
+    } else if (list.size() > 2) {
+        ErrorLogger::WriteCreateError(QStringLiteral("%1(size) must provide 1 or 2 size value, not %2")
+                                          .arg(variableName)
+                                          .arg(list.size()));
+    } else {
+        Index1 = list.at(0);
+        if (list.size() == 2)
+            Index2 = list.at(1);
+    }
+}
+
+QvValue VariableArrayValue::EvalAsync(QvRunContext& context)
+{
+    const QString index1 = Index1 ? Index1->EvalAsync(context).AsString() : QString();
+    const QString index2 = Index2 ? Index2->EvalAsync(context).AsString() : QString();
+    return context.GetValue(VariableName, index1, index2, 0);
+}
+
+// ---- NumericSingleExpression ----
+
+QString NumericSingleExpression::ToString() const { return Op + (Right ? Right->ToString() : QString()); }
+
+QvValue NumericSingleExpression::EvalAsync(QvRunContext& context)
+{
+    const QvValue operand = Right->EvalAsync(context);
+    QvValue result(operand);
+    if (Op == QStringLiteral("√")) {
+        result.SetAsDouble(std::sqrt(operand.AsDouble()));
+    } else if (Op == QStringLiteral("NOT")) {
+        result.SetAsDouble(operand.AsDoubleToBoolean() ? 0.0 : 1.0);
+    } else {
+        context.WriteEvalError(QStringLiteral("Unknown operator ") + Op + QStringLiteral(" for ")
+                               + operand.AsString());
+    }
+    return result;
+}
+
+// ---- NumericInput ----
+
+QString NumericInput::ToString() const
+{
+    return QStringLiteral("INPUT ") + (Prompt ? Prompt->ToString() : QString());
+}
+
+QvValue NumericInput::EvalAsync(QvRunContext& context)
+{
+    const QvValue defaultValue = DefaultValue ? DefaultValue->EvalAsync(context) : QvValue(NaN);
+    const QString prompt = Prompt ? Prompt->EvalAsync(context).AsString() : QStringLiteral("Enter a value:");
+    context.ProgramRunContext->Tracing->CurrCount.NInput.DoStart();
+    QString answer;
+    IConsole* console = context.ExternalConnections ? context.ExternalConnections->DoConsole : nullptr;
+    if (console)
+        answer = console->GetInputAsync(context.ct(), prompt, defaultValue.AsString());
+    else
+        answer = defaultValue.AsString();
+    // The wait may have run the event loop; the counters are still the run's.
+    context.ProgramRunContext->Tracing->CurrCount.NInput.DoEnd();
+
+    if (defaultValue.CurrentType() == QvValue::ValueType::IsDouble) {
+        const double number = QvValue::TextToDouble(answer);
+        if (!std::isnan(number))
+            return QvValue(number);
+        context.WriteEvalError(answer + QStringLiteral(" is not a number"));
+        return QvValue(0.0);
+    }
+    return QvValue(answer);
+}
+
+} // namespace DuDuzod

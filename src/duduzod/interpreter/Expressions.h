@@ -1,0 +1,89 @@
+#pragma once
+
+#include "duduzod/interpreter/IExpression.h"
+#include "duduzod/interpreter/PrintSpaceType.h"
+#include "duduzod/values/QvValue.h"
+
+#include <optional>
+
+namespace DuDuzod {
+
+// Two operands and an operator: arithmetic, text, comparisons, AND/OR.
+class InfixExpression : public IExpression {
+public:
+    // Minus and multiplication signs are normalised to "-" and "*".
+    InfixExpression(IExpressionPtr left, const QString& op, IExpressionPtr right);
+
+    IExpressionPtr Left;
+    QString Op;
+    IExpressionPtr Right;
+    // Operands of the latest evaluation; no right one after AND or OR.
+    std::optional<QvValue> CalculatedLeft;
+    std::optional<QvValue> CalculatedRight;
+
+    QvValue EvalAsync(QvRunContext& context) override;
+    QString ToString() const override;
+
+private:
+    enum class Kind { And, Or, Add, Sub, Mul, Div, Pow, Eq, Ne, Lt, Gt, Le, Ge, Approx, NotApprox, Unknown };
+    Kind kind_;
+};
+
+// A variable read: PI, RND, INKEY$, plain and dotted names.
+class VariableValue : public IExpression {
+public:
+    explicit VariableValue(const QString& variableName) : VariableName(variableName) {}
+    QString VariableName;
+    QvValue EvalAsync(QvRunContext& context) override;
+    QString ToString() const override { return VariableName; }
+};
+
+// An element of an array, list or text, or a property of a registered object.
+class VariableArrayValue : public IExpression {
+public:
+    VariableArrayValue(const QString& variableName, IExpressionPtr index1, IExpressionPtr index2)
+        : VariableName(variableName), Index1(std::move(index1)), Index2(std::move(index2)) {}
+    // name[ ... ]: one or two indexes; others write a create error.
+    VariableArrayValue(const QString& variableName, const QvArgList& list);
+
+    QString VariableName;
+    IExpressionPtr Index1;
+    IExpressionPtr Index2;
+    QvValue EvalAsync(QvRunContext& context) override;
+    QString ToString() const override { return VariableName; }
+};
+
+// A prefix operator: "√" or "NOT".
+class NumericSingleExpression : public IExpression {
+public:
+    NumericSingleExpression(const QString& op, IExpressionPtr right) : Op(op), Right(std::move(right)) {}
+    QString Op;
+    IExpressionPtr Right;
+    QvValue EvalAsync(QvRunContext& context) override;
+    QString ToString() const override;
+};
+
+// INPUT used as a value.
+class NumericInput : public IExpression {
+public:
+    NumericInput(IExpressionPtr prompt, IExpressionPtr defaultValue)
+        : Prompt(std::move(prompt)), DefaultValue(std::move(defaultValue)) {}
+    IExpressionPtr Prompt;
+    IExpressionPtr DefaultValue;
+    QvValue EvalAsync(QvRunContext& context) override;
+    QString ToString() const override;
+};
+
+// One PRINT item: data only, the PRINT statement evaluates it.
+class PrintExpression {
+public:
+    using PrintSpaceType = DuDuzod::PrintSpaceType;
+    PrintExpression(PrintSpaceType type, IExpressionPtr row, IExpressionPtr col, IExpressionPtr value)
+        : CurrSpaceType(type), Row(std::move(row)), Col(std::move(col)), Value(std::move(value)) {}
+    PrintSpaceType CurrSpaceType;
+    IExpressionPtr Row;
+    IExpressionPtr Col;
+    IExpressionPtr Value;
+};
+
+} // namespace DuDuzod

@@ -1,0 +1,160 @@
+#include "duduzod/interpreter/NumericFunction.h"
+
+#include "duduzod/interpreter/DuDuzodProgram.h"
+#include "duduzod/interpreter/QvFunctionList.h"
+#include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/interpreter/QvRunError.h"
+#include "duduzod/values/QvValueList.h"
+
+#include <cmath>
+#include <limits>
+
+namespace DuDuzod {
+
+namespace {
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+}
+
+const QString NumericFunction::ValVariable = QStringLiteral("RETVAL_EVAL_FUNCTION___45463____");
+NumericFunction::ValCompiler NumericFunction::Compiler;
+
+NumericFunction::Classic NumericFunction::ClassicKind()
+{
+    if (classic_ != Classic::Unknown && resolvedFor_ == Function)
+        return classic_;
+    static const QHash<QString, Classic> names{
+        {QStringLiteral("SQR"), Classic::Sqr},  {QStringLiteral("SQRT"), Classic::Sqr},
+        {QStringLiteral("VAL"), Classic::Val},  {QStringLiteral("COS"), Classic::Cos},
+        {QStringLiteral("SIN"), Classic::Sin},  {QStringLiteral("TAN"), Classic::Tan},
+        {QStringLiteral("ACS"), Classic::Acs},  {QStringLiteral("ASN"), Classic::Asn},
+        {QStringLiteral("ATN"), Classic::Atn},  {QStringLiteral("SGN"), Classic::Sgn},
+        {QStringLiteral("LN"), Classic::Ln},    {QStringLiteral("EXP"), Classic::Exp},
+        {QStringLiteral("ABS"), Classic::Abs},  {QStringLiteral("INT"), Classic::Int},
+        {QStringLiteral("STR$"), Classic::Str}, {QStringLiteral("LEN"), Classic::Len},
+    };
+    resolvedFor_ = Function;
+    classic_ = names.value(Function, Classic::None);
+    // The table never loses entries, so a found record stays valid.
+    record_ = classic_ == Classic::None ? QvFunctionList::Find(Function) : nullptr;
+    return classic_;
+}
+
+QvValue NumericFunction::Arg(QvRunContext& context, qsizetype index)
+{
+    if (index >= 0 && index < ArgList.size() && ArgList.at(index))
+        return ArgList.at(index)->EvalAsync(context);
+    return QvValue(NaN);
+}
+
+QvValue NumericFunction::EvalAsync(QvRunContext& context)
+{
+    QvValue Retval(NaN);
+    const Classic classic = ClassicKind();
+    if (classic != Classic::None) {
+        const QvValue arg = Arg(context, 0);
+        const auto number = [&arg]() { return arg.AsDouble(); };
+        switch (classic) {
+        case Classic::Sqr: Retval.SetAsDouble(std::sqrt(number())); break;
+        case Classic::Val: Retval.SetAsDouble(EvalAsync(context, arg.AsString()).AsDouble()); break;
+        case Classic::Cos: Retval.SetAsDouble(std::cos(number())); break;
+        case Classic::Sin: Retval.SetAsDouble(std::sin(number())); break;
+        case Classic::Tan: Retval.SetAsDouble(std::tan(number())); break;
+        case Classic::Acs: Retval.SetAsDouble(std::acos(number())); break;
+        case Classic::Asn: Retval.SetAsDouble(std::asin(number())); break;
+        case Classic::Atn: Retval.SetAsDouble(std::atan(number())); break;
+        case Classic::Sgn: {
+            const double x = number();
+            Retval.SetAsDouble(x < 0 ? -1.0 : (x == 0 ? 0.0 : 1.0));
+            break;
+        }
+        case Classic::Ln: Retval.SetAsDouble(std::log(number())); break;
+        case Classic::Exp: Retval.SetAsDouble(std::exp(number())); break;
+        case Classic::Abs: Retval.SetAsDouble(std::fabs(number())); break;
+        case Classic::Int: Retval.SetAsDouble(std::floor(number())); break;
+        case Classic::Str: Retval.SetAsString(arg.AsString()); break;
+        case Classic::Len: Retval.SetAsDouble(static_cast<double>(arg.AsString().size())); break;
+        default: break;
+        }
+        return Retval;
+    }
+
+    if (record_) {
+        QvFunctionList::RunRecord(context, Function, *record_, ArgList, Retval);
+        return Retval;
+    }
+
+    if (IFunctionPtr function = QvRunContext::GetFunction(&context, Function))
+        return function->EvalAsync(context, ArgList);
+
+    if (Function.contains(QLatin1Char('.'))) {
+        if (CallMethod(context, Retval))
+            return Retval;
+    } else {
+        QvValuePtr value;
+        if (context.GetValue(Function, 0, value) && value && value->IsArray()) {
+            value->AsArray()->RunAsync(context, QStringLiteral("Get"), ArgList, Retval);
+            return Retval;
+        }
+    }
+
+    context.WriteEvalError(QStringLiteral("Unable to find function ") + Function);
+    return QvValue(NaN);
+}
+
+bool NumericFunction::CallMethod(QvRunContext& context, QvValue& Retval)
+{
+    const QStringList parts = Function.split(QLatin1Char('.'));
+    QvValuePtr realParent;
+    IObjectValuePtr current = context.GetObject(parts.first(), realParent);
+    for (qsizetype i = 1; current && i + 1 < parts.size(); ++i) {
+        const QvValuePtr property = current->GetValue(parts.at(i));
+        if (property && property->CurrentType() == QvValue::ValueType::IsObject && property->ObjectValue)
+            current = property->ObjectValue;
+        else
+            current = nullptr;
+    }
+    if (!current)
+        return false;
+    const RunStatus status = current->RunAsync(context, parts.last(), ArgList, Retval);
+    return status == RunStatus::OK || status == RunStatus::ErrorStop;
+}
+
+QvValue NumericFunction::EvalAsync(QvRunContext& context, const QString& code)
+{
+    try {
+        if (!Compiler)
+            throw QvRunError(QStringLiteral("no compiler is available"));
+        const QString text = ValVariable + QLatin1Char('=') + code + QStringLiteral("\r\n");
+        std::shared_ptr<DuDuzodProgram> program = Compiler(text, context.ExternalConnections);
+        if (!program)
+            throw QvRunError(QStringLiteral("the text could not be compiled"));
+        if (!program->ErrorStatements.isEmpty()) {
+            const auto& bad = program->ErrorStatements.first();
+            context.WriteEvalError(QStringLiteral("VAL error  ") + (bad ? bad->StatementError : QString()));
+            return QvValue(NaN);
+        }
+        DuDuzodProgram::EvalInteractiveAsync(context, program->Statements);
+        QvValuePtr value = context.GetValue(ValVariable, NaN);
+        context.Remove(ValVariable);
+        return QvValue(value ? value->AsDouble() : NaN);
+    } catch (const std::exception& e) {
+        context.Remove(ValVariable);
+        const QString message = QStringLiteral("VAL failed with ") + FailureMessage(e);
+        context.WriteEvalError(message);
+        QvRunContext::AddError(message);
+        return QvValue(NaN);
+    }
+}
+
+QString NumericFunction::ToString() const
+{
+    QStringList texts;
+    for (const auto& arg : ArgList) {
+        const QString text = arg ? arg->ToString() : QString();
+        if (!text.isEmpty())
+            texts.append(text);
+    }
+    return Function + QLatin1Char('(') + texts.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+} // namespace DuDuzod
