@@ -495,7 +495,7 @@ void SimpleCalculator::DoNumericalButton(const QString& value)
     SetErrorMessage(QStringLiteral(""));
     const QString arg = value == u"EE" ? QStringLiteral("E") : value;
     QString newText = _ResultString + arg;
-    bool typed = _ResultStringIsTyped;
+    bool typed = _ResultStringIsTyped || _ResultString.isEmpty();
     if (_LastAction != Actions::Numerical) {
         StoreSilently(0.0);
         newText = arg;
@@ -518,7 +518,8 @@ void SimpleCalculator::DoNumericalButton(const QString& value)
 void SimpleCalculator::DoPartialButton(const QString& value)
 {
     AddKeyRecord(QChar(u'(') + value + QChar(u')'));
-    if (value == u"-" && _ResultString.endsWith(u'E')) {
+    // In the integer bases "E" is a digit, not an exponent waiting for its sign.
+    if (value == u"-" && _ResultString.endsWith(u'E') && !ShouldConvertSize()) {
         DoNumericalButton(QStringLiteral("-"));
         return;
     }
