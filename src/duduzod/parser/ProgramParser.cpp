@@ -1,0 +1,50 @@
+#include "duduzod/parser/ProgramParser.h"
+
+#include "duduzod/lexer/Lexer.h"
+#include "duduzod/parser/StatementParser.h"
+
+namespace DuDuzod {
+
+const QString ProgramParser::ErrorMarker = QString::fromUcs4(U"\U0001F6AB");
+
+QList<ParsedResultPtr> ProgramParser::Parse(const QString& rawtext)
+{
+    const Lexer lexer;
+    const StatementParser parser(lexer);
+    QList<ParsedResultPtr> records;
+    int sourceLine = 1;
+    for (const auto& [count, text] : Lexer::SplitIntoLines(rawtext)) {
+        const ROS line(text);
+        ParserResultTuple result = parser.ParseStatement(line, StatementParser::ParseSwitches::Normal);
+        if (result.Result) {
+            if (!result.IsSuccess())
+                result.Result->StatementError = result.Status.Error;
+            result.Result->SourceCodeLine = sourceLine;
+            records.append(result.Result);
+        } else {
+            const int errorIndex = text.size() - result.RemainingSpan.Length();
+            auto error = std::make_shared<ParsedParseError>(result.Status.Error, text, errorIndex);
+            error->SourceCodeLine = sourceLine;
+            records.append(error);
+        }
+        sourceLine += count;
+    }
+    return records;
+}
+
+QString ProgramParser::RemoveFirstEquals(const QString& rawText)
+{
+    if (rawText.size() < 2)
+        return rawText;
+    for (int i = 0; i < rawText.size() - 1; ++i) {
+        const QChar c = rawText.at(i);
+        if (c == u' ' || c == u'\t')
+            continue;
+        if (c == u'=')
+            return rawText.mid(i + 1);
+        return rawText;
+    }
+    return rawText;
+}
+
+} // namespace DuDuzod
