@@ -20,6 +20,11 @@
 #include <functional>
 #include <map>
 
+#include <ostream>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace DuDuzod::Testing {
 
 inline IExpressionPtr N(double v) { return std::make_shared<NumericConstant>(v); }

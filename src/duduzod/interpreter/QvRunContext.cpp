@@ -235,19 +235,20 @@ QvValue QvRunContext::GetValue(const QString& name, const QString& index1, const
 QvValue QvRunContext::GetValue(const QString& name, const QString& index1, const QString& index2,
                                bool isPotentialGlobal, double defaultValue)
 {
+    // An empty second index is left out: as a number it would be NaN, which
+    // lists read as index 0 and so as a two-index read of a one-index list.
     const auto bothIndexes = [&]() {
-        return QvArgList{std::make_shared<NumericConstant>(index1), std::make_shared<NumericConstant>(index2)};
+        QvArgList args{std::make_shared<NumericConstant>(index1)};
+        if (!index2.isEmpty())
+            args.append(std::make_shared<NumericConstant>(index2));
+        return args;
     };
 
     const auto own = Values.constFind(name);
     if (own != Values.cend() && own.value()) {
         const QvValuePtr& value = own.value();
-        if (HoldsObject(value)) {
-            QvArgList args{std::make_shared<NumericConstant>(index1)};
-            if (!index2.isEmpty())
-                args.append(std::make_shared<NumericConstant>(index2));
-            return CallElementMethod(*this, value->ObjectValue, QStringLiteral("Get"), args);
-        }
+        if (HoldsObject(value))
+            return CallElementMethod(*this, value->ObjectValue, QStringLiteral("Get"), bothIndexes());
         if (value->CurrentType() == QvValue::ValueType::IsString) {
             const double number = QvValue::TextToDouble(index1);
             const QString text = value->StringValue;
