@@ -31,6 +31,13 @@ struct ListRegistry {
     bool collecting = false;
 };
 
+// Seeds for the lists' own generators, drawn from one platform-seeded source.
+unsigned NextListSeed()
+{
+    thread_local std::mt19937 seeder{std::random_device{}()};
+    return unsigned(seeder());
+}
+
 ListRegistry& Registry()
 {
     static ListRegistry* registry = new ListRegistry;
@@ -62,7 +69,7 @@ bool HasArg(const QvArgList& ArgList, int index)
 } // namespace
 
 QvValueList::QvValueList()
-    : r(std::random_device{}())
+    : r(NextListSeed())
     , _PreferredName(QStringLiteral("QvValueList"))
 {
     bool collect = false;

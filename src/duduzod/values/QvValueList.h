@@ -35,7 +35,8 @@ public:
     qint32 MaxCount = 2147483647;
     RemoveAlgorithm CurrRemoveAlgorithm = RemoveAlgorithm::Random;
     qint32 TotalAdds = 0;
-    std::mt19937 r;
+    // Small on purpose: a program may make a list per row of a large table.
+    std::minstd_rand r;
     qint32 MaxIndex = -1;
     bool ReadOnly = true;
     // Entry name -> index into data().
