@@ -84,7 +84,7 @@ QList<QPushButton*> DisplaySourceCode::FileButtons() const
 void DisplaySourceCode::InitFileList(const QStringList& priority)
 {
     const QStringList files =
-        QDir(GetSourceFolderAsync()).entryList(QDir::Files | QDir::Readable, QDir::Name);
+        QDir(SourceFolder).entryList(QDir::Files | QDir::Readable, QDir::Name);
     QString first;
     for (const QString& name : priority) {
         if (files.contains(name)) {
@@ -124,7 +124,7 @@ void DisplaySourceCode::DoShowCodeAsync(const QString& name)
     lastFilename = name;
     QString text = QStringLiteral("Unable to read file %1.  You can still Save As to save the file.").arg(name);
     if (IsPlainName(name)) {
-        QFile file(QDir(GetSourceFolderAsync()).filePath(name));
+        QFile file(QDir(SourceFolder).filePath(name));
         if (file.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = file.readAll();
             QStringDecoder decoder(QStringDecoder::Utf8);
@@ -160,7 +160,7 @@ void DisplaySourceCode::OnSaveSourceCode()
         Messages::PopupSaveAsNoFileSpecified();
         return;
     }
-    QFile source(QDir(GetSourceFolderAsync()).filePath(name));
+    QFile source(QDir(SourceFolder).filePath(name));
     QSaveFile out(target);
     // Byte for byte, so a file that cannot be shown as text still saves.
     const bool ok = IsPlainName(name) && source.open(QIODevice::ReadOnly) &&

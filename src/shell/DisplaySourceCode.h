@@ -30,6 +30,8 @@ public:
 
     // The installed folder's SourceCode sub-folder.
     static QString GetSourceFolderAsync();
+    // The folder this viewer shows (the installed one unless replaced).
+    QString SourceFolder = GetSourceFolderAsync();
 
     void InitFileList(const QStringList& priority);
     void AddFile(const QString& fileName);
