@@ -75,6 +75,7 @@ void KeyboardControlBase::LoadLayout()
             key->setObjectName(k.Name);
         key->setProperty("keyFont", k.Font);
         key->setProperty("captionViewbox", k.CaptionViewbox);
+        key->setProperty("keyHandler", k.Handler);
         key->setFocusPolicy(Qt::NoFocus);
         key->setMinimumSize(8, 8);
         key->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
