@@ -34,6 +34,8 @@ public:
     // Tests: writes out, closes the file and forgets it, so that the next
     // line creates the file anew in the current local folder.
     static void ResetForTests();
+    // Tests: holds the background write-out back (lines stay queued).
+    static void HoldWriteOutForTests(bool hold);
 
     // The file the log writes ("" before the first line).
     static QString LogFilePath();
