@@ -3,6 +3,7 @@
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/values/QvValueList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -323,6 +324,20 @@ TEST(Lists, CycleCollectionKeepsWhatIsReachable)
     EXPECT_TRUE(wb.expired());
     ASSERT_FALSE(wc.expired()) << "the variable's value still holds it";
     EXPECT_EQ(42, wc.lock()->data()[0]->AsDouble());
+}
+
+TEST(Lists, CyclesAreCollectedWithoutBeingAsked)
+{
+    // A program that makes a self-holding list in a loop must not grow without bound.
+    std::vector<std::weak_ptr<QvValueList>> made;
+    for (int i = 0; i < 5000; ++i) {
+        auto list = std::make_shared<QvValueList>();
+        list->Append(std::make_shared<QvValue>(IObjectValuePtr(list)));
+        made.push_back(list);
+    }
+    const auto alive = std::count_if(made.begin(), made.end(), [](const auto& w) { return !w.expired(); });
+    EXPECT_LT(alive, 2500);
+    QvValueList::CollectCycles();
 }
 
 TEST_F(ListMethods, AddStoresCopiesAndCountsEveryOffer)

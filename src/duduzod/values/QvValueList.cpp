@@ -4,6 +4,8 @@
 #include "duduzod/values/QvObjectUtilities.h"
 #include "platform/NumberFormat.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QVariantList>
 
 #include <cfloat>
@@ -79,7 +81,9 @@ QvValueList::QvValueList()
         registry.lists.insert(this);
         collect = !registry.collecting && registry.lists.size() >= registry.threshold;
     }
-    if (collect)
+    // Lists belong to the interpreter's (UI) thread; a list made elsewhere
+    // never starts a collection that would read lists in use there.
+    if (collect && QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
         CollectCycles();
 }
 
