@@ -103,13 +103,13 @@ TEST(Values, NumberWritesInTheUsersCultureWithFifteenDigits)
     }
 }
 
-TEST(Values, ConversionsByKind)
+TEST(Values, ConversionsByKindInBothCultures)
 {
-    CultureScope culture("en-US");
     struct Case {
         QvValue value;
         double number;
-        const char* text;
+        const char* text;   // nullptr: not checked
+        const char* textDe; // nullptr: the same as in en-US
         qint32 integer;
         bool truth;
     };
@@ -117,34 +117,42 @@ TEST(Values, ConversionsByKind)
     QvValue emptyError;
     emptyError.SetError(7, "");
     const Case cases[] = {
-        {QvValue(), NaN, "(not set)", 0, true},
-        {QvValue("12"), 12, "12", 12, true},
-        {QvValue("abc"), NaN, "abc", 0, true},
-        {QvValue("0"), 0, "0", 0, false},
-        {QvValue(-0.0), -0.0, nullptr, 0, false},
-        {QvValue(NaN), NaN, "NaN", 0, true},
-        {QvValue(2.9), 2.9, "2.9", 2, true},
-        {QvValue(-2.9), -2.9, "-2.9", -2, true},
-        {QvValue(1e10), 1e10, "10000000000", 2147483647, true},
-        {QvValue(-1e10), -1e10, "-10000000000", -2147483647 - 1, true},
-        {QvValue(true), 1, "1", 1, true},
-        {QvValue(false), 0, "0", 0, false},
-        {unsetError, 7, "Error code: 7", 7, true},
-        {emptyError, 7, "", 7, true},
-        {QvValue::MakeError(0, "zero"), 0, "zero", 0, false},
-        {QvValue(IObjectValuePtr(std::make_shared<FakeDate>(86400.5))), 86400.5, "DateTime", 86400, true},
-        {QvValue(IObjectValuePtr(std::make_shared<QvValueList>())), NaN, "[]", 0, true},
-        {QvValue(IObjectValuePtr()), NaN, "", 0, true},
+        {QvValue(), NaN, "(not set)", nullptr, 0, true},
+        {QvValue("12"), 12, "12", nullptr, 12, true},
+        {QvValue("abc"), NaN, "abc", nullptr, 0, true},
+        {QvValue("0"), 0, "0", nullptr, 0, false},
+        {QvValue("0,0"), 0, "0,0", nullptr, 0, false},
+        {QvValue(-0.0), -0.0, nullptr, nullptr, 0, false},
+        {QvValue(NaN), NaN, "NaN", nullptr, 0, true},
+        {QvValue(2.9), 2.9, "2.9", "2,9", 2, true},
+        {QvValue(-2.9), -2.9, "-2.9", "-2,9", -2, true},
+        {QvValue(1e10), 1e10, "10000000000", nullptr, 2147483647, true},
+        {QvValue(-1e10), -1e10, "-10000000000", nullptr, -2147483647 - 1, true},
+        {QvValue(true), 1, "1", nullptr, 1, true},
+        {QvValue(false), 0, "0", nullptr, 0, false},
+        {unsetError, 7, "Error code: 7", nullptr, 7, true},
+        {emptyError, 7, "", nullptr, 7, true},
+        {QvValue::MakeError(0, "zero"), 0, "zero", nullptr, 0, false},
+        {QvValue(IObjectValuePtr(std::make_shared<FakeDate>(86400.5))), 86400.5, "DateTime", nullptr, 86400, true},
+        {QvValue(IObjectValuePtr(std::make_shared<QvValueList>())), NaN, "[]", nullptr, 0, true},
+        {QvValue(IObjectValuePtr()), NaN, "", nullptr, 0, true},
     };
-    int row = 0;
-    for (const auto& c : cases) {
-        const QString what = QString("row %1").arg(row++);
-        ExpectSameNumber(c.number, c.value.AsDouble(), what);
-        if (c.text)
-            EXPECT_EQ(QString(c.text), c.value.AsString()) << what.toStdString();
-        EXPECT_EQ(c.integer, c.value.AsInt()) << what.toStdString();
-        EXPECT_EQ(c.truth, c.value.AsDoubleToBoolean()) << what.toStdString();
-        EXPECT_EQ(c.value.AsString(), const_cast<QvValue&>(c.value).ToString()) << what.toStdString();
+    for (const char* cultureName : {"en-US", "de-DE"}) {
+        CultureScope culture(cultureName);
+        const bool german = QString(cultureName) == "de-DE";
+        int row = 0;
+        for (const auto& c : cases) {
+            QvValue value = c.value; // each culture reads a fresh copy
+            const QString what = QString("%1 row %2").arg(cultureName).arg(row++);
+            const char* text = german && c.textDe ? c.textDe : c.text;
+            // "0,0" is zero in de-DE and the group-separated 00 in en-US: zero in both.
+            ExpectSameNumber(c.number, value.AsDouble(), what);
+            if (text)
+                EXPECT_EQ(QString(text), value.AsString()) << what.toStdString();
+            EXPECT_EQ(c.integer, value.AsInt()) << what.toStdString();
+            EXPECT_EQ(c.truth, value.AsDoubleToBoolean()) << what.toStdString();
+            EXPECT_EQ(value.AsString(), value.ToString()) << what.toStdString();
+        }
     }
 }
 
