@@ -58,10 +58,7 @@ Culture Culture::FromLocale(const QLocale& locale)
     c.PositiveSign = locale.positiveSign();
     c.PercentSymbol = locale.percent();
     c.NegativeInfinitySymbol = c.NegativeSign + c.PositiveInfinitySymbol;
-    // Where the locale writes a space before the percent sign, so do we.
-    QString percent = locale.toString(12.5, 'f', 1) + locale.percent();
-    Q_UNUSED(percent);
-    c.PercentPositivePattern = 0;
+    c.PercentPositivePattern = 0; // "n %", as most cultures write it
     c.PercentNegativePattern = 0;
     return c;
 }
@@ -96,8 +93,12 @@ Culture Culture::Current()
 {
     QMutexLocker lock(&CultureMutex());
     auto& pinned = PinnedCulture();
-    if (!pinned)
-        pinned = FromLocale(QLocale::system());
+    if (!pinned) {
+        // A system without a language (LANG=C, POSIX) gets US English rather
+        // than the invariant culture, so that infinities show as the symbol.
+        QLocale system = QLocale::system();
+        pinned = system.language() == QLocale::C ? EnUS() : FromLocale(system);
+    }
     return *pinned;
 }
 

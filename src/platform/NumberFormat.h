@@ -29,7 +29,8 @@ public:
     static Culture FromName(const QString& name);
     static Culture FromLocale(const QLocale& locale);
 
-    // The user's culture: from QLocale::system() unless pinned.
+    // The user's culture: from QLocale::system() unless pinned; the C and
+    // POSIX locales give en-US.
     static Culture Current();
     static void SetCurrent(const Culture& culture); // tests pin the user's culture
     static void ResetCurrent(); // back to QLocale::system()

@@ -268,6 +268,8 @@ TEST(NumberFormat, CurrentCultureCanBePinned)
     Culture::SetCurrent(Culture::EnUS());
     EXPECT_EQ(NumberFormat::Format(1.5), "1.5");
     Culture::ResetCurrent();
+    if (QLocale::system().language() == QLocale::C)
+        EXPECT_EQ(Culture::Current().Name, "en-US"); // LANG=C still shows the infinity symbol
     EXPECT_EQ(Culture::FromName("de_DE").NumberDecimalSeparator, ",");
     EXPECT_TRUE(Culture::FromName("").IsInvariant());
     EXPECT_TRUE(Culture::FromLocale(QLocale::c()).IsInvariant());
