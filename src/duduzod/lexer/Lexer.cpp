@@ -534,6 +534,21 @@ LexerResultTuple Lexer::LexWord(const ROS& input, LexerSwitches switches) const
 
 LexerResultTuple Lexer::LexWordSkipWS(const ROS& input, LexerSwitches switches) const
 {
+    if (!cache)
+        cache = std::make_unique<CachedRead[]>(CacheSize);
+    CachedRead& entry = cache[(input.CurrIndex * 2 + int(switches)) % CacheSize];
+    if (entry.result && entry.index == input.CurrIndex && entry.switches == switches
+        && entry.text.constData() == input.Text.constData() && entry.text.size() == input.Text.size())
+        return *entry.result;
+    entry.text = input.Text;
+    entry.index = input.CurrIndex;
+    entry.switches = switches;
+    entry.result = ReadSkippingWS(input, switches);
+    return *entry.result;
+}
+
+LexerResultTuple Lexer::ReadSkippingWS(const ROS& input, LexerSwitches switches) const
+{
     LexerResultTuple result = LexWord(input, switches);
     int skipped = 0;
     while (result.IsSuccess() && result.Word->IsWS() && !result.RemainingSpan->IsEmpty()) {

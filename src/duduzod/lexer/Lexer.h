@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace DuDuzod {
@@ -31,7 +32,11 @@ public:
     Lexer();
 
     // Names to be classified External (only the editor's lexer fills it).
-    QStringList& Externals() { return externals; }
+    QStringList& Externals()
+    {
+        cache.reset(); // what is read may change with the list
+        return externals;
+    }
     const QStringList& Externals() const { return externals; }
 
     // Every word of a row, for colouring; after REM the rest is comment text.
@@ -84,7 +89,22 @@ public:
     bool IsColor(const QString& text) const;
 
 private:
+    LexerResultTuple ReadSkippingWS(const ROS& input, LexerSwitches switches) const;
+
     QStringList externals;
+
+    // The parsers read the same place again at every precedence level, so
+    // recent reads are kept, one slot per place. Each entry holds its text:
+    // the text's storage cannot be reused by another text while cached.
+    struct CachedRead
+    {
+        QString text;
+        int index = -1;
+        LexerSwitches switches = LexerSwitches::Normal;
+        std::optional<LexerResultTuple> result;
+    };
+    static constexpr int CacheSize = 128;
+    mutable std::unique_ptr<CachedRead[]> cache;
 };
 
 } // namespace DuDuzod
