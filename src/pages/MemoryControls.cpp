@@ -1,6 +1,7 @@
 #include "pages/MemoryControls.h"
 
 #include "calculator/SimpleCalculator.h"
+#include "shell/CommonButtonMeasures.h"
 #include "ui_MemoryRegisterControl.h"
 
 #include <QEvent>
@@ -42,7 +43,14 @@ MemoryRegisterControl::MemoryRegisterControl(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::MemoryRegisterControl>())
 {
     ui->setupUi(this);
-    ui->uiName->setMaximumWidth(220);
+    ui->uiRow->setStretchFactor(ui->uiName, 2);
+    ui->uiRow->setStretchFactor(ui->uiValue, 3);
+    ApplyMeasures();
+    connect(CommonButtonMeasures::Current(), &CommonButtonMeasures::PropertyChanged, this,
+            [this](const QString& name) {
+                if (name == "SmallLabelFontSize")
+                    ApplyMeasures();
+            });
     SetMemoryTag(memoryTag);
     connect(ui->uiFromCalc, &QPushButton::clicked, this, [this] { OnFromCalc(ui->uiFromCalc); });
     connect(ui->uiToCalc, &QPushButton::clicked, this, [this] { OnToCalc(ui->uiToCalc); });
@@ -52,6 +60,20 @@ MemoryRegisterControl::MemoryRegisterControl(QWidget* parent)
 }
 
 MemoryRegisterControl::~MemoryRegisterControl() = default;
+
+void MemoryRegisterControl::ApplyMeasures()
+{
+    QFont f = font();
+    f.setPixelSize(int(CommonButtonMeasures::Current()->SmallLabelFontSize()));
+    setFont(f);
+    for (QPushButton* b : Buttons()) {
+        b->setMinimumHeight(int(f.pixelSize() * 1.8));
+        b->setMinimumWidth(int(f.pixelSize() * 2.5));
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    ui->uiName->setMinimumWidth(f.pixelSize() * 5);
+    ui->uiValue->setMinimumWidth(f.pixelSize() * 5);
+}
 
 QLineEdit* MemoryRegisterControl::uiName() const { return ui->uiName; }
 QLineEdit* MemoryRegisterControl::uiValue() const { return ui->uiValue; }

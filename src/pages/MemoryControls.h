@@ -48,6 +48,7 @@ public:
     void OnMemoryClear(QObject* sender);
 
 private:
+    void ApplyMeasures();
     bool Bind(QObject* source, const QString& path, QLineEdit* box);
     std::unique_ptr<Ui::MemoryRegisterControl> ui;
     QString memoryTag = "memory99";
