@@ -258,6 +258,13 @@ bool DuDuzodMathFunctions::ModAsync(QvRunContext& c, Args a, QvValue& r)
     const double x = Num(c, a, 0);
     const double y = Num(c, a, 1);
     // The remainder of truncating division, with the sign of x; exact.
+    // Whole numbers take the integer path, which is much quicker.
+    constexpr double Exact = 9007199254740992.0;
+    if (x == std::trunc(x) && y == std::trunc(y) && std::fabs(x) < Exact && std::fabs(y) < Exact && y != 0) {
+        const double m = static_cast<double>(static_cast<qint64>(x) % static_cast<qint64>(y));
+        r.SetAsDouble(m == 0 ? std::copysign(0.0, x) : m);
+        return true;
+    }
     r.SetAsDouble(std::fmod(x, y));
     return true;
 }

@@ -126,7 +126,15 @@ QvValue InfixExpression::EvalAsync(QvRunContext& context)
 
 // ---- VariableValue ----
 
-QvValue VariableValue::EvalAsync(QvRunContext& context) { return *context.ReadName(VariableName); }
+QvValue VariableValue::EvalAsync(QvRunContext& context)
+{
+    if (classifiedFor_ != VariableName.constData()) {
+        classifiedFor_ = VariableName.constData();
+        plain_ = !VariableName.contains(QLatin1Char('.')) && VariableName != QStringLiteral("PI")
+                 && VariableName != QStringLiteral("RND") && VariableName != QStringLiteral("INKEY$");
+    }
+    return plain_ ? *context.ReadPlainName(VariableName) : *context.ReadName(VariableName);
+}
 
 // ---- VariableArrayValue ----
 

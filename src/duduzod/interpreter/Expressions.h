@@ -36,6 +36,12 @@ public:
     QString VariableName;
     QvValue EvalAsync(QvRunContext& context) override;
     QString ToString() const override { return VariableName; }
+
+private:
+    // Whether the name needs the full read (special or dotted), worked out
+    // once per name text.
+    const QChar* classifiedFor_ = nullptr;
+    bool plain_ = false;
 };
 
 // An element of an array, list or text, or a property of a registered object.

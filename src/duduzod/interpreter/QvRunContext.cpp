@@ -224,6 +224,15 @@ QvValuePtr QvRunContext::ReadName(const QString& name)
     return result ? result : noSuchVariable();
 }
 
+QvValuePtr QvRunContext::ReadPlainName(const QString& name)
+{
+    QvRunContext& where = IsPotentialGlobal(name) ? Root() : *this;
+    const auto it = where.Values.constFind(name);
+    if (it != where.Values.cend() && it.value())
+        return it.value();
+    return std::make_shared<QvValue>(0.0);
+}
+
 // ---- element reads ----
 
 QvValue QvRunContext::GetValue(const QString& name, const QString& index1, const QString& index2,

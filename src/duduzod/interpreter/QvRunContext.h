@@ -81,6 +81,8 @@ public:
     // A variable-read expression's full algorithm: PI, RND, INKEY$, plain
     // names, dotted walks through objects.
     QvValuePtr ReadName(const QString& name);
+    // The same for a name known to be plain (no ".", not PI, RND or INKEY$).
+    QvValuePtr ReadPlainName(const QString& name);
 
     // Writes of a value object (stored itself) and of a number (changed in place).
     void Set(const QString& name, const QvValuePtr& value);
@@ -126,7 +128,7 @@ public:
 private:
     struct CallTag {};
     explicit QvRunContext(CallTag) {}
-    bool IsPotentialGlobal(const QString& name) const { return Globals.contains(name); }
+    bool IsPotentialGlobal(const QString& name) const { return !Globals.isEmpty() && Globals.contains(name); }
     void SetDotted(const QString& name, bool isPotentialGlobal, const QvValuePtr& value);
 
     std::optional<Ruvududor::platform::CancellationToken> ct_;
