@@ -188,12 +188,15 @@ void LogEventSource::Write(const QString& str)
 void CalculatorLog::Init()
 {
     LogState& s = State();
+    {
+        std::lock_guard guard(s.lock);
+        if (s.logInitialCount++ > 0 || s.shutDown)
+            return;
+    }
+    // Outside the lock: reading the data root may itself log a warning.
+    const QString path = QDir(platform::ApplicationData::Current().LocalFolder()).filePath(kLogFileName);
     std::lock_guard guard(s.lock);
-    if (s.logInitialCount++ > 0)
-        return;
-    if (s.shutDown)
-        return;
-    s.path = QDir(platform::ApplicationData::Current().LocalFolder()).filePath(kLogFileName);
+    s.path = path;
     s.initRequested = true;
     if (!s.writer.joinable())
         s.writer = std::thread(WriterLoop);
