@@ -54,16 +54,16 @@ DisplaySourceCode::~DisplaySourceCode() = default;
 
 QStringList DisplaySourceCode::DefaultPriority()
 {
-    return {QStringLiteral("README.md"),
-            QStringLiteral("Tips.cpp"),
+    return {QStringLiteral("Tips.cpp"),
+            QStringLiteral("Tips.h"),
             QStringLiteral("Tip.cpp"),
             QStringLiteral("ColorPicker.cpp"),
+            QStringLiteral("ColorPicker.h"),
             QStringLiteral("NetworkingFeedback.cpp"),
+            QStringLiteral("NetworkingFeedback.h"),
             QStringLiteral("ShareAndClipboard.cpp"),
             QStringLiteral("DisplaySourceCode.cpp"),
-            QStringLiteral("EnumValueConverter.h"),
-            QStringLiteral("AppearancePopup.cpp"),
-            QStringLiteral("Screenshot.cpp")};
+            QStringLiteral("EnumValueConverter.h")};
 }
 
 QString DisplaySourceCode::GetSourceFolderAsync()

@@ -63,3 +63,7 @@ private:
 };
 
 } // namespace Ruvududor::Harborlight::UIControls
+
+namespace Ruvududor {
+using Harborlight::UIControls::DisplaySourceCode;
+}
