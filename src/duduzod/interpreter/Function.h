@@ -2,6 +2,7 @@
 
 #include "duduzod/interpreter/FullStatement.h"
 #include "duduzod/interpreter/IFunction.h"
+#include "duduzod/interpreter/QvFunctionTable.h"
 
 #include <QHash>
 #include <QList>
@@ -27,7 +28,7 @@ public:
     QList<FullStatementPtr> Statements;
     // Labels of the body and FUNCTIONs defined inside it, entered at compile time.
     QHash<QString, int> LineNumbers;
-    QHash<QString, IFunctionPtr> Functions;
+    QvFunctionTable Functions;
     // Run before every call (the body's FOR loops forget they were started).
     std::function<void()> ResetForStatements;
 

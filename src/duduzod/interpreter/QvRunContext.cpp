@@ -445,9 +445,8 @@ QStringList QvRunContext::ListVariables() const { return Values.keys(); }
 IFunctionPtr QvRunContext::GetFunction(QvRunContext* context, const QString& name)
 {
     for (QvRunContext* where = context; where; where = where->Parent) {
-        const auto own = where->Functions.constFind(name);
-        if (own != where->Functions.cend() && own.value())
-            return own.value();
+        if (IFunctionPtr own = where->Functions.value(name))
+            return own;
         if (!where->ExternalConnections)
             continue;
         for (const auto& entry : where->ExternalConnections->Externals) {

@@ -2,6 +2,7 @@
 
 #include "duduzod/interpreter/IExpression.h"
 #include "duduzod/interpreter/IFunction.h"
+#include "duduzod/interpreter/QvFunctionTable.h"
 #include "platform/Cancellation.h"
 
 #include <QHash>
@@ -36,7 +37,7 @@ public:
     // Variables by name: exact, case-sensitive.
     QHash<QString, QvValuePtr> Values;
     QStringList Globals;
-    QHash<QString, IFunctionPtr> Functions;
+    QvFunctionTable Functions;
     QList<int> PCStack;
     QHash<QString, int> LineNumbers;
     QHash<int, int> NextToFor;
