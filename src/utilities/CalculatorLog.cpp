@@ -181,8 +181,9 @@ void InstallExitHook(LogState& s)
 
 void LogEventSource::Write(const QString& str)
 {
-    static platform::EventSource source("ruvududor.log");
-    source.Write(1, str);
+    // Never destroyed: lines may come from other objects' destructors at exit.
+    static platform::EventSource* source = new platform::EventSource("ruvududor.log");
+    source->Write(1, str);
 }
 
 void CalculatorLog::Init()
