@@ -172,3 +172,45 @@ TEST_F(ProgramParserTest, ResultTexts)
                                                                        StatementParser::ParseSwitches::AllowExtra);
     EXPECT_EQ(ok.ToString(), QStringLiteral("Success GOTO 10 **  20"));
 }
+
+TEST_F(ProgramParserTest, AnyTextParsesWithoutFailing)
+{
+    // Scraps of the language and awkward characters, mixed at random with a
+    // fixed seed: every text lexes back to itself and gives one record per line.
+    const QStringList pieces = {
+        "PRINT", "IF", "THEN", "ELSE", "END", "REM", "LET", "FOR", "TO", "STEP", "NEXT", "GOTO", "INPUT", "DATA",
+        "AT", "DEFAULT", "PROMPT", "AND", "NOT", "LEN", "x", "a.b", "f", "RED", "0x", "0x1F", "1.5E", "1E+3", ".",
+        "-", "−", "∞", "**", "*", "²", "√", "<>", "=", "(", ")", "[", "]", ",", ";", "\"", "“", "”", "\"\"", "&QUOT;",
+        " ", "\t", "\n", "\r", "\v", "↲\n", "⚑", "🚩", "😀", "ᵢ", "₀", "@", "10", "5",
+    };
+    QList<QChar> loneSurrogates = {QChar(0xD83D), QChar(0xDE00)};
+    const Lexer lexer;
+    quint32 seed = 12345;
+    auto next = [&seed](quint32 bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    for (int round = 0; round < 400; ++round) {
+        QString text;
+        const int length = int(next(30));
+        for (int i = 0; i < length; ++i)
+            text += next(20) == 0 ? QString(loneSurrogates[int(next(2))]) : pieces[int(next(pieces.size()))];
+
+        QString joined;
+        for (const Word& w : lexer.LexInput(ROS(text)))
+            joined += w.Text;
+        ASSERT_EQ(joined, text);
+
+        const QList<ParsedResultPtr> records = ProgramParser::Parse(text);
+        ASSERT_EQ(records.size(), Lexer::SplitIntoLines(text).size()) << text.toStdString();
+        for (const ParsedResultPtr& record : records) {
+            ASSERT_TRUE(record);
+            record->ToString();
+            if (auto error = std::dynamic_pointer_cast<ParsedParseError>(record)) {
+                EXPECT_GE(error->ErrorIndex, 0);
+                EXPECT_LE(error->ErrorIndex, error->OriginalStatement.size());
+            }
+        }
+        Lexer::ConvertToUtfRobust(text);
+    }
+}

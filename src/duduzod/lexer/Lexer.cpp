@@ -94,6 +94,28 @@ Lexer::Lexer()
 {
 }
 
+Lexer::Lexer(const Lexer& other)
+    : ReservedPrimaryWords(other.ReservedPrimaryWords)
+    , ReservedSecondaryWords(other.ReservedSecondaryWords)
+    , ReservedOperatorWords(other.ReservedOperatorWords)
+    , ReservedCorvaneOperatorWords(other.ReservedCorvaneOperatorWords)
+    , externals(other.externals)
+{
+}
+
+Lexer& Lexer::operator=(const Lexer& other)
+{
+    if (this != &other) {
+        ReservedPrimaryWords = other.ReservedPrimaryWords;
+        ReservedSecondaryWords = other.ReservedSecondaryWords;
+        ReservedOperatorWords = other.ReservedOperatorWords;
+        ReservedCorvaneOperatorWords = other.ReservedCorvaneOperatorWords;
+        externals = other.externals;
+        cache.reset();
+    }
+    return *this;
+}
+
 // ---------------------------------------------------------------- character tests
 
 bool Lexer::IsWS(QChar c)

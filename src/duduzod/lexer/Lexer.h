@@ -30,6 +30,9 @@ public:
     QHash<QString, Cmd> ReservedCorvaneOperatorWords;
 
     Lexer();
+    // Copies share the tables and names, not the recent reads.
+    Lexer(const Lexer& other);
+    Lexer& operator=(const Lexer& other);
 
     // Names to be classified External (only the editor's lexer fills it).
     QStringList& Externals()
