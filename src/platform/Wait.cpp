@@ -5,6 +5,9 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace Ruvududor::platform {
 
@@ -12,7 +15,17 @@ bool Wait(int ms, const CancellationToken& token)
 {
     if (token.IsCancellationRequested())
         return false;
-    if (ms <= 0 || !QCoreApplication::instance()) {
+    if (!QCoreApplication::instance()) {
+        // No event loop to keep going: sleep in small steps, watching the token.
+        QDeadlineTimer deadline(ms > 0 ? ms : 0);
+        while (!deadline.hasExpired()) {
+            if (token.IsCancellationRequested())
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(5, std::max<qint64>(1, deadline.remainingTime()))));
+        }
+        return !token.IsCancellationRequested();
+    }
+    if (ms <= 0) {
         QCoreApplication::processEvents();
         return !token.IsCancellationRequested();
     }
