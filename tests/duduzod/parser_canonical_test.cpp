@@ -114,3 +114,13 @@ TEST_F(ParserCanonicalText, MoreStatements)
             EXPECT_EQ(got, QString::fromUtf8(c.canonical)) << c.statement;
     }
 }
+
+TEST_F(ParserCanonicalText, NumbersAreShownInTheUsersCulture)
+{
+    // The source always reads with a point; the canonical text writes the
+    // number in its display format for the user's culture.
+    Culture::SetCurrent(Culture::DeDE());
+    EXPECT_EQ(Canonical(QStringLiteral("LET a=1.5")), QStringLiteral("LET a = 1,50"));
+    EXPECT_EQ(Canonical(QStringLiteral("LET a=1.5E3")), QStringLiteral("LET a = 1,50E+003"));
+    EXPECT_EQ(Canonical(QStringLiteral("LET a=0xFF")), QStringLiteral("LET a = 255"));
+}
