@@ -107,6 +107,11 @@ TEST_F(RunLoop, ResultPrefersReturnValueThenLastAssignment)
                c.PC = -1;
            })});
     EXPECT_EQ(h.program->GetRunResult().ToString(), "4");
+    // A silent stop does not carry over into the next run.
+    h.Run({Line("STOP SILENT", [](QvRunContext& c) { c.IsSilent = true; })});
+    EXPECT_TRUE(h.program->GetRunResult().IsSilent);
+    h.Run({Let("a", N(3))});
+    EXPECT_FALSE(h.program->GetRunResult().IsSilent);
     // A failed run reports OK again once it runs cleanly.
     h.Run({Fail("x")});
     h.Run({Let("b", S("ok"))});

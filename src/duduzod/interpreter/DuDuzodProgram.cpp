@@ -25,6 +25,8 @@ void DuDuzodProgram::RunAsync(const Ruvududor::platform::CancellationToken& ct, 
     auto& shared = *context.ProgramRunContext;
     try {
         shared.RunError.clear();
+        // A STOP SILENT of an earlier run must not hide this run's result.
+        context.IsSilent = false;
         context.Init(keepVariables);
         context.SetCt(ct);
         shared.Tracing->ClearTraceCounts();
