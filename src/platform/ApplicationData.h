@@ -5,15 +5,12 @@
 //   settings/roaming.json, settings/local.json, roaming/, local/, temp/
 // A settings file is one JSON object: "values" maps a key to its value,
 // "containers" maps a container name to an object of the same form.
-#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 class QJsonObject;

@@ -410,7 +410,6 @@ int FindSection(QStringView format, int section)
 
 QString FormatCustom(Digits number, QStringView format, const Culture& info)
 {
-    const QChar kPerMille(0x2030);
     int digitCount, decimalPos, firstDigit, lastDigit, scaleAdjust, thousandCount, thousandPos;
     bool thousandSeps, scientific;
     int section = FindSection(format, number.digits.isEmpty() ? 2 : number.negative ? 1 : 0);
@@ -667,7 +666,6 @@ QString FormatCustom(Digits number, QStringView format, const Culture& info)
     }
     if (number.negative && section == 0 && number.scale == 0 && !sb.isEmpty())
         sb.prepend(info.NegativeSign);
-    Q_UNUSED(kPerMille);
     return sb;
 }
 
@@ -1110,7 +1108,6 @@ struct ParsedNumber
     int scale = 0;     // digits before the decimal point
     int exponent = 0;
     bool negative = false;
-    bool hasFraction = false; // non-zero digits after the point
 };
 
 // The original's number grammar: [ws][sign|(][digits, group separators]
@@ -1151,8 +1148,6 @@ bool ParseNumberText(QStringView text, NumberStyles styles, const Culture& info,
         if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) {
             digitsSeen = true;
             if (decimalSeen) {
-                if (ch != QLatin1Char('0'))
-                    out.hasFraction = true;
                 out.digits.append(char(ch.unicode()));
             } else {
                 if (leadingZeros && ch == QLatin1Char('0')) {
