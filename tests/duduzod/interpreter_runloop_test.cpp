@@ -190,7 +190,7 @@ TEST_F(RunLoop, RunawayRecursionEndsTheRunWithAnError)
     h.Run({Let("r", Call("f"))});
     const RunResult result = h.program->GetRunResult();
     EXPECT_EQ(result.Status, RunStatus::ErrorStop);
-    EXPECT_TRUE(result.Error.contains("levels deep")) << result.Error.toStdString();
+    EXPECT_TRUE(result.Error.contains("nested too deeply")) << result.Error.toStdString();
 }
 
 TEST_F(RunLoop, FailureInsideFunctionEndsTheWholeRun)

@@ -23,6 +23,7 @@ void DuDuzodProgram::RunAsync(const Ruvududor::platform::CancellationToken& ct, 
 {
     QvRunContext& context = *qvContext_;
     auto& shared = *context.ProgramRunContext;
+    const QvRunContext::StackMark stackMark;
     try {
         shared.RunError.clear();
         // A STOP SILENT of an earlier run must not hide this run's result.

@@ -9,8 +9,8 @@ namespace DuDuzod {
 
 QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
 {
-    if (context.CallDepth >= QvRunContext::MaxCallDepth)
-        throw QvRunError(QStringLiteral("FUNCTION %1 calls itself more than %2 levels deep")
+    if (context.CallDepth >= QvRunContext::MaxCallDepth || !QvRunContext::HasStackToSpare())
+        throw QvRunError(QStringLiteral("FUNCTION %1: calls are nested too deeply (more than %2 levels)")
                              .arg(Name)
                              .arg(QvRunContext::MaxCallDepth));
 

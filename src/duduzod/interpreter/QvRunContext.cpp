@@ -43,6 +43,39 @@ QvValue CallElementMethod(QvRunContext& context, const IObjectValuePtr& object, 
 }
 } // namespace
 
+namespace {
+thread_local std::uintptr_t stackBase = 0;
+
+std::uintptr_t StackHere()
+{
+    volatile char here = 0;
+    return reinterpret_cast<std::uintptr_t>(&here);
+}
+} // namespace
+
+QvRunContext::StackMark::StackMark()
+{
+    if (stackBase == 0) {
+        stackBase = StackHere();
+        owner_ = true;
+    }
+}
+
+QvRunContext::StackMark::~StackMark()
+{
+    if (owner_)
+        stackBase = 0;
+}
+
+bool QvRunContext::HasStackToSpare()
+{
+    if (stackBase == 0)
+        return true;
+    const std::uintptr_t here = StackHere();
+    // The stack grows downwards on every platform this runs on.
+    return here >= stackBase || stackBase - here < MaxCallStackBytes;
+}
+
 QvRunContext::QvRunContext(std::shared_ptr<QvGlobalConnections> externals)
     : ProgramRunContext(std::make_shared<QvProgramRunContext>()), ExternalConnections(std::move(externals))
 {

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -125,6 +127,22 @@ public:
     // How deep FUNCTION calls nest; deeper calls fail instead of exhausting the stack.
     int CallDepth = 0;
     static constexpr int MaxCallDepth = 1000;
+    // Stack the calls of the outermost run on this thread may use.
+    static constexpr std::size_t MaxCallStackBytes = 3 * 1024 * 1024;
+    // True while the calls of the current run still have stack to spare.
+    static bool HasStackToSpare();
+
+    // Marks the start of a run's stack use for HasStackToSpare (the outermost run on a thread).
+    class StackMark {
+    public:
+        StackMark();
+        ~StackMark();
+        StackMark(const StackMark&) = delete;
+        StackMark& operator=(const StackMark&) = delete;
+
+    private:
+        bool owner_ = false;
+    };
 
 private:
     struct CallTag {};
