@@ -1,13 +1,15 @@
 #include <QApplication>
-#include <QMainWindow>
 
+#include "shell/App.h"
+
+// The module's entry: starts the application; a second start only raises
+// the window of the one already running.
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    app.setApplicationName("Ruvududor");
-    QMainWindow window;
-    window.setWindowTitle("Ruvududor");
-    window.resize(540, 960);
-    window.show();
-    return app.exec();
+    QApplication application(argc, argv);
+    application.setApplicationName("Ruvududor");
+    Ruvududor::App app;
+    if (!app.OnLaunched())
+        return 0;
+    return application.exec();
 }

@@ -1,0 +1,343 @@
+#include "shell/AllPagesControl.h"
+
+#include <QGridLayout>
+#include <QVariant>
+
+#include "calculator/ICalculatorConnection.h"
+#include "calculator/SimpleCalculator.h"
+#include "pages/FeedbackFourPanelControl.h"
+#include "pages/KeyboardFourPanelControls.h"
+#include "pages/LogoControl.h"
+#include "pages/MemoryControls.h"
+#include "shell/CalculatorButtonColors.h"
+#include "shell/DisplaySourceCode.h"
+#include "shell/MainPage.h"
+#include "utilities/CalculatorLog.h"
+
+#include "ui_AllPagesControl.h"
+
+namespace Ruvududor {
+
+namespace {
+
+const QStringList kConnectionPopupNames = {
+    "uiCalculatorQuickConnectionPopupAlign",
+    "uiCalculatorSigmaConnectionPopupAlign",
+    "uiCalculatorNewProgramConnectionPopupAlign",
+    "uiCalculatorLibraryConnectionPopupAlign",
+};
+
+QString TagOf(const QObject* o)
+{
+    const QVariant tag = o->property("tag");
+    return tag.typeId() == QMetaType::QString ? tag.toString() : QString();
+}
+
+} // namespace
+
+// Every page name the factory knows. A name whose class is not built yet
+// has no entry in FactoryTable(): asking for it logs the name and creates
+// nothing, and the menu shows no button for it.
+const QStringList& AllPagesControl::PageNames()
+{
+    static const QStringList names = {
+        "uiGamesCoin", "uiGamesDice4", "uiGamesDice6", "uiGamesDice6_1", "uiGamesDice6_2",
+        "uiGamesDice8", "uiGamesDice12", "uiGamesDice20",
+        "uiConversionsWeight", "uiConversionsUSFarmVolume", "uiConversionsTemperature",
+        "uiConversionsArea", "uiConversionsLength", "uiConversionsEnergy",
+        "uiElectricalEngineeringColorCode", "uiElectricalEngineeringResistor",
+        "uiElectricalEngineeringVIR", "uiElectricalEngineeringCapacitor",
+        "uiFinancialCAGR", "uiFinancialMortgage", "uiFinancialWACC",
+        "uiGeometrySlope", "uiGeometryRightTriangle", "uiGeometryCircle",
+        "uiHealthBMIChildren", "uiHealthPulseCounter", "uiHealthIdealHeartRate", "uiHealthBMIAdult",
+        "uiCalculatorAlign", "uiAdvancedWideAlign", "uiAdvancedNarrowAlign",
+        "uiCalculatorProgrammerAlign", "uiFormatAlign", "uiConstantsAlign", "uiLogoAlign",
+        "uiMemoryAlign", "uiFeedback", "uiSource", "uiColumnStatsAlign", "uiDateAlign",
+        "uiConversionsAsciiTableAlign", "uiConversionsUnicodeDataAlign",
+        "uiCalculatorQuickConnectionPopupAlign", "uiCalculatorSigmaConnectionPopupAlign",
+        "uiCalculatorNewProgramConnectionPopupAlign", "uiCalculatorLibraryConnectionPopupAlign",
+    };
+    return names;
+}
+
+QHash<QString, AllPagesControl::Factory>& AllPagesControl::FactoryTable()
+{
+    static QHash<QString, Factory> table = [] {
+        QHash<QString, Factory> t;
+        t["uiCalculatorAlign"] = [] { return new KeyboardCalculatorFourPanelControl(); };
+        t["uiAdvancedWideAlign"] = [] { return new KeyboardAdvancedWideFourPanelControl(); };
+        t["uiAdvancedNarrowAlign"] = [] { return new KeyboardAdvancedNarrowFourPanelControl(); };
+        t["uiCalculatorProgrammerAlign"] = [] { return new KeyboardProgrammerFourPanelControl(); };
+        t["uiFormatAlign"] = [] { return new KeyboardFormatFourPanelControl(); };
+        t["uiConstantsAlign"] = [] { return new KeyboardConstantsFourPanelControl(); };
+        t["uiLogoAlign"] = [] { return new LogoControl(); };
+        t["uiMemoryAlign"] = [] { return new MemoryControl(); };
+        t["uiFeedback"] = [] { return new FeedbackFourPanelControl(); };
+        t["uiSource"] = [] { return new Harborlight::UIControls::DisplaySourceCode(); };
+        return t;
+    }();
+    return table;
+}
+
+void AllPagesControl::RegisterFactory(const QString& name, Factory factory)
+{
+    if (IsKnownPage(name) && factory)
+        FactoryTable().insert(name, std::move(factory));
+}
+
+bool AllPagesControl::IsKnownPage(const QString& name) { return PageNames().contains(name); }
+
+bool AllPagesControl::CanCreate(const QString& name) { return FactoryTable().contains(name); }
+
+bool AllPagesControl::IsConnectionPopupName(const QString& name)
+{
+    return kConnectionPopupNames.contains(name);
+}
+
+AllPagesControl::AllPagesControl(QWidget* parent) : QWidget(parent)
+{
+    Ui::AllPagesControl ui;
+    ui.setupUi(this);
+    uiMainGrid = ui.uiMainGrid;
+}
+
+AllPagesControl::~AllPagesControl() = default;
+
+void AllPagesControl::LogLine(const QString& text)
+{
+    if (savedLog)
+        savedLog->WriteWithTime(text);
+}
+
+void AllPagesControl::InitAllPages(MainPage* mainPage, SimpleCalculator* simpleCalculator,
+                                   MemoryConverter* memoryConverter, Dice* dice, CalculatorLog* log)
+{
+    if (simpleCalculator) {
+        connect(simpleCalculator, &SimpleCalculator::PropertyChanged, this,
+                [this, simpleCalculator](const QString& name) {
+                    if (name == "DisplaySpecifier")
+                        simpleCalculatorDisplaySpecifier = simpleCalculator->DisplaySpecifier();
+                });
+        simpleCalculatorDisplaySpecifier = simpleCalculator->DisplaySpecifier();
+    }
+    savedSimpleCalculator = simpleCalculator;
+    savedDice = dice;
+    savedLog = log;
+    savedMemoryConverter = memoryConverter;
+    savedMemoryButtonHandler = mainPage;
+    savedSimpleCalculatorSource = mainPage;
+    savedShared = mainPage;
+    savedAppDetails = mainPage;
+    if (mainPage) {
+        mainPageAlignment = mainPage->Alignment();
+        connect(mainPage, &MainPage::PropertyChanged, this, [this, mainPage](const QString& name) {
+            if (name == "Alignment")
+                mainPageAlignment = mainPage->Alignment();
+        });
+    }
+}
+
+QList<QWidget*> AllPagesControl::Children() const
+{
+    QList<QWidget*> result;
+    QLayout* layout = uiMainGrid->layout();
+    for (int i = 0; i < layout->count(); ++i)
+        if (QWidget* w = layout->itemAt(i)->widget())
+            result.append(w);
+    return result;
+}
+
+void AllPagesControl::AddElement(QWidget* element)
+{
+    auto* grid = static_cast<QGridLayout*>(uiMainGrid->layout());
+    grid->addWidget(element, 0, 0);
+}
+
+bool AllPagesControl::IsGridMatch(QWidget* fe, const QString& name) const
+{
+    if (fe->objectName() == name)
+        return true;
+    return IsConnectionPopupName(name) && fe == uiCalculatorConnectionPopupAlign;
+}
+
+QWidget* AllPagesControl::Get(const QString& name) const
+{
+    for (QWidget* child : Children())
+        if (IsGridMatch(child, name))
+            return child;
+    return nullptr;
+}
+
+void AllPagesControl::SetPageAlignment(QWidget* page, Qt::Alignment horizontal)
+{
+    const bool stretch = page->property("verticalStretch").toBool();
+    const Qt::Alignment vertical = stretch ? Qt::Alignment() : Qt::AlignTop;
+    page->setProperty("horizontalAlignment", int(horizontal));
+    uiMainGrid->layout()->setAlignment(page, horizontal | vertical);
+}
+
+QWidget* AllPagesControl::GetOrCreate(const QString& name)
+{
+    for (QWidget* child : Children()) {
+        if (IsGridMatch(child, name)) {
+            Specialize(child, name);
+            return child;
+        }
+    }
+
+    QWidget* page = nullptr;
+    const bool popup = IsConnectionPopupName(name);
+    if (popup && uiCalculatorConnectionPopupAlign) {
+        page = uiCalculatorConnectionPopupAlign;
+    } else {
+        const auto& table = FactoryTable();
+        auto it = table.find(name);
+        if (it == table.end()) {
+            if (IsKnownPage(name) && !reportedMissing.contains(name)) {
+                reportedMissing.insert(name);
+                LogLine(QString("AllPagesControl: page not built yet: %1\r\n").arg(name));
+            }
+            return nullptr;
+        }
+        page = it.value()();
+        if (!page)
+            return nullptr;
+    }
+
+    page->setObjectName(name);
+    page->setProperty("verticalStretch", popup);
+    page->setVisible(false);
+
+    if (auto* p = dynamic_cast<IInitializeAppDetails*>(page))
+        p->Initialize(savedAppDetails);
+    if (auto* p = dynamic_cast<IInitializeCalculator*>(page))
+        p->Initialize(savedSimpleCalculator);
+    if (auto* p = dynamic_cast<IInitializeCalculatorAndKeyboard*>(page)) {
+        p->Initialize(savedLog, savedSimpleCalculator, this);
+        ControlsToUpdateForKeyboardChange.append(page);
+        UpdateKeyboardDisplays();
+    }
+    if (auto* p = dynamic_cast<IInitializeCalculatorAndKeyboardAndButtonList*>(page)) {
+        DuDuzod::ICalculatorConnection* connection = GetCalculatorConnection();
+        p->Initialize(savedLog, savedSimpleCalculator, this, connection);
+        ControlsToUpdateForKeyboardChange.append(page);
+        UpdateKeyboardDisplays();
+    }
+    if (auto* p = dynamic_cast<IInitializeDice*>(page))
+        p->Initialize(savedDice);
+    if (auto* p = dynamic_cast<IInitializeMemory*>(page))
+        p->Inialize(savedMemoryButtonHandler, savedSimpleCalculatorSource);
+    if (auto* p = dynamic_cast<IInitializeShare*>(page))
+        p->Initialize(savedShared);
+    if (dynamic_cast<DuDuzod::ICalculatorConnection*>(page))
+        SetDuDuzod(page);
+    if (auto* source = qobject_cast<Harborlight::UIControls::DisplaySourceCode*>(page))
+        source->InitFileList(Harborlight::UIControls::DisplaySourceCode::DefaultPriority());
+
+    if (!Children().contains(page)) {
+        AddElement(page);
+        SetPageAlignment(page, Qt::AlignHCenter);
+    }
+    if (page == uiCalculatorConnectionPopupAlign)
+        page->raise(); // above the pages
+    return page;
+}
+
+void AllPagesControl::Specialize(QWidget* fe, const QString& name)
+{
+    // The language's views are opened on the right panel once the
+    // connection control exists.
+    Q_UNUSED(fe);
+    Q_UNUSED(name);
+}
+
+void AllPagesControl::SetDuDuzod(QWidget* cc)
+{
+    if (!_calculatorConnection) {
+        _calculatorConnection = dynamic_cast<DuDuzod::ICalculatorConnection*>(cc);
+        uiCalculatorConnectionPopupAlign = cc;
+    }
+    cc->raise();
+}
+
+DuDuzod::ICalculatorConnection* AllPagesControl::GetCalculatorConnection()
+{
+    if (!_calculatorConnection)
+        GetOrCreate("uiCalculatorLibraryConnectionPopupAlign");
+    return _calculatorConnection;
+}
+
+bool AllPagesControl::DisplayPage(const QString& NameIn)
+{
+    if (NameIn.isNull())
+        return false;
+    QString Name = NameIn;
+    if (!Name.contains("Popup")) {
+        previousNonPopupSetColumnName = Name;
+        previousPopupSetColumnName.clear();
+    } else if (Name == previousPopupSetColumnName) {
+        Name = previousNonPopupSetColumnName;
+        previousPopupSetColumnName.clear();
+    } else {
+        previousPopupSetColumnName = Name;
+    }
+
+    GetOrCreate(Name);
+
+    bool matched = false;
+    for (QWidget* child : Children()) {
+        const bool match = IsGridMatch(child, Name);
+        child->setVisible(match || TagOf(child) == "ALL");
+        if (!match)
+            continue;
+        matched = true;
+        if (Name.endsWith("Align")) {
+            if (mainPageAlignment == "Left")
+                SetPageAlignment(child, Qt::AlignLeft);
+            else if (mainPageAlignment == "Center")
+                SetPageAlignment(child, Qt::AlignHCenter);
+            else if (mainPageAlignment == "Right")
+                SetPageAlignment(child, Qt::AlignRight);
+        }
+        if (auto* connection = dynamic_cast<DuDuzod::ICalculatorConnection*>(child))
+            connection->DoProgramButton();
+    }
+    return matched;
+}
+
+QString AllPagesControl::CalculatorInView() const
+{
+    QWidget* programmer = Get("uiCalculatorProgrammerAlign");
+    return programmer && !programmer->isHidden() ? QString("Programmer_") : QString("");
+}
+
+void AllPagesControl::UpdateKeyboardDisplays()
+{
+    QString erase = "ABCDEF";
+    if (!CalculatorInView().isEmpty()) {
+        const QString& spec = simpleCalculatorDisplaySpecifier;
+        if (spec == "base2")
+            erase = "23456789ABCDEF";
+        else if (spec == "base8")
+            erase = "89ABCDEF";
+        else if (spec == "base10")
+            erase = "ABCDEF";
+        else
+            erase = "";
+    }
+    if (!_cbc)
+        return;
+    _cbc->SetColors(uiMainGrid, erase);
+    for (QWidget* control : ControlsToUpdateForKeyboardChange)
+        _cbc->SetColors(control, erase);
+}
+
+void AllPagesControl::SetStringAsync(const QString& pageName, const QString& partName,
+                                     const QString& value)
+{
+    GetOrCreate(pageName);
+    Q_UNUSED(partName);
+    Q_UNUSED(value);
+}
+
+} // namespace Ruvududor

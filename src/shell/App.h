@@ -1,0 +1,47 @@
+#pragma once
+// The application object: starts the main page on the first launch and
+// only raises the running window on any later one, and writes the memory
+// cells when the application goes away.
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QLocalServer;
+
+namespace Ruvududor {
+
+class MainPage;
+
+class App : public QObject {
+    Q_OBJECT
+public:
+    explicit App(QObject* parent = nullptr);
+    ~App() override;
+
+    static App* Current();
+
+    // Set by the main page's constructor; read when suspending.
+    MainPage* mainPage = nullptr;
+
+    // First launch: creates and shows the main page and returns true. When
+    // another process already runs on the same data root, asks it to raise
+    // its window and returns false. Throws when the page cannot be made.
+    bool OnLaunched();
+    void OnSuspending();
+
+    // Raises the running window to the front.
+    void Activate();
+
+    // The name the running instance listens under; one per data root.
+    static QString InstanceName(const QString& dataRoot);
+    static QString InstanceName();
+
+private:
+    bool AskRunningInstance(const QString& name);
+    void OnNewConnection();
+
+    std::unique_ptr<MainPage> ownedPage;
+    QLocalServer* server = nullptr;
+};
+
+} // namespace Ruvududor

@@ -1,0 +1,257 @@
+#include "shell/AutoPropertySave.h"
+
+#include <cmath>
+
+#include "calculator/SimpleCalculator.h"
+#include "platform/ApplicationData.h"
+#include "platform/NumberFormat.h"
+#include "shell/Background.h"
+#include "shell/MainPage.h"
+#include "shell/MemoryPersistence.h"
+#include "utilities/CalculatorLog.h"
+
+namespace Ruvududor {
+
+using platform::ApplicationData;
+using platform::Culture;
+using platform::NumberFormat;
+
+namespace {
+
+platform::ApplicationDataContainer& Settings()
+{
+    return ApplicationData::Current().RoamingSettings();
+}
+
+QString NumberText(double value)
+{
+    return NumberFormat::Format(value, u"R", Culture::Current());
+}
+
+} // namespace
+
+AutoPropertySave::AutoPropertySave() : Log(new CalculatorLog()) {}
+
+AutoPropertySave::~AutoPropertySave() { delete Log; }
+
+QColor AutoPropertySave::StringToColor(const QString& colorString)
+{
+    const QString hex = colorString.mid(1).trimmed();
+    bool ok = false;
+    const qulonglong v = hex.toULongLong(&ok, 16);
+    if (!ok || hex.isEmpty() || v > 0xFFFFFFFFull)
+        return QColor();
+    return QColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF, (v >> 24) & 0xFF);
+}
+
+QString AutoPropertySave::ColorToString(const QColor& c)
+{
+    return QString("#%1%2%3%4")
+        .arg(c.alpha(), 2, 16, QChar('0'))
+        .arg(c.red(), 2, 16, QChar('0'))
+        .arg(c.green(), 2, 16, QChar('0'))
+        .arg(c.blue(), 2, 16, QChar('0'))
+        .toUpper();
+}
+
+QString AutoPropertySave::GetSetting(const QString& SaveName) const
+{
+    const std::optional<QString> text = Settings().Text(SaveName);
+    return text ? *text : QString();
+}
+
+void AutoPropertySave::Store(const QString& key, const QString& value)
+{
+    Settings().SetText(key, value.isNull() ? QString("") : value);
+}
+
+// Assigns a stored text to the owner's property by the property name's form:
+// "...Color" is a colour text, "Number..." a number in the user's culture,
+// anything else plain text.
+bool AutoPropertySave::Assign(QObject* obj, const QString& name, const QString& value)
+{
+    if (auto* page = qobject_cast<MainPage*>(obj)) {
+        if (name == "SelectMain") page->SetSelectMain(value);
+        else if (name == "SelectSub") page->SetSelectSub(value);
+        else if (name == "Alignment") page->SetAlignment(value);
+        else if (name == "ColorScheme") page->SetColorScheme(value);
+        else if (name == "Font") page->SetFont(value);
+        else if (name == "BackgroundColor") {
+            const QColor c = StringToColor(value);
+            if (c.isValid())
+                page->SetBackgroundColor(c);
+        } else
+            return false;
+        return true;
+    }
+    if (auto* calc = qobject_cast<SimpleCalculator*>(obj)) {
+        if (name == "DisplaySpecifier") calc->SetDisplaySpecifier(value);
+        else if (name == "DisplayPrecision") calc->SetDisplayPrecision(value);
+        else if (name == "DisplaySize") calc->SetDisplaySize(value);
+        else if (name == "StringTrigUnits") calc->SetStringTrigUnits(value);
+        else if (name == "ResultDouble") {
+            if (auto d = NumberFormat::TryParseDouble(value, Culture::Current()))
+                calc->SetResultDouble(*d);
+        } else
+            return false;
+        return true;
+    }
+    if (auto* bg = qobject_cast<Background*>(obj)) {
+        if (name == "TextColor") {
+            const QColor c = StringToColor(value);
+            if (c.isValid())
+                bg->SetTextColor(c);
+            return true;
+        }
+        if (name == "BackgroundText") {
+            bg->SetBackgroundText(value);
+            return true;
+        }
+        if (name != "NumberOfRows" && name != "NumberOfCols" && name != "NumberMargin"
+            && name != "NumberOpacity")
+            return false;
+        const std::optional<double> d = NumberFormat::TryParseDouble(value, Culture::Current());
+        if (!d || !std::isfinite(*d))
+            return true;
+        if (name == "NumberOfRows")
+            bg->SetNumberOfRows(std::clamp(*d, MinRows, MaxRows));
+        else if (name == "NumberOfCols")
+            bg->SetNumberOfCols(std::clamp(*d, MinRows, 2 * MaxRows));
+        else if (name == "NumberMargin")
+            bg->SetNumberMargin(std::clamp(*d, MinMargin, MaxMargin));
+        else if (*d == std::trunc(*d) && std::fabs(*d) <= 2147483647.0)
+            bg->SetNumberOpacity(int(*d));
+        return true;
+    }
+    return false;
+}
+
+void AutoPropertySave::Set(QObject* obj, const QString& PropertyName, const QString& SaveName)
+{
+    const QString key = SaveName.isNull() ? PropertyName : SaveName;
+    const QString value = GetSetting(key);
+    if (value.isEmpty())
+        return;
+    static const QStringList known = {"SelectMain", "SelectSub", "Alignment", "ColorScheme", "Font",
+                                      "BackgroundColor", "DisplaySpecifier", "DisplayPrecision",
+                                      "DisplaySize", "StringTrigUnits", "ResultDouble", "TextColor",
+                                      "BackgroundText", "NumberOfRows", "NumberOfCols",
+                                      "NumberMargin", "NumberOpacity"};
+    const bool ownerHasIt = known.contains(PropertyName)
+        && (qobject_cast<MainPage*>(obj) || qobject_cast<SimpleCalculator*>(obj)
+            || qobject_cast<Background*>(obj));
+    if (!ownerHasIt) {
+        Log->WriteWithTime("APS: Set: failed to get runtime property for name " + PropertyName + "\r\n");
+        return;
+    }
+    Log->WriteWithTime("APS: Set: start:  " + PropertyName + "\r\n");
+    if (!Assign(obj, PropertyName, value)) {
+        Log->WriteWithTime("APS: Set: failed to get runtime property for name " + PropertyName + "\r\n");
+        return;
+    }
+    Log->WriteWithTime("APS: Set: end:  " + PropertyName + "\r\n");
+}
+
+void AutoPropertySave::SetDouble(QObject* obj, const QString& Name)
+{
+    const QString value = GetSetting(Name);
+    if (value.isEmpty())
+        return;
+    if (!NumberFormat::TryParseDouble(value, Culture::Current()))
+        return;
+    Assign(obj, Name, value);
+}
+
+QString AutoPropertySave::Prefix() const
+{
+    return mainPage && mainPage->CalculatorInView() == "Programmer_" ? QString("Programmer_") : QString();
+}
+
+void AutoPropertySave::Init(MainPage* page)
+{
+    Log->WriteWithTime("APS: Init: MainPage: called\r\n");
+    mainPage = page;
+    connect(page, &MainPage::PropertyChanged, this, &AutoPropertySave::OnMainPageChanged);
+    Log->WriteWithTime("APS: Init: MainPage: doing Set SelectMain\r\n");
+    Set(page, "SelectMain");
+    Log->WriteWithTime("APS: Init: MainPage: doing Set SelectSub\r\n");
+    if (page->SelectMain().contains("SubMenu"))
+        Set(page, "SelectSub");
+    Log->WriteWithTime("APS: Init: MainPage: doing Alignment\r\n");
+    Set(page, "Alignment");
+    Log->WriteWithTime("APS: Init: MainPage: doing ColorScheme\r\n");
+    Set(page, "ColorScheme");
+    Log->WriteWithTime("APS: Init: MainPage: doing BackgroundColor\r\n");
+    Set(page, "BackgroundColor");
+    Log->WriteWithTime("APS: Init: MainPage: doing Font\r\n");
+    Set(page, "Font");
+    Log->WriteWithTime("APS: Init: MainPage: return\r\n");
+}
+
+void AutoPropertySave::Init(SimpleCalculator* calc)
+{
+    simpleCalculator = calc;
+    connect(calc, &SimpleCalculator::PropertyChanged, this, &AutoPropertySave::OnCalculatorChanged);
+    Set(calc, "DisplaySpecifier", Prefix() + "DisplaySpecifier");
+    Set(calc, "DisplayPrecision");
+    Set(calc, "DisplaySize");
+    Set(calc, "StringTrigUnits");
+    SetDouble(calc, "ResultDouble");
+    MemoryPersistence::RestoreMemory(*calc, Settings(), Log);
+}
+
+void AutoPropertySave::Init(Background* bg)
+{
+    Log->WriteWithTime("APS: Init: Background: called\r\n");
+    background = bg;
+    connect(bg, &Background::PropertyChanged, this, &AutoPropertySave::OnBackgroundChanged);
+    Set(bg, "TextColor");
+    Set(bg, "BackgroundText");
+    Set(bg, "NumberOfRows");
+    Set(bg, "NumberMargin");
+    Set(bg, "NumberOpacity");
+    Log->WriteWithTime("APS: Init: Background: return\r\n");
+}
+
+void AutoPropertySave::OnMainPageChanged(const QString& name)
+{
+    if (!mainPage)
+        return;
+    if (name == "SelectMain") Store(name, mainPage->SelectMain());
+    else if (name == "SelectSub") Store(name, mainPage->SelectSub());
+    else if (name == "Alignment") Store(name, mainPage->Alignment());
+    else if (name == "Font") Store(name, mainPage->Font());
+    else if (name == "cbc") Store("ColorScheme", mainPage->ColorScheme());
+    else if (name == "BackgroundColor") Store(name, ColorToString(mainPage->BackgroundColor()));
+}
+
+void AutoPropertySave::OnCalculatorChanged(const QString& name)
+{
+    if (!mainPage || !simpleCalculator)
+        return;
+    if (name == "DisplaySpecifier") Store(Prefix() + name, simpleCalculator->DisplaySpecifier());
+    else if (name == "DisplayPrecision") Store(name, simpleCalculator->DisplayPrecision());
+    else if (name == "DisplaySize") Store(name, simpleCalculator->DisplaySize());
+    else if (name == "StringTrigUnits") Store(name, simpleCalculator->StringTrigUnits());
+    else if (name == "ResultDouble") Store(name, NumberText(simpleCalculator->ResultDouble()));
+}
+
+void AutoPropertySave::OnBackgroundChanged(const QString& name)
+{
+    if (!background)
+        return;
+    if (name == "TextColor") Store(name, ColorToString(background->TextColor()));
+    else if (name == "BackgroundText") Store(name, background->BackgroundText());
+    else if (name == "NumberOfRows") Store(name, NumberText(background->NumberOfRows()));
+    else if (name == "NumberMargin") Store(name, NumberText(background->NumberMargin()));
+    else if (name == "NumberOpacity") Store(name, QString::number(background->NumberOpacity()));
+}
+
+void AutoPropertySave::SaveMemory()
+{
+    if (!simpleCalculator)
+        return;
+    MemoryPersistence::SaveMemory(*simpleCalculator, Settings());
+}
+
+} // namespace Ruvududor

@@ -1,0 +1,103 @@
+// Start-up of the main page on an empty data root, and a second launch.
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "mainpage_fixture.h"
+#include "shell/App.h"
+
+namespace RuvududorTest {
+namespace {
+
+using StartupTest = MainPageTest;
+
+TEST_F(StartupTest, EmptyRootLogsTheConstructionStepsInOrder)
+{
+    NewPage();
+    const QString log = LogText();
+    const QStringList expected = {
+        "MainPage: called\r\n",
+        "MainPage: doing: new SimpleCalculator\r\n",
+        "MainPage: doing: component\r\n",
+        "MainPage: doing: make solvers\r\n",
+        "MainPage: doing: orientation\r\n",
+        "MainPage: doing: aps (auto property save)\r\n",
+        "MainPage: doing: keyboard\r\n",
+        "MainPage: doing: test results: PASS\r\n",
+        "MainPage: end\r\n",
+        "MainPage: Loaded: Start\r\n",
+        "MainPage: Loaded: End\r\n",
+    };
+    qsizetype at = 0;
+    for (const QString& line : expected) {
+        const qsizetype found = log.indexOf(": " + line, at);
+        ASSERT_GE(found, 0) << "missing or out of order: " << line.trimmed().toStdString()
+                            << "\nlog:\n" << log.toStdString();
+        at = found + line.size();
+    }
+    EXPECT_FALSE(log.contains("ERROR: MainPage: Exception!"));
+    // Each of these lines is timed: local time in round-trip form, ": ", the text.
+    const QRegularExpression timed(R"((^|\n)\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{7}[+-]\d\d:\d\d: MainPage: called\r\n)");
+    EXPECT_TRUE(timed.match(log).hasMatch()) << log.toStdString();
+}
+
+TEST_F(StartupTest, FirstStartShowsTheStandardKeyboardWithDefaults)
+{
+    MainPage* page = NewPage();
+    EXPECT_EQ(ShownName(page), "uiCalculatorAlign");
+    EXPECT_EQ(page->ColorScheme(), "Colorful");
+    EXPECT_EQ(page->Font(), "Segoe");
+    EXPECT_EQ(page->Alignment(), "Center");
+    EXPECT_EQ(page->BackgroundColor(), QColor(0, 128, 0, 32));
+    EXPECT_EQ(page->simpleCalculator()->DisplaySpecifier(), "std");
+    EXPECT_EQ(page->simpleCalculator()->ResultDouble(), 0.0);
+    // The engine's own self-test key presses are not kept.
+    EXPECT_TRUE(page->simpleCalculator()->keyPressData().isEmpty());
+    // Nothing was restored, so nothing but the defaults' echoes is stored.
+    EXPECT_TRUE(Roaming("SelectMain").isEmpty());
+}
+
+TEST_F(StartupTest, InstanceNameDependsOnTheDataRoot)
+{
+    EXPECT_NE(Ruvududor::App::InstanceName("/tmp/a"), Ruvududor::App::InstanceName("/tmp/b"));
+    EXPECT_EQ(Ruvududor::App::InstanceName("/tmp/a"), Ruvududor::App::InstanceName("/tmp/a/"));
+}
+
+TEST_F(StartupTest, SecondLaunchOnlyRaisesTheRunningWindow)
+{
+    Ruvududor::App first;
+    ASSERT_TRUE(first.OnLaunched());
+    ASSERT_NE(first.mainPage, nullptr);
+    first.mainPage->showMinimized();
+
+    // The second process is played by a plain socket: it asks, the first
+    // answers by showing its window again. No second page is made.
+    QLocalSocket second;
+    second.connectToServer(Ruvududor::App::InstanceName());
+    ASSERT_TRUE(second.waitForConnected(2000));
+    second.write("activate\n");
+    second.flush();
+    for (int i = 0; i < 50 && first.mainPage->isMinimized(); ++i)
+        QTest::qWait(20);
+    EXPECT_FALSE(first.mainPage->isMinimized());
+
+    // A second App on the same root finds the first and backs off.
+    Ruvududor::App again;
+    EXPECT_FALSE(again.OnLaunched());
+    EXPECT_EQ(again.mainPage, nullptr);
+}
+
+TEST_F(StartupTest, StaleInstanceSocketDoesNotBlockTheStart)
+{
+    // A socket file left behind by a process that died answers nobody.
+    QFile stale(QDir::tempPath() + "/" + Ruvududor::App::InstanceName());
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    Ruvududor::App app;
+    EXPECT_TRUE(app.OnLaunched());
+}
+
+} // namespace
+} // namespace RuvududorTest
