@@ -1,0 +1,118 @@
+#include "duduzod/compiler/DuDuzodCompiler.h"
+
+#include "duduzod/compiler/DuDuzodStatementAdapter.h"
+#include "duduzod/compiler/ProgramLinker.h"
+#include "duduzod/interpreter/ErrorLogger.h"
+#include "duduzod/interpreter/IConsole.h"
+#include "duduzod/interpreter/NumericFunction.h"
+#include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/statements/FlowStatements.h"
+#include "duduzod/statements/SoundStatements.h"
+
+#include <QElapsedTimer>
+
+namespace DuDuzod {
+
+namespace {
+double Ms(qint64 nanoseconds) { return static_cast<double>(nanoseconds) / 1.0e6; }
+
+const bool hooksInstalled = (DuDuzodCompiler::InstallHooks(), true);
+} // namespace
+
+void DuDuzodCompiler::InstallHooks()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    NumericFunction::Compiler = [](const QString& code, std::shared_ptr<QvGlobalConnections> connections) {
+        return CompileAsync(std::move(connections), nullptr, nullptr, code).Program;
+    };
+    // Music still sounding stops when a run ends, and a FOREVER STOP never
+    // outlives its run.
+    DuDuzodProgram::PlayRunComplete = [] {
+        Play::RunComplete();
+        Beep::RunComplete();
+        Forever::RunComplete();
+    };
+}
+
+CompileResult DuDuzodCompiler::CompileAsync(std::shared_ptr<QvGlobalConnections> connections, IConsole* console,
+                                            std::shared_ptr<QvProgram> program, const QString& code)
+{
+    (void)hooksInstalled;
+    InstallHooks();
+    QElapsedTimer clock;
+    clock.start();
+    CompileResult result;
+    ErrorLogger::SetConsole(console);
+    ErrorLogger::SetExternals(nullptr);
+    ErrorLogger::NError = 0;
+    ErrorLogger::Line = 0;
+
+    bool failed = false;
+    result.Program = std::make_shared<DuDuzodProgram>(nullptr);
+    try {
+        DuDuzodStatementAdapter adapter;
+        const QList<FullStatementPtr> lines = adapter.Parse(code);
+        QvRunContext& context = result.Program->QvContext();
+        ProgramLinker linker(result.Program->Statements, result.Program->ErrorStatements, context.LineNumbers,
+                             context.Functions);
+        for (const auto& line : lines)
+            linker.AddStatement(line);
+        context.ExternalConnections = connections;
+        result.Program->QvProgramRecord = program;
+    } catch (const std::exception&) {
+        failed = true;
+        QvRunContext::AddError(QStringLiteral("Code compiles but cannot run (A)"));
+    }
+
+    qint64 mark = clock.nsecsElapsed();
+    result.ParseTime = Ms(mark);
+    const qint64 second = clock.nsecsElapsed();
+    result.EvalTime = Ms(second - mark);
+    mark = second;
+
+    for (const auto& line : result.Program->ErrorStatements) {
+        if (!line)
+            continue;
+        QString message;
+        if (!line->Statement)
+            message = QStringLiteral("Line did not compile correctly");
+        else if (!line->StatementError.isEmpty())
+            message = line->StatementError;
+        else
+            continue;
+        if (console)
+            console->Console(QStringLiteral("ERROR: line %1 error %2").arg(line->SourceCodeLine).arg(message));
+        CompileError error;
+        error.charindex = 0;
+        error.line = line->SourceCodeLine;
+        error.column = 1;
+        error.message = message;
+        result.Errors.append(error);
+    }
+    if (failed) {
+        // A failed compile never reads as a clean one.
+        CompileError error;
+        error.line = 0;
+        error.column = 1;
+        error.message = QStringLiteral("Code compiles but cannot run (A)");
+        if (console)
+            console->Console(QStringLiteral("ERROR: line %1 error %2").arg(error.line).arg(error.message));
+        result.Errors.append(error);
+    }
+
+    if (console) {
+        const int total = ErrorLogger::NError + static_cast<int>(result.Errors.size());
+        if (total == 0)
+            console->Console(
+                QStringLiteral("PARSE: %1 errors %2 statements").arg(0).arg(result.Program->Statements.size()));
+        else
+            console->Console(QStringLiteral("PARSE: %1 errors").arg(total));
+    }
+    result.PrintTime = Ms(clock.nsecsElapsed() - mark);
+    return result;
+}
+
+} // namespace DuDuzod

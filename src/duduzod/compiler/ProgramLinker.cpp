@@ -1,0 +1,154 @@
+#include "duduzod/compiler/ProgramLinker.h"
+
+#include "duduzod/statements/FlowStatements.h"
+
+namespace DuDuzod {
+
+// A FUNCTION body: its lines, its own error list (not reported) and its linker.
+struct ProgramLinker::Body {
+    explicit Body(const std::shared_ptr<FunctionStatement>& function)
+        : Function(function),
+          Linker(function->FunctionValue->Statements, Errors, function->FunctionValue->LineNumbers,
+                 function->FunctionValue->Functions)
+    {
+    }
+    std::shared_ptr<FunctionStatement> Function;
+    QList<FullStatementPtr> Errors;
+    ProgramLinker Linker;
+};
+
+ProgramLinker::ProgramLinker(QList<FullStatementPtr>& statements, QList<FullStatementPtr>& errorStatements,
+                             QHash<QString, int>& lineNumbers, QvFunctionTable& functions)
+    : statements_(statements), errorStatements_(errorStatements), lineNumbers_(lineNumbers), functions_(functions)
+{
+}
+
+ProgramLinker::~ProgramLinker() = default;
+
+void ProgramLinker::AddStatement(const FullStatementPtr& statement)
+{
+    if (!statement)
+        return;
+    if (!statement->StatementError.isEmpty())
+        errorStatements_.append(statement);
+
+    if (!currIfNesting.isEmpty()) {
+        const std::shared_ptr<If> open = currIfNesting.last();
+        const int index = open->AddStatement(statement->Statement);
+        if (open->CurrParseState == If::ParseState::Complete) {
+            currIfNesting.removeLast();
+            LinkIfNexts(*open);
+            return;
+        }
+        const void* owner = open->CurrParseState == If::ParseState::AddingElse
+                                ? static_cast<const void*>(&open->ElseStatements)
+                                : static_cast<const void*>(&open->Statements);
+        HandleForNext(statement, index, owner);
+        if (auto nested = std::dynamic_pointer_cast<If>(statement->Statement))
+            if (nested->CurrParseState != If::ParseState::Complete)
+                currIfNesting.append(nested);
+        return;
+    }
+
+    if (auto function = std::dynamic_pointer_cast<FunctionStatement>(statement->Statement)) {
+        currFunction = function;
+        functions_.insert(function->Name(), function->FunctionValue);
+        auto& body = bodies_[function.get()];
+        if (!body)
+            body = std::make_unique<Body>(function);
+        // Each call starts the body's loops afresh.
+        std::weak_ptr<FunctionStatement> weak = function;
+        function->FunctionValue->ResetForStatements = [weak] {
+            if (auto f = weak.lock())
+                for (const auto& loop : f->AllForStatements)
+                    loop->ResetIsStarted();
+        };
+        ++functionDepth;
+        return;
+    }
+
+    if (functionDepth > 0) {
+        if (AddToFunction(statement))
+            --functionDepth;
+        return;
+    }
+
+    const int index = static_cast<int>(statements_.size());
+    statements_.append(statement);
+    if (!statement->LineNumber.isEmpty()) {
+        const auto it = lineNumbers_.constFind(statement->LineNumber);
+        if (it != lineNumbers_.constEnd()) {
+            const FullStatementPtr& holder = statements_.at(it.value());
+            const QString holderText = holder && holder->Statement ? holder->Statement->ToString() : QString();
+            statement->StatementError =
+                QStringLiteral("Line number %1 was already used by %2").arg(statement->LineNumber, holderText);
+            errorStatements_.append(statement);
+        } else {
+            lineNumbers_.insert(statement->LineNumber, index);
+        }
+    }
+    HandleForNext(statement, index, &statements_);
+    if (auto ifStatement = std::dynamic_pointer_cast<If>(statement->Statement)) {
+        if (ifStatement->CurrParseState == If::ParseState::Complete)
+            LinkIfNexts(*ifStatement);
+        else
+            currIfNesting.append(ifStatement);
+    }
+}
+
+bool ProgramLinker::AddToFunction(const FullStatementPtr& line)
+{
+    auto& body = bodies_[currFunction.get()];
+    if (!body)
+        body = std::make_unique<Body>(currFunction);
+    if (auto loop = std::dynamic_pointer_cast<For>(line->Statement))
+        currFunction->AllForStatements.append(loop);
+    const bool ended = std::dynamic_pointer_cast<Return>(line->Statement) && !body->Linker.IsInIfStatement();
+    body->Linker.AddStatement(line);
+    return ended;
+}
+
+void ProgramLinker::HandleForNext(const FullStatementPtr& statement, int index, const void* owner)
+{
+    if (!statement || !statement->Statement)
+        return;
+    if (auto loop = std::dynamic_pointer_cast<For>(statement->Statement)) {
+        auto data = std::make_shared<ForData>();
+        data->ForStatement = loop;
+        data->ForPC = index;
+        data->Owner = owner;
+        currForData.insert(loop->Variable, data);
+        return;
+    }
+    if (auto next = std::dynamic_pointer_cast<Next>(statement->Statement)) {
+        next->Owner = owner;
+        const auto it = currForData.find(next->Variable);
+        if (it == currForData.end())
+            return;
+        next->ForData = it.value();
+        // A NEXT in an IF block continues a loop that stands outside the
+        // block; the loop's own NEXT after the block still closes it.
+        if (it.value()->Owner == owner)
+            currForData.erase(it);
+    }
+}
+
+void ProgramLinker::LinkIfNexts(If& statement)
+{
+    const auto link = [this](const QList<IStatementPtr>& list, const void* owner) {
+        for (const auto& item : list) {
+            auto next = std::dynamic_pointer_cast<Next>(item);
+            if (!next || next->ForData)
+                continue;
+            const auto it = currForData.constFind(next->Variable);
+            if (it == currForData.constEnd())
+                continue;
+            next->ForData = it.value();
+            next->Owner = owner;
+        }
+    };
+    link(statement.Statements, &statement.Statements);
+    link(statement.ElseStatements, &statement.ElseStatements);
+}
+
+} // namespace DuDuzod

@@ -1,0 +1,212 @@
+#include "duduzod/statements/DataStatements.h"
+
+#include "duduzod/compiler/DuDuzodCompiler.h"
+#include "duduzod/interpreter/ErrorLogger.h"
+#include "duduzod/interpreter/Function.h"
+#include "duduzod/interpreter/QvProgramRunContext.h"
+#include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/interpreter/QvRunError.h"
+#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/values/QvValueList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace DuDuzod {
+
+namespace {
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+}
+
+Import::ProgramFinder Import::FindProgram;
+std::function<QString(TestRunner&)> AssertExpression::RunnerName;
+std::function<void(TestRunner&, const QString&)> AssertExpression::AddTestPass;
+std::function<void(TestRunner&, const QString&)> AssertExpression::AddTestError;
+
+// ---- LET ----
+
+Let::Let(const std::shared_ptr<VariableArrayValue>& variable, IExpressionPtr expression)
+    : Expression(std::move(expression))
+{
+    if (variable) {
+        Variable = variable->VariableName;
+        Index1 = variable->Index1;
+        Index2 = variable->Index2;
+    }
+}
+
+void Let::RunAsync(QvRunContext& context)
+{
+    auto right = std::make_shared<QvValue>(Expression ? Expression->EvalAsync(context) : QvValue());
+    if (!Variable.isEmpty()) {
+        if (Index1) {
+            const QString index1 = Index1->EvalAsync(context).AsString();
+            std::optional<QString> index2;
+            if (Index2)
+                index2 = Index2->EvalAsync(context).AsString();
+            context.Set(Variable, index1, index2, right);
+        } else {
+            context.Set(Variable, right);
+        }
+    }
+    context.LastAssignment = right;
+}
+
+QString Let::ToString() const
+{
+    QString target = Variable;
+    if (Index1) {
+        target += QLatin1Char('(') + Index1->ToString();
+        if (Index2)
+            target += QLatin1Char(',') + Index2->ToString();
+        target += QLatin1Char(')');
+    }
+    return QStringLiteral("LET ") + target + QLatin1Char('=') + (Expression ? Expression->ToString() : QString());
+}
+
+// ---- READ, RESTORE, RAND ----
+
+void Read::RunAsync(QvRunContext& context)
+{
+    for (const auto& variable : Variables) {
+        if (!variable)
+            continue;
+        const IExpressionPtr item = context.ProgramRunContext->ReadData();
+        const QvValue value = item ? item->EvalAsync(context) : QvValue(NaN);
+        context.Set(variable->VariableName, std::make_shared<QvValue>(value));
+    }
+}
+
+void Restore::RunAsync(QvRunContext& context) { context.ProgramRunContext->ResetReadIndex(); }
+
+void Rand::RunAsync(QvRunContext& context)
+{
+    if (Value) {
+        const double x = Value->EvalAsync(context).AsDouble();
+        if (x != 0.0) { // NaN counts as different from 0
+            const double t = std::trunc(x);
+            std::int32_t seed = std::numeric_limits<std::int32_t>::min();
+            if (!std::isnan(t) && t >= std::numeric_limits<std::int32_t>::min()
+                && t <= std::numeric_limits<std::int32_t>::max())
+                seed = static_cast<std::int32_t>(t);
+            QvRunContext::ReplaceStaticRnd(seed);
+            return;
+        }
+    }
+    QvRunContext::ReplaceStaticRnd();
+}
+
+// ---- IMPORT ----
+
+void Import::RunAsync(QvRunContext& context)
+{
+    if (WhatToImport != QLatin1String("FUNCTIONS")) {
+        ErrorLogger::WriteCreateError(QStringLiteral("IMPORT can only import FUNCTIONS, not ") + WhatToImport);
+        return;
+    }
+    const auto connections = context.ExternalConnections;
+    if (!connections || !connections->Package)
+        return;
+    std::optional<QString> code;
+    if (FindProgram)
+        code = FindProgram(*connections->Package, ImportLocation);
+    if (!code)
+        throw QvRunError(QStringLiteral("IMPORT FUNCTIONS FROM %1: the package has no program named %1")
+                             .arg(ImportLocation));
+    const CompileResult result =
+        DuDuzodCompiler::CompileAsync(connections, connections->DoConsole, nullptr, *code);
+    if (!result.Program)
+        return;
+    const auto& functions = result.Program->QvContext().Functions;
+    for (auto it = functions.cbegin(); it != functions.cend(); ++it)
+        context.Functions.insert(it.key(), it.value());
+}
+
+// ---- DIM, GLOBAL, DUMP ----
+
+void Dim::RunAsync(QvRunContext& context)
+{
+    QvValuePtr value;
+    if (!Size1) {
+        value = std::make_shared<QvValue>(IObjectValuePtr(std::make_shared<QvValueList>()));
+    } else {
+        const int count1 = Size1->EvalAsync(context).AsInt();
+        auto list = std::make_shared<QvValueList>(count1);
+        if (Size2) {
+            const int count2 = Size2->EvalAsync(context).AsInt();
+            auto& data = list->data();
+            for (int i = 0; i < count1 && i < data.size(); ++i)
+                data[i] = std::make_shared<QvValue>(IObjectValuePtr(std::make_shared<QvValueList>(count2)));
+        }
+        value = std::make_shared<QvValue>(IObjectValuePtr(list));
+    }
+    context.Set(Variable, value);
+    context.LastAssignment = value;
+}
+
+void Global::RunAsync(QvRunContext& context)
+{
+    for (const auto& name : variableNames_)
+        if (!context.Globals.contains(name))
+            context.Globals.append(name);
+}
+
+void Dump::RunAsync(QvRunContext& context)
+{
+    // Sorted, so the listing is the same every time.
+    QStringList names = context.Values.keys();
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names) {
+        const QvValuePtr value = context.GetValue(name, 0);
+        context.WriteLine(QStringLiteral("%1\t%2").arg(name, value ? value->AsString() : QString()));
+    }
+    if (!context.ExternalConnections)
+        return;
+    for (const auto& [objectName, object] : context.ExternalConnections->Externals) {
+        if (!object)
+            continue;
+        for (const auto& property : object->GetNames()) {
+            const QvValuePtr value = object->GetValue(property);
+            context.WriteLine(
+                QStringLiteral("%1.%2\t%3").arg(objectName, property, value ? value->AsString() : QString()));
+        }
+    }
+}
+
+// ---- expression statement, ASSERT ----
+
+void ExpressionEval::RunAsync(QvRunContext& context)
+{
+    Result = std::make_shared<QvValue>(Expression ? Expression->EvalAsync(context) : QvValue());
+    context.LastAssignment = Result;
+}
+
+void AssertExpression::RunAsync(QvRunContext& context)
+{
+    if (!Expression)
+        throw QvRunError(QStringLiteral("ASSERT needs a comparison to test"));
+    TestRunner* runner = context.ProgramRunContext->CurrTestRunner;
+    const double v = Expression->EvalAsync(context).AsDouble();
+    QString where;
+    if (runner && RunnerName)
+        where = RunnerName(*runner);
+    if (where.isEmpty())
+        where = QStringLiteral("(unknown context)");
+    if (v == 1.0) {
+        if (runner && AddTestPass)
+            AddTestPass(*runner, QStringLiteral("✔: ") + Expression->ToString() + QStringLiteral(" in ") + where
+                                     + QLatin1Char('\n'));
+        return;
+    }
+    const QString right = Expression->CalculatedRight ? Expression->CalculatedRight->AsString() : QString();
+    const QString left = Expression->CalculatedLeft ? Expression->CalculatedLeft->AsString() : QString();
+    const QString text = QStringLiteral("✘: ERROR with %1\n    expected %2 actual value %3\n    in %4\n")
+                             .arg(Expression->ToString(), right, left, where);
+    if (runner && AddTestError)
+        AddTestError(*runner, text);
+    else
+        context.WriteLine(text);
+}
+
+} // namespace DuDuzod

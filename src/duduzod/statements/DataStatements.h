@@ -1,0 +1,158 @@
+#pragma once
+// Assignment, data and variable statements: LET, READ, RESTORE, DATA, RAND,
+// IMPORT, REM, DIM, GLOBAL, DUMP, ASSERT and the expression statement.
+
+#include "duduzod/interpreter/Expressions.h"
+#include "duduzod/interpreter/IDataStatement.h"
+#include "duduzod/interpreter/IExpression.h"
+#include "duduzod/interpreter/IStatement.h"
+#include "duduzod/values/QvValue.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace DuDuzod {
+
+class QvPackage;
+class TestRunner;
+
+class Let : public IStatement {
+public:
+    Let(const QString& variable, IExpressionPtr expression)
+        : Variable(variable), Expression(std::move(expression)) {}
+    Let(const std::shared_ptr<VariableArrayValue>& variable, IExpressionPtr expression);
+
+    QString Variable;
+    IExpressionPtr Index1;
+    IExpressionPtr Index2;
+    IExpressionPtr Expression;
+    void RunAsync(QvRunContext& context) override;
+    QString ToString() const override;
+};
+
+class Read : public IStatement {
+public:
+    explicit Read(const QList<std::shared_ptr<VariableValue>>& variables) : Variables(variables) {}
+    QList<std::shared_ptr<VariableValue>> Variables;
+    void RunAsync(QvRunContext& context) override;
+    QString ToString() const override { return QStringLiteral("READ"); }
+};
+
+class Restore : public IStatement {
+public:
+    void RunAsync(QvRunContext& context) override;
+    QString ToString() const override { return QStringLiteral("RESTORE"); }
+};
+
+class Data : public IDataStatement {
+public:
+    explicit Data(const QvArgList& allData) : DataList(allData) {}
+    QvArgList DataList;
+    const QvArgList& DataItems() const override { return DataList; }
+    QString ToString() const override { return QStringLiteral("DATA"); }
+};
+
+class Rand : public IStatement {
+public:
+    explicit Rand(IExpressionPtr value) : Value(std::move(value)) {}
+    IExpressionPtr Value;
+    void RunAsync(QvRunContext& context) override;
+    QString ToString() const override
+    {
+        return QStringLiteral("RAND %1").arg(Value ? Value->ToString() : QString());
+    }
+};
+
+class Import : public IStatement {
+public:
+    Import(const QString& whatToImport, const QString& importLocation)
+        : WhatToImport(whatToImport), ImportLocation(importLocation) {}
+    QString WhatToImport;
+    QString ImportLocation;
+    void RunAsync(QvRunContext& context) override;
+    QString ToString() const override { return QStringLiteral("IMPORT FUNCTIONS FROM ") + ImportLocation; }
+
+    // The code of the package's program of that exact name, or nothing;
+    // the program library installs it.
+    using ProgramFinder = std::function<std::optional<QString>(QvPackage& package, const QString& name)>;
+    static ProgramFinder FindProgram;
+};
+
+class Rem : public IStatement {
+public:
+    enum class RemType { REM = 0, BLANKLINE = 1 };
+    explicit Rem(const QString& remark) : Remark(remark) {}
+    QString Remark;
+    RemType RemarkType = RemType::REM;
+    void RunAsync(QvRunContext&) override {}
+    QString ToString() const override
+    {
+        return RemarkType == RemType::BLANKLINE ? QStringLiteral("REM BLANK LINE") : QStringLiteral("REM ") + Remark;
+    }
+};
+
+class Dim : public IStatement {
+public:
+    Dim(const QString& variable, IExpressionPtr size1, IExpressionPtr size2)
+        : Variable(variable), Size1(std::move(size1)), Size2(std::move(size2)) {}
+    QString Variable;
+    IExpressionPtr Size1;
+    IExpressionPtr Size2;
+    void RunAsync(QvRunContext& context) override;
+    QString ToString() const override
+    {
+        return QStringLiteral("DIM %1(%2)").arg(Variable, Size1 ? Size1->ToString() : QString());
+    }
+};
+
+class Global : public IStatement {
+public:
+    explicit Global(const QStringList& variableNames) : variableNames_(variableNames) {}
+    const QStringList& VariableNames() const { return variableNames_; }
+    void RunAsync(QvRunContext& context) override;
+    QString ToString() const override { return QStringLiteral("GLOBAL ") + variableNames_.join(QStringLiteral(", ")); }
+
+private:
+    QStringList variableNames_;
+};
+
+class Dump : public IStatement {
+public:
+    void RunAsync(QvRunContext& context) override;
+    QString ToString() const override { return QStringLiteral("DUMP"); }
+};
+
+class ExpressionEval : public IStatement {
+public:
+    explicit ExpressionEval(IExpressionPtr expression) : Expression(std::move(expression)) {}
+    IExpressionPtr Expression;
+    QvValuePtr Result;
+    void RunAsync(QvRunContext& context) override;
+    QString ToString() const override
+    {
+        return QStringLiteral("EVAL ") + (Expression ? Expression->ToString() : QString());
+    }
+};
+
+class AssertExpression : public IStatement {
+public:
+    explicit AssertExpression(std::shared_ptr<InfixExpression> expression) : Expression(std::move(expression)) {}
+    std::shared_ptr<InfixExpression> Expression;
+    void RunAsync(QvRunContext& context) override;
+    QString ToString() const override
+    {
+        return QStringLiteral("ASSERT ") + (Expression ? Expression->ToString() : QString());
+    }
+
+    // How ASSERT reaches the test runner of a test run; the test runner
+    // installs these.
+    static std::function<QString(TestRunner&)> RunnerName;
+    static std::function<void(TestRunner&, const QString&)> AddTestPass;
+    static std::function<void(TestRunner&, const QString&)> AddTestError;
+};
+
+} // namespace DuDuzod

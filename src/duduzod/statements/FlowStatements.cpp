@@ -1,0 +1,265 @@
+#include "duduzod/statements/FlowStatements.h"
+
+#include "duduzod/interpreter/Constants.h"
+#include "duduzod/interpreter/QvProgramRunContext.h"
+#include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/statements/Callbacks.h"
+#include "platform/Wait.h"
+
+#include <cmath>
+#include <limits>
+
+namespace DuDuzod {
+
+namespace {
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+}
+
+// ---- IF ----
+
+If::If(IExpressionPtr expression, IStatementPtr ifstatement, IStatementPtr elsestatement)
+    : Expression(std::move(expression))
+{
+    if (ifstatement)
+        Statements.append(ifstatement);
+    if (elsestatement)
+        ElseStatements.append(elsestatement);
+    CurrParseState = ifstatement ? ParseState::Complete : ParseState::AddingIf;
+}
+
+int If::AddStatement(const IStatementPtr& statement)
+{
+    const bool isElse = dynamic_cast<const Else*>(statement.get()) != nullptr;
+    const bool isEndIf = dynamic_cast<const EndIf*>(statement.get()) != nullptr;
+    if (CurrParseState == ParseState::AddingIf) {
+        if (isElse) {
+            CurrParseState = ParseState::AddingElse;
+            return 0;
+        }
+        if (isEndIf) {
+            CurrParseState = ParseState::Complete;
+            return 0;
+        }
+        Statements.append(statement);
+        return static_cast<int>(Statements.size()) - 1;
+    }
+    if (CurrParseState == ParseState::AddingElse) {
+        if (isEndIf) {
+            CurrParseState = ParseState::Complete;
+            return 0;
+        }
+        ElseStatements.append(statement);
+        return static_cast<int>(ElseStatements.size()) - 1;
+    }
+    return 0;
+}
+
+void If::RunAsync(QvRunContext& context)
+{
+    const QvValue value = Expression ? Expression->EvalAsync(context) : QvValue(NaN);
+    DoStatementsAsync(context, value.AsDoubleToBoolean() ? Statements : ElseStatements);
+}
+
+void If::DoStatementsAsync(QvRunContext& context, const QList<IStatementPtr>& statements)
+{
+    const int startingPC = context.PC;
+    context.PC = 0;
+    context.PCDelta = 1;
+    auto& shared = *context.ProgramRunContext;
+    while (context.PC >= 0 && context.PC < statements.size() && !context.PCIsChanged
+           && !context.IsCancellationRequested()) {
+        const IStatementPtr item = statements.at(context.PC);
+        const int oldPC = context.PC;
+        const qsizetype stackBefore = context.PCStack.size();
+        if (item)
+            item->RunAsync(context);
+        shared.IncrementStatementTracingCount(item);
+        if (context.PC == oldPC && !context.PCIsChanged) {
+            context.PC = oldPC + 1;
+            context.PCDelta = 1;
+            continue;
+        }
+        // A GOSUB (here or in a nested IF) returns after this IF; the
+        // outermost IF replaces the return point last.
+        if (context.PCIsChanged && context.PCStack.size() == stackBefore + 1
+            && (dynamic_cast<const Gosub*>(item.get()) || dynamic_cast<const If*>(item.get()))) {
+            context.PCStack.last() = startingPC + 1;
+        }
+        context.PCDelta = context.PC - oldPC;
+    }
+    if (context.PC < 0)
+        return;
+    if (context.PCIsChanged)
+        return; // control left the list: the enclosing loop takes PC as it is
+    context.PC = startingPC;
+}
+
+// ---- GOTO, GOSUB ----
+
+void Goto::RunAsync(QvRunContext& context)
+{
+    const auto it = context.LineNumbers.constFind(LineNumber);
+    if (it != context.LineNumbers.constEnd()) {
+        context.PC = it.value();
+        context.PCIsChanged = true;
+        return;
+    }
+    context.WriteLine(QStringLiteral("ERROR: was asked to GOTO %1, but that line isn't known.").arg(LineNumber));
+    context.PC += 1;
+}
+
+void Gosub::RunAsync(QvRunContext& context)
+{
+    const auto it = context.LineNumbers.constFind(LineNumber);
+    if (it != context.LineNumbers.constEnd()) {
+        context.PCStack.append(context.PC + 1);
+        context.PC = it.value();
+        // The flag lets an IF list see the jump, also to the GOSUB's own line.
+        context.PCIsChanged = true;
+        return;
+    }
+    context.WriteLine(QStringLiteral("ERROR: was asked to GOSUB %1, but that line isn't known.").arg(LineNumber));
+    context.PC += 1;
+}
+
+// ---- FOR, NEXT ----
+
+For::For(const QString& variable, IExpressionPtr from, IExpressionPtr to, IExpressionPtr step)
+    : Variable(variable), From(std::move(from)), To(std::move(to)), Step(std::move(step)), CurrValue(NaN)
+{
+    if (!Step)
+        Step = std::make_shared<NumericConstant>(1.0);
+}
+
+void For::RunAsync(QvRunContext& context)
+{
+    if (context.PCDelta == 1)
+        Started = false;
+    if (Started)
+        return;
+    Started = true;
+    const double from = From ? From->EvalAsync(context).AsDouble() : NaN;
+    CurrValue = QvValue(from);
+    context.Set(Variable, from);
+}
+
+bool For::UpdateVariableAsync(QvRunContext& context)
+{
+    const QvValuePtr currentValue = context.GetValue(Variable, NaN);
+    double current = currentValue ? currentValue->AsDouble() : NaN;
+    CurrValue = QvValue(current);
+    const double step = Step ? Step->EvalAsync(context).AsDouble() : NaN;
+    current = step + current;
+    CurrValue = QvValue(current);
+    context.Set(Variable, current);
+    const QvValue limitValue = To ? To->EvalAsync(context) : QvValue(NaN);
+    if (limitValue.CurrentType() == QvValue::ValueType::IsError)
+        return false;
+    const double limit = limitValue.AsDouble();
+    if (step > 0)
+        return limit >= current;
+    if (step < 0)
+        return current >= limit;
+    return false;
+}
+
+void Next::RunAsync(QvRunContext& context)
+{
+    if (!ForData || !ForData->ForStatement)
+        return;
+    if (ForData->ForStatement->UpdateVariableAsync(context)) {
+        context.PC = ForData->ForPC;
+        // A NEXT in an IF list whose FOR stands outside the list leaves it.
+        if (Owner != ForData->Owner)
+            context.PCIsChanged = true;
+    } else {
+        ForData->ForStatement->Started = false;
+    }
+}
+
+// ---- FOREVER ----
+
+QSet<const QvProgramRunContext*>& Forever::Requests()
+{
+    static QSet<const QvProgramRunContext*> requests;
+    return requests;
+}
+
+bool Forever::CancelRequested(const QvProgramRunContext* run) { return Requests().contains(run); }
+
+void Forever::RunComplete() { Requests().clear(); }
+
+void Forever::RunAsync(QvRunContext& context)
+{
+    QvProgramRunContext* run = context.ProgramRunContext.get();
+    if (CommandType == ForeverType::Stop) {
+        Requests().insert(run);
+        return;
+    }
+    auto& counts = run->Tracing->CurrCount;
+    counts.NForever.DoStart();
+    while (!context.IsCancellationRequested() && !Requests().contains(run)) {
+        try {
+            Ruvududor::platform::Wait(20, context.ct());
+            if (context.ExternalConnections)
+                context.ExternalConnections->RunOnAll(context, QStringLiteral("Update"));
+            if (run->HaveCallbackToCall())
+                Callbacks::CallAllCallbacksAsync(*run);
+        } catch (...) {
+            // A cycle's failure never ends the wait.
+        }
+    }
+    counts.NForever.DoEnd();
+    Requests().remove(run);
+}
+
+// ---- CALL, RETURN, STOP ----
+
+void Call::RunAsync(QvRunContext& context)
+{
+    if (!Expression)
+        return;
+    const QvValue value = Expression->EvalAsync(context);
+    if (value.CurrentType() == QvValue::ValueType::IsError)
+        context.WriteEvalError(QStringLiteral("CALL ") + Expression->ToString() + QLatin1Char(' ') + value.AsString());
+}
+
+void Return::RunAsync(QvRunContext& context)
+{
+    if (ReturnValue)
+        context.ReturnValue = std::make_shared<QvValue>(ReturnValue->EvalAsync(context));
+    if (!context.PCStack.isEmpty()) {
+        context.PC = context.PCStack.takeLast();
+        context.PCIsChanged = true; // an IF list this RETURN stands in ends here
+        return;
+    }
+    if (context.CurrContextType == QvRunContext::ContextType::Function) {
+        context.PC = -1;
+        return;
+    }
+    if (IsEnd) {
+        if (!ReturnValue)
+            context.ReturnValue = std::make_shared<QvValue>();
+        context.PC = -1;
+        return;
+    }
+    context.WriteLine(QStringLiteral("ERROR: was asked to RETURN, but the GOSUB return stack is empty"));
+    context.PC += 1;
+}
+
+void Stop::RunAsync(QvRunContext& context)
+{
+    context.IsSilent = IsSilent;
+    context.ReturnValue =
+        ReturnValue ? std::make_shared<QvValue>(ReturnValue->EvalAsync(context)) : std::make_shared<QvValue>();
+    context.PC = -1;
+}
+
+FunctionStatement::FunctionStatement(const QString& name, const FunctionArglistDefine& arglist)
+    : FunctionValue(std::make_shared<Function>(name))
+{
+    FunctionValue->Args = arglist;
+}
+
+} // namespace DuDuzod

@@ -1,0 +1,174 @@
+#pragma once
+// The statements that steer the run: IF with its markers, GOTO, GOSUB,
+// FOR and NEXT, FOREVER, CALL, RETURN, STOP and the FUNCTION line.
+
+#include "duduzod/interpreter/Function.h"
+#include "duduzod/interpreter/IExpression.h"
+#include "duduzod/interpreter/IStatement.h"
+#include "duduzod/values/QvValue.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <memory>
+
+namespace DuDuzod {
+
+class QvProgramRunContext;
+
+class If : public IStatement {
+public:
+    enum class ParseState { Complete = 0, AddingIf = 1, AddingElse = 2 };
+
+    If(IExpressionPtr expression, IStatementPtr ifstatement, IStatementPtr elsestatement);
+
+    QString DebugName;
+    ParseState CurrParseState = ParseState::AddingIf;
+    IExpressionPtr Expression;
+    QList<IStatementPtr> Statements;
+    QList<IStatementPtr> ElseStatements;
+
+    // While linking: ELSE and END IF switch state; other statements are
+    // appended and their index in the branch is answered.
+    int AddStatement(const IStatementPtr& statement);
+    void RunAsync(QvRunContext& context) override;
+    // Runs one branch with the context's own PC indexing the branch. Any
+    // transfer of control (GOTO, GOSUB, a NEXT back to an outer FOR, a
+    // RETURN taken from the GOSUB stack) ends the list with the jump flag
+    // raised; a GOSUB returns to the statement after the outermost IF.
+    static void DoStatementsAsync(QvRunContext& context, const QList<IStatementPtr>& statements);
+    QString ToString() const override { return QStringLiteral("IF () THEN "); }
+};
+
+class Else : public IStatement {
+public:
+    void RunAsync(QvRunContext&) override {}
+    QString ToString() const override { return QStringLiteral("ELSE"); }
+};
+
+class EndIf : public IStatement {
+public:
+    void RunAsync(QvRunContext&) override {}
+    QString ToString() const override { return QStringLiteral("END IF"); }
+};
+
+class Goto : public IStatement {
+public:
+    explicit Goto(const QString& lineNumber) : LineNumber(lineNumber) {}
+    QString LineNumber;
+    void RunAsync(QvRunContext& context) override;
+    QString ToString() const override { return QStringLiteral("GOTO ") + LineNumber; }
+};
+
+class Gosub : public IStatement {
+public:
+    explicit Gosub(const QString& lineNumber) : LineNumber(lineNumber) {}
+    QString LineNumber;
+    void RunAsync(QvRunContext& context) override;
+    QString ToString() const override { return QStringLiteral("GOSUB ") + LineNumber; }
+};
+
+class For : public IStatement {
+public:
+    For(const QString& variable, IExpressionPtr from, IExpressionPtr to, IExpressionPtr step);
+
+    QString Variable;
+    IExpressionPtr From;
+    IExpressionPtr To;
+    IExpressionPtr Step;
+    bool Started = false;
+    QvValue CurrValue;
+
+    bool IsStarted() const { return Started; }
+    void ResetIsStarted() { Started = false; }
+    // Steps the variable and answers whether the body runs again.
+    bool UpdateVariableAsync(QvRunContext& context);
+    void RunAsync(QvRunContext& context) override;
+    QString ToString() const override { return QStringLiteral("FOR ") + Variable; }
+};
+
+// The FOR a NEXT continues, and the statement list the FOR stands in.
+struct ForData {
+    std::shared_ptr<For> ForStatement;
+    int ForPC = 0;
+    const void* Owner = nullptr;
+};
+
+class Next : public IStatement {
+public:
+    explicit Next(const QString& variable) : Variable(variable) {}
+    QString Variable;
+    std::shared_ptr<DuDuzod::ForData> ForData;
+    // The statement list this NEXT stands in; set while linking.
+    const void* Owner = nullptr;
+    void RunAsync(QvRunContext& context) override;
+    QString ToString() const override { return QStringLiteral("NEXT ") + Variable; }
+};
+
+class Forever : public IStatement {
+public:
+    enum class ForeverType { Stop = 0, Wait = 1 };
+    explicit Forever(ForeverType type) : CommandType(type) {}
+    ForeverType CommandType;
+
+    void RunAsync(QvRunContext& context) override;
+    QString ToString() const override
+    {
+        return QStringLiteral("FOREVER ") + (CommandType == ForeverType::Stop ? QStringLiteral("Stop")
+                                                                               : QStringLiteral("Wait"));
+    }
+    // A FOREVER STOP is kept for the run that asked for it until its
+    // FOREVER WAIT ends or the run ends, so it never reaches a later run.
+    static bool CancelRequested(const QvProgramRunContext* run);
+    static void RunComplete();
+
+private:
+    static QSet<const QvProgramRunContext*>& Requests();
+};
+
+class Call : public IStatement {
+public:
+    explicit Call(IExpressionPtr expression) : Expression(std::move(expression)) {}
+    IExpressionPtr Expression;
+    void RunAsync(QvRunContext& context) override;
+    QString ToString() const override
+    {
+        return QStringLiteral("CALL ") + (Expression ? Expression->ToString() : QString());
+    }
+};
+
+// RETURN, and END (converted into a RETURN of its value).
+class Return : public IStatement {
+public:
+    explicit Return(IExpressionPtr returnValue, bool isEnd = false)
+        : ReturnValue(std::move(returnValue)), IsEnd(isEnd) {}
+    IExpressionPtr ReturnValue;
+    // END: in the main program with no GOSUB pending it ends the run quietly.
+    bool IsEnd = false;
+    void RunAsync(QvRunContext& context) override;
+    QString ToString() const override { return QStringLiteral("RETURN"); }
+};
+
+class Stop : public IStatement {
+public:
+    Stop(IExpressionPtr returnValue, bool isSilent) : IsSilent(isSilent), ReturnValue(std::move(returnValue)) {}
+    bool IsSilent = false;
+    IExpressionPtr ReturnValue;
+    void RunAsync(QvRunContext& context) override;
+    QString ToString() const override { return QStringLiteral("STOP"); }
+};
+
+// The FUNCTION line; the callable function is FunctionValue. Linking takes
+// the line out of the statement lists, and one left in an IF branch does nothing.
+class FunctionStatement : public IStatement {
+public:
+    FunctionStatement(const QString& name, const FunctionArglistDefine& arglist);
+    std::shared_ptr<Function> FunctionValue;
+    QString Name() const { return FunctionValue->Name; }
+    // Every FOR of the body, reset before each call.
+    QList<std::shared_ptr<For>> AllForStatements;
+    void RunAsync(QvRunContext&) override {}
+    QString ToString() const override { return QStringLiteral("FUNCTION"); }
+};
+
+} // namespace DuDuzod

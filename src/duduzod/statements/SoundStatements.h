@@ -1,0 +1,103 @@
+#pragma once
+// Sound and speech: PLAY in its four kinds, BEEP, SPEAK, SPEAK LIST VOICES.
+
+#include "duduzod/interpreter/IExpression.h"
+#include "duduzod/interpreter/IMmlNotePlayer.h"
+#include "duduzod/interpreter/IStatement.h"
+#include "platform/Cancellation.h"
+#include "platform/SpeechSynth.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace DuDuzod {
+
+// A note player that keeps the music text it is given and plays nothing;
+// used until the music player is installed, and by tests.
+class RecordingNotePlayer : public IMmlNotePlayer {
+public:
+    QStringList Added;
+    QString FunctionName;
+    QvRunContext* FunctionContext = nullptr;
+    int TokensSet = 0;
+    // How many IsPlaying calls answer true before the player falls idle.
+    int PlayingPolls = 0;
+
+    void SetCancellationToken(const Ruvududor::platform::CancellationToken&) override { ++TokensSet; }
+    void AddMmlString(const QString& mmlString) override { Added.append(mmlString); }
+    bool IsPlaying() override { return PlayingPolls > 0 && PlayingPolls-- > 0; }
+    void SetFunction(QvRunContext* context, const QString& functionName) override
+    {
+        FunctionContext = context;
+        FunctionName = functionName;
+    }
+};
+
+// Makes a note player for a token; the music player installs its own.
+using NotePlayerFactory = std::function<std::shared_ptr<IMmlNotePlayer>(const Ruvududor::platform::CancellationToken&)>;
+
+class Play : public IStatement {
+public:
+    enum class PlayType { Play = 0, Stop = 1, Wait = 2, OnNote = 3 };
+    explicit Play(IExpressionPtr value) : Value(std::move(value)) {}
+    Play(PlayType type, IExpressionPtr value) : Value(std::move(value)), CommandType(type) {}
+    explicit Play(PlayType type) : CommandType(type) {}
+
+    static std::shared_ptr<IMmlNotePlayer> mml;
+    static std::shared_ptr<Ruvududor::platform::CancellationTokenSource> cts;
+    static NotePlayerFactory MakePlayer;
+
+    IExpressionPtr Value;
+    PlayType CommandType = PlayType::Play;
+
+    // A live token source and a player; true when the source is new.
+    static bool EnsureCtsAndMml();
+    // The end of every run: queued notes stop.
+    static void RunComplete();
+    void RunAsync(QvRunContext& context) override;
+    QString ToString() const override
+    {
+        return QStringLiteral("PLAY %1").arg(Value ? Value->ToString() : QString());
+    }
+};
+
+class Beep : public IStatement {
+public:
+    Beep() = default;
+    Beep(IExpressionPtr duration, IExpressionPtr pitch) : Duration(std::move(duration)), Pitch(std::move(pitch)) {}
+
+    static std::shared_ptr<IMmlNotePlayer> mml;
+    static std::shared_ptr<Ruvududor::platform::CancellationTokenSource> cts;
+
+    IExpressionPtr Duration;
+    IExpressionPtr Pitch;
+
+    // The music text of one BEEP: "T240 I81 O{octave} {letter}{length}".
+    static QString MmlFor(double duration, double pitch);
+    static void RunComplete();
+    void RunAsync(QvRunContext& context) override;
+    QString ToString() const override { return QStringLiteral("BEEP"); }
+};
+
+class Speak : public IStatement {
+public:
+    Speak(IExpressionPtr voice, IExpressionPtr text) : Voice(std::move(voice)), Text(std::move(text)) {}
+    IExpressionPtr Voice;
+    IExpressionPtr Text;
+    // Chosen once and kept by this statement; only an exact name changes it.
+    std::optional<Ruvududor::platform::VoiceInformation> preferredVoice;
+
+    void SetVoice(const QString& name);
+    void RunAsync(QvRunContext& context) override;
+    QString ToString() const override { return QStringLiteral("SPEAK"); }
+};
+
+class SpeakListVoices : public IStatement {
+public:
+    void RunAsync(QvRunContext& context) override;
+    QString ToString() const override { return QStringLiteral("SPEAK LIST VOICES"); }
+};
+
+} // namespace DuDuzod

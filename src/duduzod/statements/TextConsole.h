@@ -1,0 +1,47 @@
+#pragma once
+// A console that keeps a run's output as plain text lines: CONSOLE lines
+// and PRINT output, with INPUT answered from a list. Used where a program
+// runs without a screen (conformance runs, benchmarks, tests).
+
+#include "duduzod/interpreter/IConsole.h"
+#include "duduzod/values/QvColor.h"
+
+#include <QStringList>
+
+namespace DuDuzod {
+
+class TextConsole : public IConsole {
+public:
+    // Answers given to INPUT, first first; "" when they run out.
+    QStringList Answers;
+    QStringList Prompts;
+    QStringList Keys;
+    // Each CLS or PAPER as "CLS" or "PAPER" with the colours' names (#AARRGGBB).
+    QStringList Clears;
+
+    // Every finished line, then the line still being printed, if any.
+    QStringList Lines() const;
+    QString Text() const { return Lines().join(QLatin1Char('\n')); }
+
+    void ClsAsync(const QvColor& background, const QvColor& foreground, ClearType clearType) override;
+    QString GetInputAsync(const Ruvududor::platform::CancellationToken& ct, const QString& prompt,
+                          const QString& defaultValue) override;
+    void Console(const QString& str) override;
+    QString GetAt(int row, int col, int nchar) override;
+    // Newline starts a new line, NoSpace appends, Tab pads to the next
+    // multiple of 8 columns, At prints on a line of its own.
+    void PrintAt(PrintSpaceType pst, const QString& str, int row, int col) override;
+    QString Inkeys() override { return Keys.isEmpty() ? QString() : Keys.takeFirst(); }
+    QvColor GetBackground() override { return background_; }
+    QvColor GetForeground() override { return foreground_; }
+
+private:
+    void Flush();
+    QStringList lines_;
+    QString current_;
+    bool open_ = false;
+    QvColor background_{0};
+    QvColor foreground_{7};
+};
+
+} // namespace DuDuzod

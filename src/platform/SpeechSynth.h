@@ -1,0 +1,56 @@
+#pragma once
+// Speech: the installed voices and speaking plain text (never markup).
+// The speech engine is espeak-ng; tests put a recording double in its place.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace Ruvududor::platform {
+
+struct VoiceInformation
+{
+    QString DisplayName;
+    QString Language;
+};
+
+class SpeechSynth
+{
+public:
+    virtual ~SpeechSynth() = default;
+
+    // The installed voices in the engine's order.
+    virtual QList<VoiceInformation> AllVoices();
+    // Starts speaking text with the voice (an empty name: the default voice),
+    // cutting short what was still being spoken; returns at once. False,
+    // with a reason, when the speech cannot be heard (no audio device).
+    virtual bool Speak(const QString& text, const QString& voiceName, QString* error);
+
+    // The speech layer in use; the espeak-ng one unless replaced.
+    static SpeechSynth& Current();
+    static void SetCurrent(std::shared_ptr<SpeechSynth> synth);
+
+private:
+    bool EnsureInitialized(QString* error);
+    int state_ = 0; // 0 not tried, 1 playing to audio, 2 no audio device, 3 no engine
+};
+
+// Records what it was asked to say; its voices are set by the test.
+class RecordingSpeechSynth : public SpeechSynth
+{
+public:
+    QList<VoiceInformation> Voices;
+    QStringList Spoken; // "voice|text"
+    bool HasAudio = true;
+
+    QList<VoiceInformation> AllVoices() override { return Voices; }
+    bool Speak(const QString& text, const QString& voiceName, QString* error) override
+    {
+        Spoken.append(voiceName + QLatin1Char('|') + text);
+        if (!HasAudio && error)
+            *error = QStringLiteral("no audio device");
+        return HasAudio;
+    }
+};
+
+} // namespace Ruvududor::platform

@@ -1,0 +1,91 @@
+// Conformance: every NAME.bas of the program folder runs with a text console
+// and must give NAME.expected: the console text, then "=> " and the result.
+// An optional NAME.input holds INPUT answers, one per line.
+#include "duduzod/compiler/DuDuzodCompiler.h"
+#include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/statements/SoundStatements.h"
+#include "duduzod/statements/TextConsole.h"
+#include "platform/NumberFormat.h"
+#include "platform/SpeechSynth.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace DuDuzod;
+
+namespace {
+
+QString ReadText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+QString ProgramFolder()
+{
+    const QString named = qEnvironmentVariable("DUDUZOD_PROGRAMS");
+    if (!named.isEmpty())
+        return named;
+    return qEnvironmentVariable("RVD_TEST_SOURCE_DIR") + QStringLiteral("/tests/programs");
+}
+
+// The run's console text and result, as NAME.expected holds them.
+QString RunProgram(const QString& code, const QStringList& answers)
+{
+    TextConsole console;
+    console.Answers = answers;
+    auto connections = std::make_shared<QvGlobalConnections>();
+    connections->DoConsole = &console;
+    const CompileResult compiled = DuDuzodCompiler::CompileAsync(connections, nullptr, nullptr, code);
+    for (const auto& error : compiled.Errors)
+        console.Console(QStringLiteral("ERROR: line %1 error %2").arg(error.line).arg(error.message));
+    Ruvududor::platform::CancellationTokenSource source;
+    compiled.Program->RunAsync(source.Token(), false);
+    QStringList lines = console.Lines();
+    lines.append(QStringLiteral("=> ") + compiled.Program->GetRunResult().ToString());
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TEST(duduzod_programs, AllPrograms)
+{
+    Ruvududor::platform::Culture::SetCurrent(Ruvududor::platform::Culture::EnUS());
+    auto speech = std::make_shared<Ruvududor::platform::RecordingSpeechSynth>();
+    speech->Voices = {{QStringLiteral("Test Voice One"), QStringLiteral("en")},
+                      {QStringLiteral("Test Voice Two"), QStringLiteral("de")}};
+    Ruvududor::platform::SpeechSynth::SetCurrent(speech);
+
+    const QDir folder(ProgramFolder());
+    const QStringList programs = folder.entryList({QStringLiteral("*.bas")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(programs.isEmpty()) << "no programs in " << folder.path().toStdString();
+    int failures = 0;
+    for (const QString& name : programs) {
+        const QString base = folder.filePath(QFileInfo(name).completeBaseName());
+        const QString expected = ReadText(base + QStringLiteral(".expected")).trimmed();
+        QStringList answers;
+        const QString input = ReadText(base + QStringLiteral(".input"));
+        if (!input.isEmpty())
+            answers = input.split(QLatin1Char('\n'));
+        const QString actual = RunProgram(ReadText(folder.filePath(name)), answers).trimmed();
+        // Only the result line is checked when that is all the file holds.
+        const bool resultOnly = expected.startsWith(QStringLiteral("=> ")) && !expected.contains(QLatin1Char('\n'));
+        const QString compared = resultOnly ? actual.section(QLatin1Char('\n'), -1) : actual;
+        if (compared != expected) {
+            ++failures;
+            ADD_FAILURE() << name.toStdString() << ":\n--- expected\n"
+                          << expected.toStdString() << "\n--- actual\n"
+                          << compared.toStdString();
+        }
+    }
+    Ruvududor::platform::SpeechSynth::SetCurrent(nullptr);
+    Ruvududor::platform::Culture::ResetCurrent();
+    EXPECT_EQ(failures, 0) << failures << " of " << programs.size() << " programs differ";
+}

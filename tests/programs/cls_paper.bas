@@ -1,0 +1,4 @@
+CLS
+CLS RED
+PAPER 10
+PRINT "coloured"

@@ -1,0 +1,3 @@
+PRINT "ok"
+LET = 5
+PRINT "still ok"

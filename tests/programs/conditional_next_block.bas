@@ -1,0 +1,7 @@
+FOR i = 1 TO 3
+IF i < 3 THEN
+NEXT i
+END IF
+PRINT "after if "; i
+NEXT i
+PRINT i

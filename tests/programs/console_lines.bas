@@ -1,0 +1,2 @@
+CONSOLE "first", 1 + 1
+CONSOLE "last"

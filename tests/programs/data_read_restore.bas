@@ -1,0 +1,9 @@
+DATA 1, 2, 3
+READ a, b
+PRINT a; b
+READ c, d
+PRINT c; d
+RESTORE
+READ e
+PRINT e
+DATA 10

@@ -1,0 +1,2 @@
+FOREVER STOP
+PRINT "flag set"

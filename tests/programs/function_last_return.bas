@@ -1,0 +1,8 @@
+FUNCTION f(a, b)
+IF a > b THEN
+RETURN a
+END IF
+RETURN b
+PRINT f(1, 2)
+PRINT f(5, 2)
+PRINT f(1)

@@ -1,0 +1,5 @@
+PRINT f(1)
+FUNCTION f(x)
+RETURN x + 1
+FUNCTION f(x)
+RETURN x + 100

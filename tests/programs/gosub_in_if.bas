@@ -1,0 +1,9 @@
+x = 1
+IF x = 1 THEN
+GOSUB 500
+PRINT "A"
+END IF
+PRINT "after if"
+STOP
+500 PRINT "sub"
+RETURN

@@ -1,0 +1,6 @@
+GOSUB 100
+PRINT "back"
+GOSUB 100
+STOP
+100 PRINT "in sub"
+RETURN

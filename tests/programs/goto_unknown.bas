@@ -1,0 +1,3 @@
+GOTO 999
+GOSUB 998
+PRINT "still running"

@@ -1,0 +1,2 @@
+IMPORT FUNCTIONS FROM "lib"
+PRINT "no package, no import"

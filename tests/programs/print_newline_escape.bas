@@ -1,0 +1,3 @@
+PRINT "A\nB"
+PRINT 1,
+PRINT 2

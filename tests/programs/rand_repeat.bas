@@ -1,0 +1,5 @@
+RAND 42
+a = RND
+RAND 42
+b = RND
+PRINT a = b

@@ -1,0 +1,4 @@
+REM a remark
+
+PRINT "after blank"
+REM another

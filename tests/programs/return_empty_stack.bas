@@ -1,0 +1,3 @@
+PRINT "one"
+RETURN
+PRINT "two"

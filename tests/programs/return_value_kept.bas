@@ -1,0 +1,4 @@
+GOSUB 100
+PRINT "back"
+END
+100 RETURN 7

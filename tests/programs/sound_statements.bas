@@ -1,0 +1,6 @@
+BEEP
+BEEP 0.5, 12
+PLAY "CDE"
+PLAY WAIT
+PLAY STOP
+PRINT "sound done"

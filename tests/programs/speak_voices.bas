@@ -1,0 +1,4 @@
+SPEAK LIST VOICES
+SPEAK "hello"
+SPEAK VOICE "One" "hi"
+PRINT "spoken"

@@ -1,0 +1,3 @@
+a = 3
+STOP a * 2
+PRINT "never"

@@ -1,0 +1,3 @@
+PRINT VAL("2+3*4")
+x = 10
+PRINT VAL("x/4")
