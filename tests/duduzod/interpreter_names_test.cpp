@@ -39,7 +39,7 @@ protected:
     }
 
     // A FUNCTION-call context below the program's.
-    std::unique_ptr<QvRunContext> Child(QStringList globals = {})
+    std::shared_ptr<QvRunContext> Child(QStringList globals = {})
     {
         auto child = QvRunContext::ForCall(h.Context());
         child->Init(false);

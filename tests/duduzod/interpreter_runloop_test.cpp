@@ -218,6 +218,36 @@ TEST_F(RunLoop, FunctionBodyInheritsCancellationAndSharedRunData)
     EXPECT_TRUE(sawSharedData);
 }
 
+TEST_F(RunLoop, ContextsKeptForLaterCallsOutliveTheirCall)
+{
+    // setup() hands its context to an "event source", as a button's handler
+    // would; the event fires after setup() has returned.
+    QvRunContext* remembered = nullptr;
+    h.Context().Functions.insert("handler", MakeFunction("handler", {"x"}, {Return(Op(V("x"), "*", N(2)))}));
+    h.Context().Functions.insert("setup", MakeFunction("setup", {}, {Line("register", [&](QvRunContext& c) {
+                                      c.KeepAliveForRun();
+                                      remembered = &c;
+                                      auto queued = std::make_shared<CallbackData>();
+                                      queued->FunctionName = "handler";
+                                      queued->Context = &c;
+                                      c.ProgramRunContext->AddCallback(queued);
+                                  })}));
+    double fromLater = 0;
+    double fromQueue = 0;
+    h.Run({Let("r", Call("setup")), Line("event", [&](QvRunContext& c) {
+               ASSERT_NE(remembered, nullptr);
+               // Both reach the program's FUNCTIONs through the kept context's callers.
+               fromLater = Call("handler", {N(4)})->EvalAsync(*remembered).AsDouble();
+               auto queued = c.ProgramRunContext->TakePendingCallbacks();
+               ASSERT_EQ(queued.size(), 1);
+               auto f = QvRunContext::GetFunction(queued.first()->Context, "handler");
+               ASSERT_NE(f, nullptr);
+               fromQueue = f->EvalAsync(*queued.first()->Context, {N(5)}).AsDouble();
+           })});
+    EXPECT_EQ(fromLater, 8);
+    EXPECT_EQ(fromQueue, 10);
+}
+
 TEST(ProgramText, PosToLineRowCountsOnlyCarriageReturns)
 {
     EXPECT_EQ(DuDuzodProgram::PosToLineRow("ab\rcd", 0), std::make_pair(0, 0));

@@ -17,7 +17,12 @@ DuDuzodProgram::DuDuzodProgram(std::shared_ptr<QvGlobalConnections> externals)
 {
 }
 
-DuDuzodProgram::~DuDuzodProgram() = default;
+DuDuzodProgram::~DuDuzodProgram()
+{
+    // Kept FUNCTION contexts hold the shared run data that holds them.
+    if (qvContext_ && qvContext_->ProgramRunContext)
+        qvContext_->ProgramRunContext->ReleaseKeptContexts();
+}
 
 void DuDuzodProgram::RunAsync(const Ruvududor::platform::CancellationToken& ct, bool keepVariables)
 {
@@ -26,6 +31,7 @@ void DuDuzodProgram::RunAsync(const Ruvududor::platform::CancellationToken& ct, 
     const QvRunContext::StackMark stackMark;
     try {
         shared.RunError.clear();
+        shared.ReleaseKeptContexts();
         // A STOP SILENT of an earlier run must not hide this run's result.
         context.IsSilent = false;
         context.Init(keepVariables);

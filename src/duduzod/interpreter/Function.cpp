@@ -26,7 +26,7 @@ QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
     }
 
     // Every call has a context of its own: recursion keeps its variables.
-    std::unique_ptr<QvRunContext> body = QvRunContext::ForCall(context);
+    std::shared_ptr<QvRunContext> body = QvRunContext::ForCall(context);
     body->Init(false);
     body->LineNumbers = LineNumbers;
     body->Functions = Functions;

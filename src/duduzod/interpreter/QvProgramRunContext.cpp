@@ -2,6 +2,7 @@
 
 #include "duduzod/interpreter/Constants.h"
 #include "duduzod/interpreter/FullStatement.h"
+#include "duduzod/interpreter/QvRunContext.h"
 
 #include <QCoreApplication>
 
@@ -83,8 +84,30 @@ bool QvProgramRunContext::DataIsEmpty() const
     return true;
 }
 
+void QvProgramRunContext::KeepAlive(std::shared_ptr<QvRunContext> context)
+{
+    std::lock_guard<std::mutex> lock(callbackLock_);
+    for (const auto& kept : keptContexts_)
+        if (kept == context)
+            return;
+    keptContexts_.append(std::move(context));
+}
+
+void QvProgramRunContext::ReleaseKeptContexts()
+{
+    QList<std::shared_ptr<QvRunContext>> released;
+    {
+        std::lock_guard<std::mutex> lock(callbackLock_);
+        released.swap(keptContexts_);
+    }
+    // The contexts are freed here, outside the lock.
+}
+
 void QvProgramRunContext::AddCallback(const CallbackDataPtr& data)
 {
+    // A queued callback may wait beyond the FUNCTION call that queued it.
+    if (data && data->Context)
+        data->Context->KeepAliveForRun();
     std::lock_guard<std::mutex> lock(callbackLock_);
     PendingCallbacks.append(data);
     pendingCount_.store(static_cast<int>(PendingCallbacks.size()));

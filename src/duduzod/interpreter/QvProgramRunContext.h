@@ -15,6 +15,7 @@
 namespace DuDuzod {
 
 class FullStatement;
+class QvRunContext;
 class IStatement;
 class TestRunner;
 
@@ -65,10 +66,16 @@ public:
     // Takes every queued callback out of the queue, in order.
     QList<CallbackDataPtr> TakePendingCallbacks();
 
+    // FUNCTION-call contexts that must outlive their call (see
+    // QvRunContext::KeepAliveForRun); let go when the program runs again.
+    void KeepAlive(std::shared_ptr<QvRunContext> context);
+    void ReleaseKeptContexts();
+
 private:
     std::mutex callbackLock_;
     QList<CallbackDataPtr> PendingCallbacks;
     std::atomic<int> pendingCount_{0};
+    QList<std::shared_ptr<QvRunContext>> keptContexts_;
 };
 
 } // namespace DuDuzod

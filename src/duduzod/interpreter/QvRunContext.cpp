@@ -83,12 +83,22 @@ QvRunContext::QvRunContext(std::shared_ptr<QvGlobalConnections> externals)
 
 QvRunContext::~QvRunContext() = default;
 
-std::unique_ptr<QvRunContext> QvRunContext::ForCall(QvRunContext& caller)
+std::shared_ptr<QvRunContext> QvRunContext::ForCall(QvRunContext& caller)
 {
-    std::unique_ptr<QvRunContext> context(new QvRunContext(CallTag{}));
+    std::shared_ptr<QvRunContext> context(new QvRunContext(CallTag{}));
     context->CopyParentData(caller);
     context->CallDepth = caller.CallDepth + 1;
     return context;
+}
+
+void QvRunContext::KeepAliveForRun()
+{
+    if (!ProgramRunContext)
+        return;
+    for (QvRunContext* c = this; c && c->Parent; c = c->Parent) {
+        if (auto self = c->weak_from_this().lock())
+            ProgramRunContext->KeepAlive(std::move(self));
+    }
 }
 
 QvRandom& QvRunContext::StaticRnd()

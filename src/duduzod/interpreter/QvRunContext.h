@@ -27,7 +27,7 @@ using QvValuePtr = std::shared_ptr<QvValue>;
 // The state of one program run or of one user FUNCTION call. Variables are
 // shared value objects, so a FOR loop can change its variable in place and
 // every holder sees it.
-class QvRunContext {
+class QvRunContext : public std::enable_shared_from_this<QvRunContext> {
 public:
     enum class ContextType { Program = 0, Function = 1 };
 
@@ -119,7 +119,12 @@ public:
     bool AlwaysDelayEval() const { return false; }
 
     // A fresh context for one FUNCTION call made from caller.
-    static std::unique_ptr<QvRunContext> ForCall(QvRunContext& caller);
+    static std::shared_ptr<QvRunContext> ForCall(QvRunContext& caller);
+
+    // A FUNCTION call's context ends with the call. Code that keeps a context
+    // pointer for later (an event source, the note player) calls this first:
+    // the context and its callers then live until the program runs again.
+    void KeepAliveForRun();
 
     // The context without a parent at the top of this one's chain.
     QvRunContext& Root();
