@@ -21,10 +21,7 @@ const bool hooksInstalled = (DuDuzodCompiler::InstallHooks(), true);
 
 void DuDuzodCompiler::InstallHooks()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
+    // Set again at every compile: a host or a test may have replaced them.
     NumericFunction::Compiler = [](const QString& code, std::shared_ptr<QvGlobalConnections> connections) {
         return CompileAsync(std::move(connections), nullptr, nullptr, code).Program;
     };

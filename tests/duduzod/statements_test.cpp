@@ -1,0 +1,203 @@
+// Statements run from program text: BEEP's note text, PRINT spacing and
+// positions, colours, INPUT, PAUSE length, PLAY's player and token, SPEAK's
+// voice choice, and the statements' own texts.
+#include "duduzod/compiler/DuDuzodCompiler.h"
+#include "duduzod/compiler/DuDuzodStatementAdapter.h"
+#include "duduzod/interpreter/QvProgramRunContext.h"
+#include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/statements/ConsoleStatements.h"
+#include "duduzod/statements/SoundStatements.h"
+#include "duduzod/statements/TextConsole.h"
+#include "platform/NumberFormat.h"
+#include "platform/SpeechSynth.h"
+
+#include <gtest/gtest.h>
+
+using namespace DuDuzod;
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+// Records every PRINT call with its spacing and position.
+class PrintRecorder : public TextConsole {
+public:
+    QStringList Prints;
+    void PrintAt(PrintSpaceType pst, const QString& str, int row, int col) override
+    {
+        Prints.append(QStringLiteral("%1|%2|%3|%4").arg(static_cast<int>(pst)).arg(str).arg(row).arg(col));
+        TextConsole::PrintAt(pst, str, row, col);
+    }
+};
+
+struct ProgramRun {
+    PrintRecorder console;
+    std::shared_ptr<QvGlobalConnections> connections = std::make_shared<QvGlobalConnections>();
+    std::shared_ptr<DuDuzodProgram> program;
+
+    explicit ProgramRun(const QString& code, const QStringList& answers = {}, bool withConsole = true)
+    {
+        console.Answers = answers;
+        if (withConsole)
+            connections->DoConsole = &console;
+        program = DuDuzodCompiler::CompileAsync(connections, nullptr, nullptr, code).Program;
+        program->RunAsync({}, false);
+    }
+    double Number(const char* name) { return program->QvContext().GetValue(QString::fromLatin1(name), 0)->AsDouble(); }
+    QString Text(const char* name) { return program->QvContext().GetValue(QString::fromLatin1(name), 0)->AsString(); }
+};
+
+class StatementsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Ruvududor::platform::Culture::SetCurrent(Ruvududor::platform::Culture::EnUS()); }
+    void TearDown() override { Ruvududor::platform::Culture::ResetCurrent(); }
+};
+
+} // namespace
+
+TEST_F(StatementsTest, BeepNoteText)
+{
+    struct Case {
+        double duration, pitch;
+        const char* mml;
+    };
+    const Case cases[] = {
+        {0.25, 0, "T240 I81 O4 C4"},  {0.5, 12, "T240 I81 O5 C2"}, {2, 0, "T240 I81 O4 C1"},
+        {0.01, 0, "T240 I81 O4 C16"}, {1, 13, "T240 I81 O5 C1"},   {0.1, -1, "T240 I81 O3 B10"},
+        {1, 1, "T240 I81 O4 C1"},     {0, 0, "T240 I81 O4 C1"},    {-1, 200, "T240 I81 O8 G1"},
+        {1, -100, "T240 I81 O0 G1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Beep::MmlFor(c.duration, c.pitch), QString::fromLatin1(c.mml)) << c.duration << " " << c.pitch;
+
+    auto player = std::make_shared<RecordingNotePlayer>();
+    Beep::mml = player;
+    ProgramRun run(QStringLiteral("BEEP\nBEEP 0.5, 12\n"));
+    EXPECT_EQ(player->Added, (QStringList{QStringLiteral("T240 I81 O4 C4"), QStringLiteral("T240 I81 O5 C2")}));
+    // The run's end stops BEEP's notes too.
+    EXPECT_FALSE(Beep::cts);
+    Beep::mml.reset();
+}
+
+TEST_F(StatementsTest, PrintSpacingCarriesFromOnePrintToTheNext)
+{
+    ProgramRun run(QStringLiteral("PRINT 1;2;\nPRINT 3\nPRINT 4,\nPRINT 5\nPRINT AT 1,1 \"x\"\nPRINT AT 0,0 \"y\"\n"
+                           "PRINT \"A\\nB\"\n"));
+    EXPECT_EQ(run.console.Prints, (QStringList{
+                                      QStringLiteral("2|1|-1|-1"),
+                                      QStringLiteral("3|2|-1|-1"),
+                                      QStringLiteral("3|3|-1|-1"),
+                                      QStringLiteral("2|4|-1|-1"),
+                                      QStringLiteral("4|5|-1|-1"),
+                                      QStringLiteral("1|x|0|0"),
+                                      QStringLiteral("1|y|-1|-1"),
+                                      QStringLiteral("2|A\nB|-1|-1"),
+                                  }));
+}
+
+TEST_F(StatementsTest, ClsAndPaperColours)
+{
+    ProgramRun run(QStringLiteral("PAPER 10\nPAPER \"BLACK\"\nCLS 1 7\nCLS\n"));
+    const QString red = QvColor(2).Color().name(QColor::HexArgb);
+    const QString black = QvColor(0).Color().name(QColor::HexArgb);
+    const QString blue = QvColor(1).Color().name(QColor::HexArgb);
+    const QString white = QvColor(7).Color().name(QColor::HexArgb);
+    const QString none = QvColor().Color().name(QColor::HexArgb);
+    EXPECT_EQ(run.console.Clears, (QStringList{
+                                      QStringLiteral("PAPER %1 %2").arg(red, none),
+                                      QStringLiteral("PAPER %1 %2").arg(black, none),
+                                      QStringLiteral("CLS %1 %2").arg(blue, white),
+                                      QStringLiteral("CLS %1 %2").arg(none, none),
+                                  }));
+}
+
+TEST_F(StatementsTest, InputReadsTextAndNumbers)
+{
+    ProgramRun run(QStringLiteral("INPUT a$\nINPUT n\nINPUT bad\n"),
+            {QStringLiteral("hello"), QStringLiteral(" 1,234.5 "), QStringLiteral("abc")});
+    EXPECT_EQ(run.Text("a$"), QStringLiteral("hello"));
+    EXPECT_EQ(run.Number("n"), 1234.5);
+    EXPECT_TRUE(std::isnan(run.Number("bad")));
+    EXPECT_EQ(run.console.Prompts, (QStringList{QStringLiteral("a$"), QStringLiteral("n"), QStringLiteral("bad")}));
+
+    ProgramRun silent(QStringLiteral("INPUT a$\nINPUT n\n"), {}, false);
+    EXPECT_EQ(silent.Text("a$"), QString());
+    EXPECT_TRUE(std::isnan(silent.Number("n")));
+}
+
+TEST_F(StatementsTest, PauseLength)
+{
+    EXPECT_EQ(Pause::TotalMilliseconds(1), 17);
+    EXPECT_EQ(Pause::TotalMilliseconds(3), 50);
+    EXPECT_EQ(Pause::TotalMilliseconds(60), 1000);
+    EXPECT_EQ(Pause::TotalMilliseconds(0), 0);
+    EXPECT_TRUE(std::isnan(Pause::TotalMilliseconds(std::numeric_limits<double>::quiet_NaN())));
+}
+
+TEST_F(StatementsTest, PlayKindsAndTheRunEnd)
+{
+    auto player = std::make_shared<RecordingNotePlayer>();
+    Play::mml = player;
+    Play::cts.reset();
+    {
+        ProgramRun run(QStringLiteral("PLAY STOP\nPLAY \"CDE\"\nPLAY ONNOTE \"Tick\"\n"));
+        EXPECT_EQ(player->Added, QStringList{QStringLiteral("CDE")});
+        EXPECT_EQ(player->FunctionName, QStringLiteral("Tick"));
+        EXPECT_FALSE(Play::cts); // cancelled and dropped when the run ended
+    }
+    player->PlayingPolls = 3;
+    ProgramRun wait(QStringLiteral("PLAY \"C\"\nPLAY WAIT\nPRINT \"played\"\n"));
+    EXPECT_EQ(player->PlayingPolls, 0);
+    EXPECT_GE(player->TokensSet, 1); // the second run plays under a new token
+    EXPECT_EQ(wait.program->QvContext().ProgramRunContext->Tracing->CurrCount.NPlayWait.End, 1);
+    Play::mml.reset();
+}
+
+TEST_F(StatementsTest, SpeakKeepsItsVoiceUntilAnExactName)
+{
+    auto speech = std::make_shared<Ruvududor::platform::RecordingSpeechSynth>();
+    speech->Voices = {{QStringLiteral("Alpha Voice"), QString()}, {QStringLiteral("Beta Voice"), QString()}};
+    Ruvududor::platform::SpeechSynth::SetCurrent(speech);
+    DuDuzodStatementAdapter adapter;
+    const auto lines = adapter.Parse(QStringLiteral("SPEAK VOICE v$ \"hi\"\n"));
+    auto speak = std::dynamic_pointer_cast<Speak>(lines.at(0)->Statement);
+    ASSERT_TRUE(speak);
+    QvRunContext context;
+    for (const char* voice : {"Alpha", "Beta", "Beta Voice"}) {
+        context.Set(QStringLiteral("v$"), std::make_shared<QvValue>(QString::fromLatin1(voice)));
+        speak->RunAsync(context);
+    }
+    EXPECT_EQ(speech->Spoken, (QStringList{QStringLiteral("Alpha Voice|hi"), QStringLiteral("Alpha Voice|hi"),
+                                           QStringLiteral("Beta Voice|hi")}));
+
+    // Without an audio device the run is told and goes on.
+    speech->HasAudio = false;
+    ProgramRun run(QStringLiteral("SPEAK \"x\"\nPRINT \"on\"\n"));
+    EXPECT_EQ(run.console.Lines(), (QStringList{QStringLiteral("Warning: SPEAK: no audio device, the text is not heard"),
+                                                QStringLiteral("on")}));
+    Ruvududor::platform::SpeechSynth::SetCurrent(nullptr);
+}
+
+TEST_F(StatementsTest, StatementTexts)
+{
+    DuDuzodStatementAdapter adapter;
+    const auto lines = adapter.Parse(QStringLiteral(
+        "x(1,2) = y\n100 GOTO 20\nGOSUB 30\nGLOBAL a, b, c\nFOREVER\nFOREVER STOP\nDIM A()\nDIM B(3)\n"
+        "PAUSE 3\nRAND 7\nINPUT p, q\nPLAY \"C\"\nFOR i = 1 TO 2\nNEXT i\nCALL f(1)\nIF 1 THEN\nELSE\nEND IF\n"
+        "STOP 5\nPRINT 1\nCONSOLE 1\nSPEAK LIST VOICES\nREM hi\n"));
+    QStringList texts;
+    for (const auto& line : lines)
+        texts.append(line->ToString());
+    EXPECT_EQ(texts, (QStringList{
+                         QStringLiteral("LET x(1,2)=y"), QStringLiteral("100 GOTO 20"), QStringLiteral("GOSUB 30"),
+                         QStringLiteral("GLOBAL a, b, c"), QStringLiteral("FOREVER Wait"),
+                         QStringLiteral("FOREVER Stop"), QStringLiteral("DIM A()"), QStringLiteral("DIM B(3)"),
+                         QStringLiteral("PAUSE 3"), QStringLiteral("RAND 7"), QStringLiteral("INPUT p"),
+                         QStringLiteral("PLAY C"), QStringLiteral("FOR i"), QStringLiteral("NEXT i"),
+                         QStringLiteral("CALL f(1)"), QStringLiteral("IF () THEN "), QStringLiteral("ELSE"),
+                         QStringLiteral("END IF"), QStringLiteral("STOP"), QStringLiteral("PRINT"),
+                         QStringLiteral("CONSOLE"), QStringLiteral("SPEAK LIST VOICES"), QStringLiteral("REM  hi"),
+                     }));
+}
