@@ -168,12 +168,11 @@ QWidget* AllPagesControl::Get(const QString& name) const
     return nullptr;
 }
 
+// Pages take the whole height of the host and lay out their content from
+// the top themselves; only their horizontal place follows the alignment.
 void AllPagesControl::SetPageAlignment(QWidget* page, Qt::Alignment horizontal)
 {
-    const bool stretch = page->property("verticalStretch").toBool();
-    const Qt::Alignment vertical = stretch ? Qt::Alignment() : Qt::AlignTop;
-    page->setProperty("horizontalAlignment", int(horizontal));
-    uiMainGrid->layout()->setAlignment(page, horizontal | vertical);
+    uiMainGrid->layout()->setAlignment(page, horizontal);
 }
 
 QWidget* AllPagesControl::GetOrCreate(const QString& name)
@@ -205,7 +204,6 @@ QWidget* AllPagesControl::GetOrCreate(const QString& name)
     }
 
     page->setObjectName(name);
-    page->setProperty("verticalStretch", popup);
     page->setVisible(false);
 
     if (auto* p = dynamic_cast<IInitializeAppDetails*>(page))

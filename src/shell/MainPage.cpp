@@ -119,6 +119,12 @@ void MainPage::Construct()
         // the window is cut, as a page larger than the screen would be.
         ui->uiMainPageLayout->setSizeConstraint(QLayout::SetNoConstraint);
         setMinimumSize(320, 400);
+        // The background pattern lies under the grid at its own size and is
+        // cut at the window's edges.
+        ui->uiMainGridLayout->removeWidget(ui->uiBackground);
+        ui->uiBackground->move(0, 0);
+        ui->uiBackground->lower();
+        ui->uiBackground->installEventFilter(this);
 
         _MainBackground = new Background(this);
         _dice = nullptr; // the dice games are not built yet
@@ -150,9 +156,7 @@ void MainPage::Construct()
 
         Log->WriteWithTime("MainPage: doing: keyboard\r\n");
         _MainBackground->Redraw(ui->uiBackground);
-        // The pattern is decoration: it never makes the window wider.
-        if (QLayout* pattern = ui->uiBackground->layout())
-            pattern->setSizeConstraint(QLayout::SetNoConstraint);
+        ui->uiBackground->resize(ui->uiBackground->sizeHint());
 
         CalculatorConnection = uiAllPages()->GetCalculatorConnection();
         if (CalculatorConnection)
@@ -462,6 +466,7 @@ void MainPage::MakeMenuVisible(bool makeMenuVisible)
             anySub = anySub || !SubMenu(name)->isHidden();
         ui->uiSubMenuColumn->setVisible(anySub);
         ui->uiOpenButton->setVisible(false);
+        ui->uiPageBackButton->setVisible(false);
         ui->uiCloseButton->setVisible(true);
         const double w = ui->uiMainGrid->width();
         if (std::isnan(w) || w < 10 || w >= 600) {
@@ -471,11 +476,14 @@ void MainPage::MakeMenuVisible(bool makeMenuVisible)
             SetPageVisibility(false);
             CurrScreenVisibility = ScreenVisibilityState::MenuOnly;
         }
+        // Back only means something while the menu hides the page.
+        ui->uiMenuBackButton->setVisible(CurrScreenVisibility == ScreenVisibilityState::MenuOnly);
     } else {
         ui->uiMenuColumn->setVisible(false);
         ui->uiSubMenuColumn->setVisible(false);
         ui->uiCloseButton->setVisible(false);
         ui->uiOpenButton->setVisible(true);
+        ui->uiPageBackButton->setVisible(true);
         SetPageVisibility(true);
         CurrScreenVisibility = ScreenVisibilityState::PageOnly;
     }
@@ -607,11 +615,18 @@ QString MainPage::CalculatorInView() const
 
 // --- physical keyboard ------------------------------------------------------
 
-int MainPage::VirtualKey(const QKeyEvent* e)
+int MainPage::VirtualKey(const QKeyEvent* e, bool* shifted)
 {
     const int key = e->key();
     const bool keypad = e->modifiers() & Qt::KeypadModifier;
     const bool shift = e->modifiers() & Qt::ShiftModifier;
+    if (shifted)
+        *shifted = false;
+    auto withShift = [shifted](int vk) {
+        if (shifted)
+            *shifted = true;
+        return vk;
+    };
     if (key == Qt::Key_Shift)
         return e->nativeVirtualKey() == 0xffe2 ? 161 : 16; // right Shift on X11
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
@@ -651,20 +666,21 @@ int MainPage::VirtualKey(const QKeyEvent* e)
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
         return 48 + (key - Qt::Key_0);
     switch (key) {
-    // The digit row with Shift reports the shifted character.
-    case Qt::Key_ParenRight: return 48;
-    case Qt::Key_Exclam: return 49;
-    case Qt::Key_At: return 50;
-    case Qt::Key_NumberSign: return 51;
-    case Qt::Key_Dollar: return 52;
-    case Qt::Key_Percent: return 53;
-    case Qt::Key_AsciiCircum: return 54;
-    case Qt::Key_Ampersand: return 55;
-    case Qt::Key_Asterisk: return 56;
-    case Qt::Key_ParenLeft: return 57;
+    // The characters Shift makes of the digit row and the "=" key count as
+    // typed with Shift, whichever keys the keyboard layout puts them on.
+    case Qt::Key_ParenRight: return withShift(48);
+    case Qt::Key_Exclam: return withShift(49);
+    case Qt::Key_At: return withShift(50);
+    case Qt::Key_NumberSign: return withShift(51);
+    case Qt::Key_Dollar: return withShift(52);
+    case Qt::Key_Percent: return withShift(53);
+    case Qt::Key_AsciiCircum: return withShift(54);
+    case Qt::Key_Ampersand: return withShift(55);
+    case Qt::Key_Asterisk: return withShift(56);
+    case Qt::Key_ParenLeft: return withShift(57);
+    case Qt::Key_Plus: return withShift(187);
     case Qt::Key_C: return 67;
-    case Qt::Key_Equal:
-    case Qt::Key_Plus: return 187;
+    case Qt::Key_Equal: return 187;
     case Qt::Key_Minus:
     case Qt::Key_Underscore: return 189;
     case Qt::Key_Period:
@@ -752,6 +768,10 @@ void MainPage::OnButton(QObject* sender)
 bool MainPage::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (ui && watched == ui->uiBackground && type == QEvent::LayoutRequest) {
+        ui->uiBackground->resize(ui->uiBackground->sizeHint()); // redrawn: new size
+        return false;
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonRelease
         && type != QEvent::MouseButtonPress)
         return false;
@@ -780,21 +800,33 @@ bool MainPage::eventFilter(QObject* watched, QEvent* event)
             MainPage_BackRequested();
             return true;
         }
-        OnKeyDown(VirtualKey(ke));
+        bool shifted = false;
+        const int vk = VirtualKey(ke, &shifted);
+        OnKeyDown(vk);
+        // The key means what it meant when pressed: Shift is often let go
+        // a moment before the key itself.
+        if (!ke->isAutoRepeat() && vk != 16 && vk != 161)
+            pressedKeys.insert(ke->nativeScanCode(),
+                               {vk, shifted || bool(ke->modifiers() & Qt::ShiftModifier)});
         return false;
     }
     if (ke->isAutoRepeat())
         return false;
-    const int vk = VirtualKey(ke);
-    // A Shift released while another window had the focus is never seen;
-    // the event's own modifiers say whether Shift is held now.
+    bool shifted = false;
+    int vk = VirtualKey(ke, &shifted);
+    bool shiftHeld = shifted || (ke->modifiers() & Qt::ShiftModifier);
     if (vk != 16 && vk != 161) {
-        if (ke->modifiers() & Qt::ShiftModifier) {
-            if (!isShift())
-                isLeftShift = true;
-        } else {
-            isLeftShift = isRightShift = false;
+        const auto pressed = pressedKeys.find(ke->nativeScanCode());
+        if (pressed != pressedKeys.end()) {
+            vk = pressed->vk;
+            shiftHeld = pressed->shift;
+            pressedKeys.erase(pressed);
         }
+        // A Shift released while another window had the focus is never
+        // seen; the key's own state says whether Shift was held.
+        isLeftShift = shiftHeld && !isRightShift;
+        if (!shiftHeld)
+            isRightShift = false;
     }
     if (vk == 0)
         return false;

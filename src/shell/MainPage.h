@@ -3,6 +3,7 @@
 // page host. It owns the calculator engine, the page host and the shared
 // objects of the shell and wires them together at construction.
 #include <QColor>
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -130,8 +131,9 @@ public:
     bool isLeftShift = false;
     bool isRightShift = false;
     bool isShift() const { return isLeftShift || isRightShift; }
-    // Virtual-key code of a Qt key event (0 when it has none).
-    static int VirtualKey(const QKeyEvent* e);
+    // Virtual-key code of a Qt key event (0 when it has none); shifted
+    // tells that the key's character is one only Shift makes.
+    static int VirtualKey(const QKeyEvent* e, bool* shifted = nullptr);
     void OnKeyDown(int key);
     // Runs a released key on the engine; false when the key means nothing.
     bool OnKeyUp(int key, bool focusIsTextBox);
@@ -223,6 +225,11 @@ private:
     QString _ShareTitle;
     QString _ShareString;
     bool loadedOnce = false;
+    struct PressedKey {
+        int vk;
+        bool shift;
+    };
+    QHash<quint32, PressedKey> pressedKeys; // by the key's scan code
 };
 
 } // namespace Ruvududor

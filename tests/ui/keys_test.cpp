@@ -46,6 +46,7 @@ TEST_F(KeysTest, KeySequencesTable)
         {"other shifted digits do nothing", {{Qt::Key_1}, {Qt::Key_At, S}, {Qt::Key_Exclam, S}, {Qt::Key_End, K | S}, {Qt::Key_3}}, 13},
         {"shift . and shift / do nothing", {{Qt::Key_1}, {Qt::Key_Greater, S}, {Qt::Key_Question, S}, {Qt::Key_5}}, 15},
         {"C clears with or without Shift", {{Qt::Key_5}, {Qt::Key_5}, {Qt::Key_C}, {Qt::Key_8}, {Qt::Key_C, S}}, 0},
+        {"+ ( ) * typed without Shift on other layouts", {{Qt::Key_2}, {Qt::Key_Asterisk}, {Qt::Key_ParenLeft}, {Qt::Key_1}, {Qt::Key_Plus}, {Qt::Key_2}, {Qt::Key_ParenRight}, {Qt::Key_Equal}}, 6},
         {"other letters are left alone", {{Qt::Key_6}, {Qt::Key_X}, {Qt::Key_A}, {Qt::Key_7}}, 67},
     };
     MainPage* page = NewPage();
@@ -55,6 +56,24 @@ TEST_F(KeysTest, KeySequencesTable)
         Type(page, c.keys);
         EXPECT_DOUBLE_EQ(calc->ResultDouble(), c.value) << c.name;
     }
+}
+
+TEST_F(KeysTest, ShiftLetGoBeforeTheKeyStillCounts)
+{
+    MainPage* page = NewPage();
+    SimpleCalculator* calc = page->simpleCalculator();
+    calc->DoClearAll();
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* target = focus && focus->window() == page ? focus : page;
+    QTest::keyClick(target, Qt::Key_7);
+    // Shift down, "+" down, Shift up, then the key comes up as "=".
+    QTest::keyPress(target, Qt::Key_Shift);
+    QTest::keyPress(target, Qt::Key_Plus, Qt::ShiftModifier);
+    QTest::keyRelease(target, Qt::Key_Shift);
+    QTest::keyRelease(target, Qt::Key_Equal);
+    QTest::keyClick(target, Qt::Key_5);
+    QTest::keyClick(target, Qt::Key_Return);
+    EXPECT_EQ(calc->ResultDouble(), 12.0);
 }
 
 TEST_F(KeysTest, ShiftedFiveIsPercent)
