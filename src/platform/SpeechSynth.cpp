@@ -3,6 +3,10 @@
 #include <espeak-ng/speak_lib.h>
 
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 namespace Ruvududor::platform {
 
@@ -12,6 +16,25 @@ std::shared_ptr<SpeechSynth>& Holder()
     static std::shared_ptr<SpeechSynth> synth = std::make_shared<SpeechSynth>();
     return synth;
 }
+// Whether sound can be heard at all: a sound server's socket or a sound
+// card. Without either, playback would only fail inside the engine.
+bool HasAudioDevice()
+{
+    if (qEnvironmentVariableIsSet("PULSE_SERVER"))
+        return true;
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty())
+        runtime = QStringLiteral("/run/user/%1").arg(getuid());
+    if (QFileInfo::exists(runtime + QStringLiteral("/pulse/native"))
+        || QFileInfo::exists(runtime + QStringLiteral("/pipewire-0")))
+        return true;
+    QFile cards(QStringLiteral("/proc/asound/cards"));
+    if (!cards.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = cards.readAll().trimmed();
+    return !text.isEmpty() && !text.contains("no soundcards");
+}
+
 } // namespace
 
 SpeechSynth& SpeechSynth::Current() { return *Holder(); }
@@ -24,7 +47,7 @@ void SpeechSynth::SetCurrent(std::shared_ptr<SpeechSynth> synth)
 bool SpeechSynth::EnsureInitialized(QString* error)
 {
     if (state_ == 0) {
-        if (espeak_Initialize(AUDIO_OUTPUT_PLAYBACK, 0, nullptr, 0) > 0)
+        if (HasAudioDevice() && espeak_Initialize(AUDIO_OUTPUT_PLAYBACK, 0, nullptr, 0) > 0)
             state_ = 1;
         else if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0) > 0)
             state_ = 2; // voices can be listed, nothing can be heard

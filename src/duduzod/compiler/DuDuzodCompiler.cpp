@@ -57,6 +57,7 @@ CompileResult DuDuzodCompiler::CompileAsync(std::shared_ptr<QvGlobalConnections>
                              context.Functions);
         for (const auto& line : lines)
             linker.AddStatement(line);
+        result.Program->IfNesting = linker.OpenIfBlocks();
         context.ExternalConnections = connections;
         result.Program->QvProgramRecord = program;
     } catch (const std::exception&) {

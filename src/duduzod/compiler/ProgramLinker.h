@@ -29,6 +29,7 @@ public:
     void AddStatement(const FullStatementPtr& statement);
     bool IsInIfStatement() const { return !currIfNesting.isEmpty(); }
     int FunctionDepth() const { return functionDepth; }
+    int OpenIfBlocks() const { return static_cast<int>(currIfNesting.size()); }
 
 private:
     struct Body;

@@ -1,0 +1,13 @@
+GOTO 50
+10 PRINT "sub"
+RETURN
+50 IF 1 THEN
+PRINT "a"
+IF 1 THEN
+PRINT "b"
+GOSUB 10
+PRINT "never inner"
+END IF
+PRINT "never outer"
+END IF
+PRINT "after"
