@@ -80,7 +80,14 @@ TEST(duduzod_programs, AllPrograms)
         const QString compared = resultOnly ? actual.section(QLatin1Char('\n'), -1) : actual;
         if (compared != expected) {
             ++failures;
-            ADD_FAILURE() << name.toStdString() << ":\n--- expected\n"
+            const QStringList want = expected.split(QLatin1Char('\n'));
+            const QStringList got = compared.split(QLatin1Char('\n'));
+            qsizetype at = 0;
+            while (at < want.size() && at < got.size() && want.at(at) == got.at(at))
+                ++at;
+            ADD_FAILURE() << name.toStdString() << ": line " << at + 1 << ": expected \""
+                          << want.value(at).toStdString() << "\" got \"" << got.value(at).toStdString()
+                          << "\"\n--- expected\n"
                           << expected.toStdString() << "\n--- actual\n"
                           << compared.toStdString();
         }

@@ -43,7 +43,8 @@ CompileResult DuDuzodCompiler::CompileAsync(std::shared_ptr<QvGlobalConnections>
     clock.start();
     CompileResult result;
     ErrorLogger::SetConsole(console);
-    ErrorLogger::SetExternals(nullptr);
+    // Create errors reach the compile console and the run's console.
+    ErrorLogger::SetExternals(connections);
     ErrorLogger::NError = 0;
     ErrorLogger::Line = 0;
 
