@@ -69,6 +69,7 @@ void AppearancePopup::Init(Background* background)
         const QSignalBlocker textBlocker(uiBackgroundText);
         const QSignalBlocker rowsBlocker(uiBackgroundNumberOfRows);
         uiBackgroundText->setText(MainBackground->BackgroundText());
+        uiBackgroundText->setCursorPosition(0);
         uiBackgroundNumberOfRows->setText(
             QString::number(static_cast<long long>(MainBackground->NumberOfRows())));
     }
