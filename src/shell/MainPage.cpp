@@ -22,6 +22,9 @@
 #include "platform/NumberFormat.h"
 #include "shell/AllPagesControl.h"
 #include "shell/App.h"
+#include "shell/AppearancePopup.h"
+#include "shell/ColorPicker.h"
+#include "shell/TipPopup.h"
 #include "shell/AutoPropertySave.h"
 #include "shell/Background.h"
 #include "shell/ColorDefinitions.h"
@@ -125,6 +128,14 @@ void MainPage::Construct()
         ui->uiBackground->move(0, 0);
         ui->uiBackground->lower();
         ui->uiBackground->installEventFilter(this);
+        // The two popups float over the page.
+        _uiTipPopup = new TipPopup(this);
+        _uiTipPopup->setObjectName("uiTipPopup");
+        _uiTipPopup->setVisible(false);
+        _uiAppearancePopup1 = new AppearancePopup(this);
+        _uiAppearancePopup1->setObjectName("uiAppearancePopup1");
+        _uiAppearancePopup1->setAutoFillBackground(true);
+        _uiAppearancePopup1->setVisible(false);
 
         _MainBackground = new Background(this);
         _dice = nullptr; // the dice games are not built yet
@@ -164,6 +175,10 @@ void MainPage::Construct()
 
         uiAllPages()->UpdateKeyboardDisplays();
 
+        _uiAppearancePopup1->simpleCalculator = _simpleCalculator;
+        _uiAppearancePopup1->DoAppearance = this;
+        _uiAppearancePopup1->Init(_MainBackground);
+
         const int nError = StartupSelfTests();
         if (nError == 0)
             Log->WriteWithTime("MainPage: doing: test results: PASS\r\n");
@@ -185,6 +200,7 @@ void MainPage::Construct()
 int MainPage::StartupSelfTests()
 {
     int nError = 0;
+    nError += ColorPicker::TestOpacityConversion();
     nError += SimpleCalculator::TestDoubleToEngineering();
     return nError;
 }
@@ -856,6 +872,8 @@ void MainPage::OnLoaded()
 {
     Log->Write(CalculatorLog::FormatRoundTripTime(QDateTime::currentDateTime()) + ": "
                + "MainPage: Loaded: Start\r\n");
+    if (_uiTipPopup)
+        _tips.ShowTipIfDue(*_uiTipPopup, this);
     Log->Write(CalculatorLog::FormatRoundTripTime(QDateTime::currentDateTime()) + ": "
                + "MainPage: Loaded: End\r\n");
 }
@@ -938,7 +956,22 @@ void MainPage::OnStopProgram()
 
 void MainPage::OnAppearance()
 {
-    // The appearance popup is opened here once it exists.
+    if (!_uiAppearancePopup1)
+        return;
+    if (!_uiAppearancePopup1->isHidden()) {
+        _uiAppearancePopup1->hide();
+        return;
+    }
+    _uiAppearancePopup1->adjustSize();
+    const QSize size = _uiAppearancePopup1->size().boundedTo(this->size());
+    _uiAppearancePopup1->setGeometry(width() - size.width(), 0, size.width(), size.height());
+    _uiAppearancePopup1->show();
+    _uiAppearancePopup1->raise();
+}
+
+void MainPage::SetPageString(const QString& pageName, const QString& partName, const QString& value)
+{
+    uiAllPages()->SetStringAsync(pageName, partName, value);
 }
 
 // --- memory cells and tool pages -------------------------------------------
@@ -1020,6 +1053,9 @@ void MainPage::DoFromCalc(QAbstractButton* b, SimpleCalculator* simpleCalculator
     if (!qobject_cast<QLineEdit*>(control) && !qobject_cast<QPlainTextEdit*>(control))
         return;
     SetText(control, simpleCalculator->ResultString());
+    // Committed as a user's edit would be, so a bound memory cell takes it.
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        emit edit->editingFinished();
     if (textboxChanged)
         textboxChanged(control);
 }

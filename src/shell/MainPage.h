@@ -13,6 +13,7 @@
 #include "shell/CommonButtonMeasures.h"
 #include "shell/IDoAppearance.h"
 #include "shell/PageInterfaces.h"
+#include "shell/Tips.h"
 
 class QAbstractButton;
 class QKeyEvent;
@@ -33,7 +34,9 @@ class CancellationTokenSource;
 }
 
 class AllPagesControl;
+class AppearancePopup;
 class AutoPropertySave;
+class TipPopup;
 class Background;
 class CalculatorLog;
 class ColorDefinitions;
@@ -45,7 +48,8 @@ class MainPage : public QWidget,
                  public IShare,
                  public IGetAppDetails,
                  public IMemoryButtonHandler,
-                 public IDoAppearance {
+                 public IDoAppearance,
+                 public ITipNavigation {
     Q_OBJECT
 public:
     enum class Orientation { NotSet = 0, Portrait = 1, Landscape = 2 };
@@ -84,16 +88,20 @@ public:
     QAbstractButton* uiCloseButton() const;
     QAbstractButton* uiStopProgram() const;
     QWidget* SubMenu(const QString& name) const;
+    TipPopup* uiTipPopup() const { return _uiTipPopup; }
+    AppearancePopup* uiAppearancePopup1() const { return _uiAppearancePopup1; }
+    Tips& tips() { return _tips; }
     // The layout's button whose tag is the given text (nullptr when none).
     QAbstractButton* MenuButton(const QString& tag) const;
 
     void NotifyPropertyChanged(const QString& propertyName);
 
     // --- page switching
-    QString SelectMain() const { return _SelectMain; }
-    void SetSelectMain(const QString& value);
+    QString SelectMain() const override { return _SelectMain; }
+    void SetSelectMain(const QString& value) override;
     QString SelectSub() const { return _SelectSub; }
-    void SetSelectSub(const QString& value);
+    void SetSelectSub(const QString& value) override;
+    void SetPageString(const QString& pageName, const QString& partName, const QString& value) override;
     QString Alignment() const { return _Alignment; }
     void SetAlignment(const QString& value);
     void DoSelectMain(const QString& value);
@@ -222,6 +230,9 @@ private:
     QString _SelectMain;
     QString _SelectSub;
     ShareAndClipboard* _shareAndClipboard = nullptr;
+    TipPopup* _uiTipPopup = nullptr;
+    AppearancePopup* _uiAppearancePopup1 = nullptr;
+    Tips _tips;
     QString _ShareTitle;
     QString _ShareString;
     bool loadedOnce = false;
