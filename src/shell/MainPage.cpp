@@ -1031,11 +1031,13 @@ void MainPage::SetText(QWidget* control, const QString& Value)
         edit->setPlainText(Value);
 }
 
+// The pressed button carries its box's tag itself, so the search passes
+// over the button.
 void MainPage::DoToCalc(QAbstractButton* b, SimpleCalculator* simpleCalculator)
 {
     if (!b || !simpleCalculator)
         return;
-    QWidget* control = GetClosestControl(b->parentWidget(), nullptr, TagText(b));
+    QWidget* control = GetClosestControl(b->parentWidget(), b, TagText(b));
     bool found = false;
     const QString text = GetText(control, &found);
     if (!found)
@@ -1049,7 +1051,7 @@ void MainPage::DoFromCalc(QAbstractButton* b, SimpleCalculator* simpleCalculator
 {
     if (!b || !simpleCalculator)
         return;
-    QWidget* control = GetClosestControl(b->parentWidget(), nullptr, TagText(b));
+    QWidget* control = GetClosestControl(b->parentWidget(), b, TagText(b));
     if (!qobject_cast<QLineEdit*>(control) && !qobject_cast<QPlainTextEdit*>(control))
         return;
     SetText(control, simpleCalculator->ResultString());
@@ -1079,7 +1081,7 @@ void MainPage::MemoryButton(QObject* sender, int kind)
     auto* b = qobject_cast<QAbstractButton*>(sender);
     if (!b)
         return;
-    QWidget* control = GetClosestControl(b->parentWidget(), nullptr, TagText(b));
+    QWidget* control = GetClosestControl(b->parentWidget(), b, TagText(b));
     if (!control)
         return;
     const int index = SimpleCalculator::MemoryIndex(TagText(control));

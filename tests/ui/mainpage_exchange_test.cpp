@@ -1,0 +1,112 @@
+// The to- and from-calculator buttons find their box by a search that
+// starts beside the button and widens outward.
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+#include "mainpage_fixture.h"
+
+namespace RuvududorTest {
+namespace {
+
+using ExchangeTest = MainPageTest;
+
+QPushButton* Button(QWidget* parent, const QString& tag)
+{
+    auto* b = new QPushButton(parent);
+    b->setProperty("tag", tag);
+    parent->layout()->addWidget(b);
+    return b;
+}
+
+template <class T>
+T* Box(QWidget* parent, const QString& tag, const QString& text)
+{
+    auto* w = new T(parent);
+    w->setProperty("tag", tag);
+    w->setText(text);
+    parent->layout()->addWidget(w);
+    return w;
+}
+
+TEST_F(ExchangeTest, ClosestBoxWinsAndNestedGridsYieldOnlyControls)
+{
+    SimpleCalculator calc;
+    QWidget root;
+    new QVBoxLayout(&root);
+    auto* outerBox = Box<QLineEdit>(&root, "x", "1");
+    auto* panel = new QWidget(&root);
+    new QVBoxLayout(panel);
+    root.layout()->addWidget(panel);
+    auto* innerBox = Box<QLineEdit>(panel, "x", "2");
+    QPushButton* toCalc = Button(panel, "x");
+
+    EXPECT_EQ(MainPage::GetClosestControl(panel, nullptr, "x"), innerBox);
+    MainPage::DoToCalc(toCalc, &calc);
+    EXPECT_EQ(calc.ResultDouble(), 2.0);
+
+    // A text block inside a nested grid is passed over; the search goes on
+    // outward and finds the box in the enclosing panel.
+    delete innerBox;
+    auto* grid = new QWidget(panel);
+    auto* gridLayout = new QGridLayout(grid);
+    auto* hidden = new QLabel("3", grid);
+    hidden->setProperty("tag", "x");
+    gridLayout->addWidget(hidden, 0, 0);
+    panel->layout()->addWidget(grid);
+    EXPECT_EQ(MainPage::GetClosestControl(panel, toCalc, "x"), outerBox);
+
+    // A text block beside the button is found.
+    auto* label = Box<QLabel>(panel, "y", "4.5");
+    QPushButton* labelButton = Button(panel, "y");
+    EXPECT_EQ(MainPage::GetClosestControl(panel, nullptr, "y"), label);
+    MainPage::DoToCalc(labelButton, &calc);
+    EXPECT_EQ(calc.ResultDouble(), 4.5);
+
+    // From the calculator: only a text box takes the display text.
+    calc.DoButton("aC|n7|p*|n6|f=");
+    MainPage::DoFromCalc(toCalc, &calc);
+    EXPECT_EQ(outerBox->text(), "42");
+    MainPage::DoFromCalc(labelButton, &calc);
+    EXPECT_EQ(label->text(), "4.5");
+    int recomputed = 0;
+    MainPage::DoFromCalc(toCalc, &calc, [&](QWidget* w) { recomputed += w == outerBox; });
+    EXPECT_EQ(recomputed, 1);
+
+    // Nothing named: nothing changes.
+    QPushButton* nowhere = Button(panel, "nothing");
+    calc.DoButton("aC|n9");
+    MainPage::DoToCalc(nowhere, &calc);
+    MainPage::DoToCalc(nullptr, &calc);
+    EXPECT_EQ(calc.ResultDouble(), 9.0);
+}
+
+TEST_F(ExchangeTest, AppearanceSettersRaiseOnlyOnChange)
+{
+    MainPage* page = NewPage();
+    QSignalSpy spy(page, &MainPage::PropertyChanged);
+    page->SetFont("Dots");
+    page->SetFont("Dots");
+    page->SetFont("Comic");
+    page->SetBackgroundColor(page->BackgroundColor());
+    page->SetColorScheme("Colorful");
+    QStringList raised;
+    for (const auto& args : spy)
+        raised << args.at(0).toString();
+    EXPECT_EQ(raised, QStringList({"Font"}));
+    EXPECT_EQ(page->Font(), "Dots");
+
+    page->SetColor("Background", QColor(10, 20, 30, 40));
+    EXPECT_EQ(page->GetColor("Background"), QColor(10, 20, 30, 40));
+    EXPECT_EQ(page->uiMainGrid()->palette().color(QPalette::Window), QColor(10, 20, 30, 40));
+    page->SetColor("Elsewhere", Qt::red);
+    EXPECT_EQ(page->GetColor("Elsewhere"), QColor(10, 20, 30, 40));
+    page->SetColor("BackgroundSymbol", QColor(1, 2, 3, 4));
+    EXPECT_EQ(page->GetColor("BackgroundSymbol"), QColor(1, 2, 3, 4));
+}
+
+} // namespace
+} // namespace RuvududorTest
