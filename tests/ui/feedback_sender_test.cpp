@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkProxy>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
@@ -34,6 +35,8 @@ public:
     explicit FakeService(int status = 200, QByteArray body = "{}", bool answer = true)
         : status(status), replyBody(std::move(body)), answer(answer)
     {
+        // Straight to the loopback service, whatever proxy the machine names.
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
         server.listen(QHostAddress::LocalHost, 0);
         connect(&server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* s = server.nextPendingConnection())
