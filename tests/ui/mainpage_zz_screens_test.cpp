@@ -37,6 +37,19 @@ TEST_F(MainPageScreens, Grab)
         QApplication::processEvents();
         page->grab().save(dir + "/" + s.file);
     }
+
+    pages.clear();
+    MainPage* page = NewPage(1200, 800);
+    page->OnAppearance();
+    QApplication::processEvents();
+    page->grab().save(dir + "/main_appearance.png");
+
+    pages.clear();
+    platform::ApplicationData::Current().LocalSettings().SetText(
+        Ruvududor::Tips::LASTTIPTIME, Ruvududor::Tips::ToSettingText(QDateTime::currentDateTime().addDays(-10)));
+    page = NewPage(1200, 800);
+    QApplication::processEvents();
+    page->grab().save(dir + "/main_tip.png");
 }
 
 } // namespace
