@@ -1,0 +1,2 @@
+x(2) = 5
+PRINT "goes on"

@@ -1,0 +1,5 @@
+b = 1
+a = b
+FOR b = 5 TO 5
+NEXT b
+PRINT a; " "; b
