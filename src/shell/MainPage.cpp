@@ -170,8 +170,10 @@ void MainPage::Construct()
         ui->uiBackground->resize(ui->uiBackground->sizeHint());
 
         CalculatorConnection = uiAllPages()->GetCalculatorConnection();
-        if (CalculatorConnection)
+        if (CalculatorConnection) {
+            CalculatorConnection->SetDoStopProgram(this);
             _simpleCalculator->CalculatorConnection = CalculatorConnection;
+        }
 
         uiAllPages()->UpdateKeyboardDisplays();
 
@@ -947,6 +949,27 @@ QColor MainPage::GetColor(const QString& tag)
 // --- share target and application details ---------------------------------
 
 QString MainPage::GetAppDetails() { return _shareAndClipboard->GetAppDetails(); }
+
+double MainPage::NumericValue() const { return _simpleCalculator->ResultDouble(); }
+
+void MainPage::SetNumericValue(double value)
+{
+    const double old = _simpleCalculator->ResultDouble();
+    if (value == old && !std::isnan(value))
+        return;
+    _simpleCalculator->SetResultDouble(value);
+    NotifyPropertyChanged("NumericValue");
+}
+
+QString MainPage::MessageValue() const { return _simpleCalculator->ErrorMessage(); }
+
+void MainPage::SetMessageValue(const QString& value)
+{
+    if (value == _simpleCalculator->ErrorMessage())
+        return;
+    _simpleCalculator->SetErrorMessage(value);
+    NotifyPropertyChanged("MessageValue");
+}
 
 void MainPage::OnStopProgram()
 {

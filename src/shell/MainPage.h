@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "duduzod/interpreter/ICalculator.h"
+#include "duduzod/library/QvGlobalConnections.h"
 #include "shell/CalculatorButtonColors.h"
 #include "shell/CommonButtonMeasures.h"
 #include "shell/IDoAppearance.h"
@@ -49,7 +51,9 @@ class MainPage : public QWidget,
                  public IGetAppDetails,
                  public IMemoryButtonHandler,
                  public IDoAppearance,
-                 public ITipNavigation {
+                 public ITipNavigation,
+                 public DuDuzod::ICalculator,
+                 public DuDuzod::IDoStopProgram {
     Q_OBJECT
 public:
     enum class Orientation { NotSet = 0, Portrait = 1, Landscape = 2 };
@@ -169,6 +173,14 @@ public:
     QString GetAppDetails() override;
     ShareAndClipboard* shareAndClipboard() const { return _shareAndClipboard; }
 
+    // --- the calculator as programs see it
+    double NumericValue() const override;
+    void SetNumericValue(double value) override;
+    QString MessageValue() const override;
+    void SetMessageValue(const QString& value) override;
+    QString ChangedMessageValue() const override { return _ChangedMessageValue; }
+    void SetChangedMessageValue(const QString& value) override { _ChangedMessageValue = value; }
+
     // --- the language host
     DuDuzod::ICalculatorConnection* CalculatorConnection = nullptr;
     platform::CancellationTokenSource* StopProgramCancellationTokenSource = nullptr;
@@ -235,6 +247,7 @@ private:
     Tips _tips;
     QString _ShareTitle;
     QString _ShareString;
+    QString _ChangedMessageValue;
     bool loadedOnce = false;
     struct PressedKey {
         int vk;

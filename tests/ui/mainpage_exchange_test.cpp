@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "mainpage_fixture.h"
 
@@ -106,6 +107,35 @@ TEST_F(ExchangeTest, AppearanceSettersRaiseOnlyOnChange)
     EXPECT_EQ(page->GetColor("Elsewhere"), QColor(10, 20, 30, 40));
     page->SetColor("BackgroundSymbol", QColor(1, 2, 3, 4));
     EXPECT_EQ(page->GetColor("BackgroundSymbol"), QColor(1, 2, 3, 4));
+}
+
+} // namespace
+} // namespace RuvududorTest
+
+namespace RuvududorTest {
+namespace {
+
+TEST_F(ExchangeTest, ValueAndMessageHandedBackByProgramsRaiseOnlyOnChange)
+{
+    MainPage* page = NewPage();
+    QSignalSpy spy(page, &MainPage::PropertyChanged);
+    auto count = [&spy](const char* name) {
+        int n = 0;
+        for (const auto& args : spy)
+            n += args.at(0).toString() == name;
+        return n;
+    };
+    page->SetNumericValue(42);
+    page->SetNumericValue(42);
+    EXPECT_EQ(count("NumericValue"), 1);
+    EXPECT_EQ(page->simpleCalculator()->ResultString(), "42");
+    page->SetNumericValue(std::nan(""));
+    page->SetNumericValue(std::nan(""));
+    EXPECT_EQ(count("NumericValue"), 3);
+    page->SetMessageValue("done");
+    page->SetMessageValue("done");
+    EXPECT_EQ(count("MessageValue"), 1);
+    EXPECT_EQ(page->simpleCalculator()->ErrorMessage(), "done");
 }
 
 } // namespace
