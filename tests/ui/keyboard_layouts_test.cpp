@@ -8,6 +8,7 @@
 #include "pages/KeyboardFormatControl.h"
 #include "pages/KeyboardFourPanelControls.h"
 #include "pages/KeyboardProgrammerControl.h"
+#include "pages/KeyGrid.h"
 
 #include <QRegularExpression>
 #include <functional>
@@ -179,4 +180,27 @@ TEST_F(KeyboardLayouts, NamedElementsAreWhereThePageHostLooks)
             digits.append(TagOf(key).mid(6));
     digits.sort();
     EXPECT_EQ(digits.join(""), "0123456789ABCDEF");
+}
+
+TEST(KeyGridDescription, UnreadableLinesAreReportedAndSkipped)
+{
+    const KeyGridSpec spec = ParseKeyGrid(
+        "# comment\n"
+        "grid uiKeys 2 1\n"
+        "0 0 ; 7 ; #KEYnum|n7\n"
+        "0 1 1 2 ; = ; #KEY4func|f= ; name=uiEqual1 font=small\n"
+        "0 x ; bad ; #KEYnum|n1\n"
+        "1 1 ; no tag\n"
+        "1 2 ; odd ; #KEYnum|n2 ; shiny\n"
+        "grid only-a-name\n");
+    ASSERT_EQ(spec.Keys.size(), 3);
+    EXPECT_EQ(spec.GridName, "uiKeys");
+    EXPECT_EQ(spec.Keys[1].Name, "uiEqual1");
+    EXPECT_EQ(spec.Keys[1].ColSpan, 2);
+    EXPECT_EQ(spec.Keys[1].Font, "small");
+    EXPECT_EQ(spec.Columns, 3); // grown to hold the spanning key
+    ASSERT_EQ(spec.Errors.size(), 4);
+    EXPECT_TRUE(spec.Errors[0].contains("line 5"));
+    EXPECT_TRUE(spec.Errors[2].contains("shiny"));
+    EXPECT_FALSE(LoadKeyGrid("NoSuchKeyboard").Errors.isEmpty());
 }
