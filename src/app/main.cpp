@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <cstdio>
+#include <exception>
 
 #include "shell/App.h"
 
@@ -9,7 +11,12 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     application.setApplicationName("Ruvududor");
     Ruvududor::App app;
-    if (!app.OnLaunched())
-        return 0;
+    try {
+        if (!app.OnLaunched())
+            return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Ruvududor: %s\n", e.what());
+        return 1;
+    }
     return application.exec();
 }
