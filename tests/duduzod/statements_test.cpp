@@ -7,6 +7,7 @@
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/library/QvGlobalConnections.h"
 #include "duduzod/statements/ConsoleStatements.h"
+#include "duduzod/statements/DataStatements.h"
 #include "duduzod/statements/SoundStatements.h"
 #include "duduzod/statements/TextConsole.h"
 #include "platform/NumberFormat.h"
@@ -200,4 +201,42 @@ TEST_F(StatementsTest, StatementTexts)
                          QStringLiteral("END IF"), QStringLiteral("STOP"), QStringLiteral("PRINT"),
                          QStringLiteral("CONSOLE"), QStringLiteral("SPEAK LIST VOICES"), QStringLiteral("REM  hi"),
                      }));
+}
+
+TEST_F(StatementsTest, ImportFunctionsFromAProgramOfThePackage)
+{
+    // The package itself is only passed through to the library's look-up.
+    static int packageTag = 0;
+    auto package = std::shared_ptr<QvPackage>(reinterpret_cast<QvPackage*>(&packageTag), [](QvPackage*) {});
+    QStringList lookedUp;
+    Import::FindProgram = [&](QvPackage& p, const QString& name) -> std::optional<QString> {
+        EXPECT_EQ(&p, package.get());
+        lookedUp.append(name);
+        if (name == QLatin1String("lib"))
+            return QStringLiteral("FUNCTION F(x)\nRETURN x * 10\nFUNCTION G(y)\nRETURN y + 1\n");
+        return std::nullopt;
+    };
+
+    PrintRecorder console;
+    auto connections = std::make_shared<QvGlobalConnections>();
+    connections->DoConsole = &console;
+    connections->Package = package;
+    auto program = DuDuzodCompiler::CompileAsync(
+                       connections, nullptr, nullptr,
+                       QStringLiteral("FUNCTION F(x)\nRETURN 0\nIMPORT FUNCTIONS FROM \"lib\"\nPRINT F(2)\nPRINT G(1)\n"))
+                       .Program;
+    program->RunAsync({}, false);
+    // The imported program's compile summary goes to the run's console.
+    EXPECT_EQ(console.Lines(), (QStringList{QStringLiteral("PARSE: 0 errors 0 statements"), QStringLiteral("20"),
+                                            QStringLiteral("2")}));
+
+    // Names are exact: "Lib" is not "lib", and the run ends with the reason.
+    auto missing = DuDuzodCompiler::CompileAsync(connections, nullptr, nullptr,
+                                                 QStringLiteral("IMPORT FUNCTIONS FROM \"Lib\"\nPRINT \"never\"\n"))
+                       .Program;
+    missing->RunAsync({}, false);
+    EXPECT_EQ(missing->GetRunResult().ToString(),
+              QStringLiteral("Unable to evaluate IMPORT FUNCTIONS FROM Lib because the package has no program named \"Lib\""));
+    EXPECT_EQ(lookedUp, (QStringList{QStringLiteral("lib"), QStringLiteral("Lib")}));
+    Import::FindProgram = nullptr;
 }

@@ -112,8 +112,7 @@ void Import::RunAsync(QvRunContext& context)
     if (FindProgram)
         code = FindProgram(*connections->Package, ImportLocation);
     if (!code)
-        throw QvRunError(QStringLiteral("IMPORT FUNCTIONS FROM %1: the package has no program named %1")
-                             .arg(ImportLocation));
+        throw QvRunError(QStringLiteral("the package has no program named \"%1\"").arg(ImportLocation));
     const CompileResult result =
         DuDuzodCompiler::CompileAsync(connections, connections->DoConsole, nullptr, *code);
     if (!result.Program)
