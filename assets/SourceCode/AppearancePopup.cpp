@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
@@ -120,7 +121,15 @@ void AppearancePopup::StartChangeColor(const QString& colorTag, QAbstractButton*
     uiColorPicker->DoAppearance = this;
     uiColorPicker->Init(color);
     uiColorPickerPopup->adjustSize();
-    uiColorPickerPopup->move(mapToGlobal(QPoint(0, -300)));
+    // Above the panel when there is room, and always on the screen.
+    QPoint place = mapToGlobal(QPoint(0, -300));
+    if (QScreen* screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        const QSize size = uiColorPickerPopup->size();
+        place.setX(std::clamp(place.x(), room.left(), std::max(room.left(), room.right() - size.width())));
+        place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() - size.height())));
+    }
+    uiColorPickerPopup->move(place);
     uiColorPickerPopup->show();
 }
 

@@ -97,8 +97,9 @@ void ColorPicker::SetBorderThickness(QFrame* swatch, int thickness)
     swatch->setStyleSheet(QStringLiteral("QFrame { background-color: %1; border: %2px solid %3; }")
                               .arg(fill.name(QColor::HexRgb))
                               .arg(thickness)
-                              .arg(fill.lightness() > 128 ? QStringLiteral("#202020")
-                                                          : QStringLiteral("#F0F0F0")));
+                              // Dark ring, grey on the darkest swatches.
+                              .arg(fill.lightness() > 40 ? QStringLiteral("#202020")
+                                                         : QStringLiteral("#A0A0A0")));
 }
 
 void ColorPicker::DeselectAll()
