@@ -19,6 +19,9 @@ ResultControl::ResultControl(QWidget* parent) : QWidget(parent), ui(std::make_un
 {
     ui->setupUi(this);
     setObjectName("ResultControl");
+    // A light panel keeps the display readable over the background pattern.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet("#ResultControl { background: rgba(255, 255, 255, 190); border-radius: 8px; }");
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(CommonButtonMeasures::Current(), &CommonButtonMeasures::PropertyChanged, this, [this](const QString& name) {
         if (name == "ResultFontSize" || name == "FontFamily" || name == "SmallLabelFontSize")

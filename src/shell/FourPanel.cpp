@@ -75,7 +75,7 @@ void FourPanelBase::Construct(QWidget* container, QWidget* scrollGrid)
 {
     uiGrid = new QGridLayout(this);
     uiGrid->setContentsMargins(0, 0, 0, 0);
-    uiGrid->setSpacing(0);
+    uiGrid->setSpacing(6);
     uiScrollViewer = container;
     uiScrollGrid = scrollGrid;
     uiScrollGrid->setObjectName("uiScrollGrid");
