@@ -207,3 +207,13 @@ TEST_F(TipsTest, OkClosesThePopupAndTipTextIsPlain)
     popup.uiOk->click();
     EXPECT_FALSE(popup.isVisible());
 }
+
+TEST_F(TipsTest, AShowingWithNoTipsLeavesThePopupClosed)
+{
+    TipPopup popup;
+    popup.ShowPopup(TipPopup::PopupType::Tip); // no list given: nothing to show, no division by zero
+    EXPECT_TRUE(popup.isHidden());
+    popup.AllTips = QList<Tip>{};
+    popup.ShowPopup(TipPopup::PopupType::Tip);
+    EXPECT_TRUE(popup.isHidden());
+}
