@@ -20,6 +20,8 @@ public:
         QStringList captions = buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : buttons;
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(title);
+        // Message texts can carry clipboard or program text: never rich text.
+        box.setTextFormat(Qt::PlainText);
         box.setText(text);
         QList<QAbstractButton*> added;
         for (int i = 0; i < captions.size(); ++i) {
