@@ -37,6 +37,8 @@ function(rvd_test_binary name folder)
   add_executable(${name} ${found} "${CMAKE_CURRENT_SOURCE_DIR}/support/test_main.cpp")
   target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock Qt6::Widgets Qt6::Test)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RVD_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # The shared main sets the offscreen platform and names the source tree
+  # (RVD_TEST_SOURCE_DIR) unless the environment already does.
+  target_compile_definitions(${name} PRIVATE RVD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

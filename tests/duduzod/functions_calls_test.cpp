@@ -200,6 +200,10 @@ std::shared_ptr<DuDuzodProgram> FakeCompile(const QString& text, std::shared_ptr
 
 TEST_F(Calls, ValCompilesAndRunsInTheCallersContext)
 {
+    // The real compiler registers itself at start; this test brings its own.
+    const auto saved = NumericFunction::Compiler;
+    struct Restore { NumericFunction::ValCompiler v; ~Restore() { NumericFunction::Compiler = v; } } restore{saved};
+    NumericFunction::Compiler = nullptr;
     EXPECT_TRUE(std::isnan(h.Num(Call("VAL", {S("3+4")}))));
     EXPECT_EQ(h.console.Lines, QStringList{"Warning: VAL failed with no compiler is available"});
     h.console.Lines.clear();
@@ -219,6 +223,8 @@ TEST_F(Calls, ValCompilesAndRunsInTheCallersContext)
 
 TEST_F(Calls, FailingValLetsTheRunGoOn)
 {
+    const auto saved = NumericFunction::Compiler;
+    struct Restore { NumericFunction::ValCompiler v; ~Restore() { NumericFunction::Compiler = v; } } restore{saved};
     NumericFunction::Compiler = FakeCompile;
     h.Run({Let("a", Call("VAL", {S("boom")})), Let("b", N(2))});
     EXPECT_EQ(h.Context().Values["b"]->AsDouble(), 2);

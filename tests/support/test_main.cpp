@@ -10,6 +10,8 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("RVD_TEST_SOURCE_DIR"))
+        qputenv("RVD_TEST_SOURCE_DIR", RVD_SOURCE_DIR);
     QTemporaryDir root;
     qputenv("RUVUDUDOR_HOME", root.path().toUtf8());
     QApplication app(argc, argv);
