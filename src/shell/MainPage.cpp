@@ -84,6 +84,11 @@ MainPage::MainPage(QWidget* parent) : QWidget(parent), lastHeight(std::numeric_l
 MainPage::~MainPage()
 {
     qApp->removeEventFilter(this);
+    // The pages go first: while they are torn down they may still touch the
+    // engine, the preference saver and the log.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    if (_simpleCalculator)
+        _simpleCalculator->SetDoSaveMemoryObject(nullptr);
     if (CommonButtonMeasures::Current() == _cbm)
         CommonButtonMeasures::SetCurrent(nullptr);
     if (App::Current() && App::Current()->mainPage == this)
