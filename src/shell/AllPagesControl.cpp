@@ -79,10 +79,16 @@ QHash<QString, AllPagesControl::Factory>& AllPagesControl::FactoryTable()
     return table;
 }
 
-void AllPagesControl::RegisterFactory(const QString& name, Factory factory)
+AllPagesControl::Factory AllPagesControl::RegisterFactory(const QString& name, Factory factory)
 {
-    if (IsKnownPage(name) && factory)
+    if (!IsKnownPage(name))
+        return {};
+    Factory previous = FactoryTable().value(name);
+    if (factory)
         FactoryTable().insert(name, std::move(factory));
+    else
+        FactoryTable().remove(name);
+    return previous;
 }
 
 bool AllPagesControl::IsKnownPage(const QString& name) { return PageNames().contains(name); }

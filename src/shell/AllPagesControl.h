@@ -70,9 +70,10 @@ public:
     QList<QWidget*> ControlsToUpdateForKeyboardChange;
 
     // Makes the factory build the page of a known name with the given
-    // function (tests stand in for pages this way).
+    // function (tests stand in for pages this way); answers the one it
+    // had before (empty when none).
     using Factory = std::function<QWidget*()>;
-    static void RegisterFactory(const QString& name, Factory factory);
+    static Factory RegisterFactory(const QString& name, Factory factory);
 
 private:
     static QHash<QString, Factory>& FactoryTable();

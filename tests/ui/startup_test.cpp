@@ -4,6 +4,7 @@
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QTest>
+#include <stdexcept>
 
 #include "mainpage_fixture.h"
 #include "shell/App.h"
@@ -57,6 +58,37 @@ TEST_F(StartupTest, FirstStartShowsTheStandardKeyboardWithDefaults)
     EXPECT_TRUE(page->simpleCalculator()->keyPressData().isEmpty());
     // Nothing was restored, so nothing but the defaults' echoes is stored.
     EXPECT_TRUE(Roaming("SelectMain").isEmpty());
+}
+
+TEST_F(StartupTest, AFailingStepIsLoggedAndThePageIsStillShown)
+{
+    // The first keyboard cannot be made: the rest of the construction is
+    // skipped, the failure logged, and the page still loads.
+    struct Restore {
+        QString name;
+        AllPagesControl::Factory previous;
+        ~Restore() { AllPagesControl::RegisterFactory(name, previous); }
+    };
+    Restore standard{"uiCalculatorAlign", AllPagesControl::RegisterFactory("uiCalculatorAlign", []() -> QWidget* {
+                         throw std::runtime_error("no keyboard today");
+                     })};
+    MainPage* page = NewPage();
+    QString log = LogText();
+    EXPECT_TRUE(log.contains(": ERROR: MainPage: Exception!\r\n"));
+    EXPECT_TRUE(log.contains(": MainPage: exception: message: no keyboard today\r\n"));
+    EXPECT_TRUE(log.contains(": MainPage: exception: stack: ?stack trace is null\r\n"));
+    EXPECT_FALSE(log.contains("MainPage: doing: aps"));
+    EXPECT_FALSE(log.contains("MainPage: end"));
+    EXPECT_TRUE(log.contains("MainPage: Loaded: End"));
+
+    // A page that fails while being selected is logged the same way.
+    Restore format{"uiFormatAlign", AllPagesControl::RegisterFactory("uiFormatAlign", []() -> QWidget* {
+                       throw std::runtime_error("no format keys");
+                   })};
+    page->DoSelectMain("uiFormatAlign");
+    log = LogText();
+    EXPECT_TRUE(log.contains(": SelectMain: Exception with uiFormatAlign\r\n"));
+    EXPECT_TRUE(log.contains(": SelectMain: exception: message: no format keys\r\n"));
 }
 
 TEST_F(StartupTest, InstanceNameDependsOnTheDataRoot)
