@@ -50,6 +50,15 @@ TEST_F(MainPageScreens, Grab)
     page = NewPage(1200, 800);
     QApplication::processEvents();
     page->grab().save(dir + "/main_tip.png");
+
+    // With every page there: the sub-menus open beside the menu.
+    StandInForMissingPages();
+    pages.clear();
+    page = NewPage(1200, 800);
+    page->DoSelectMain("uiConversionsSubMenu");
+    page->SetSelectSub("uiConversionsWeight");
+    QApplication::processEvents();
+    page->grab().save(dir + "/main_submenu.png");
 }
 
 } // namespace
