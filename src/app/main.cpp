@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/WidgetMessageDialog.h"
 #include "shell/App.h"
 
 // The module's entry: starts the application; a second start only raises
@@ -10,6 +11,9 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     application.setApplicationName("Ruvududor");
+    // Message popups appear as real dialogs; tests install recording ones.
+    Ruvududor::platform::WidgetMessageDialog dialog;
+    Ruvududor::platform::MessageDialog::SetInstance(&dialog);
     Ruvududor::App app;
     try {
         if (!app.OnLaunched())

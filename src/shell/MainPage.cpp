@@ -277,6 +277,8 @@ void MainPage::ConnectLayoutHandlers()
             on([this] { _shareAndClipboard->OnCopyToClipboard(); });
         else if (handler == "OnPasteFromClipboard")
             on([this] { _shareAndClipboard->OnPasteFromClipboard(); });
+        else if (handler == "OnShare")
+            on([this] { _shareAndClipboard->OnShareDataRequested(); });
         else if (handler == "OnHelp")
             on([this] { _shareAndClipboard->OnHelp(); });
         else if (handler == "OnWebsite")
