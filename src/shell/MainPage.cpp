@@ -1073,7 +1073,23 @@ void MainPage::DoToCalc(QAbstractButton* b, SimpleCalculator* simpleCalculator)
     if (!found)
         return;
     simpleCalculator->DoClearX();
-    simpleCalculator->DoNumericalButton(text);
+    simpleCalculator->DoNumericalButton(TypedEntryText(text));
+}
+
+QString MainPage::TypedEntryText(const QString& boxText)
+{
+    // Boxes show numbers in the user's culture, but the engine reads typed
+    // entry with a point: in a culture with another decimal separator,
+    // "2,5" would arrive as 25. A box number is handed over in the
+    // engine's own form; any other text is typed as it stands.
+    using namespace platform;
+    const Culture culture = Culture::Current();
+    if (culture.NumberDecimalSeparator == QStringLiteral("."))
+        return boxText;
+    const auto value = NumberFormat::TryParseDouble(boxText.trimmed(), culture);
+    if (!value || !std::isfinite(*value))
+        return boxText;
+    return NumberFormat::Format(*value, u"R", Culture::Invariant());
 }
 
 void MainPage::DoFromCalc(QAbstractButton* b, SimpleCalculator* simpleCalculator,

@@ -194,6 +194,8 @@ public:
     void OnMemoryMinus(QObject* sender) override;
     void OnMemoryClear(QObject* sender) override;
     static void DoToCalc(QAbstractButton* b, SimpleCalculator* simpleCalculator);
+    // The text a to-calculator button types for a box (see the .cpp).
+    static QString TypedEntryText(const QString& boxText);
     // textboxChanged lets a solver page recompute from the written box.
     static void DoFromCalc(QAbstractButton* b, SimpleCalculator* simpleCalculator,
                            const std::function<void(QWidget*)>& textboxChanged = {});

@@ -85,6 +85,28 @@ TEST_F(ExchangeTest, ClosestBoxWinsAndNestedGridsYieldOnlyControls)
     EXPECT_EQ(calc.ResultDouble(), 9.0);
 }
 
+TEST_F(ExchangeTest, BoxNumbersReachTheCalculatorInTheUsersCulture)
+{
+    struct Case { const char* culture; const char* box; double value; };
+    const Case cases[] = {
+        {"de-DE", "2,5", 2.5},
+        {"de-DE", "1.234,5", 1234.5},
+        {"de-DE", "-3,25E2", -325.0},
+        {"en-US", "2.5", 2.5},
+        {"en-US", "1,234.5", 1234.5},
+    };
+    for (const Case& c : cases) {
+        platform::Culture::SetCurrent(platform::Culture::FromName(c.culture));
+        SimpleCalculator calc;
+        QWidget root;
+        new QVBoxLayout(&root);
+        Box<QLineEdit>(&root, "x", c.box);
+        MainPage::DoToCalc(Button(&root, "x"), &calc);
+        EXPECT_DOUBLE_EQ(calc.ResultDouble(), c.value) << c.culture << " " << c.box;
+    }
+    platform::Culture::ResetCurrent();
+}
+
 TEST_F(ExchangeTest, AppearanceSettersRaiseOnlyOnChange)
 {
     MainPage* page = NewPage();
