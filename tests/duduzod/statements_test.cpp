@@ -240,3 +240,31 @@ TEST_F(StatementsTest, ImportFunctionsFromAProgramOfThePackage)
     EXPECT_EQ(lookedUp, (QStringList{QStringLiteral("lib"), QStringLiteral("Lib")}));
     Import::FindProgram = nullptr;
 }
+
+TEST_F(StatementsTest, ImportInAFunctionBodyStaysWithTheFunction)
+{
+    static int packageTag = 0;
+    auto package = std::shared_ptr<QvPackage>(reinterpret_cast<QvPackage*>(&packageTag), [](QvPackage*) {});
+    Import::FindProgram = [](QvPackage&, const QString& name) -> std::optional<QString> {
+        if (name == QLatin1String("lib"))
+            return QStringLiteral("FUNCTION F(x)\nRETURN x * 10\n");
+        return std::nullopt;
+    };
+    PrintRecorder console;
+    auto connections = std::make_shared<QvGlobalConnections>();
+    connections->DoConsole = &console;
+    connections->Package = package;
+    // Only the first call imports; the second still finds F, the program does not.
+    auto program = DuDuzodCompiler::CompileAsync(connections, nullptr, nullptr,
+                                                 QStringLiteral("FUNCTION UseLib(n)\nIF n = 1 THEN\n"
+                                                                "IMPORT FUNCTIONS FROM \"lib\"\nEND IF\n"
+                                                                "RETURN F(n)\nPRINT UseLib(1)\nPRINT UseLib(2)\n"
+                                                                "PRINT F(3)\n"))
+                       .Program;
+    program->RunAsync({}, false);
+    EXPECT_EQ(console.Lines(),
+              (QStringList{QStringLiteral("PARSE: 0 errors 0 statements"), QStringLiteral("10"),
+                           QStringLiteral("20"), QStringLiteral("Warning: Unable to find function F"),
+                           QStringLiteral("NaN")}));
+    Import::FindProgram = nullptr;
+}

@@ -56,13 +56,6 @@ void ProgramLinker::AddStatement(const FullStatementPtr& statement)
         auto& body = bodies_[function.get()];
         if (!body)
             body = std::make_unique<Body>(function);
-        // Each call starts the body's loops afresh.
-        std::weak_ptr<FunctionStatement> weak = function;
-        function->FunctionValue->ResetForStatements = [weak] {
-            if (auto f = weak.lock())
-                for (const auto& loop : f->AllForStatements)
-                    loop->ResetIsStarted();
-        };
         ++functionDepth;
         return;
     }

@@ -31,11 +31,20 @@ QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
     body->LineNumbers = LineNumbers;
     body->Functions = Functions;
     body->CurrContextType = QvRunContext::ContextType::Function;
-    if (ResetForStatements)
-        ResetForStatements();
     for (qsizetype i = 0; i < Args.ArgNames.size(); ++i)
         body->Values.insert(Args.ArgNames.at(i), values.at(i));
 
+    // Functions an IMPORT in the body brought in stay with the FUNCTION for
+    // later calls, also when the body fails after importing.
+    struct KeepImports {
+        QvFunctionTable& kept;
+        const QvRunContext& call;
+        ~KeepImports()
+        {
+            for (auto it = call.Functions.cbegin(); it != call.Functions.cend(); ++it)
+                kept.insert(it.key(), it.value());
+        }
+    } keepImports{Functions, *body};
     DuDuzodProgram::RunLoop(*body, Statements);
     return body->ReturnValue ? *body->ReturnValue : QvValue();
 }

@@ -29,8 +29,6 @@ public:
     // Labels of the body and FUNCTIONs defined inside it, entered at compile time.
     QHash<QString, int> LineNumbers;
     QvFunctionTable Functions;
-    // Run before every call (the body's FOR loops forget they were started).
-    std::function<void()> ResetForStatements;
 
     QvValue EvalAsync(QvRunContext& context, const QvArgList& argList) override;
 };

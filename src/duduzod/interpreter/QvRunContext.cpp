@@ -119,6 +119,7 @@ void QvRunContext::Init(bool keepVariables)
     if (!keepVariables)
         ClearValues();
     PCStack.clear();
+    StartedLoops.clear();
     PC = 0;
     PCIsChanged = false;
 }

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstddef>
@@ -53,6 +54,10 @@ public:
     int PC = 0;
     int PCDelta = 0;
     bool PCIsChanged = false;
+    // The FOR statements of this context whose loop is running. The state
+    // belongs to the context, not the statement, so a FUNCTION that recurses
+    // from inside its own loop keeps one loop per call.
+    QSet<const void*> StartedLoops;
 
     // The generator behind RND, RAND and the RND built-in; one per process.
     static QvRandom& StaticRnd();

@@ -132,13 +132,17 @@ For::For(const QString& variable, IExpressionPtr from, IExpressionPtr to, IExpre
         Step = std::make_shared<NumericConstant>(1.0);
 }
 
+bool For::IsStarted(const QvRunContext& context) const { return context.StartedLoops.contains(this); }
+
+void For::ResetIsStarted(QvRunContext& context) { context.StartedLoops.remove(this); }
+
 void For::RunAsync(QvRunContext& context)
 {
     if (context.PCDelta == 1)
-        Started = false;
-    if (Started)
+        ResetIsStarted(context);
+    if (IsStarted(context))
         return;
-    Started = true;
+    context.StartedLoops.insert(this);
     const double from = From ? From->EvalAsync(context).AsDouble() : NaN;
     CurrValue = QvValue(from);
     context.Set(Variable, from);
@@ -174,7 +178,7 @@ void Next::RunAsync(QvRunContext& context)
         if (Owner != ForData->Owner)
             context.PCIsChanged = true;
     } else {
-        ForData->ForStatement->Started = false;
+        ForData->ForStatement->ResetIsStarted(context);
     }
 }
 

@@ -76,11 +76,11 @@ public:
     IExpressionPtr From;
     IExpressionPtr To;
     IExpressionPtr Step;
-    bool Started = false;
     QvValue CurrValue;
 
-    bool IsStarted() const { return Started; }
-    void ResetIsStarted() { Started = false; }
+    // Whether this loop runs in the given context (FOR reached from its NEXT).
+    bool IsStarted(const QvRunContext& context) const;
+    void ResetIsStarted(QvRunContext& context);
     // Steps the variable and answers whether the body runs again.
     bool UpdateVariableAsync(QvRunContext& context);
     void RunAsync(QvRunContext& context) override;
