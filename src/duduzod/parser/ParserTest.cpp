@@ -201,21 +201,28 @@ int ParserTest::TestGroup(const StatementParser& p, const char* group)
 
 int ParserTest::TestCompileSpeed(const StatementParser& p, int nlines)
 {
+    int errors = 0;
+    const double linesPerMs = MeasureCompileSpeed(p, nlines, errors);
+    int result = errors > 0 ? 1 : 0;
+    if (linesPerMs < 500.0)
+        result += 1;
+    return result;
+}
+
+double ParserTest::MeasureCompileSpeed(const StatementParser& p, int nlines, int& errors)
+{
     QString text;
     for (int i = 0; i < nlines; ++i)
         text += QStringLiteral("LET a=b AND c OR d AND e\n");
     QElapsedTimer timer;
     timer.start();
     const auto lines = Lexer::SplitIntoLines(text);
-    int errors = 0;
+    errors = 0;
     for (const auto& line : lines)
         if (!p.ParseStatement(ROS(line.second), StatementParser::ParseSwitches::Normal).IsSuccess())
             ++errors;
     const double elapsedMs = std::max<double>(timer.nsecsElapsed() / 1e6, 1e-6);
-    int result = errors > 0 ? 1 : 0;
-    if (double(lines.size()) / elapsedMs < 500.0)
-        result += 1;
-    return result;
+    return double(lines.size()) / elapsedMs;
 }
 
 int ParserTest::TestAllMdFiles(const StatementParser& p)

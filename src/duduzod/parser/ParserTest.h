@@ -77,6 +77,8 @@ public:
 
     // 1 when a line failed, plus 1 when fewer than 500 lines were parsed per millisecond.
     static int TestCompileSpeed(const StatementParser& p, int nlines);
+    // The measurement behind it: lines parsed per millisecond, and the lines that failed.
+    static double MeasureCompileSpeed(const StatementParser& p, int nlines, int& errors);
     // Parses every program of the installed sample packages.
     static int TestAllMdFiles(const StatementParser& p);
     // 0, or 1 when the folder or one of its package files cannot be read.
