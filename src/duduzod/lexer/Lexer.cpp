@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
+#include <unordered_map>
+#include <vector>
 
 namespace DuDuzod {
 
@@ -14,9 +16,49 @@ using ST = LexerTypes::SymbolType;
 using OT = LexerTypes::OperatorType;
 using C = LexerTypes::Cmd;
 
+// One-character texts of the ASCII range, made once: most operators and
+// punctuation are one character, and a word's text then needs no storage.
+const QString& AsciiText(char16_t c)
+{
+    static const char16_t chars[128] = {
+        0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+        16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,
+        32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47,
+        48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63,
+        64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79,
+        80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95,
+        96, 97, 98, 99, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111,
+        112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127};
+    static const QList<QString> texts = [] {
+        QList<QString> list;
+        list.reserve(128);
+        for (int i = 0; i < 128; ++i)
+            list.append(QString::fromRawData(reinterpret_cast<const QChar*>(chars + i), 1));
+        return list;
+    }();
+    return texts[c];
+}
+
 QString Take(const ROS& span, int count)
 {
+    if (count == 1 && span.CurrIndex < span.Text.size()) {
+        const char16_t c = span.Text.at(span.CurrIndex).unicode();
+        if (c < 128)
+            return AsciiText(c);
+    }
     return span.Text.mid(span.CurrIndex, count);
+}
+
+// Keywords are upper-case letters with at most a "$": anything else is no
+// keyword, and needs no table lookup.
+bool CouldBeKeyword(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'A' && u <= u'Z') || u == u'$'))
+            return false;
+    }
+    return true;
 }
 
 const QHash<QString, C>& PrimaryTable()
@@ -94,6 +136,60 @@ Lexer::Lexer()
 {
 }
 
+// Slots by place and switch: a directly indexed array in chunks for the
+// places of ordinary lines, a map beyond. Slots never move once made, and a
+// slot counts only when it belongs to the current text's generation.
+struct Lexer::ReadTable
+{
+    struct Slot
+    {
+        unsigned generation = 0;
+        LexerResultTuple result{LexerStatus(LexerStatus::ResultType::Error)};
+    };
+    static constexpr int ChunkPlaces = 64;
+    static constexpr int DirectPlaces = 4096;
+
+    QString text;
+    unsigned generation = 0;
+    std::vector<std::unique_ptr<Slot[]>> chunks;
+    std::unordered_map<qint64, Slot> far;
+
+    // Starts over when the text is another one.
+    void UseText(const QString& t)
+    {
+        if (generation != 0 && t.constData() == text.constData() && t.size() == text.size())
+            return;
+        text = t;
+        far.clear();
+        if (++generation == 0) { // wrapped: no slot may look current by chance
+            chunks.clear();
+            generation = 1;
+        }
+    }
+
+    Slot& SlotFor(int index, LexerSwitches switches)
+    {
+        const int key = index * 2 + (switches == LexerSwitches::PreferOperators ? 1 : 0);
+        if (index >= 0 && index < DirectPlaces) {
+            const std::size_t chunk = std::size_t(key / (2 * ChunkPlaces));
+            if (chunk >= chunks.size())
+                chunks.resize(chunk + 1);
+            if (!chunks[chunk])
+                chunks[chunk] = std::make_unique<Slot[]>(2 * ChunkPlaces);
+            return chunks[chunk][key % (2 * ChunkPlaces)];
+        }
+        return far[key];
+    }
+};
+
+Lexer::~Lexer() = default;
+
+QStringList& Lexer::Externals()
+{
+    reads.reset(); // what is read may change with the list
+    return externals;
+}
+
 Lexer::Lexer(const Lexer& other)
     : ReservedPrimaryWords(other.ReservedPrimaryWords)
     , ReservedSecondaryWords(other.ReservedSecondaryWords)
@@ -111,7 +207,7 @@ Lexer& Lexer::operator=(const Lexer& other)
         ReservedOperatorWords = other.ReservedOperatorWords;
         ReservedCorvaneOperatorWords = other.ReservedCorvaneOperatorWords;
         externals = other.externals;
-        cache.reset();
+        reads.reset();
     }
     return *this;
 }
@@ -225,6 +321,8 @@ bool Lexer::IsIdentifierRest(QChar c)
 
 bool Lexer::IsColor(const QString& text) const
 {
+    if (text.size() < 3 || text.size() > 6 || text.at(0).unicode() < u'B' || text.at(0).unicode() > u'Y')
+        return false;
     static const QStringList colors = {"BLACK", "BLUE", "RED", "GREEN", "CYAN", "YELLOW", "WHITE", "NONE"};
     return colors.contains(text);
 }
@@ -458,29 +556,34 @@ std::optional<Word> Lexer::LexIdentiferEtc(const ROS& input) const
     int i = 1 + RunLength(input, 1, &Lexer::IsIdentifierRest);
     Word word(Take(input, i), SymbolType::Identifier);
 
-    if (auto it = ReservedPrimaryWords.constFind(word.Text); it != ReservedPrimaryWords.constEnd()) {
+    const bool keyword = CouldBeKeyword(word.Text);
+    if (!keyword) {
+    } else if (auto it = ReservedPrimaryWords.constFind(word.Text); it != ReservedPrimaryWords.constEnd()) {
         word.SymbolType = it.value() == Cmd::REM ? SymbolType::CommentBegin : SymbolType::Reserved;
         word.Cmd = it.value();
         return word;
     }
-    if (auto it = ReservedSecondaryWords.constFind(word.Text); it != ReservedSecondaryWords.constEnd()) {
+    if (!keyword) {
+    } else if (auto it = ReservedSecondaryWords.constFind(word.Text); it != ReservedSecondaryWords.constEnd()) {
         word.SymbolType = SymbolType::Reserved;
         word.Cmd = it.value();
         return word;
     }
-    if (auto it = ReservedOperatorWords.constFind(word.Text); it != ReservedOperatorWords.constEnd()) {
+    if (!keyword) {
+    } else if (auto it = ReservedOperatorWords.constFind(word.Text); it != ReservedOperatorWords.constEnd()) {
         word.SymbolType = SymbolType::Operator;
         word.OperatorType = OperatorType::Logic;
         word.Cmd = it.value();
         return word;
     }
-    if (auto it = ReservedCorvaneOperatorWords.constFind(word.Text); it != ReservedCorvaneOperatorWords.constEnd()) {
+    if (!keyword) {
+    } else if (auto it = ReservedCorvaneOperatorWords.constFind(word.Text); it != ReservedCorvaneOperatorWords.constEnd()) {
         word.SymbolType = SymbolType::Operator;
         word.OperatorType = OperatorType::Corvane;
         word.Cmd = it.value();
         return word;
     }
-    if (externals.contains(word.Text)) {
+    if (!externals.isEmpty() && externals.contains(word.Text)) {
         word.SymbolType = SymbolType::External;
         return word;
     }
@@ -556,27 +659,73 @@ LexerResultTuple Lexer::LexWord(const ROS& input, LexerSwitches switches) const
 
 LexerResultTuple Lexer::LexWordSkipWS(const ROS& input, LexerSwitches switches) const
 {
-    if (!cache)
-        cache = std::make_unique<CachedRead[]>(CacheSize);
-    CachedRead& entry = cache[(input.CurrIndex * 2 + int(switches)) % CacheSize];
-    if (entry.result && entry.index == input.CurrIndex && entry.switches == switches
-        && entry.text.constData() == input.Text.constData() && entry.text.size() == input.Text.size())
-        return *entry.result;
-    entry.text = input.Text;
-    entry.index = input.CurrIndex;
-    entry.switches = switches;
-    entry.result = ReadSkippingWS(input, switches);
-    return *entry.result;
+    return LexWordSkipWSRef(input, switches);
 }
+
+const LexerResultTuple& Lexer::LexWordSkipWSRef(const ROS& input, LexerSwitches switches) const
+{
+    if (!reads)
+        reads = std::make_unique<ReadTable>();
+    reads->UseText(input.Text);
+    ReadTable::Slot& slot = reads->SlotFor(input.CurrIndex, switches);
+    if (slot.generation != reads->generation) {
+        slot.result = ReadSkippingWS(input, switches);
+        slot.generation = reads->generation;
+    }
+    return slot.result;
+}
+
+namespace {
+
+// The length of the blank or flag word LexWord would read at from, and its
+// kind; 0 when the word there is none.
+int BlankOrFlagLength(const ROS& input, int from, LexerTypes::SymbolType& kind)
+{
+    const int n = input.Length();
+    const QChar c = input[from];
+    const char16_t u = c.unicode();
+    if (u == u' ' || u == u'\t' || u == u'\r' || u == u'\v' || Lexer::IsCarriageReturnArrow(c)) {
+        kind = ST::WS;
+        return RunLength(input, from, &Lexer::IsWS);
+    }
+    if (Lexer::IsFlagChar(c)) {
+        kind = ST::Flag;
+        return 1;
+    }
+    if (c.isHighSurrogate() && from + 1 < n && input[from + 1].isLowSurrogate()) {
+        switch (QChar::surrogateToUcs4(c, input[from + 1])) {
+        case 0x1F3C1: case 0x1F6A9: case 0x1F3F4: case 0x1F38C: case 0x1F4EA:
+        case 0x1F4EC: case 0x1F4EB: case 0x1F3F3: case 0x1F4ED:
+            kind = ST::Flag;
+            return 2;
+        default:
+            break;
+        }
+    }
+    return 0;
+}
+
+} // namespace
 
 LexerResultTuple Lexer::ReadSkippingWS(const ROS& input, LexerSwitches switches) const
 {
-    LexerResultTuple result = LexWord(input, switches);
+    // Blanks and flags are stepped over in place rather than read as words;
+    // the last one is the word when nothing follows it.
+    const int n = input.Length();
     int skipped = 0;
-    while (result.IsSuccess() && result.Word->IsWS() && !result.RemainingSpan->IsEmpty()) {
-        skipped += result.Word->Text.size();
-        result = LexWord(*result.RemainingSpan, switches);
+    while (skipped < n) {
+        SymbolType kind = SymbolType::WS;
+        const int length = BlankOrFlagLength(input, skipped, kind);
+        if (length == 0)
+            break;
+        if (skipped + length >= n) {
+            Word word(Take(input.Slice(skipped), length), kind);
+            word.TextLengthOffset = skipped;
+            return LexerResultTuple(LexerStatus(LexerStatus::ResultType::Success), word, input.Slice(n));
+        }
+        skipped += length;
     }
+    LexerResultTuple result = LexWord(skipped > 0 ? input.Slice(skipped) : input, switches);
     if (!result.IsSuccess())
         return LexerResultTuple(LexerStatus(LexerStatus::ResultType::Error));
     result.Word->TextLengthOffset = skipped;

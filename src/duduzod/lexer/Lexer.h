@@ -30,22 +30,23 @@ public:
     QHash<QString, Cmd> ReservedCorvaneOperatorWords;
 
     Lexer();
+    ~Lexer();
     // Copies share the tables and names, not the recent reads.
     Lexer(const Lexer& other);
     Lexer& operator=(const Lexer& other);
 
     // Names to be classified External (only the editor's lexer fills it).
-    QStringList& Externals()
-    {
-        cache.reset(); // what is read may change with the list
-        return externals;
-    }
+    QStringList& Externals();
     const QStringList& Externals() const { return externals; }
 
     // Every word of a row, for colouring; after REM the rest is comment text.
     QList<Word> LexInput(const ROS& input) const;
     LexerResultTuple LexWord(const ROS& input, LexerSwitches switches = LexerSwitches::Normal) const;
     LexerResultTuple LexWordSkipWS(const ROS& input, LexerSwitches switches = LexerSwitches::Normal) const;
+    // The same read without a copy. The reference stays valid until this
+    // lexer reads from another text (or is assigned, or Externals changes).
+    const LexerResultTuple& LexWordSkipWSRef(const ROS& input,
+                                             LexerSwitches switches = LexerSwitches::Normal) const;
 
     // The logical lines: (count of physical lines, text) pairs.
     static QList<QPair<int, QString>> SplitIntoLines(const QString& programText);
@@ -96,18 +97,11 @@ private:
 
     QStringList externals;
 
-    // The parsers read the same place again at every precedence level, so
-    // recent reads are kept, one slot per place. Each entry holds its text:
-    // the text's storage cannot be reused by another text while cached.
-    struct CachedRead
-    {
-        QString text;
-        int index = -1;
-        LexerSwitches switches = LexerSwitches::Normal;
-        std::optional<LexerResultTuple> result;
-    };
-    static constexpr int CacheSize = 128;
-    mutable std::unique_ptr<CachedRead[]> cache;
+    // The parsers read the same place of a line again at every precedence
+    // level, so the reads of the text last read are kept by place. The table
+    // holds the text itself, so its storage cannot be reused by another text.
+    struct ReadTable;
+    mutable std::unique_ptr<ReadTable> reads;
 };
 
 } // namespace DuDuzod

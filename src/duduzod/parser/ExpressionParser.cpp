@@ -11,20 +11,29 @@ using OT = Lexer::OperatorType;
 using Switches = Lexer::LexerSwitches;
 using R = ParserResultTuple;
 
-// The next word and the span after it. The lexer never fails on real
-// input; should it, the word is an empty blank, which ends every loop.
+// The next word and the span after it, as kept by the lexer: valid while
+// the parse reads from the same text. The lexer never fails on real input;
+// should it, the word is an empty blank, which ends every loop.
 struct Next
 {
-    Word word;
-    ROS after;
+    const Word* w;
+    const ROS* a;
+    const Word& word() const { return *w; }
+    const ROS& after() const { return *a; }
 };
+
+const Word& EmptyBlank()
+{
+    static const Word empty(QStringLiteral(""), ST::WS);
+    return empty;
+}
 
 Next Read(const Lexer& lexer, const ROS& span, Switches switches = Switches::Normal)
 {
-    LexerResultTuple r = lexer.LexWordSkipWS(span, switches);
+    const LexerResultTuple& r = lexer.LexWordSkipWSRef(span, switches);
     if (!r.IsSuccess())
-        return {Word(QStringLiteral(""), ST::WS), span};
-    return {*r.Word, *r.RemainingSpan};
+        return {&EmptyBlank(), &span};
+    return {&*r.Word, &*r.RemainingSpan};
 }
 
 bool IsPunctuation(const Word& word, const char* text)
@@ -42,8 +51,8 @@ bool IsLogic(const Word& word, const char* text)
 ParserResultTuple ExpressionParser::ParseExpression(const ROS& line) const
 {
     const Next first = Read(lexer, line);
-    if (first.word.SymbolType == ST::Reserved && first.word.Text == QLatin1String("INPUT"))
-        return ParseExpressionInput(first.word, first.after);
+    if (first.word().SymbolType == ST::Reserved && first.word().Text == QLatin1String("INPUT"))
+        return ParseExpressionInput(first.word(), first.after());
     return ParseExpressionOr(line);
 }
 
@@ -60,12 +69,12 @@ static ParserResultTuple LeftAssociative(const Lexer& lexer, const ROS& line, Op
     ROS span = first.RemainingSpan;
     for (;;) {
         const Next op = Read(lexer, span, switches);
-        if (!isOp(op.word))
+        if (!isOp(op.word()))
             return R::Success(tree, span);
-        ParserResultTuple right = operand(op.after);
+        ParserResultTuple right = operand(op.after());
         if (!right.IsSuccess())
-            return R::ExpectedExpression(op.after);
-        tree = std::make_shared<ParsedExpressionBinary>(tree, op.word, right.Expression());
+            return R::ExpectedExpression(op.after());
+        tree = std::make_shared<ParsedExpressionBinary>(tree, op.word(), right.Expression());
         span = right.RemainingSpan;
     }
 }
@@ -87,11 +96,11 @@ ParserResultTuple ExpressionParser::ParseExpressionAnd(const ROS& line) const
 ParserResultTuple ExpressionParser::ParseExpressionNot(const ROS& line) const
 {
     const Next first = Read(lexer, line);
-    if (IsLogic(first.word, "NOT")) {
-        ParserResultTuple operand = ParseExpressionCompare(first.after);
+    if (IsLogic(first.word(), "NOT")) {
+        ParserResultTuple operand = ParseExpressionCompare(first.after());
         if (!operand.IsSuccess())
-            return R::ExpectedExpression(first.after);
-        return R::Success(std::make_shared<ParsedExpressionPrefix>(first.word, operand.Expression()),
+            return R::ExpectedExpression(first.after());
+        return R::Success(std::make_shared<ParsedExpressionPrefix>(first.word(), operand.Expression()),
                           operand.RemainingSpan);
     }
     return ParseExpressionCompare(line);
@@ -131,12 +140,12 @@ ParserResultTuple ExpressionParser::ParseExpressionRaiseToThePower(const ROS& li
     ROS span = first.RemainingSpan;
     for (;;) {
         const Next op = Read(lexer, span);
-        if (op.word.OperatorType != OT::RaiseToThePower)
+        if (op.word().OperatorType != OT::RaiseToThePower)
             break;
-        ParserResultTuple operand = ParseExpressionUnary(op.after);
+        ParserResultTuple operand = ParseExpressionUnary(op.after());
         if (!operand.IsSuccess())
             break; // a dangling "**" stays unread
-        operators.append(op.word);
+        operators.append(op.word());
         operands.append(operand.Expression());
         span = operand.RemainingSpan;
     }
@@ -149,22 +158,22 @@ ParserResultTuple ExpressionParser::ParseExpressionRaiseToThePower(const ROS& li
 ParserResultTuple ExpressionParser::ParseExpressionUnary(const ROS& line) const
 {
     const Next first = Read(lexer, line);
-    if (first.word.OperatorType == OT::Corvane) {
-        ParserResultTuple operand = ParseExpressionUnary(first.after);
+    if (first.word().OperatorType == OT::Corvane) {
+        ParserResultTuple operand = ParseExpressionUnary(first.after());
         if (!operand.IsSuccess())
             return R::ExpectedExpression(line);
-        return R::Success(std::make_shared<ParsedExpressionPrefix>(first.word, operand.Expression()),
+        return R::Success(std::make_shared<ParsedExpressionPrefix>(first.word(), operand.Expression()),
                           operand.RemainingSpan);
     }
-    if (first.word.OperatorType == OT::Subtraction) {
-        ParserResultTuple operand = ParseExpressionUnary(first.after);
+    if (first.word().OperatorType == OT::Subtraction) {
+        ParserResultTuple operand = ParseExpressionUnary(first.after());
         if (!operand.IsSuccess())
-            return R::ExpectedExpression(first.after);
+            return R::ExpectedExpression(first.after());
         Word zero(QStringLiteral("0"), ST::Number);
         zero.Value = 0;
         zero.ValueNiceFormat = QStringLiteral("F0");
         auto zeroLiteral = std::make_shared<ParsedExpressionLiteralNumeric>(zero);
-        return R::Success(std::make_shared<ParsedExpressionBinary>(zeroLiteral, first.word, operand.Expression()),
+        return R::Success(std::make_shared<ParsedExpressionBinary>(zeroLiteral, first.word(), operand.Expression()),
                           operand.RemainingSpan);
     }
     return ParseExpressionRootPower(line);
@@ -173,39 +182,39 @@ ParserResultTuple ExpressionParser::ParseExpressionUnary(const ROS& line) const
 ParserResultTuple ExpressionParser::ParseExpressionRootPower(const ROS& line) const
 {
     const Next first = Read(lexer, line);
-    if (first.word.SymbolType == ST::Operator && first.word.OperatorType == OT::Root) {
-        ParserResultTuple operand = ParseExpressionRootPower(first.after);
+    if (first.word().SymbolType == ST::Operator && first.word().OperatorType == OT::Root) {
+        ParserResultTuple operand = ParseExpressionRootPower(first.after());
         if (!operand.IsSuccess())
-            return R::ExpectedExpression(first.after);
-        return R::Success(std::make_shared<ParsedExpressionPrefix>(first.word, operand.Expression()),
+            return R::ExpectedExpression(first.after());
+        return R::Success(std::make_shared<ParsedExpressionPrefix>(first.word(), operand.Expression()),
                           operand.RemainingSpan);
     }
     ParserResultTuple atom = ParseExpressionAtom(line);
     if (!atom.IsSuccess())
         return R::ExpectedExpression(line);
     const Next power = Read(lexer, atom.RemainingSpan);
-    if (power.word.OperatorType == OT::Power)
-        return R::Success(std::make_shared<ParsedExpressionSuffix>(atom.Expression(), power.word), power.after);
+    if (power.word().OperatorType == OT::Power)
+        return R::Success(std::make_shared<ParsedExpressionSuffix>(atom.Expression(), power.word()), power.after());
     return atom;
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionAtom(const ROS& line) const
 {
     const Next first = Read(lexer, line);
-    const Word& word = first.word;
+    const Word& word = first.word();
     if (IsPunctuation(word, "(")) {
-        ParserResultTuple inner = ParseExpression(first.after);
+        ParserResultTuple inner = ParseExpression(first.after());
         if (!inner.IsSuccess())
-            return R::ExpectedExpression(first.after);
+            return R::ExpectedExpression(first.after());
         const Next close = Read(lexer, inner.RemainingSpan);
-        if (close.word.Text != QLatin1String(")"))
-            return R::Expected(QStringLiteral(")"), close.after);
-        return R::Success(std::make_shared<ParsedExpressionParenthesis>(inner.Expression()), close.after);
+        if (close.word().Text != QLatin1String(")"))
+            return R::Expected(QStringLiteral(")"), close.after());
+        return R::Success(std::make_shared<ParsedExpressionParenthesis>(inner.Expression()), close.after());
     }
     if (word.SymbolType == ST::Number)
-        return R::Success(std::make_shared<ParsedExpressionLiteralNumeric>(word), first.after);
+        return R::Success(std::make_shared<ParsedExpressionLiteralNumeric>(word), first.after());
     if (word.SymbolType == ST::String)
-        return R::Success(std::make_shared<ParsedExpressionLiteralString>(word), first.after);
+        return R::Success(std::make_shared<ParsedExpressionLiteralString>(word), first.after());
     if (word.SymbolType == ST::Identifier)
         return ParseExpressionVariableOrFunctionCall(line);
     return R::ExpectedExpression(line);
@@ -214,24 +223,24 @@ ParserResultTuple ExpressionParser::ParseExpressionAtom(const ROS& line) const
 ParserResultTuple ExpressionParser::ParseExpressionVariableOrFunctionCall(const ROS& line) const
 {
     const Next name = Read(lexer, line);
-    if (name.word.SymbolType != ST::Identifier)
+    if (name.word().SymbolType != ST::Identifier)
         return R::ExpectedIdentifier(line);
-    const Next bracket = Read(lexer, name.after);
-    const bool call = IsPunctuation(bracket.word, "(");
-    if (call || IsPunctuation(bracket.word, "[")) {
-        ParserResultTuple list = ParseExpressionList(bracket.after, call ? QStringLiteral(")") : QStringLiteral("]"));
+    const Next bracket = Read(lexer, name.after());
+    const bool call = IsPunctuation(bracket.word(), "(");
+    if (call || IsPunctuation(bracket.word(), "[")) {
+        ParserResultTuple list = ParseExpressionList(bracket.after(), call ? QStringLiteral(")") : QStringLiteral("]"));
         if (list.IsSuccess()) {
-            auto indexes = std::dynamic_pointer_cast<ParsedExpressionList>(list.Result);
+            auto indexes = std::static_pointer_cast<ParsedExpressionList>(list.Result);
             ParsedExpressionPtr result;
             if (call)
-                result = std::make_shared<ParsedExpressionFunction>(name.word, indexes);
+                result = std::make_shared<ParsedExpressionFunction>(name.word(), indexes);
             else
-                result = std::make_shared<ParsedExpressionArray>(name.word, indexes);
+                result = std::make_shared<ParsedExpressionArray>(name.word(), indexes);
             return R::Success(result, list.RemainingSpan);
         }
         // A list that fails leaves the plain name; the caller reports what is left.
     }
-    return R::Success(std::make_shared<ParsedExpressionIdentifier>(name.word), name.after);
+    return R::Success(std::make_shared<ParsedExpressionIdentifier>(name.word()), name.after());
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionList(const ROS& line, const QString& expecting) const
@@ -242,20 +251,20 @@ ParserResultTuple ExpressionParser::ParseExpressionList(const ROS& line, const Q
     ROS span = previousOk ? previous.RemainingSpan : line;
     for (;;) {
         const Next next = Read(lexer, span);
-        if (next.word.Text == QLatin1String(",")) {
+        if (next.word().Text == QLatin1String(",")) {
             if (!previousOk)
                 return R::Expected(QStringLiteral("expression before the comma in the argument list"), span);
             list->List.append(previous.Expression());
-            previous = ParseExpression(next.after);
+            previous = ParseExpression(next.after());
             if (!previous.IsSuccess())
-                return R::Expected(QStringLiteral("expression to continue the argument list"), next.after);
+                return R::Expected(QStringLiteral("expression to continue the argument list"), next.after());
             span = previous.RemainingSpan;
             continue;
         }
-        if (next.word.Text == expecting) {
+        if (next.word().Text == expecting) {
             if (previousOk)
                 list->List.append(previous.Expression());
-            return R::Success(list, next.after);
+            return R::Success(list, next.after());
         }
         return R::Expected(QStringLiteral(","), span);
     }
@@ -264,16 +273,16 @@ ParserResultTuple ExpressionParser::ParseExpressionList(const ROS& line, const Q
 ParserResultTuple ExpressionParser::ParseExpressionFunctionCall(const ROS& line) const
 {
     const Next name = Read(lexer, line);
-    if (name.word.SymbolType != ST::Identifier)
+    if (name.word().SymbolType != ST::Identifier)
         return R::ExpectedIdentifier(line);
-    const Next bracket = Read(lexer, name.after);
-    if (!IsPunctuation(bracket.word, "("))
-        return R::Expected(QStringLiteral("(arguments)"), name.after);
-    ParserResultTuple list = ParseExpressionList(bracket.after, QStringLiteral(")"));
+    const Next bracket = Read(lexer, name.after());
+    if (!IsPunctuation(bracket.word(), "("))
+        return R::Expected(QStringLiteral("(arguments)"), name.after());
+    ParserResultTuple list = ParseExpressionList(bracket.after(), QStringLiteral(")"));
     if (!list.IsSuccess())
         return list;
-    auto indexes = std::dynamic_pointer_cast<ParsedExpressionList>(list.Result);
-    return R::Success(std::make_shared<ParsedExpressionFunction>(name.word, indexes), list.RemainingSpan);
+    auto indexes = std::static_pointer_cast<ParsedExpressionList>(list.Result);
+    return R::Success(std::make_shared<ParsedExpressionFunction>(name.word(), indexes), list.RemainingSpan);
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionInput(const Word& input, const ROS& line) const
@@ -283,11 +292,11 @@ ParserResultTuple ExpressionParser::ParseExpressionInput(const Word& input, cons
     ROS span = line;
     for (;;) {
         const Next next = Read(lexer, span);
-        const Word& word = next.word;
+        const Word& word = next.word();
         if (word.SymbolType == ST::Reserved && (word.Cmd == Lexer::Cmd::DEFAULT || word.Cmd == Lexer::Cmd::PROMPT)) {
-            ParserResultTuple value = ParseExpression(next.after);
+            ParserResultTuple value = ParseExpression(next.after());
             if (!value.IsSuccess())
-                return R::ExpectedExpression(next.after);
+                return R::ExpectedExpression(next.after());
             (word.Cmd == Lexer::Cmd::DEFAULT ? defaultValue : prompt) = value.Expression();
             span = value.RemainingSpan;
             continue;
@@ -298,9 +307,9 @@ ParserResultTuple ExpressionParser::ParseExpressionInput(const Word& input, cons
                 defaultValue = std::make_shared<ParsedExpressionLiteralString>(empty);
             if (!prompt)
                 prompt = std::make_shared<ParsedExpressionLiteralString>(empty);
-            return R::Success(std::make_shared<ParsedExpressionInput>(input, defaultValue, prompt), next.after);
+            return R::Success(std::make_shared<ParsedExpressionInput>(input, defaultValue, prompt), next.after());
         }
-        return R::ExpectedReservedWord(QStringLiteral("DEFAULT or PROMPT"), next.after);
+        return R::ExpectedReservedWord(QStringLiteral("DEFAULT or PROMPT"), next.after());
     }
 }
 

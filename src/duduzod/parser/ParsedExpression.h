@@ -27,6 +27,7 @@ public:
     ExpressionType Type;
 
     explicit ParsedExpression(ExpressionType type) : Type(type) {}
+    bool IsExpressionRecord() const override { return true; }
 };
 
 using ParsedExpressionPtr = std::shared_ptr<ParsedExpression>;

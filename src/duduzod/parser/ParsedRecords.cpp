@@ -38,7 +38,9 @@ QString JoinWords(const QList<Word>& words, const QString& separator)
 
 std::shared_ptr<ParsedExpression> ParserResultTuple::Expression() const
 {
-    return std::dynamic_pointer_cast<ParsedExpression>(Result);
+    if (!Result || !Result->IsExpressionRecord())
+        return nullptr;
+    return std::static_pointer_cast<ParsedExpression>(Result);
 }
 
 QString ParserResultTuple::ToString() const

@@ -24,6 +24,9 @@ public:
 
     // The canonical program text of the record.
     virtual QString ToString() const { return QString(); }
+    // True for expression records (cheaper than a dynamic cast, which the
+    // parsers would otherwise make at every precedence level).
+    virtual bool IsExpressionRecord() const { return false; }
 };
 
 using ParsedResultPtr = std::shared_ptr<ParsedResult>;

@@ -13,19 +13,29 @@ using OT = Lexer::OperatorType;
 using C = Lexer::Cmd;
 using R = ParserResultTuple;
 
+// The next word and the span after it, as kept by the lexer: valid while
+// the parse reads from the same text.
 struct Next
 {
-    Word word;
-    ROS after;
+    const Word* w;
+    const ROS* a;
     bool ok = true;
+    const Word& word() const { return *w; }
+    const ROS& after() const { return *a; }
 };
+
+const Word& EmptyBlank()
+{
+    static const Word empty(QStringLiteral(""), ST::WS);
+    return empty;
+}
 
 Next Read(const Lexer& lexer, const ROS& span)
 {
-    LexerResultTuple r = lexer.LexWordSkipWS(span, Lexer::LexerSwitches::Normal);
+    const LexerResultTuple& r = lexer.LexWordSkipWSRef(span, Lexer::LexerSwitches::Normal);
     if (!r.IsSuccess())
-        return {Word(QStringLiteral(""), ST::WS), span, false};
-    return {*r.Word, *r.RemainingSpan, true};
+        return {&EmptyBlank(), &span, false};
+    return {&*r.Word, &*r.RemainingSpan, true};
 }
 
 bool IsPunctuation(const Word& word, const char* text)
@@ -106,10 +116,10 @@ ParserResultTuple StatementParser::ParseStatement(const ROS& line, ParseSwitches
         break;
     case ST::Identifier: {
         const Next next = Read(lexer, afterFirst);
-        if (next.word.Text == QLatin1String("=")) {
+        if (next.word().Text == QLatin1String("=")) {
             result = ParseLET(first, statementSpan);
             code = C::LET;
-        } else if (next.word.Text == QLatin1String("(")) {
+        } else if (next.word().Text == QLatin1String("(")) {
             result = ParseCALL(first, statementSpan);
             code = C::CALL;
             // name(...) = value is an assignment to an element.
@@ -196,7 +206,7 @@ ParserResultTuple StatementParser::ParseStatement(const ROS& line, ParseSwitches
 
     if (result.IsSuccess() && switches != ParseSwitches::AllowExtra) {
         const Next extra = Read(lexer, result.RemainingSpan);
-        if (!extra.word.IsWS()) {
+        if (!extra.word().IsWS()) {
             const int index = line.Length() - result.RemainingSpan.Length();
             result.Status = ParserStatus(ParserStatus::ResultType::Error,
                                          QStringLiteral("ERROR: Additional items after end of line\n")
@@ -213,20 +223,20 @@ ParserResultTuple StatementParser::ParseASSERT(const Word& firstWord, const ROS&
     const Next open = Read(lexer, line);
     if (!open.ok)
         return R::Expected(QStringLiteral("( equality-expression )"), line);
-    if (!IsPunctuation(open.word, "("))
+    if (!IsPunctuation(open.word(), "("))
         return R::Expected(QStringLiteral("("), line);
-    ParserResultTuple comparison = ExpressionParser(lexer).ParseExpressionCompare(open.after);
+    ParserResultTuple comparison = ExpressionParser(lexer).ParseExpressionCompare(open.after());
     if (!comparison.IsSuccess())
-        return R::ExpectedExpression(open.after);
+        return R::ExpectedExpression(open.after());
     auto binary = std::dynamic_pointer_cast<ParsedExpressionBinary>(comparison.Result);
     if (!binary || binary->Op.OperatorType != OT::Compare)
-        return R::Expected(QStringLiteral("equality-expression"), open.after);
+        return R::Expected(QStringLiteral("equality-expression"), open.after());
     const Next close = Read(lexer, comparison.RemainingSpan);
     if (!close.ok)
         return R::Expected(QStringLiteral("( equality-expression )"), comparison.RemainingSpan);
-    if (!IsPunctuation(close.word, ")"))
+    if (!IsPunctuation(close.word(), ")"))
         return R::Expected(QStringLiteral(")"), comparison.RemainingSpan);
-    return R::Success(std::make_shared<ParsedASSERT>(firstWord, binary), close.after);
+    return R::Success(std::make_shared<ParsedASSERT>(firstWord, binary), close.after());
 }
 
 ParserResultTuple StatementParser::ParseBEEP(const Word&, const ROS& line) const
@@ -234,16 +244,16 @@ ParserResultTuple StatementParser::ParseBEEP(const Word&, const ROS& line) const
     const ExpressionParser expressions(lexer);
     ParserResultTuple duration = expressions.ParseExpression(line);
     if (!duration.IsSuccess()) {
-        if (Read(lexer, line).word.IsWS())
+        if (Read(lexer, line).word().IsWS())
             return R::Success(std::make_shared<ParsedBEEP>(), line);
         return R::ExpectedExpression(line);
     }
     const Next comma = Read(lexer, duration.RemainingSpan);
-    if (!IsPunctuation(comma.word, ","))
+    if (!IsPunctuation(comma.word(), ","))
         return R::Expected(QStringLiteral(","), duration.RemainingSpan);
-    ParserResultTuple pitch = expressions.ParseExpression(comma.after);
+    ParserResultTuple pitch = expressions.ParseExpression(comma.after());
     if (!pitch.IsSuccess())
-        return R::ExpectedExpression(comma.after);
+        return R::ExpectedExpression(comma.after());
     return R::Success(std::make_shared<ParsedBEEP>(duration.Expression(), pitch.Expression()), pitch.RemainingSpan);
 }
 
@@ -261,8 +271,8 @@ ParserResultTuple StatementParser::ParseCLS(const Word&, const ROS& line) const
     // A colour name or else an expression.
     auto colour = [&](const ROS& span) -> ParserResultTuple {
         const Next next = Read(lexer, span);
-        if (lexer.IsColor(next.word.Text))
-            return R::Success(std::make_shared<ParsedExpressionColorName>(next.word), next.after);
+        if (lexer.IsColor(next.word().Text))
+            return R::Success(std::make_shared<ParsedExpressionColorName>(next.word()), next.after());
         ParserResultTuple value = expressions.ParseExpression(span);
         if (!value.IsSuccess())
             return R::ExpectedExpression(span);
@@ -272,12 +282,12 @@ ParserResultTuple StatementParser::ParseCLS(const Word&, const ROS& line) const
     const Next first = Read(lexer, line);
     if (!first.ok)
         return R::ExpectedExpression(line);
-    if (first.word.IsWS())
+    if (first.word().IsWS())
         return R::Success(std::make_shared<ParsedCLS>(), line);
     ParserResultTuple background = colour(line);
     if (!background.IsSuccess())
         return background;
-    if (Read(lexer, background.RemainingSpan).word.IsWS())
+    if (Read(lexer, background.RemainingSpan).word().IsWS())
         return R::Success(std::make_shared<ParsedCLS>(background.Expression(), nullptr), background.RemainingSpan);
     ParserResultTuple foreground = colour(background.RemainingSpan);
     if (!foreground.IsSuccess())
@@ -302,20 +312,20 @@ ParserResultTuple StatementParser::ParseDATA(const Word&, const ROS& line) const
     ROS span = line;
     for (;;) {
         const Next constant = Read(lexer, span);
-        if (constant.word.SymbolType == ST::Number)
-            constants.append(std::make_shared<ParsedExpressionLiteralNumeric>(constant.word));
-        else if (constant.word.SymbolType == ST::String)
-            constants.append(std::make_shared<ParsedExpressionLiteralString>(constant.word));
-        else if (constant.word.SymbolType == ST::MalformedString)
+        if (constant.word().SymbolType == ST::Number)
+            constants.append(std::make_shared<ParsedExpressionLiteralNumeric>(constant.word()));
+        else if (constant.word().SymbolType == ST::String)
+            constants.append(std::make_shared<ParsedExpressionLiteralString>(constant.word()));
+        else if (constant.word().SymbolType == ST::MalformedString)
             return R::Expected(QStringLiteral("missing quote"), span);
         else
             return R::ExpectedConstant(span);
-        const Next after = Read(lexer, constant.after);
-        if (after.ok && after.word.IsWS())
-            return R::Success(std::make_shared<ParsedDATA>(constants), after.after);
-        if (!IsPunctuation(after.word, ","))
-            return R::Expected(QStringLiteral(","), constant.after);
-        span = after.after;
+        const Next after = Read(lexer, constant.after());
+        if (after.ok && after.word().IsWS())
+            return R::Success(std::make_shared<ParsedDATA>(constants), after.after());
+        if (!IsPunctuation(after.word(), ","))
+            return R::Expected(QStringLiteral(","), constant.after());
+        span = after.after();
     }
 }
 
@@ -323,35 +333,35 @@ ParserResultTuple StatementParser::ParseDIM(const Word&, const ROS& line) const
 {
     const ExpressionParser expressions(lexer);
     const Next name = Read(lexer, line);
-    if (!name.ok || name.word.SymbolType != ST::Identifier)
+    if (!name.ok || name.word().SymbolType != ST::Identifier)
         return R::ExpectedIdentifier(line);
-    const Next open = Read(lexer, name.after);
-    if (!IsPunctuation(open.word, "("))
-        return R::Expected(QStringLiteral("("), open.after);
+    const Next open = Read(lexer, name.after());
+    if (!IsPunctuation(open.word(), "("))
+        return R::Expected(QStringLiteral("("), open.after());
 
     ParsedExpressionPtr size1, size2;
-    ROS span = open.after;
+    ROS span = open.after();
     ParserResultTuple first = expressions.ParseExpression(span);
     if (first.IsSuccess()) {
         size1 = first.Expression();
         span = first.RemainingSpan;
     }
     Next next = Read(lexer, span);
-    if (IsPunctuation(next.word, ",")) {
-        ParserResultTuple second = expressions.ParseExpression(next.after);
+    if (IsPunctuation(next.word(), ",")) {
+        ParserResultTuple second = expressions.ParseExpression(next.after());
         if (second.IsSuccess()) {
             size2 = second.Expression();
             span = second.RemainingSpan;
             next = Read(lexer, span);
         } else {
-            span = next.after; // the check below fails on the comma
+            span = next.after(); // the check below fails on the comma
         }
     }
     if (!next.ok)
         return R::ExpectedIdentifier(span);
-    if (!IsPunctuation(next.word, ")"))
+    if (!IsPunctuation(next.word(), ")"))
         return R::Expected(QStringLiteral(")"), span);
-    return R::Success(std::make_shared<ParsedDIM>(name.word, size1, size2), next.after);
+    return R::Success(std::make_shared<ParsedDIM>(name.word(), size1, size2), next.after());
 }
 
 ParserResultTuple StatementParser::ParseDUMP(const Word&, const ROS& line) const
@@ -375,15 +385,15 @@ ParserResultTuple StatementParser::ParseSTOP(const Word& firstWord, const ROS& l
     const Next next = Read(lexer, line);
     if (!next.ok)
         return R::Expected(QStringLiteral("return expression (or nothing)"), line);
-    if (next.word.IsWS())
-        return R::Success(std::make_shared<ParsedSTOP>(false, firstWord, nullptr), next.after);
-    if (firstWord.Cmd == C::END && IsReserved(next.word, C::IF))
-        return R::Success(std::make_shared<ParsedENDIF>(), next.after);
-    if (firstWord.Cmd == C::STOP && IsReserved(next.word, C::SILENT)) {
-        ParserResultTuple value = expressions.ParseExpression(next.after);
+    if (next.word().IsWS())
+        return R::Success(std::make_shared<ParsedSTOP>(false, firstWord, nullptr), next.after());
+    if (firstWord.Cmd == C::END && IsReserved(next.word(), C::IF))
+        return R::Success(std::make_shared<ParsedENDIF>(), next.after());
+    if (firstWord.Cmd == C::STOP && IsReserved(next.word(), C::SILENT)) {
+        ParserResultTuple value = expressions.ParseExpression(next.after());
         if (value.IsSuccess())
             return R::Success(std::make_shared<ParsedSTOP>(true, firstWord, value.Expression()), value.RemainingSpan);
-        return R::Success(std::make_shared<ParsedSTOP>(true, firstWord, nullptr), next.after);
+        return R::Success(std::make_shared<ParsedSTOP>(true, firstWord, nullptr), next.after());
     }
     ParserResultTuple value = expressions.ParseExpression(line);
     if (!value.IsSuccess())
@@ -395,68 +405,68 @@ ParserResultTuple StatementParser::ParseFOR(const Word&, const ROS& line) const
 {
     const ExpressionParser expressions(lexer);
     const Next name = Read(lexer, line);
-    if (!name.ok || name.word.SymbolType != ST::Identifier)
+    if (!name.ok || name.word().SymbolType != ST::Identifier)
         return R::ExpectedIdentifier(line);
-    const Next equals = Read(lexer, name.after);
-    if (equals.word.SymbolType != ST::Operator || equals.word.Text != QLatin1String("="))
-        return R::Expected(QStringLiteral("="), name.after);
-    ParserResultTuple from = expressions.ParseExpression(equals.after);
+    const Next equals = Read(lexer, name.after());
+    if (equals.word().SymbolType != ST::Operator || equals.word().Text != QLatin1String("="))
+        return R::Expected(QStringLiteral("="), name.after());
+    ParserResultTuple from = expressions.ParseExpression(equals.after());
     if (!from.IsSuccess())
-        return R::ExpectedExpression(equals.after);
+        return R::ExpectedExpression(equals.after());
     const Next to = Read(lexer, from.RemainingSpan);
-    if (!IsReserved(to.word, C::TO))
+    if (!IsReserved(to.word(), C::TO))
         return R::Expected(QStringLiteral("TO"), from.RemainingSpan);
-    ParserResultTuple limit = expressions.ParseExpression(to.after);
+    ParserResultTuple limit = expressions.ParseExpression(to.after());
     if (!limit.IsSuccess())
-        return R::ExpectedExpression(to.after);
+        return R::ExpectedExpression(to.after());
     const Next step = Read(lexer, limit.RemainingSpan);
-    if (step.ok && step.word.IsWS())
-        return R::Success(std::make_shared<ParsedFOR>(name.word, from.Expression(), limit.Expression(), nullptr),
+    if (step.ok && step.word().IsWS())
+        return R::Success(std::make_shared<ParsedFOR>(name.word(), from.Expression(), limit.Expression(), nullptr),
                           limit.RemainingSpan);
-    if (!IsReserved(step.word, C::STEP))
+    if (!IsReserved(step.word(), C::STEP))
         return R::Expected(QStringLiteral("STEP"), limit.RemainingSpan);
-    ParserResultTuple stepValue = expressions.ParseExpression(step.after);
+    ParserResultTuple stepValue = expressions.ParseExpression(step.after());
     if (!stepValue.IsSuccess())
-        return R::ExpectedExpression(step.after);
+        return R::ExpectedExpression(step.after());
     return R::Success(
-        std::make_shared<ParsedFOR>(name.word, from.Expression(), limit.Expression(), stepValue.Expression()),
+        std::make_shared<ParsedFOR>(name.word(), from.Expression(), limit.Expression(), stepValue.Expression()),
         stepValue.RemainingSpan);
 }
 
 ParserResultTuple StatementParser::ParseFOREVER(const Word&, const ROS& line) const
 {
     const Next next = Read(lexer, line);
-    if (next.ok && next.word.IsWS())
+    if (next.ok && next.word().IsWS())
         return R::Success(std::make_shared<ParsedFOREVER>(MadeWord(QStringLiteral("WAIT"), ST::Reserved, C::WAIT)),
                           line);
-    if (IsReserved(next.word, C::WAIT) || IsReserved(next.word, C::STOP))
-        return R::Success(std::make_shared<ParsedFOREVER>(next.word), next.after);
+    if (IsReserved(next.word(), C::WAIT) || IsReserved(next.word(), C::STOP))
+        return R::Success(std::make_shared<ParsedFOREVER>(next.word()), next.after());
     return R::Expected(QStringLiteral("STOP or WAIT"), line);
 }
 
 ParserResultTuple StatementParser::ParseFUNCTION(const Word&, const ROS& line) const
 {
     const Next name = Read(lexer, line);
-    if (!name.ok || name.word.SymbolType != ST::Identifier)
+    if (!name.ok || name.word().SymbolType != ST::Identifier)
         return R::ExpectedIdentifier(line);
-    const Next open = Read(lexer, name.after);
-    if (!IsPunctuation(open.word, "("))
-        return R::Expected(QStringLiteral("("), name.after);
+    const Next open = Read(lexer, name.after());
+    if (!IsPunctuation(open.word(), "("))
+        return R::Expected(QStringLiteral("("), name.after());
     QList<Word> args;
-    ROS span = open.after;
+    ROS span = open.after();
     for (;;) {
         const Next parameter = Read(lexer, span);
-        if (IsPunctuation(parameter.word, ")"))
-            return R::Success(std::make_shared<ParsedFUNCTION>(name.word, args), parameter.after);
-        if (parameter.word.SymbolType != ST::Identifier)
+        if (IsPunctuation(parameter.word(), ")"))
+            return R::Success(std::make_shared<ParsedFUNCTION>(name.word(), args), parameter.after());
+        if (parameter.word().SymbolType != ST::Identifier)
             return R::ExpectedIdentifier(span);
-        args.append(parameter.word);
-        const Next after = Read(lexer, parameter.after);
-        if (IsPunctuation(after.word, ")"))
-            return R::Success(std::make_shared<ParsedFUNCTION>(name.word, args), after.after);
-        if (!IsPunctuation(after.word, ","))
-            return R::Expected(QStringLiteral(", or )"), parameter.after);
-        span = after.after;
+        args.append(parameter.word());
+        const Next after = Read(lexer, parameter.after());
+        if (IsPunctuation(after.word(), ")"))
+            return R::Success(std::make_shared<ParsedFUNCTION>(name.word(), args), after.after());
+        if (!IsPunctuation(after.word(), ","))
+            return R::Expected(QStringLiteral(", or )"), parameter.after());
+        span = after.after();
     }
 }
 
@@ -466,34 +476,34 @@ ParserResultTuple StatementParser::ParseGLOBAL(const Word&, const ROS& line) con
     ROS span = line;
     for (;;) {
         const Next name = Read(lexer, span);
-        if (name.word.SymbolType != ST::Identifier)
+        if (name.word().SymbolType != ST::Identifier)
             return R::ExpectedIdentifier(line);
-        names.append(name.word);
-        const Next after = Read(lexer, name.after);
+        names.append(name.word());
+        const Next after = Read(lexer, name.after());
         if (!after.ok)
-            return R::Expected(QStringLiteral("<CR> or ,"), name.after);
-        if (after.word.SymbolType == ST::WS)
-            return R::Success(std::make_shared<ParsedGLOBAL>(names), name.after);
-        if (!IsPunctuation(after.word, ","))
-            return R::Expected(QStringLiteral(","), name.after);
-        span = after.after;
+            return R::Expected(QStringLiteral("<CR> or ,"), name.after());
+        if (after.word().SymbolType == ST::WS)
+            return R::Success(std::make_shared<ParsedGLOBAL>(names), name.after());
+        if (!IsPunctuation(after.word(), ","))
+            return R::Expected(QStringLiteral(","), name.after());
+        span = after.after();
     }
 }
 
 ParserResultTuple StatementParser::ParseGOSUB(const Word&, const ROS& line) const
 {
     const Next target = Read(lexer, line);
-    if (target.word.SymbolType != ST::Number || !IsInt32Text(target.word.Text))
+    if (target.word().SymbolType != ST::Number || !IsInt32Text(target.word().Text))
         return R::Expected(QStringLiteral("line-number"), line);
-    return R::Success(std::make_shared<ParsedGOSUB>(target.word), target.after);
+    return R::Success(std::make_shared<ParsedGOSUB>(target.word()), target.after());
 }
 
 ParserResultTuple StatementParser::ParseGOTO(const Word&, const ROS& line) const
 {
     const Next target = Read(lexer, line);
-    if (target.word.SymbolType != ST::Number || !IsInt32Text(target.word.Text))
+    if (target.word().SymbolType != ST::Number || !IsInt32Text(target.word().Text))
         return R::Expected(QStringLiteral("line-number"), line);
-    return R::Success(std::make_shared<ParsedGOTO>(target.word), target.after);
+    return R::Success(std::make_shared<ParsedGOTO>(target.word()), target.after());
 }
 
 ParserResultTuple StatementParser::ParseIF(const Word&, const ROS& line) const
@@ -505,25 +515,25 @@ ParserResultTuple StatementParser::ParseIF(const Word&, const ROS& line) const
     const Next then = Read(lexer, span);
     if (!then.ok)
         return R::Expected(QStringLiteral("THEN"), span);
-    if (IsReserved(then.word, C::THEN))
-        span = then.after;
+    if (IsReserved(then.word(), C::THEN))
+        span = then.after();
 
     // Nothing after the condition: a block IF, closed by END IF.
-    if (Read(lexer, span).word.IsWS())
+    if (Read(lexer, span).word().IsWS())
         return R::Success(std::make_shared<ParsedIF>(condition.Expression(), nullptr, nullptr), span);
 
     ParserResultTuple statement = ParseStatement(span, ParseSwitches::AllowExtra);
     if (!statement.IsSuccess())
         return R::ExpectedStatement(span);
     const Next elseWord = Read(lexer, statement.RemainingSpan);
-    if (elseWord.ok && elseWord.word.IsWS())
+    if (elseWord.ok && elseWord.word().IsWS())
         return R::Success(std::make_shared<ParsedIF>(condition.Expression(), statement.Result, nullptr),
                           statement.RemainingSpan);
-    if (!IsReserved(elseWord.word, C::ELSE))
+    if (!IsReserved(elseWord.word(), C::ELSE))
         return R::Expected(QStringLiteral("ELSE"), statement.RemainingSpan);
-    ParserResultTuple elseStatement = ParseStatement(elseWord.after, ParseSwitches::Normal);
+    ParserResultTuple elseStatement = ParseStatement(elseWord.after(), ParseSwitches::Normal);
     if (!elseStatement.IsSuccess())
-        return R::ExpectedStatement(elseWord.after);
+        return R::ExpectedStatement(elseWord.after());
     return R::Success(std::make_shared<ParsedIF>(condition.Expression(), statement.Result, elseStatement.Result),
                       elseStatement.RemainingSpan);
 }
@@ -532,13 +542,13 @@ ParserResultTuple StatementParser::ParseIMPORT(const Word&, const ROS& line) con
 {
     const QString expected = QStringLiteral("IMPORT FUNCTIONS FROM ");
     const Next functions = Read(lexer, line);
-    if (!IsReserved(functions.word, C::FUNCTIONS))
+    if (!IsReserved(functions.word(), C::FUNCTIONS))
         return R::Expected(expected, line);
-    const Next from = Read(lexer, functions.after);
-    if (!IsReserved(from.word, C::FROM))
-        return R::Expected(expected, functions.after);
+    const Next from = Read(lexer, functions.after());
+    if (!IsReserved(from.word(), C::FROM))
+        return R::Expected(expected, functions.after());
 
-    ROS span = from.after;
+    ROS span = from.after();
     if (const std::optional<Word> blanks = Lexer::LexWhitespace(span))
         span = span.Slice(blanks->Text.size());
     const std::optional<Word> quoted = Lexer::LexString(span, true);
@@ -555,15 +565,15 @@ static ParserResultTuple ParseNameList(const Lexer& lexer, const ROS& line, QLis
     ROS span = line;
     for (;;) {
         const Next name = Read(lexer, span);
-        if (!name.ok || name.word.SymbolType != ST::Identifier)
+        if (!name.ok || name.word().SymbolType != ST::Identifier)
             return R::ExpectedIdentifier(span);
-        names.append(name.word);
-        const Next after = Read(lexer, name.after);
-        if (after.ok && after.word.IsWS())
-            return R::Success(nullptr, name.after);
-        if (after.word.Text != QLatin1String(","))
-            return R::Expected(QStringLiteral(", "), name.after);
-        span = after.after;
+        names.append(name.word());
+        const Next after = Read(lexer, name.after());
+        if (after.ok && after.word().IsWS())
+            return R::Success(nullptr, name.after());
+        if (after.word().Text != QLatin1String(","))
+            return R::Expected(QStringLiteral(", "), name.after());
+        span = after.after();
     }
 }
 
@@ -593,27 +603,27 @@ ParserResultTuple StatementParser::ParseLET(const Word& firstWord, const ROS& li
     if (!target.IsSuccess() || !lhs || lhs->Type != ParsedExpression::ExpressionType::IdentifierEtc)
         return R::ExpectedIdentifier(line);
     const Next equals = Read(lexer, target.RemainingSpan);
-    if (equals.word.SymbolType != ST::Operator || equals.word.Text != QLatin1String("="))
+    if (equals.word().SymbolType != ST::Operator || equals.word().Text != QLatin1String("="))
         return R::Expected(QStringLiteral("="), target.RemainingSpan);
-    const Next value = Read(lexer, equals.after);
+    const Next value = Read(lexer, equals.after());
     if (!value.ok)
-        return R::ExpectedExpression(equals.after);
-    if (lexer.IsColor(value.word.Text))
-        return R::Success(std::make_shared<ParsedLET>(firstWord, lhs, equals.word,
-                                                      std::make_shared<ParsedExpressionColorName>(value.word)),
-                          value.after);
-    ParserResultTuple rhs = expressions.ParseExpression(equals.after);
+        return R::ExpectedExpression(equals.after());
+    if (lexer.IsColor(value.word().Text))
+        return R::Success(std::make_shared<ParsedLET>(firstWord, lhs, equals.word(),
+                                                      std::make_shared<ParsedExpressionColorName>(value.word())),
+                          value.after());
+    ParserResultTuple rhs = expressions.ParseExpression(equals.after());
     if (!rhs.IsSuccess())
-        return R::ExpectedExpression(equals.after);
-    return R::Success(std::make_shared<ParsedLET>(firstWord, lhs, equals.word, rhs.Expression()), rhs.RemainingSpan);
+        return R::ExpectedExpression(equals.after());
+    return R::Success(std::make_shared<ParsedLET>(firstWord, lhs, equals.word(), rhs.Expression()), rhs.RemainingSpan);
 }
 
 ParserResultTuple StatementParser::ParseNEXT(const Word&, const ROS& line) const
 {
     const Next name = Read(lexer, line);
-    if (!name.ok || name.word.SymbolType != ST::Identifier)
+    if (!name.ok || name.word().SymbolType != ST::Identifier)
         return R::ExpectedIdentifier(line);
-    return R::Success(std::make_shared<ParsedNEXT>(name.word), name.after);
+    return R::Success(std::make_shared<ParsedNEXT>(name.word()), name.after());
 }
 
 ParserResultTuple StatementParser::ParsePAPER(const Word&, const ROS& line) const
@@ -621,9 +631,9 @@ ParserResultTuple StatementParser::ParsePAPER(const Word&, const ROS& line) cons
     const Next next = Read(lexer, line);
     if (!next.ok)
         return R::ExpectedExpression(line);
-    if (lexer.IsColor(next.word.Text))
-        return R::Success(std::make_shared<ParsedPAPER>(std::make_shared<ParsedExpressionColorName>(next.word)),
-                          next.after);
+    if (lexer.IsColor(next.word().Text))
+        return R::Success(std::make_shared<ParsedPAPER>(std::make_shared<ParsedExpressionColorName>(next.word())),
+                          next.after());
     ParserResultTuple value = ExpressionParser(lexer).ParseExpression(line);
     if (!value.IsSuccess())
         return R::ExpectedExpression(line);
@@ -652,14 +662,14 @@ ParserResultTuple StatementParser::ParsePLAY(const Word&, const ROS& line) const
     const Next next = Read(lexer, line);
     if (!next.ok)
         return R::Expected(QStringLiteral("music, STOP WAIT or ONNOTE"), line);
-    if (IsReserved(next.word, C::ONNOTE)) {
-        ParserResultTuple function = expressions.ParseExpression(next.after);
+    if (IsReserved(next.word(), C::ONNOTE)) {
+        ParserResultTuple function = expressions.ParseExpression(next.after());
         if (!function.IsSuccess())
-            return R::Expected(QStringLiteral("PLAY music"), next.after);
-        return R::Success(std::make_shared<ParsedPLAY>(next.word, function.Expression()), function.RemainingSpan);
+            return R::Expected(QStringLiteral("PLAY music"), next.after());
+        return R::Success(std::make_shared<ParsedPLAY>(next.word(), function.Expression()), function.RemainingSpan);
     }
-    if (IsReserved(next.word, C::STOP) || IsReserved(next.word, C::WAIT))
-        return R::Success(std::make_shared<ParsedPLAY>(next.word, nullptr), next.after);
+    if (IsReserved(next.word(), C::STOP) || IsReserved(next.word(), C::WAIT))
+        return R::Success(std::make_shared<ParsedPLAY>(next.word(), nullptr), next.after());
     ParserResultTuple music = expressions.ParseExpression(line);
     if (!music.IsSuccess())
         return R::Expected(QStringLiteral("PLAY music"), line);
@@ -680,16 +690,16 @@ ParserResultTuple StatementParser::ParsePRINT(const Word&, const ROS& line) cons
         if (!next.ok)
             return R::ExpectedPrintExpression(span);
         // ELSE is left for a one-line IF to go on with.
-        if (next.word.IsWS() || IsReserved(next.word, C::ELSE))
+        if (next.word().IsWS() || IsReserved(next.word(), C::ELSE))
             return done(span);
 
         std::optional<Word> separator;
-        if (next.word.SymbolType == ST::Punctuation) {
-            if (next.word.Text == QLatin1String(",") || next.word.Text == QLatin1String(";")) {
-                separator = next.word;
-                span = next.after;
+        if (next.word().SymbolType == ST::Punctuation) {
+            if (next.word().Text == QLatin1String(",") || next.word().Text == QLatin1String(";")) {
+                separator = next.word();
+                span = next.after();
                 next = Read(lexer, span);
-            } else if (next.word.Text != QLatin1String(".") && next.word.Text != QLatin1String("(")) {
+            } else if (next.word().Text != QLatin1String(".") && next.word().Text != QLatin1String("(")) {
                 return R::Expected(items.isEmpty() ? QStringLiteral("AT or a print expression")
                                                    : QStringLiteral(", or ; to start a print expression"),
                                    span);
@@ -697,22 +707,22 @@ ParserResultTuple StatementParser::ParsePRINT(const Word&, const ROS& line) cons
         }
         if (!separator && !items.isEmpty())
             return R::Expected(QStringLiteral(", or ; to start a print expression"), span);
-        if (separator && IsReserved(next.word, C::ELSE)) {
+        if (separator && IsReserved(next.word(), C::ELSE)) {
             items.append(std::make_shared<ParsedPRINTExpression>(&*separator, nullptr, nullptr, nullptr));
             return done(span);
         }
 
         ParsedExpressionPtr row, col;
-        if (IsReserved(next.word, C::AT)) {
-            ParserResultTuple rowValue = expressions.ParseExpression(next.after);
+        if (IsReserved(next.word(), C::AT)) {
+            ParserResultTuple rowValue = expressions.ParseExpression(next.after());
             if (!rowValue.IsSuccess())
-                return R::Expected(QStringLiteral("AT row, col"), next.after);
+                return R::Expected(QStringLiteral("AT row, col"), next.after());
             const Next comma = Read(lexer, rowValue.RemainingSpan);
-            if (!IsPunctuation(comma.word, ","))
+            if (!IsPunctuation(comma.word(), ","))
                 return R::Expected(QStringLiteral("AT row, col  (missing the comma)"), rowValue.RemainingSpan);
-            ParserResultTuple colValue = expressions.ParseExpression(comma.after);
+            ParserResultTuple colValue = expressions.ParseExpression(comma.after());
             if (!colValue.IsSuccess())
-                return R::Expected(QStringLiteral("AT row, col (missing the col)"), comma.after);
+                return R::Expected(QStringLiteral("AT row, col (missing the col)"), comma.after());
             row = rowValue.Expression();
             col = colValue.Expression();
             separator = MadeWord(QStringLiteral("AT"), ST::Reserved, C::AT);
@@ -722,7 +732,7 @@ ParserResultTuple StatementParser::ParsePRINT(const Word&, const ROS& line) cons
         const Word* separatorWord = separator ? &*separator : nullptr;
         ParserResultTuple value = expressions.ParseExpression(span);
         if (!value.IsSuccess()) {
-            if (Read(lexer, span).word.IsWS()) {
+            if (Read(lexer, span).word().IsWS()) {
                 items.append(std::make_shared<ParsedPRINTExpression>(separatorWord, row, col, nullptr));
                 return done(span);
             }
@@ -744,8 +754,8 @@ ParserResultTuple StatementParser::ParseRETURN(const Word&, const ROS& line) con
     const Next next = Read(lexer, line);
     if (!next.ok)
         return R::Expected(QStringLiteral("return expression (or nothing)"), line);
-    if (next.word.IsWS())
-        return R::Success(std::make_shared<ParsedRETURN>(nullptr), next.after);
+    if (next.word().IsWS())
+        return R::Success(std::make_shared<ParsedRETURN>(nullptr), next.after());
     ParserResultTuple value = ExpressionParser(lexer).ParseExpression(line);
     if (!value.IsSuccess())
         return R::ExpectedExpression(line);
@@ -758,18 +768,18 @@ ParserResultTuple StatementParser::ParseSPEAK(const Word&, const ROS& line) cons
     const Next next = Read(lexer, line);
     if (!next.ok)
         return R::Expected(QStringLiteral("LIST VOICES or VOICE expression expression"), line);
-    if (IsReserved(next.word, C::LIST)) {
-        const Next voices = Read(lexer, next.after);
-        if (!IsReserved(voices.word, C::VOICES))
-            return R::Expected(QStringLiteral("LIST VOICES "), next.after);
-        return R::Success(std::make_shared<ParsedSPEAKLISTVOICES>(), voices.after);
+    if (IsReserved(next.word(), C::LIST)) {
+        const Next voices = Read(lexer, next.after());
+        if (!IsReserved(voices.word(), C::VOICES))
+            return R::Expected(QStringLiteral("LIST VOICES "), next.after());
+        return R::Success(std::make_shared<ParsedSPEAKLISTVOICES>(), voices.after());
     }
     ParsedExpressionPtr voice;
     ROS span = line;
-    if (IsReserved(next.word, C::VOICE)) {
-        ParserResultTuple voiceValue = expressions.ParseExpression(next.after);
+    if (IsReserved(next.word(), C::VOICE)) {
+        ParserResultTuple voiceValue = expressions.ParseExpression(next.after());
         if (!voiceValue.IsSuccess())
-            return R::ExpectedExpression(next.after);
+            return R::ExpectedExpression(next.after());
         voice = voiceValue.Expression();
         span = voiceValue.RemainingSpan;
     }
@@ -784,9 +794,9 @@ ParserResultTuple StatementParser::ParseEXPRESSION(const Word&, const ROS& line)
     const Next next = Read(lexer, line);
     if (!next.ok)
         return R::ExpectedExpression(line);
-    if (lexer.IsColor(next.word.Text))
-        return R::Success(std::make_shared<ParsedEXPRESSION>(std::make_shared<ParsedExpressionColorName>(next.word)),
-                          next.after);
+    if (lexer.IsColor(next.word().Text))
+        return R::Success(std::make_shared<ParsedEXPRESSION>(std::make_shared<ParsedExpressionColorName>(next.word())),
+                          next.after());
     ParserResultTuple value = ExpressionParser(lexer).ParseExpression(line);
     if (!value.IsSuccess())
         return R::ExpectedExpression(line);
