@@ -121,7 +121,9 @@ TEST_F(CallbacksTest, ForeverStopInACallbackEndsForeverWait)
         std::thread([&] { Callbacks::AddCallback(h.Run(), root, QStringLiteral("Quit"), {}); }).join();
     };
     Ruvududor::platform::CancellationTokenSource safety;
-    QTimer::singleShot(5000, [&] { safety.Cancel(); });
+    // The timer goes with the test, never into a later one.
+    QObject timerScope;
+    QTimer::singleShot(5000, &timerScope, [&] { safety.Cancel(); });
     h.program->RunAsync(safety.Token(), false);
     EXPECT_FALSE(safety.IsCancellationRequested());
     EXPECT_EQ(h.console.Lines(), QStringList{QStringLiteral("after wait")});
@@ -135,7 +137,9 @@ TEST_F(CallbacksTest, AForeverStopNeverReachesALaterRun)
 
     Harness second(QStringLiteral("FOREVER WAIT\nPRINT \"ended by an old stop\"\n"));
     Ruvududor::platform::CancellationTokenSource source;
-    QTimer::singleShot(100, [&] { source.Cancel(); });
+    // The timer goes with the test, never into a later one.
+    QObject timerScope;
+    QTimer::singleShot(100, &timerScope, [&] { source.Cancel(); });
     second.program->RunAsync(source.Token(), false);
     EXPECT_TRUE(source.IsCancellationRequested());
     EXPECT_TRUE(second.console.Lines().isEmpty()) << second.console.Text().toStdString();

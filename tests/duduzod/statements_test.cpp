@@ -268,3 +268,24 @@ TEST_F(StatementsTest, ImportInAFunctionBodyStaysWithTheFunction)
                            QStringLiteral("NaN")}));
     Import::FindProgram = nullptr;
 }
+
+TEST_F(StatementsTest, OversizedArraysAndTextsEndTheRunWithAMessage)
+{
+    // Each would otherwise take all the memory of the machine.
+    const struct {
+        const char* code;
+        const char* result;
+    } cases[] = {
+        {"DIM a(2000000000)\nSTOP 1\n",
+         "Unable to evaluate DIM a(2000000000) because an array may hold at most 10000000 elements"},
+        {"DIM m(3, 2000000000)\nSTOP 1\n",
+         "Unable to evaluate DIM m(3) because an array may hold at most 10000000 elements"},
+        {"s$ = \"ab\"\nFOR i = 1 TO 40\ns$ = s$ + s$\nNEXT i\nSTOP 1\n",
+         "Unable to evaluate LET s$=s$+s$ because a text may hold at most 100000000 characters"},
+        {"DIM ok(1000, 1000)\nSTOP ok.Count\n", "1000"},
+    };
+    for (const auto& c : cases) {
+        ProgramRun run(QString::fromUtf8(c.code));
+        EXPECT_EQ(run.program->GetRunResult().ToString(), QString::fromUtf8(c.result)) << c.code;
+    }
+}

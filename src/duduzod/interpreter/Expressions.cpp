@@ -6,6 +6,7 @@
 #include "duduzod/interpreter/FullStatement.h"
 #include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/interpreter/QvRunError.h"
 #include "duduzod/library/QvGlobalConnections.h"
 
 #include <cmath>
@@ -71,8 +72,13 @@ QvValue InfixExpression::EvalAsync(QvRunContext& context)
 
     switch (kind_) {
     case Kind::Add:
-        if (text)
-            result.SetAsString(left.AsString() + right.AsString());
+        if (text) {
+            const QString a = left.AsString();
+            const QString b = right.AsString();
+            if (qint64(a.size()) + qint64(b.size()) > MaxTextLength)
+                throw QvRunError(QStringLiteral("a text may hold at most %1 characters").arg(MaxTextLength));
+            result.SetAsString(a + b);
+        }
         else
             result.SetAsDouble(left.AsDouble() + right.AsDouble());
         break;

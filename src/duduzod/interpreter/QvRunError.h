@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <new>
 #include <stdexcept>
 
 namespace DuDuzod {
@@ -13,6 +14,15 @@ public:
 };
 
 // The text of a caught failure.
-inline QString FailureMessage(const std::exception& e) { return QString::fromUtf8(e.what()); }
+inline QString FailureMessage(const std::exception& e)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return QStringLiteral("there is not enough memory");
+    return QString::fromUtf8(e.what());
+}
+
+// Limits that keep one statement from taking all the memory of the machine.
+constexpr qint64 MaxTextLength = 100000000;   // characters of one text
+constexpr qint64 MaxArrayElements = 10000000; // entries DIM makes at once
 
 } // namespace DuDuzod

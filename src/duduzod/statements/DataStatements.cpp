@@ -131,9 +131,13 @@ void Dim::RunAsync(QvRunContext& context)
         value = std::make_shared<QvValue>(IObjectValuePtr(std::make_shared<QvValueList>()));
     } else {
         const int count1 = Size1->EvalAsync(context).AsInt();
+        const int count2 = Size2 ? Size2->EvalAsync(context).AsInt() : 0;
+        const qint64 rows = std::max(count1, 0);
+        const qint64 entries = rows + rows * std::max(count2, 0);
+        if (entries > MaxArrayElements)
+            throw QvRunError(QStringLiteral("an array may hold at most %1 elements").arg(MaxArrayElements));
         auto list = std::make_shared<QvValueList>(count1);
         if (Size2) {
-            const int count2 = Size2->EvalAsync(context).AsInt();
             auto& data = list->data();
             for (int i = 0; i < count1 && i < data.size(); ++i)
                 data[i] = std::make_shared<QvValue>(IObjectValuePtr(std::make_shared<QvValueList>(count2)));
