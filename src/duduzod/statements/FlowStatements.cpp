@@ -3,6 +3,7 @@
 #include "duduzod/interpreter/Constants.h"
 #include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/interpreter/QvRunError.h"
 #include "duduzod/library/QvGlobalConnections.h"
 #include "duduzod/statements/Callbacks.h"
 #include "platform/Wait.h"
@@ -113,6 +114,11 @@ void Gosub::RunAsync(QvRunContext& context)
 {
     const auto it = context.LineNumbers.constFind(LineNumber);
     if (it != context.LineNumbers.constEnd()) {
+        // A subroutine that calls itself without end would fill the memory.
+        if (context.PCStack.size() >= MaxGosubDepth)
+            throw QvRunError(QStringLiteral("GOSUB %1: subroutines are nested too deeply (more than %2 levels)")
+                                 .arg(LineNumber)
+                                 .arg(MaxGosubDepth));
         context.PCStack.append(context.PC + 1);
         context.PC = it.value();
         // The flag lets an IF list see the jump, also to the GOSUB's own line.
