@@ -189,7 +189,6 @@ MemoryControl::MemoryControl(QWidget* parent) : QWidget(parent)
     layout->addWidget(uiMain);
     uiMemoryOne = new MemoryOneControl;
     uiMain->SetItemMain(uiMemoryOne);
-    setMinimumWidth(640);
 }
 
 void MemoryControl::Inialize(IMemoryButtonHandler* mbh, QObject* Source)

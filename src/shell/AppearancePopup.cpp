@@ -116,16 +116,18 @@ void AppearancePopup::OnChangeBackgroundColor()
 void AppearancePopup::StartChangeColor(const QString& colorTag, QAbstractButton* sender,
                                        const QColor& color)
 {
-    Q_UNUSED(sender);
     uiColorPicker->ColorTag = colorTag;
     uiColorPicker->DoAppearance = this;
     uiColorPicker->Init(color);
     uiColorPickerPopup->adjustSize();
-    // Above the panel when there is room, and always on the screen.
+    // Above the panel when there is room, else just below the pressed
+    // button so the panel's own rows above it stay in view; always on the screen.
     QPoint place = mapToGlobal(QPoint(0, -300));
     if (QScreen* screen = this->screen()) {
         const QRect room = screen->availableGeometry();
         const QSize size = uiColorPickerPopup->size();
+        if (place.y() < room.top() && sender)
+            place.setY(sender->mapToGlobal(QPoint(0, sender->height())).y());
         place.setX(std::clamp(place.x(), room.left(), std::max(room.left(), room.right() - size.width())));
         place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() - size.height())));
     }

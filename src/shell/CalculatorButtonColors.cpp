@@ -1,5 +1,7 @@
 #include "shell/CalculatorButtonColors.h"
 
+#include <cmath>
+
 #include "shell/FourPanel.h"
 
 #include <QAbstractButton>
@@ -171,6 +173,18 @@ QColor CalculatorButtonColors::KeyBackground(const QAbstractButton* button)
     return button ? button->property("keyBackground").value<QColor>() : QColor();
 }
 
+QColor CalculatorButtonColors::KeyTextColor(const QColor& background)
+{
+    // Black or white, whichever stands out more against the key: mid-light
+    // keys such as sky blue or sea green are unreadable with white text.
+    auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const double l = 0.2126 * channel(background.redF()) + 0.7152 * channel(background.greenF())
+                     + 0.0722 * channel(background.blueF());
+    const double withWhite = 1.05 / (l + 0.05);
+    const double withBlack = (l + 0.05) / 0.05;
+    return withBlack > withWhite ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 void CalculatorButtonColors::SetColor(QAbstractButton* button, const QString& erase)
 {
     if (!button)
@@ -185,10 +199,15 @@ void CalculatorButtonColors::SetColor(QAbstractButton* button, const QString& er
     if (button->property("keyBackground").value<QColor>() == c && !button->styleSheet().isEmpty())
         return;
     button->setProperty("keyBackground", c);
-    // Light keys get dark text, dark keys light text.
-    const double luminance = 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF();
-    const QString text = luminance > 0.6 ? "#000000" : "#FFFFFF";
-    button->setStyleSheet(QString("background-color: %1; color: %2;").arg(c.name(QColor::HexRgb), text));
+    // Keep what the layout gave the key itself (a larger caption, say).
+    if (!button->property("keyOwnStyle").isValid())
+        button->setProperty("keyOwnStyle", button->styleSheet());
+    QString own = button->property("keyOwnStyle").toString().trimmed();
+    if (!own.isEmpty() && !own.endsWith(';') && !own.endsWith('}'))
+        own += ';';
+    button->setStyleSheet(own + (own.isEmpty() ? "" : " ")
+                          + QString("background-color: %1; color: %2;")
+                                .arg(c.name(QColor::HexRgb), KeyTextColor(c).name(QColor::HexRgb)));
 }
 
 void CalculatorButtonColors::SetColors(QWidget* root, const QString& erase)

@@ -24,6 +24,8 @@ public:
     // beginning with "#KEY" keep their background. erase holds the digits
     // not valid in the current display base.
     void SetColor(QAbstractButton* button, const QString& erase);
+    // The caption colour that reads best on a key of the given colour.
+    static QColor KeyTextColor(const QColor& background);
     // Recolours every key below root. A four-slot frame is walked through
     // its main slot only; a scrolling frame ends the walk.
     void SetColors(QWidget* root, const QString& erase);

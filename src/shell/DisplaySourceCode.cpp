@@ -108,7 +108,8 @@ void DisplaySourceCode::AddFile(const QString& fileName)
 {
     auto* button = new QPushButton(fileName, uiFilenameList);
     button->setProperty("tag", fileName);
-    button->setMinimumWidth(200);
+    // No fixed width: the list scrolls sideways for long names rather than
+    // crowding the text in a narrow window.
     connect(button, &QPushButton::clicked, this, [this, button] { OnShowCode(button); });
     fileListLayout->insertWidget(fileListLayout->count() - 1, button); // before the stretch
 }

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -212,4 +213,55 @@ TEST(ColorModel, SortIsStableAndResetsTheSameList)
     unknown.setProperty("tag", QString("Z"));
     defs.OnColorSort(&unknown);
     EXPECT_EQ(reset.count(), 1);
+}
+
+// Every key caption must stay readable on its key: at least 4.5:1 between
+// caption and key colour, in both schemes.
+TEST(KeyColors, CaptionsContrastWithEveryKeyColour)
+{
+    auto luminance = [](const QColor& c) {
+        auto ch = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+    };
+    const char* tags[] = {"#KEY|n7",          "#KEYbase|b2",      "#KEYclear|aC",    "#KEYconmath|cπ",
+                          "#KEYconphys|cc",   "#KEYconnum|c∞",    "#KEYexp|aEE",     "#KEY4func|p+",
+                          "#KEYformat|x",     "#KEYmathfloor|of", "#KEYmathbyte|ob", "#KEYmathbit|oa",
+                          "#KEYmathlog|olog", "#KEYmathpow|ox",   "#KEYmathrand|or", "#KEYmathrot|orol",
+                          "#KEYmathtrig|osin", "#KEYmath|oabs",   "#KEYmem|m+",      "#KEYnum|n1",
+                          "#KEYparen|(",      "#KEYprog|bP1",     "#KEY|p+"};
+    for (Scheme scheme : {Scheme::Colorful, Scheme::Plain}) {
+        CalculatorButtonColors cbc;
+        cbc.SetColorScheme(scheme);
+        for (const QString erase : {"", "789ABCDEF"}) {
+            for (const char* tag : tags) {
+                QPushButton key;
+                key.setProperty("tag", QString(tag));
+                cbc.SetColor(&key, erase);
+                const QString sheet = key.styleSheet();
+                const QColor back = ColorFor(cbc, tag, erase);
+                const int at = sheet.indexOf(" color: ");
+                ASSERT_GE(at, 0) << tag;
+                const QColor text(sheet.mid(at + 8, 7));
+                ASSERT_TRUE(text.isValid()) << sheet.toStdString();
+                const double a = luminance(back) + 0.05, b = luminance(text) + 0.05;
+                EXPECT_GE(std::max(a, b) / std::min(a, b), 4.5) << tag << " " << sheet.toStdString();
+            }
+        }
+    }
+}
+
+// Colouring a key keeps the style the layout gave it, through scheme changes.
+TEST(KeyColors, RecolouringKeepsTheKeysOwnStyle)
+{
+    QPushButton key;
+    key.setProperty("tag", QString("#KEY4func|a☟"));
+    key.setStyleSheet("font-size: 20pt");
+    CalculatorButtonColors cbc;
+    for (Scheme scheme : {Scheme::Plain, Scheme::Colorful, Scheme::Plain}) {
+        cbc.SetColorScheme(scheme);
+        cbc.SetColor(&key, "");
+        EXPECT_TRUE(key.styleSheet().startsWith("font-size: 20pt;")) << key.styleSheet().toStdString();
+        EXPECT_EQ(key.styleSheet().count("background-color"), 1);
+    }
+    EXPECT_TRUE(key.styleSheet().contains("#000000"));
 }

@@ -2,6 +2,8 @@
 // RVD_SCREENSHOT_DIR names a folder.
 #include "mainpage_fixture.h"
 
+#include "shell/AppearancePopup.h"
+
 namespace RuvududorTest {
 namespace {
 
@@ -12,44 +14,77 @@ TEST_F(MainPageScreens, Grab)
     const QString dir = qEnvironmentVariable("RVD_SCREENSHOT_DIR");
     if (dir.isEmpty())
         GTEST_SKIP() << "set RVD_SCREENSHOT_DIR to take the pictures";
-    struct Shot {
-        const char* file;
-        int w, h;
-        const char* select;
-        bool openMenu;
-    };
-    const Shot shots[] = {
-        {"main_wide_calc.png", 1200, 800, "uiCalculatorAlign", false},
-        {"main_wide_memory.png", 1200, 800, "uiMemoryAlign", false},
-        {"main_wide_format.png", 1200, 800, "uiFormatAlign", false},
-        {"main_wide_advanced.png", 1400, 700, "uiAdvancedWideAlign", false},
-        {"main_narrow_calc.png", 500, 800, "uiCalculatorAlign", false},
-        {"main_narrow_menu.png", 500, 800, "uiCalculatorAlign", true},
-        {"main_mid_programmer.png", 800, 900, "uiCalculatorProgrammerAlign", false},
-        {"main_mid_logo.png", 900, 800, "uiLogoAlign", false},
-    };
-    for (const Shot& s : shots) {
-        pages.clear();
-        MainPage* page = NewPage(s.w, s.h);
-        page->DoSelectMain(s.select);
-        if (s.openMenu)
-            page->OnOpenButtons();
+    auto save = [&](QWidget* w, const QString& file) {
         QApplication::processEvents();
-        page->grab().save(dir + "/" + s.file);
+        w->grab().save(dir + "/" + file);
+    };
+
+    // Every keyboard in both schemes, portrait and landscape.
+    struct Window {
+        const char* name;
+        int w, h;
+    };
+    const Window windows[] = {{"portrait", 600, 1000}, {"landscape", 1400, 800}};
+    const char* keyboards[] = {"uiCalculatorAlign", "uiCalculatorProgrammerAlign", "uiAdvancedWideAlign",
+                               "uiAdvancedNarrowAlign", "uiFormatAlign", "uiConstantsAlign"};
+    for (const char* scheme : {"Colorful", "Plain"})
+        for (const Window& win : windows)
+            for (const char* kb : keyboards) {
+                pages.clear();
+                MainPage* page = NewPage(win.w, win.h);
+                page->SetColorScheme(scheme);
+                // Straight to the page: the wide one is asked for by its own name.
+                page->SetSelectMain(kb);
+                save(page, QString("kb_%1_%2_%3.png").arg(QString(kb).mid(2).chopped(5), scheme, win.name));
+            }
+
+    const char* others[] = {"uiMemoryAlign", "uiLogoAlign", "uiFeedback", "uiSource"};
+    for (const Window& win : windows)
+        for (const char* other : others) {
+            pages.clear();
+            MainPage* page = NewPage(win.w, win.h);
+            page->DoSelectMain(other);
+            save(page, QString("page_%1_%2.png").arg(QString(other).mid(2), win.name));
+        }
+
+    for (const Window& win : windows) {
+        pages.clear();
+        MainPage* page = NewPage(win.w, win.h);
+        page->OnOpenButtons();
+        save(page, QString("menu_open_%1.png").arg(win.name));
+
+        pages.clear();
+        page = NewPage(win.w, win.h);
+        page->OnAppearance();
+        save(page, QString("appearance_%1.png").arg(win.name));
+        page->uiAppearancePopup1()->OnChangeBackgroundColor();
+        // The picker is a window of its own.
+        save(page->uiAppearancePopup1()->uiColorPickerPopup, QString("colorpicker_%1.png").arg(win.name));
+        page->uiAppearancePopup1()->uiColorPickerPopup->hide();
     }
 
-    pages.clear();
-    MainPage* page = NewPage(1200, 800);
-    page->OnAppearance();
-    QApplication::processEvents();
-    page->grab().save(dir + "/main_appearance.png");
+    // The key fonts follow the font setting.
+    for (const char* font : {"7seg", "Dots", "Monogram"}) {
+        pages.clear();
+        MainPage* page = NewPage(600, 1000);
+        page->SetSelectMain("uiCalculatorAlign");
+        page->SetFont(font);
+        save(page, QString("font_%1_portrait.png").arg(font));
+        page->SetFont("Segoe");
+    }
 
     pages.clear();
     platform::ApplicationData::Current().LocalSettings().SetText(
         Ruvududor::Tips::LASTTIPTIME, Ruvududor::Tips::ToSettingText(QDateTime::currentDateTime().addDays(-10)));
-    page = NewPage(1200, 800);
-    QApplication::processEvents();
-    page->grab().save(dir + "/main_tip.png");
+    MainPage* page = NewPage(1200, 800);
+    page->SetSelectMain("uiCalculatorAlign");
+    save(page, "tip_landscape.png");
+    pages.clear();
+    platform::ApplicationData::Current().LocalSettings().SetText(
+        Ruvududor::Tips::LASTTIPTIME, Ruvududor::Tips::ToSettingText(QDateTime::currentDateTime().addDays(-10)));
+    page = NewPage(600, 1000);
+    page->SetSelectMain("uiCalculatorAlign");
+    save(page, "tip_portrait.png");
 
     // With every page there: the sub-menus open beside the menu.
     StandInForMissingPages();
@@ -57,8 +92,7 @@ TEST_F(MainPageScreens, Grab)
     page = NewPage(1200, 800);
     page->DoSelectMain("uiConversionsSubMenu");
     page->SetSelectSub("uiConversionsWeight");
-    QApplication::processEvents();
-    page->grab().save(dir + "/main_submenu.png");
+    save(page, "submenu_landscape.png");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the language's Memory object.
 #include "keyboard_fixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -239,4 +240,24 @@ TEST_F(MemoryCells, LanguageMemoryObjectReadsCellsByIndexOrNameAndKeepsOtherKeys
     // A call short of the arguments it needs is a run failure, not a crash.
     EXPECT_THROW(functions["IsSet"]->EvalAsync(context, {}), std::exception);
     EXPECT_THROW(functions["GetOrDefault"]->EvalAsync(context, {Arg(QvValue("nope"))}), std::exception);
+}
+
+// In a portrait window of 600 the last key of every row stays on the page.
+TEST_F(MemoryCells, PageRowsFitANarrowWindow)
+{
+    SimpleCalculator calc;
+    QObject mainPage;
+    mainPage.setProperty("simpleCalculator", QVariant::fromValue<QObject*>(&calc));
+    RecordingHandler handler;
+    QWidget window;
+    window.resize(600, 1000);
+    auto* page = new MemoryControl(&window);
+    page->Inialize(&handler, &mainPage);
+    page->setGeometry(0, 0, 600, 1000);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_LE(page->minimumSizeHint().width(), 600);
+    QPushButton* last = page->uiMemoryOne->Row(0)->Buttons().last();
+    const QRect onPage(last->mapTo(page, QPoint(0, 0)), last->size());
+    EXPECT_LE(onPage.right(), page->width()) << onPage.right();
 }
