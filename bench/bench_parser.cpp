@@ -87,8 +87,11 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // --self-test: only the self-test's measurement, for profiling it.
+    const bool selfTestOnly = argc > 1 && QByteArray(argv[1]) == "--self-test";
+
     long long words = 0;
-    const double lexMs = BestMs(rounds, [&] {
+    const double lexMs = BestMs(selfTestOnly ? 0 : rounds, [&] {
         const Lexer lexer;
         words = 0;
         for (const auto& line : Lexer::SplitIntoLines(code)) {
@@ -106,7 +109,7 @@ int main(int argc, char** argv)
                 lines / lexMs);
 
     int errors = 0;
-    const double parseMs = BestMs(rounds, [&] {
+    const double parseMs = BestMs(selfTestOnly ? 0 : rounds, [&] {
         const QList<ParsedResultPtr> records = ProgramParser::Parse(code);
         errors = 0;
         for (const ParsedResultPtr& record : records)

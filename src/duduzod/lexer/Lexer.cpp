@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -47,18 +48,6 @@ QString Take(const ROS& span, int count)
             return AsciiText(c);
     }
     return span.Text.mid(span.CurrIndex, count);
-}
-
-// Keywords are upper-case letters with at most a "$": anything else is no
-// keyword, and needs no table lookup.
-bool CouldBeKeyword(const QString& text)
-{
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (!((u >= u'A' && u <= u'Z') || u == u'$'))
-            return false;
-    }
-    return true;
 }
 
 const QHash<QString, C>& PrimaryTable()
@@ -182,11 +171,78 @@ struct Lexer::ReadTable
     }
 };
 
+struct Lexer::KeywordTable
+{
+    struct Entry
+    {
+        QString text;
+        SymbolType symbolType;
+        OperatorType operatorType;
+        Cmd cmd;
+    };
+    // Copies of the tables it was made from, to notice a change.
+    QHash<QString, Cmd> primary, secondary, operators, corvane;
+    std::vector<Entry> entries;
+    std::unordered_map<std::u16string_view, std::size_t> index;
+
+    bool MadeFrom(const Lexer& lexer) const
+    {
+        return primary.isSharedWith(lexer.ReservedPrimaryWords) && secondary.isSharedWith(lexer.ReservedSecondaryWords)
+            && operators.isSharedWith(lexer.ReservedOperatorWords)
+            && corvane.isSharedWith(lexer.ReservedCorvaneOperatorWords);
+    }
+
+    explicit KeywordTable(const Lexer& lexer)
+        : primary(lexer.ReservedPrimaryWords)
+        , secondary(lexer.ReservedSecondaryWords)
+        , operators(lexer.ReservedOperatorWords)
+        , corvane(lexer.ReservedCorvaneOperatorWords)
+    {
+        for (auto it = primary.cbegin(); it != primary.cend(); ++it)
+            entries.push_back({it.key(), it.value() == Cmd::REM ? SymbolType::CommentBegin : SymbolType::Reserved,
+                               OperatorType::NotOperator, it.value()});
+        for (auto it = secondary.cbegin(); it != secondary.cend(); ++it)
+            entries.push_back({it.key(), SymbolType::Reserved, OperatorType::NotOperator, it.value()});
+        for (auto it = operators.cbegin(); it != operators.cend(); ++it)
+            entries.push_back({it.key(), SymbolType::Operator, OperatorType::Logic, it.value()});
+        for (auto it = corvane.cbegin(); it != corvane.cend(); ++it)
+            entries.push_back({it.key(), SymbolType::Operator, OperatorType::Corvane, it.value()});
+        // The first table that has a word decides, as the tables are searched in this order.
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            index.emplace(std::u16string_view(reinterpret_cast<const char16_t*>(entries[i].text.constData()),
+                                              std::size_t(entries[i].text.size())),
+                          i);
+    }
+
+    const Entry* Find(const ROS& input, int length) const
+    {
+        const auto it = index.find(std::u16string_view(
+            reinterpret_cast<const char16_t*>(input.Text.constData() + input.CurrIndex), std::size_t(length)));
+        return it == index.end() ? nullptr : &entries[it->second];
+    }
+};
+
 Lexer::~Lexer() = default;
+
+const Lexer::KeywordTable& Lexer::Keywords() const
+{
+    if (!keywords || !keywords->MadeFrom(*this))
+        keywords = std::make_unique<KeywordTable>(*this);
+    return *keywords;
+}
+
+void Lexer::ForgetReads() const
+{
+    reads.reset();
+    lastText = nullptr;
+    lastSize = -1;
+    lastIndex = -1;
+    lastRead = nullptr;
+}
 
 QStringList& Lexer::Externals()
 {
-    reads.reset(); // what is read may change with the list
+    ForgetReads(); // what is read may change with the list
     return externals;
 }
 
@@ -207,7 +263,7 @@ Lexer& Lexer::operator=(const Lexer& other)
         ReservedOperatorWords = other.ReservedOperatorWords;
         ReservedCorvaneOperatorWords = other.ReservedCorvaneOperatorWords;
         externals = other.externals;
-        reads.reset();
+        ForgetReads();
     }
     return *this;
 }
@@ -554,35 +610,23 @@ std::optional<Word> Lexer::LexIdentiferEtc(const ROS& input) const
     if (input.IsEmpty() || !IsIdentifierStart(input[0]))
         return std::nullopt;
     int i = 1 + RunLength(input, 1, &Lexer::IsIdentifierRest);
-    Word word(Take(input, i), SymbolType::Identifier);
 
-    const bool keyword = CouldBeKeyword(word.Text);
-    if (!keyword) {
-    } else if (auto it = ReservedPrimaryWords.constFind(word.Text); it != ReservedPrimaryWords.constEnd()) {
-        word.SymbolType = it.value() == Cmd::REM ? SymbolType::CommentBegin : SymbolType::Reserved;
-        word.Cmd = it.value();
-        return word;
+    // Keywords are upper-case letters with at most a "$": other names need no lookup.
+    bool couldBeKeyword = true;
+    for (int k = 0; k < i && couldBeKeyword; ++k) {
+        const char16_t u = input[k].unicode();
+        couldBeKeyword = (u >= u'A' && u <= u'Z') || u == u'$';
     }
-    if (!keyword) {
-    } else if (auto it = ReservedSecondaryWords.constFind(word.Text); it != ReservedSecondaryWords.constEnd()) {
-        word.SymbolType = SymbolType::Reserved;
-        word.Cmd = it.value();
-        return word;
+    if (couldBeKeyword) {
+        if (const KeywordTable::Entry* entry = Keywords().Find(input, i)) {
+            Word word(entry->text, entry->symbolType);
+            word.OperatorType = entry->operatorType;
+            word.Cmd = entry->cmd;
+            return word;
+        }
     }
-    if (!keyword) {
-    } else if (auto it = ReservedOperatorWords.constFind(word.Text); it != ReservedOperatorWords.constEnd()) {
-        word.SymbolType = SymbolType::Operator;
-        word.OperatorType = OperatorType::Logic;
-        word.Cmd = it.value();
-        return word;
-    }
-    if (!keyword) {
-    } else if (auto it = ReservedCorvaneOperatorWords.constFind(word.Text); it != ReservedCorvaneOperatorWords.constEnd()) {
-        word.SymbolType = SymbolType::Operator;
-        word.OperatorType = OperatorType::Corvane;
-        word.Cmd = it.value();
-        return word;
-    }
+
+    Word word(Take(input, i), SymbolType::Identifier);
     if (!externals.isEmpty() && externals.contains(word.Text)) {
         word.SymbolType = SymbolType::External;
         return word;
@@ -664,15 +708,34 @@ LexerResultTuple Lexer::LexWordSkipWS(const ROS& input, LexerSwitches switches) 
 
 const LexerResultTuple& Lexer::LexWordSkipWSRef(const ROS& input, LexerSwitches switches) const
 {
+    if (lastRead && input.CurrIndex == lastIndex && switches == lastSwitches && input.Text.constData() == lastText
+        && input.Text.size() == lastSize)
+        return *lastRead;
     if (!reads)
         reads = std::make_unique<ReadTable>();
     reads->UseText(input.Text);
     ReadTable::Slot& slot = reads->SlotFor(input.CurrIndex, switches);
+    const LexerResultTuple* result = &slot.result;
     if (slot.generation != reads->generation) {
-        slot.result = ReadSkippingWS(input, switches);
-        slot.generation = reads->generation;
+        // The switch only matters for a word that may start a number; else
+        // the read with the other switch, when made, is the same.
+        const LexerSwitches other =
+            switches == LexerSwitches::Normal ? LexerSwitches::PreferOperators : LexerSwitches::Normal;
+        const ReadTable::Slot& twin = reads->SlotFor(input.CurrIndex, other);
+        if (twin.generation == reads->generation && twin.result.IsSuccess()
+            && (twin.result.Word->Text.isEmpty() || !IsNumber(twin.result.Word->Text.at(0)))) {
+            result = &twin.result;
+        } else {
+            slot.result = ReadSkippingWS(input, switches);
+            slot.generation = reads->generation;
+        }
     }
-    return slot.result;
+    lastText = input.Text.constData();
+    lastSize = input.Text.size();
+    lastIndex = input.CurrIndex;
+    lastSwitches = switches;
+    lastRead = result;
+    return *result;
 }
 
 namespace {

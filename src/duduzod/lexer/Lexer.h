@@ -102,6 +102,20 @@ private:
     // holds the text itself, so its storage cannot be reused by another text.
     struct ReadTable;
     mutable std::unique_ptr<ReadTable> reads;
+    // The last read, checked before the table: the parsers read one place
+    // several times in a row.
+    mutable const QChar* lastText = nullptr;
+    mutable qsizetype lastSize = -1;
+    mutable int lastIndex = -1;
+    mutable LexerSwitches lastSwitches = LexerSwitches::Normal;
+    mutable const LexerResultTuple* lastRead = nullptr;
+    void ForgetReads() const;
+
+    // The four keyword tables merged for one lookup without a copy of the
+    // word; made again when a table has been changed.
+    struct KeywordTable;
+    mutable std::unique_ptr<KeywordTable> keywords;
+    const KeywordTable& Keywords() const;
 };
 
 } // namespace DuDuzod

@@ -65,17 +65,18 @@ static ParserResultTuple LeftAssociative(const Lexer& lexer, const ROS& line, Op
     ParserResultTuple first = operand(line);
     if (!first.IsSuccess())
         return R::ExpectedExpression(line);
-    ParsedExpressionPtr tree = first.Expression();
-    ROS span = first.RemainingSpan;
+    Next op = Read(lexer, first.RemainingSpan, switches);
+    if (!isOp(op.word()))
+        return first;
+    ParsedExpressionPtr tree = first.TakeExpression();
     for (;;) {
-        const Next op = Read(lexer, span, switches);
-        if (!isOp(op.word()))
-            return R::Success(tree, span);
         ParserResultTuple right = operand(op.after());
         if (!right.IsSuccess())
             return R::ExpectedExpression(op.after());
-        tree = std::make_shared<ParsedExpressionBinary>(tree, op.word(), right.Expression());
-        span = right.RemainingSpan;
+        tree = std::make_shared<ParsedExpressionBinary>(std::move(tree), op.word(), right.TakeExpression());
+        op = Read(lexer, right.RemainingSpan, switches);
+        if (!isOp(op.word()))
+            return R::Success(std::move(tree), std::move(right.RemainingSpan));
     }
 }
 
@@ -100,8 +101,8 @@ ParserResultTuple ExpressionParser::ParseExpressionNot(const ROS& line) const
         ParserResultTuple operand = ParseExpressionCompare(first.after());
         if (!operand.IsSuccess())
             return R::ExpectedExpression(first.after());
-        return R::Success(std::make_shared<ParsedExpressionPrefix>(first.word(), operand.Expression()),
-                          operand.RemainingSpan);
+        return R::Success(std::make_shared<ParsedExpressionPrefix>(first.word(), operand.TakeExpression()),
+                          std::move(operand.RemainingSpan));
     }
     return ParseExpressionCompare(line);
 }
@@ -135,24 +136,27 @@ ParserResultTuple ExpressionParser::ParseExpressionRaiseToThePower(const ROS& li
     ParserResultTuple first = ParseExpressionUnary(line);
     if (!first.IsSuccess())
         return R::ExpectedExpression(line);
-    QList<ParsedExpressionPtr> operands{first.Expression()};
+    Next op = Read(lexer, first.RemainingSpan);
+    if (op.word().OperatorType != OT::RaiseToThePower)
+        return first;
+    QList<ParsedExpressionPtr> operands{first.TakeExpression()};
     QList<Word> operators;
-    ROS span = first.RemainingSpan;
+    ROS span = std::move(first.RemainingSpan);
     for (;;) {
-        const Next op = Read(lexer, span);
-        if (op.word().OperatorType != OT::RaiseToThePower)
-            break;
         ParserResultTuple operand = ParseExpressionUnary(op.after());
         if (!operand.IsSuccess())
             break; // a dangling "**" stays unread
         operators.append(op.word());
-        operands.append(operand.Expression());
-        span = operand.RemainingSpan;
+        operands.append(operand.TakeExpression());
+        span = std::move(operand.RemainingSpan);
+        op = Read(lexer, span);
+        if (op.word().OperatorType != OT::RaiseToThePower)
+            break;
     }
     ParsedExpressionPtr result = operands.last();
     for (int i = operands.size() - 2; i >= 0; --i)
-        result = std::make_shared<ParsedExpressionBinary>(operands[i], operators[i], result);
-    return R::Success(result, span);
+        result = std::make_shared<ParsedExpressionBinary>(operands[i], operators[i], std::move(result));
+    return R::Success(std::move(result), std::move(span));
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionUnary(const ROS& line) const
@@ -162,8 +166,8 @@ ParserResultTuple ExpressionParser::ParseExpressionUnary(const ROS& line) const
         ParserResultTuple operand = ParseExpressionUnary(first.after());
         if (!operand.IsSuccess())
             return R::ExpectedExpression(line);
-        return R::Success(std::make_shared<ParsedExpressionPrefix>(first.word(), operand.Expression()),
-                          operand.RemainingSpan);
+        return R::Success(std::make_shared<ParsedExpressionPrefix>(first.word(), operand.TakeExpression()),
+                          std::move(operand.RemainingSpan));
     }
     if (first.word().OperatorType == OT::Subtraction) {
         ParserResultTuple operand = ParseExpressionUnary(first.after());
@@ -173,8 +177,8 @@ ParserResultTuple ExpressionParser::ParseExpressionUnary(const ROS& line) const
         zero.Value = 0;
         zero.ValueNiceFormat = QStringLiteral("F0");
         auto zeroLiteral = std::make_shared<ParsedExpressionLiteralNumeric>(zero);
-        return R::Success(std::make_shared<ParsedExpressionBinary>(zeroLiteral, first.word(), operand.Expression()),
-                          operand.RemainingSpan);
+        return R::Success(std::make_shared<ParsedExpressionBinary>(zeroLiteral, first.word(), operand.TakeExpression()),
+                          std::move(operand.RemainingSpan));
     }
     return ParseExpressionRootPower(line);
 }
@@ -186,15 +190,15 @@ ParserResultTuple ExpressionParser::ParseExpressionRootPower(const ROS& line) co
         ParserResultTuple operand = ParseExpressionRootPower(first.after());
         if (!operand.IsSuccess())
             return R::ExpectedExpression(first.after());
-        return R::Success(std::make_shared<ParsedExpressionPrefix>(first.word(), operand.Expression()),
-                          operand.RemainingSpan);
+        return R::Success(std::make_shared<ParsedExpressionPrefix>(first.word(), operand.TakeExpression()),
+                          std::move(operand.RemainingSpan));
     }
     ParserResultTuple atom = ParseExpressionAtom(line);
     if (!atom.IsSuccess())
         return R::ExpectedExpression(line);
     const Next power = Read(lexer, atom.RemainingSpan);
     if (power.word().OperatorType == OT::Power)
-        return R::Success(std::make_shared<ParsedExpressionSuffix>(atom.Expression(), power.word()), power.after());
+        return R::Success(std::make_shared<ParsedExpressionSuffix>(atom.TakeExpression(), power.word()), power.after());
     return atom;
 }
 
@@ -209,7 +213,7 @@ ParserResultTuple ExpressionParser::ParseExpressionAtom(const ROS& line) const
         const Next close = Read(lexer, inner.RemainingSpan);
         if (close.word().Text != QLatin1String(")"))
             return R::Expected(QStringLiteral(")"), close.after());
-        return R::Success(std::make_shared<ParsedExpressionParenthesis>(inner.Expression()), close.after());
+        return R::Success(std::make_shared<ParsedExpressionParenthesis>(inner.TakeExpression()), close.after());
     }
     if (word.SymbolType == ST::Number)
         return R::Success(std::make_shared<ParsedExpressionLiteralNumeric>(word), first.after());
@@ -230,13 +234,13 @@ ParserResultTuple ExpressionParser::ParseExpressionVariableOrFunctionCall(const 
     if (call || IsPunctuation(bracket.word(), "[")) {
         ParserResultTuple list = ParseExpressionList(bracket.after(), call ? QStringLiteral(")") : QStringLiteral("]"));
         if (list.IsSuccess()) {
-            auto indexes = std::static_pointer_cast<ParsedExpressionList>(list.Result);
+            auto indexes = std::static_pointer_cast<ParsedExpressionList>(std::move(list.Result));
             ParsedExpressionPtr result;
             if (call)
                 result = std::make_shared<ParsedExpressionFunction>(name.word(), indexes);
             else
                 result = std::make_shared<ParsedExpressionArray>(name.word(), indexes);
-            return R::Success(result, list.RemainingSpan);
+            return R::Success(std::move(result), std::move(list.RemainingSpan));
         }
         // A list that fails leaves the plain name; the caller reports what is left.
     }
@@ -254,7 +258,7 @@ ParserResultTuple ExpressionParser::ParseExpressionList(const ROS& line, const Q
         if (next.word().Text == QLatin1String(",")) {
             if (!previousOk)
                 return R::Expected(QStringLiteral("expression before the comma in the argument list"), span);
-            list->List.append(previous.Expression());
+            list->List.append(previous.TakeExpression());
             previous = ParseExpression(next.after());
             if (!previous.IsSuccess())
                 return R::Expected(QStringLiteral("expression to continue the argument list"), next.after());
@@ -263,7 +267,7 @@ ParserResultTuple ExpressionParser::ParseExpressionList(const ROS& line, const Q
         }
         if (next.word().Text == expecting) {
             if (previousOk)
-                list->List.append(previous.Expression());
+                list->List.append(previous.TakeExpression());
             return R::Success(list, next.after());
         }
         return R::Expected(QStringLiteral(","), span);
@@ -281,8 +285,9 @@ ParserResultTuple ExpressionParser::ParseExpressionFunctionCall(const ROS& line)
     ParserResultTuple list = ParseExpressionList(bracket.after(), QStringLiteral(")"));
     if (!list.IsSuccess())
         return list;
-    auto indexes = std::static_pointer_cast<ParsedExpressionList>(list.Result);
-    return R::Success(std::make_shared<ParsedExpressionFunction>(name.word(), indexes), list.RemainingSpan);
+    auto indexes = std::static_pointer_cast<ParsedExpressionList>(std::move(list.Result));
+    return R::Success(std::make_shared<ParsedExpressionFunction>(name.word(), std::move(indexes)),
+                      std::move(list.RemainingSpan));
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionInput(const Word& input, const ROS& line) const

@@ -43,6 +43,13 @@ std::shared_ptr<ParsedExpression> ParserResultTuple::Expression() const
     return std::static_pointer_cast<ParsedExpression>(Result);
 }
 
+std::shared_ptr<ParsedExpression> ParserResultTuple::TakeExpression()
+{
+    if (!Result || !Result->IsExpressionRecord())
+        return nullptr;
+    return std::static_pointer_cast<ParsedExpression>(std::move(Result));
+}
+
 QString ParserResultTuple::ToString() const
 {
     if (!Status.IsSuccess())

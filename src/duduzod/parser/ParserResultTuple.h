@@ -23,14 +23,23 @@ public:
     ParserResultTuple() = default;
     ParserResultTuple(const ParserStatus& status, ParsedResultPtr result, const ROS& remainingSpan)
         : Status(status), Result(std::move(result)), RemainingSpan(remainingSpan) {}
+    ParserResultTuple(const ParserStatus& status, ParsedResultPtr result, ROS&& remainingSpan)
+        : Status(status), Result(std::move(result)), RemainingSpan(std::move(remainingSpan)) {}
 
     bool IsSuccess() const { return Status.IsSuccess(); }
     // The result as an expression record (absent when it is none).
     std::shared_ptr<ParsedExpression> Expression() const;
+    // The same, moved out of the tuple (which then holds no result).
+    std::shared_ptr<ParsedExpression> TakeExpression();
 
     static ParserResultTuple Success(ParsedResultPtr result, const ROS& remainingSpan)
     {
         return ParserResultTuple(ParserStatus(ParserStatus::ResultType::Success), std::move(result), remainingSpan);
+    }
+    static ParserResultTuple Success(ParsedResultPtr result, ROS&& remainingSpan)
+    {
+        return ParserResultTuple(ParserStatus(ParserStatus::ResultType::Success), std::move(result),
+                                 std::move(remainingSpan));
     }
     static ParserResultTuple MakeError(const QString& message, const ROS& span)
     {
