@@ -43,6 +43,7 @@ TEST_F(MainPageScreens, Grab)
         for (const char* other : others) {
             pages.clear();
             MainPage* page = NewPage(win.w, win.h);
+            page->SetColorScheme("Colorful");
             page->DoSelectMain(other);
             save(page, QString("page_%1_%2.png").arg(QString(other).mid(2), win.name));
         }
@@ -55,6 +56,7 @@ TEST_F(MainPageScreens, Grab)
 
         pages.clear();
         page = NewPage(win.w, win.h);
+        page->SetSelectMain("uiCalculatorAlign");
         page->OnAppearance();
         save(page, QString("appearance_%1.png").arg(win.name));
         page->uiAppearancePopup1()->OnChangeBackgroundColor();
