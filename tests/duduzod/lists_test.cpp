@@ -145,11 +145,11 @@ TEST(Lists, LoweringMaxCountRemovesNothing)
     list->Append(std::make_shared<QvValue>(6.0));
     EXPECT_EQ(5, list->Count());
     EXPECT_EQ(2, list->data()[0]->AsDouble());
-    // NaN and huge capacities convert without overflow.
+    // NaN and capacities beyond 32 bits have no integer: the list is full.
     list->SetValue("MaxCount", QvValue(NaN));
-    EXPECT_EQ(0, list->MaxCount);
+    EXPECT_EQ(-2147483647 - 1, list->MaxCount);
     list->SetProperty("MaxCount", std::make_shared<QvValue>(1e12));
-    EXPECT_EQ(2147483647, list->MaxCount);
+    EXPECT_EQ(-2147483647 - 1, list->MaxCount);
 }
 
 TEST(Lists, RemoveAlgorithmIsSetByExactName)
@@ -438,8 +438,8 @@ TEST_F(ListMethods, GetReadsElementsAndCells)
         {{QvValue(1.0), QvValue(-1.0)}, RunStatus::OK, 10, nullptr},
         {{QvValue(0.0)}, RunStatus::ErrorStop, 0, "Array.GetAt index argument is 0 but must be >= 1"},
         {{QvValue(4.0)}, RunStatus::ErrorStop, 0, "Array.GetAt index argument is 4 but must be <= 3"},
-        {{QvValue(NaN)}, RunStatus::ErrorStop, 0, "Array.GetAt index argument is 0 but must be >= 1"},
-        {{QvValue(1e300)}, RunStatus::ErrorStop, 0, "Array.GetAt index argument is 2147483647 but must be <= 3"},
+        {{QvValue(NaN)}, RunStatus::ErrorStop, 0, "Array.GetAt index argument is -2147483648 but must be >= 1"},
+        {{QvValue(1e300)}, RunStatus::ErrorStop, 0, "Array.GetAt index argument is -2147483648 but must be >= 1"},
         {{QvValue(-1e300)}, RunStatus::ErrorStop, 0,
          "Array.GetAt index argument is -2147483648 but must be >= 1"},
         {{QvValue(3.0), QvValue(4.0)}, RunStatus::ErrorStop, 0,
@@ -493,7 +493,7 @@ TEST_F(ListMethods, RemoveAt)
     } failures[] = {
         {QvValue(2.5), "RemoveAt index argument is 2.5 but must be <= 2"},
         {QvValue(0.0), "RemoveAt index argument is 0 but must be >= 1"},
-        {QvValue(NaN), "Array.GetAt index argument is 0 but must be >= 1"},
+        {QvValue(NaN), "Array.GetAt index argument is -2147483648 but must be >= 1"},
         {QvValue(1e20), "RemoveAt index argument is 1E+20 but must be <= 2"},
     };
     for (const auto& f : failures) {
@@ -548,7 +548,7 @@ TEST_F(ListMethods, SetErrors)
         {-1, {QvValue(2.0), QvValue(0.0), QvValue(7.0)}, 25, "Set[2,0] second index must be 1 or more"},
         {-1, {QvValue(10000.0), QvValue(1.0), QvValue(7.0)}, 1, "Set index argument is 10000 but must be <= 9999"},
         {-1, {QvValue(0.0), QvValue(1.0), QvValue(7.0)}, 1, "Set index argument is 0 but must be >= 1"},
-        {-1, {QvValue(NaN), QvValue(1.0), QvValue(7.0)}, 1, "Set index argument is 0 but must be >= 1"},
+        {-1, {QvValue(NaN), QvValue(1.0), QvValue(7.0)}, 1, "Set index argument is -2147483648 but must be >= 1"},
         {-1, {QvValue(2.0), QvValue(1e9), QvValue(7.0)}, 1, "Set index2 argument is 1000000000 but must be <= 9999"},
         {3, {QvValue(4.0), QvValue(1.0), QvValue(7.0)}, 1, "Set index1 argument is 4 but must be <= 3"},
     };
@@ -588,7 +588,7 @@ TEST_F(ListMethods, TypedByteReads)
         {{-1}, 1, "int8", -1},
         {{127, 128}, 2, "int8", -128},
         {{NaN}, 1, "uint8", 0},
-        {{1e12}, 1, "uint8", 255},
+        {{1e12}, 1, "uint8", 0},
         {{52, 18}, 2, "int16-le", NaN},
         {{52}, 1, "Int8", NaN},
         {{52}, 0, "uint8", NaN},

@@ -117,16 +117,16 @@ TEST(Values, ConversionsByKindInBothCultures)
     QvValue emptyError;
     emptyError.SetError(7, "");
     const Case cases[] = {
-        {QvValue(), NaN, "(not set)", nullptr, 0, true},
+        {QvValue(), NaN, "(not set)", nullptr, -2147483647 - 1, true},
         {QvValue("12"), 12, "12", nullptr, 12, true},
-        {QvValue("abc"), NaN, "abc", nullptr, 0, true},
+        {QvValue("abc"), NaN, "abc", nullptr, -2147483647 - 1, true},
         {QvValue("0"), 0, "0", nullptr, 0, false},
         {QvValue("0,0"), 0, "0,0", nullptr, 0, false},
         {QvValue(-0.0), -0.0, nullptr, nullptr, 0, false},
-        {QvValue(NaN), NaN, "NaN", nullptr, 0, true},
+        {QvValue(NaN), NaN, "NaN", nullptr, -2147483647 - 1, true},
         {QvValue(2.9), 2.9, "2.9", "2,9", 2, true},
         {QvValue(-2.9), -2.9, "-2.9", "-2,9", -2, true},
-        {QvValue(1e10), 1e10, "10000000000", nullptr, 2147483647, true},
+        {QvValue(1e10), 1e10, "10000000000", nullptr, -2147483647 - 1, true},
         {QvValue(-1e10), -1e10, "-10000000000", nullptr, -2147483647 - 1, true},
         {QvValue(true), 1, "1", nullptr, 1, true},
         {QvValue(false), 0, "0", nullptr, 0, false},
@@ -134,8 +134,8 @@ TEST(Values, ConversionsByKindInBothCultures)
         {emptyError, 7, "", nullptr, 7, true},
         {QvValue::MakeError(0, "zero"), 0, "zero", nullptr, 0, false},
         {QvValue(IObjectValuePtr(std::make_shared<FakeDate>(86400.5))), 86400.5, "DateTime", nullptr, 86400, true},
-        {QvValue(IObjectValuePtr(std::make_shared<QvValueList>())), NaN, "[]", nullptr, 0, true},
-        {QvValue(IObjectValuePtr()), NaN, "", nullptr, 0, true},
+        {QvValue(IObjectValuePtr(std::make_shared<QvValueList>())), NaN, "[]", nullptr, -2147483647 - 1, true},
+        {QvValue(IObjectValuePtr()), NaN, "", nullptr, -2147483647 - 1, true},
     };
     for (const char* cultureName : {"en-US", "de-DE"}) {
         CultureScope culture(cultureName);

@@ -441,7 +441,15 @@ void QvRunContext::Set(const QString& name, const QString& index1, const std::op
                            index2 ? IExpressionPtr(std::make_shared<NumericConstant>(*index2)) : IExpressionPtr(),
                            std::make_shared<ObjectConstant>(written)};
             QvValue result;
-            it.value()->ObjectValue->RunAsync(*where, QStringLiteral("Set"), args, result);
+            const auto status = it.value()->ObjectValue->RunAsync(*where, QStringLiteral("Set"), args, result);
+            // A write the object refused (an index out of range, a NaN index)
+            // is not lost without a word.
+            if (status != RunStatus::OK && result.CurrentType() == QvValue::ValueType::IsError) {
+                const QString message = QStringLiteral("Can't set ") + shown + QStringLiteral(" because ")
+                                        + result.AsString();
+                WriteEvalError(message);
+                AddError(message);
+            }
             return;
         }
         const QString message =

@@ -642,7 +642,7 @@ RunStatus QvValueList::RunSet(QvRunContext& context, const QString& name, const 
         return RunStatus::ErrorStop;
     const int i = EvalArg(context, ArgList, 0).AsInt();
     const QvValue value = EvalArg(context, ArgList, 2);
-    // A NaN index passes the range tests above and truncates to 0.
+    // A NaN index passes the range tests above; its integer form does not.
     if (!QvObjectUtilities::CheckValueRange(name, i, QStringLiteral("index"), 1, kMaxSetIndex, Retval))
         return RunStatus::ErrorStop;
 
