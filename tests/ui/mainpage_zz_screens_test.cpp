@@ -88,6 +88,16 @@ TEST_F(MainPageScreens, Grab)
     page->SetSelectMain("uiCalculatorAlign");
     save(page, "tip_portrait.png");
 
+    // A small window: the menu in place of the page.
+    for (const char* select : {"uiCalculatorAlign", "uiMemoryAlign", "uiFeedback"}) {
+        pages.clear();
+        page = NewPage(400, 700);
+        page->DoSelectMain(select);
+        save(page, QString("small_%1.png").arg(QString(select).mid(2)));
+    }
+    page->OnOpenButtons();
+    save(page, "small_menu.png");
+
     // With every page there: the sub-menus open beside the menu.
     StandInForMissingPages();
     pages.clear();
