@@ -89,9 +89,11 @@ int main(int argc, char** argv)
 
     // --self-test: only the self-test's measurement, for profiling it.
     const bool selfTestOnly = argc > 1 && QByteArray(argv[1]) == "--self-test";
+    // --lex: only the lexing, for profiling it.
+    const bool lexOnly = argc > 1 && QByteArray(argv[1]) == "--lex";
 
     long long words = 0;
-    const double lexMs = BestMs(selfTestOnly ? 0 : rounds, [&] {
+    const double lexMs = BestMs(selfTestOnly ? 0 : lexOnly ? 10 * rounds : rounds, [&] {
         const Lexer lexer;
         words = 0;
         for (const auto& line : Lexer::SplitIntoLines(code)) {
@@ -107,6 +109,8 @@ int main(int argc, char** argv)
     });
     std::printf("%-34s %7d lines %9lld words %8.2f ms %9.0f lines/ms\n", "lex (LexWordSkipWS)", lines, words, lexMs,
                 lines / lexMs);
+    if (lexOnly)
+        return 0;
 
     int errors = 0;
     const double parseMs = BestMs(selfTestOnly ? 0 : rounds, [&] {

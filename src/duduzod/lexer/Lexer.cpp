@@ -234,10 +234,9 @@ const Lexer::KeywordTable& Lexer::Keywords() const
 void Lexer::ForgetReads() const
 {
     reads.reset();
-    lastText = nullptr;
-    lastSize = -1;
-    lastIndex = -1;
-    lastRead = nullptr;
+    lastReads[0] = LastRead();
+    lastReads[1] = LastRead();
+    lastReadsGeneration = 0;
 }
 
 QStringList& Lexer::Externals()
@@ -671,8 +670,22 @@ LexerResultTuple Lexer::LexWord(const ROS& input, LexerSwitches switches) const
     if (input.IsEmpty())
         return LexerResultTuple(ok, Word(QStringLiteral(""), SymbolType::WS), input);
 
+    // The first rule whose reader gives a word wins; a reader that gives
+    // nothing passes on to the next rule.
+    auto done = [&](Word&& word) {
+        if (word.Text.isEmpty())
+            word = Word(Take(input, 1), SymbolType::Unknown);
+        const int consumed = word.Text.size();
+        return LexerResultTuple(ok, std::move(word), input.Slice(consumed));
+    };
+    auto unknown = [&] { return done(Word(Take(input, 1), SymbolType::Unknown)); };
+
     const QChar c = input[0];
     const char16_t u = c.unicode();
+    if (IsIdentifierStart(c)) { // the common case first: nothing before it can take a letter
+        std::optional<Word> word = LexIdentiferEtc(input);
+        return word ? done(std::move(*word)) : unknown();
+    }
     const bool preferOperators = switches == LexerSwitches::PreferOperators;
     std::optional<Word> word;
     if (u == u'\n')
@@ -693,12 +706,7 @@ LexerResultTuple Lexer::LexWord(const ROS& input, LexerSwitches switches) const
         word = LexSurrogate(input);
     if (!word && IsStartQuote(c))
         word = LexString(input, false);
-    if (!word && IsIdentifierStart(c))
-        word = LexIdentiferEtc(input);
-    if (!word || word->Text.isEmpty())
-        word = Word(Take(input, 1), SymbolType::Unknown);
-    const int consumed = word->Text.size();
-    return LexerResultTuple(ok, *word, input.Slice(consumed));
+    return word ? done(std::move(*word)) : unknown();
 }
 
 LexerResultTuple Lexer::LexWordSkipWS(const ROS& input, LexerSwitches switches) const
@@ -706,14 +714,18 @@ LexerResultTuple Lexer::LexWordSkipWS(const ROS& input, LexerSwitches switches) 
     return LexWordSkipWSRef(input, switches);
 }
 
-const LexerResultTuple& Lexer::LexWordSkipWSRef(const ROS& input, LexerSwitches switches) const
+const LexerResultTuple& Lexer::ReadKept(const ROS& input, LexerSwitches switches) const
 {
-    if (lastRead && input.CurrIndex == lastIndex && switches == lastSwitches && input.Text.constData() == lastText
-        && input.Text.size() == lastSize)
-        return *lastRead;
     if (!reads)
         reads = std::make_unique<ReadTable>();
     reads->UseText(input.Text);
+    if (reads->generation != lastReadsGeneration) {
+        // Another text: the slots the last reads point to are being reused.
+        lastReads[0] = LastRead();
+        lastReads[1] = LastRead();
+        lastReadsGeneration = reads->generation;
+    }
+    LastRead& last = lastReads[switches == LexerSwitches::PreferOperators ? 1 : 0];
     ReadTable::Slot& slot = reads->SlotFor(input.CurrIndex, switches);
     const LexerResultTuple* result = &slot.result;
     if (slot.generation != reads->generation) {
@@ -730,11 +742,10 @@ const LexerResultTuple& Lexer::LexWordSkipWSRef(const ROS& input, LexerSwitches 
             slot.generation = reads->generation;
         }
     }
-    lastText = input.Text.constData();
-    lastSize = input.Text.size();
-    lastIndex = input.CurrIndex;
-    lastSwitches = switches;
-    lastRead = result;
+    last.text = input.Text.constData();
+    last.size = input.Text.size();
+    last.index = input.CurrIndex;
+    last.result = result;
     return *result;
 }
 

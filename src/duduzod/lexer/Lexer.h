@@ -21,6 +21,18 @@ namespace DuDuzod {
 // character it does not know becomes a one-character Unknown word.
 class Lexer : public LexerTypes
 {
+    // The last read of each switch, checked before the table: the parsers
+    // read one place several times in a row.
+    struct LastRead
+    {
+        const QChar* text = nullptr;
+        qsizetype size = -1;
+        int index = -1;
+        const LexerResultTuple* result = nullptr;
+    };
+    mutable LastRead lastReads[2];
+    mutable unsigned lastReadsGeneration = 0; // of the table, when they were kept
+
 public:
     using IsCharType = bool (*)(QChar);
 
@@ -46,7 +58,14 @@ public:
     // The same read without a copy. The reference stays valid until this
     // lexer reads from another text (or is assigned, or Externals changes).
     const LexerResultTuple& LexWordSkipWSRef(const ROS& input,
-                                             LexerSwitches switches = LexerSwitches::Normal) const;
+                                             LexerSwitches switches = LexerSwitches::Normal) const
+    {
+        const LastRead& last = lastReads[switches == LexerSwitches::PreferOperators ? 1 : 0];
+        if (last.result && input.CurrIndex == last.index && input.Text.constData() == last.text
+            && input.Text.size() == last.size)
+            return *last.result;
+        return ReadKept(input, switches);
+    }
 
     // The logical lines: (count of physical lines, text) pairs.
     static QList<QPair<int, QString>> SplitIntoLines(const QString& programText);
@@ -93,6 +112,7 @@ public:
     bool IsColor(const QString& text) const;
 
 private:
+    const LexerResultTuple& ReadKept(const ROS& input, LexerSwitches switches) const;
     LexerResultTuple ReadSkippingWS(const ROS& input, LexerSwitches switches) const;
 
     QStringList externals;
@@ -102,13 +122,6 @@ private:
     // holds the text itself, so its storage cannot be reused by another text.
     struct ReadTable;
     mutable std::unique_ptr<ReadTable> reads;
-    // The last read, checked before the table: the parsers read one place
-    // several times in a row.
-    mutable const QChar* lastText = nullptr;
-    mutable qsizetype lastSize = -1;
-    mutable int lastIndex = -1;
-    mutable LexerSwitches lastSwitches = LexerSwitches::Normal;
-    mutable const LexerResultTuple* lastRead = nullptr;
     void ForgetReads() const;
 
     // The four keyword tables merged for one lookup without a copy of the

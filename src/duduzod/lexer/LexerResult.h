@@ -3,6 +3,7 @@
 #include "duduzod/lexer/Word.h"
 
 #include <optional>
+#include <utility>
 
 namespace DuDuzod {
 
@@ -28,6 +29,8 @@ public:
     explicit LexerResultTuple(LexerStatus status) : Status(status) {}
     LexerResultTuple(LexerStatus status, const DuDuzod::Word& word, const ROS& remainingSpan)
         : Status(status), Word(word), RemainingSpan(remainingSpan) {}
+    LexerResultTuple(LexerStatus status, DuDuzod::Word&& word, ROS&& remainingSpan)
+        : Status(status), Word(std::move(word)), RemainingSpan(std::move(remainingSpan)) {}
 
     bool IsSuccess() const { return Status.Result == LexerStatus::ResultType::Success && Word && RemainingSpan; }
 };
