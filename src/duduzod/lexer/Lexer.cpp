@@ -102,10 +102,13 @@ double ReadInvariantDouble(const QString& text)
     return value; // beyond the range of a double: plus or minus infinity
 }
 
-int RunLength(const ROS& input, int from, bool (*test)(QChar))
+template <typename Test>
+int RunLength(const ROS& input, int from, Test test)
 {
+    const QChar* chars = input.Text.constData() + input.CurrIndex;
+    const int n = input.Length();
     int i = from;
-    while (i < input.Length() && test(input[i]))
+    while (i < n && test(chars[i]))
         ++i;
     return i - from;
 }
@@ -160,12 +163,12 @@ struct Lexer::ReadTable
     {
         const int key = index * 2 + (switches == LexerSwitches::PreferOperators ? 1 : 0);
         if (index >= 0 && index < DirectPlaces) {
-            const std::size_t chunk = std::size_t(key / (2 * ChunkPlaces));
+            const std::size_t chunk = std::size_t(unsigned(key) / (2 * ChunkPlaces));
             if (chunk >= chunks.size())
                 chunks.resize(chunk + 1);
             if (!chunks[chunk])
                 chunks[chunk] = std::make_unique<Slot[]>(2 * ChunkPlaces);
-            return chunks[chunk][key % (2 * ChunkPlaces)];
+            return chunks[chunk][unsigned(key) % (2 * ChunkPlaces)];
         }
         return far[key];
     }
@@ -183,7 +186,17 @@ struct Lexer::KeywordTable
     // Copies of the tables it was made from, to notice a change.
     QHash<QString, Cmd> primary, secondary, operators, corvane;
     std::vector<Entry> entries;
-    std::unordered_map<std::u16string_view, std::size_t> index;
+    // Open addressing over a few letters of the word: a handful of compares
+    // where a general hash would read every character.
+    static constexpr std::size_t Slots = 256;
+    std::vector<int> places = std::vector<int>(Slots, -1);
+
+    static std::size_t Hash(const char16_t* text, std::size_t length)
+    {
+        return (length * 131 + std::size_t(text[0]) * 31 + std::size_t(text[length / 2]) * 7
+                + std::size_t(text[length - 1]))
+            % Slots;
+    }
 
     bool MadeFrom(const Lexer& lexer) const
     {
@@ -208,17 +221,39 @@ struct Lexer::KeywordTable
         for (auto it = corvane.cbegin(); it != corvane.cend(); ++it)
             entries.push_back({it.key(), SymbolType::Operator, OperatorType::Corvane, it.value()});
         // The first table that has a word decides, as the tables are searched in this order.
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            index.emplace(std::u16string_view(reinterpret_cast<const char16_t*>(entries[i].text.constData()),
-                                              std::size_t(entries[i].text.size())),
-                          i);
+        std::size_t used = 0;
+        for (std::size_t i = 0; i < entries.size() && used + 1 < Slots; ++i) {
+            const QString& text = entries[i].text;
+            if (text.isEmpty())
+                continue;
+            const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
+            if (Find(chars, std::size_t(text.size())))
+                continue;
+            std::size_t slot = Hash(chars, std::size_t(text.size()));
+            while (places[slot] >= 0)
+                slot = (slot + 1) % Slots;
+            places[slot] = int(i);
+            ++used;
+        }
+    }
+
+    const Entry* Find(const char16_t* text, std::size_t length) const
+    {
+        for (std::size_t slot = Hash(text, length);; slot = (slot + 1) % Slots) {
+            const int i = places[slot];
+            if (i < 0)
+                return nullptr;
+            const QString& candidate = entries[std::size_t(i)].text;
+            if (std::size_t(candidate.size()) == length
+                && std::u16string_view(reinterpret_cast<const char16_t*>(candidate.constData()), length)
+                    == std::u16string_view(text, length))
+                return &entries[std::size_t(i)];
+        }
     }
 
     const Entry* Find(const ROS& input, int length) const
     {
-        const auto it = index.find(std::u16string_view(
-            reinterpret_cast<const char16_t*>(input.Text.constData() + input.CurrIndex), std::size_t(length)));
-        return it == index.end() ? nullptr : &entries[it->second];
+        return Find(reinterpret_cast<const char16_t*>(input.Text.constData() + input.CurrIndex), std::size_t(length));
     }
 };
 
@@ -495,7 +530,7 @@ std::optional<Word> Lexer::LexNumber(const ROS& input)
     }
 
     const int integerStart = i;
-    i += RunLength(input, i, &Lexer::IsInteger);
+    i += RunLength(input, i, [](QChar c) { return Lexer::IsInteger(c); });
     const int integerDigits = i - integerStart;
 
     bool point = false;
@@ -507,7 +542,7 @@ std::optional<Word> Lexer::LexNumber(const ROS& input)
         return std::nullopt;
 
     const int fractionStart = i;
-    i += RunLength(input, i, &Lexer::IsInteger);
+    i += RunLength(input, i, [](QChar c) { return Lexer::IsInteger(c); });
     const int fractionDigits = i - fractionStart;
 
     bool exponent = false;
@@ -522,7 +557,7 @@ std::optional<Word> Lexer::LexNumber(const ROS& input)
         } else if (exponentSign && exponentSign->OperatorType == OperatorType::Addition) {
             j += exponentSign->Text.size();
         }
-        exponentDigits = RunLength(input, j, &Lexer::IsInteger);
+        exponentDigits = RunLength(input, j, [](QChar c) { return Lexer::IsInteger(c); });
         if (exponentDigits == 0)
             return std::nullopt;
         exponent = true;
@@ -608,7 +643,7 @@ std::optional<Word> Lexer::LexIdentiferEtc(const ROS& input) const
 {
     if (input.IsEmpty() || !IsIdentifierStart(input[0]))
         return std::nullopt;
-    int i = 1 + RunLength(input, 1, &Lexer::IsIdentifierRest);
+    int i = 1 + RunLength(input, 1, [](QChar c) { return Lexer::IsIdentifierRest(c); });
 
     // Keywords are upper-case letters with at most a "$": other names need no lookup.
     bool couldBeKeyword = true;
@@ -636,7 +671,7 @@ std::optional<Word> Lexer::LexIdentiferEtc(const ROS& input) const
     bool joined = false;
     while (i + 1 < length && input[i] == u'.' && IsIdentifierStart(input[i + 1])) {
         i += 2;
-        i += RunLength(input, i, &Lexer::IsIdentifierRest);
+        i += RunLength(input, i, [](QChar c) { return Lexer::IsIdentifierRest(c); });
         joined = true;
     }
     if (joined)
@@ -760,7 +795,7 @@ int BlankOrFlagLength(const ROS& input, int from, LexerTypes::SymbolType& kind)
     const char16_t u = c.unicode();
     if (u == u' ' || u == u'\t' || u == u'\r' || u == u'\v' || Lexer::IsCarriageReturnArrow(c)) {
         kind = ST::WS;
-        return RunLength(input, from, &Lexer::IsWS);
+        return RunLength(input, from, [](QChar c) { return Lexer::IsWS(c); });
     }
     if (Lexer::IsFlagChar(c)) {
         kind = ST::Flag;
