@@ -304,42 +304,6 @@ Lexer& Lexer::operator=(const Lexer& other)
 
 // ---------------------------------------------------------------- character tests
 
-bool Lexer::IsWS(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\v' || u == u'\r' || IsCarriageReturnArrow(c);
-}
-
-bool Lexer::IsCarriageReturnArrow(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == 0x21B2 || u == 0x21B5 || u == 0x2936;
-}
-
-bool Lexer::IsFlagChar(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == 0x2690 || u == 0x2691 || u == 0x26F3 || u == 0x26FF;
-}
-
-bool Lexer::IsNumber(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'0' && u <= u'9') || u == u'.' || u == 0x221E || IsMinusSign(c);
-}
-
-bool Lexer::IsMinusSign(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u'-' || u == 0x2212 || u == 0x2013;
-}
-
-bool Lexer::IsInteger(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u >= u'0' && u <= u'9';
-}
-
 bool Lexer::IsHexInteger(QChar c)
 {
     const char16_t u = c.unicode();
@@ -384,29 +348,6 @@ bool Lexer::IsPunctuation(QChar c)
 bool Lexer::IsStartQuote(QChar c)
 {
     return c == u'"' || c.unicode() == 0x201C;
-}
-
-bool Lexer::IsGreek(QChar c)
-{
-    return c.unicode() >= 0x0370 && c.unicode() <= 0x03FF;
-}
-
-bool Lexer::IsIdentifierStart(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || IsGreek(c);
-}
-
-bool Lexer::IsSubscriptLetter(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 0x1D62 && u <= 0x1D65) || (u >= 0x2090 && u <= 0x2093) || (u >= 0x2095 && u <= 0x209C)
-        || u == 0x2C7C;
-}
-
-bool Lexer::IsIdentifierRest(QChar c)
-{
-    return IsIdentifierStart(c) || IsSubscriptLetter(c) || IsInteger(c) || c == u'$' || c == u'_';
 }
 
 bool Lexer::IsColor(const QString& text) const

@@ -90,23 +90,62 @@ public:
     static std::optional<Word> LexRestOfLine(const ROS& input);
 
     // Character and text tests.
-    static bool IsWS(QChar c);
-    static bool IsCarriageReturnArrow(QChar c);
-    static bool IsFlagChar(QChar c);
-    static bool IsNumber(QChar c);
-    static bool IsMinusSign(QChar c);
+    static bool IsWS(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return u == u' ' || u == u'\t' || u == u'\n' || u == u'\v' || u == u'\r' || IsCarriageReturnArrow(c);
+    }
+    static bool IsCarriageReturnArrow(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return u == 0x21B2 || u == 0x21B5 || u == 0x2936;
+    }
+    static bool IsFlagChar(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return u == 0x2690 || u == 0x2691 || u == 0x26F3 || u == 0x26FF;
+    }
+    static bool IsNumber(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || u == u'.' || u == 0x221E || IsMinusSign(c);
+    }
+    static bool IsMinusSign(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return u == u'-' || u == 0x2212 || u == 0x2013;
+    }
     static bool IsNegative(QChar c) { return IsMinusSign(c); }
     static bool IsNewLine(QChar c) { return c == u'\n'; }
-    static bool IsInteger(QChar c);
+    static bool IsInteger(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return u >= u'0' && u <= u'9';
+    }
     static bool IsHexInteger(QChar c);
     static bool IsHexIntegerPrefix(const ROS& span);
     static OperatorType IsOperator(QChar c);
     static bool IsPunctuation(QChar c);
     static bool IsStartQuote(QChar c);
-    static bool IsGreek(QChar c);
-    static bool IsIdentifierStart(QChar c);
-    static bool IsIdentifierRest(QChar c);
-    static bool IsSubscriptLetter(QChar c);
+    static bool IsGreek(QChar c)
+    {
+        return c.unicode() >= 0x0370 && c.unicode() <= 0x03FF;
+    }
+    static bool IsIdentifierStart(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || IsGreek(c);
+    }
+    static bool IsIdentifierRest(QChar c)
+    {
+        return IsIdentifierStart(c) || IsSubscriptLetter(c) || IsInteger(c) || c == u'$' || c == u'_';
+    }
+    static bool IsSubscriptLetter(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return (u >= 0x1D62 && u <= 0x1D65) || (u >= 0x2090 && u <= 0x2093) || (u >= 0x2095 && u <= 0x209C)
+            || u == 0x2C7C;
+    }
     static bool IsHighSurrogate(QChar c) { return c.isHighSurrogate(); }
     static bool IsLowSurrogate(QChar c) { return c.isLowSurrogate(); }
     bool IsColor(const QString& text) const;
