@@ -93,6 +93,18 @@ TEST(LexerReads, ChangedTablesAndNamesTakeEffect)
     const Word again = *lexer.LexWordSkipWS(ROS(QStringLiteral("LET"))).Word;
     EXPECT_EQ(again.SymbolType, ST::Reserved);
     EXPECT_EQ(again.Cmd, Lexer::Cmd::THEN);
+
+    // Many more words than the tables come with are all found.
+    for (int i = 0; i < 400; ++i) {
+        QString name = QStringLiteral("W");
+        for (int n = i; n > 0; n /= 26)
+            name += QChar(u'A' + n % 26);
+        lexer.ReservedOperatorWords.insert(name, Lexer::Cmd::AND);
+    }
+    int found = 0;
+    for (auto it = lexer.ReservedOperatorWords.cbegin(); it != lexer.ReservedOperatorWords.cend(); ++it)
+        found += lexer.LexWordSkipWS(ROS(it.key())).Word->OperatorType == Lexer::OperatorType::Logic ? 1 : 0;
+    EXPECT_EQ(found, 403);
 }
 
 TEST(LexerReads, LongLinesReadAsShortOnes)

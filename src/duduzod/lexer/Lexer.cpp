@@ -188,14 +188,14 @@ struct Lexer::KeywordTable
     std::vector<Entry> entries;
     // Open addressing over a few letters of the word: a handful of compares
     // where a general hash would read every character.
-    static constexpr std::size_t Slots = 256;
-    std::vector<int> places = std::vector<int>(Slots, -1);
+    std::size_t placeCount = 256; // a power of two, at least four places a word: probes stay short and end
+    std::vector<int> places;
 
-    static std::size_t Hash(const char16_t* text, std::size_t length)
+    std::size_t Hash(const char16_t* text, std::size_t length) const
     {
         return (length * 131 + std::size_t(text[0]) * 31 + std::size_t(text[length / 2]) * 7
                 + std::size_t(text[length - 1]))
-            % Slots;
+            & (placeCount - 1);
     }
 
     bool MadeFrom(const Lexer& lexer) const
@@ -221,8 +221,10 @@ struct Lexer::KeywordTable
         for (auto it = corvane.cbegin(); it != corvane.cend(); ++it)
             entries.push_back({it.key(), SymbolType::Operator, OperatorType::Corvane, it.value()});
         // The first table that has a word decides, as the tables are searched in this order.
-        std::size_t used = 0;
-        for (std::size_t i = 0; i < entries.size() && used + 1 < Slots; ++i) {
+        while (placeCount < 4 * entries.size())
+            placeCount *= 2;
+        places.assign(placeCount, -1);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
             const QString& text = entries[i].text;
             if (text.isEmpty())
                 continue;
@@ -231,15 +233,14 @@ struct Lexer::KeywordTable
                 continue;
             std::size_t slot = Hash(chars, std::size_t(text.size()));
             while (places[slot] >= 0)
-                slot = (slot + 1) % Slots;
+                slot = (slot + 1) & (placeCount - 1);
             places[slot] = int(i);
-            ++used;
         }
     }
 
     const Entry* Find(const char16_t* text, std::size_t length) const
     {
-        for (std::size_t slot = Hash(text, length);; slot = (slot + 1) % Slots) {
+        for (std::size_t slot = Hash(text, length);; slot = (slot + 1) & (placeCount - 1)) {
             const int i = places[slot];
             if (i < 0)
                 return nullptr;
