@@ -68,3 +68,14 @@ TEST(ParserSelfTest, RunsOverAFolderOfPackages)
     // A folder that is not there is a failure, not a pass.
     EXPECT_EQ(ParserTest::TestAllMdFilesIn(parser, QDir(folder.path()).filePath(QStringLiteral("none"))), 1);
 }
+
+TEST(ParserSelfTest, SpeedMeasurementParsesEveryLine)
+{
+    // Only the count of failed lines is checked here; the speed itself is
+    // printed by the parser benchmark.
+    const Lexer lexer;
+    const StatementParser parser(lexer);
+    int errors = -1;
+    EXPECT_GT(ParserTest::MeasureCompileSpeed(parser, 200, errors), 0.0);
+    EXPECT_EQ(errors, 0);
+}
