@@ -811,13 +811,13 @@ QList<QPair<int, QString>> Lexer::SplitIntoLines(const QString& programText)
     bool holding = false;
     int count = 1;
 
-    auto physicalLine = [&](const QString& line) {
+    auto physicalLine = [&](QString&& line) {
         if (!line.isEmpty() && IsCarriageReturnArrow(line.back())) {
-            held = holding ? held + u'\n' + line : line;
+            held = holding ? held + u'\n' + line : std::move(line);
             holding = true;
             ++count;
         } else {
-            lines.append({count, holding ? held + u'\n' + line : line});
+            lines.append({count, holding ? held + u'\n' + line : std::move(line)});
             held.clear();
             holding = false;
             count = 1;
