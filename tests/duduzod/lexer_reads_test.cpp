@@ -94,6 +94,9 @@ TEST(LexerReads, ChangedTablesAndNamesTakeEffect)
     EXPECT_EQ(again.SymbolType, ST::Reserved);
     EXPECT_EQ(again.Cmd, Lexer::Cmd::THEN);
 
+    lexer.ReservedPrimaryWords.insert(QStringLiteral("let"), Lexer::Cmd::LET);
+    EXPECT_EQ(lexer.LexWordSkipWS(ROS(QStringLiteral("let"))).Word->Cmd, Lexer::Cmd::LET);
+
     // Many more words than the tables come with are all found.
     for (int i = 0; i < 400; ++i) {
         QString name = QStringLiteral("W");

@@ -190,6 +190,7 @@ struct Lexer::KeywordTable
     // where a general hash would read every character.
     std::size_t placeCount = 256; // a power of two, at least four places a word: probes stay short and end
     std::vector<int> places;
+    bool onlyPlainWords = true; // every word upper-case letters and "$"
 
     std::size_t Hash(const char16_t* text, std::size_t length) const
     {
@@ -228,6 +229,9 @@ struct Lexer::KeywordTable
             const QString& text = entries[i].text;
             if (text.isEmpty())
                 continue;
+            for (const QChar c : text)
+                if (!((c.unicode() >= u'A' && c.unicode() <= u'Z') || c == u'$'))
+                    onlyPlainWords = false;
             const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
             if (Find(chars, std::size_t(text.size())))
                 continue;
@@ -587,14 +591,16 @@ std::optional<Word> Lexer::LexIdentiferEtc(const ROS& input) const
         return std::nullopt;
     int i = 1 + RunLength(input, 1, [](QChar c) { return Lexer::IsIdentifierRest(c); });
 
-    // Keywords are upper-case letters with at most a "$": other names need no lookup.
+    // Keywords are upper-case letters with at most a "$": other names need no
+    // lookup, unless a table was given other words.
+    const KeywordTable& table = Keywords();
     bool couldBeKeyword = true;
-    for (int k = 0; k < i && couldBeKeyword; ++k) {
+    for (int k = 0; k < i && couldBeKeyword && table.onlyPlainWords; ++k) {
         const char16_t u = input[k].unicode();
         couldBeKeyword = (u >= u'A' && u <= u'Z') || u == u'$';
     }
     if (couldBeKeyword) {
-        if (const KeywordTable::Entry* entry = Keywords().Find(input, i)) {
+        if (const KeywordTable::Entry* entry = table.Find(input, i)) {
             Word word(entry->text, entry->symbolType);
             word.OperatorType = entry->operatorType;
             word.Cmd = entry->cmd;
