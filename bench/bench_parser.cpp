@@ -107,8 +107,9 @@ int main(int argc, char** argv)
             }
         }
     });
-    std::printf("%-34s %7d lines %9lld words %8.2f ms %9.0f lines/ms\n", "lex (LexWordSkipWS)", lines, words, lexMs,
-                lines / lexMs);
+    if (!selfTestOnly)
+        std::printf("%-34s %7d lines %9lld words %8.2f ms %9.0f lines/ms\n", "lex (LexWordSkipWS)", lines, words,
+                    lexMs, lines / lexMs);
     if (lexOnly)
         return 0;
 
@@ -120,8 +121,9 @@ int main(int argc, char** argv)
             if (!record->StatementError.isNull() || dynamic_cast<const ParsedParseError*>(record.get()))
                 ++errors;
     });
-    std::printf("%-34s %7d lines %9d errs  %8.2f ms %9.0f lines/ms\n", "lex + parse (ProgramParser)", lines, errors,
-                parseMs, lines / parseMs);
+    if (!selfTestOnly)
+        std::printf("%-34s %7d lines %9d errs  %8.2f ms %9.0f lines/ms\n", "lex + parse (ProgramParser)", lines, errors,
+                    parseMs, lines / parseMs);
 
     const Lexer lexer;
     const StatementParser parser(lexer);
