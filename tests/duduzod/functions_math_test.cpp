@@ -16,15 +16,9 @@ using Ruvududor::platform::Culture;
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
-
-class MathFunctions : public ::testing::Test {
+class MathFunctions : public EnUSHarnessTest {
 protected:
-    void SetUp() override { Culture::SetCurrent(Culture::EnUS()); }
-    void TearDown() override { Culture::ResetCurrent(); }
     QvValue Run(const QString& name, QvArgList args) { return h.Eval(Call(name, std::move(args))); }
-    Harness h;
 };
 
 TEST_F(MathFunctions, Table)

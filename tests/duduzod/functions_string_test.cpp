@@ -14,15 +14,7 @@ using Ruvududor::platform::Culture;
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
-
-class StringFunctions : public ::testing::Test {
-protected:
-    void SetUp() override { Culture::SetCurrent(Culture::EnUS()); }
-    void TearDown() override { Culture::ResetCurrent(); }
-    Harness h;
-};
+using StringFunctions = EnUSHarnessTest;
 
 TEST_F(StringFunctions, Table)
 {

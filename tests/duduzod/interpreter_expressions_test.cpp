@@ -15,15 +15,7 @@ using Ruvududor::platform::Culture;
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
-
-class Expressions : public ::testing::Test {
-protected:
-    void SetUp() override { Culture::SetCurrent(Culture::EnUS()); }
-    void TearDown() override { Culture::ResetCurrent(); }
-    Harness h;
-};
+using Expressions = EnUSHarnessTest;
 
 TEST_F(Expressions, InfixTable)
 {

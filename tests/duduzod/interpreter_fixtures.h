@@ -15,9 +15,12 @@
 #include "duduzod/values/QvColor.h"
 #include "duduzod/values/QvValue.h"
 #include "duduzod/values/QvValueList.h"
+#include "platform/NumberFormat.h"
 
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include <ostream>
@@ -199,5 +202,16 @@ inline QvValuePtr ListOf(std::initializer_list<double> values)
     auto list = std::make_shared<QvValueList>(std::vector<double>(values));
     return std::make_shared<QvValue>(IObjectValuePtr(list));
 }
+
+inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+inline constexpr double Inf = std::numeric_limits<double>::infinity();
+
+// A harness whose number texts are pinned to en-US for the test's length.
+class EnUSHarnessTest : public ::testing::Test {
+protected:
+    void SetUp() override { Ruvududor::platform::Culture::SetCurrent(Ruvududor::platform::Culture::EnUS()); }
+    void TearDown() override { Ruvududor::platform::Culture::ResetCurrent(); }
+    Harness h;
+};
 
 } // namespace DuDuzod::Testing
