@@ -66,8 +66,9 @@ TEST_F(RunLoop, SelfGotoStopsWhenCancelledAndYields)
     // Runs only when the loop gives the event loop a pass.
     QTimer::singleShot(0, [&] { yielded = true; });
     h.program->Statements = {Line("10 GOTO 10", [&](QvRunContext& c) {
-        if (count == 1)
+        if (count == 1) {
             EXPECT_TRUE(yielded) << "the first statement lets the event loop run";
+        }
         if (++count == 25000)
             cts.Cancel();
         c.PCIsChanged = true;

@@ -36,11 +36,13 @@ TEST(LexerReads, AnotherTextOfTheSameLengthIsReadAfresh)
             const ROS at4(ROS(text), 4), at6(ROS(text), 6);
             EXPECT_TRUE(lexer.LexWordSkipWS(at4).Word->Text == source.mid(4, 1)) << name;
             // Some texts are read with one switch only.
-            if (++n % 2 == 0)
+            if (++n % 2 == 0) {
                 EXPECT_TRUE(lexer.LexWordSkipWS(at6, Switches::PreferOperators).Word->Text == source.mid(6, 1))
                     << name;
-            if (n % 3 != 0)
+            }
+            if (n % 3 != 0) {
                 EXPECT_TRUE(lexer.LexWordSkipWS(at6).Word->Text == source.mid(6)) << name;
+            }
         }
     }
 }

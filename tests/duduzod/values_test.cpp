@@ -147,8 +147,9 @@ TEST(Values, ConversionsByKindInBothCultures)
             const char* text = german && c.textDe ? c.textDe : c.text;
             // "0,0" is zero in de-DE and the group-separated 00 in en-US: zero in both.
             ExpectSameNumber(c.number, value.AsDouble(), what);
-            if (text)
+            if (text) {
                 EXPECT_EQ(QString(text), value.AsString()) << what.toStdString();
+            }
             EXPECT_EQ(c.integer, value.AsInt()) << what.toStdString();
             EXPECT_EQ(c.truth, value.AsDoubleToBoolean()) << what.toStdString();
             EXPECT_EQ(value.AsString(), value.ToString()) << what.toStdString();

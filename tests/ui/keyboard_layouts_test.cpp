@@ -134,10 +134,12 @@ TEST_F(KeyboardLayouts, EveryKeyFollowsTheTagRulesAndReachesTheEngine)
                     for (const QString& piece : pieces.mid(1))
                         EXPECT_EQ(CommandProblem(piece), QString()) << piece.toStdString();
                     const QChar letter = pieces[1][0];
-                    if (QString("cfnop").contains(letter))
+                    if (QString("cfnop").contains(letter)) {
                         EXPECT_FALSE(calc.keyPressData().isEmpty()) << "the engine saw nothing";
-                    if (letter == 'b')
+                    }
+                    if (letter == 'b') {
                         EXPECT_EQ(connection.Runs.size(), runsBefore + 1);
+                    }
                     EXPECT_EQ(calc.DisplaySpecifier(), specBefore);
                     EXPECT_EQ(calc.DisplayPrecision(), precisionBefore);
                 }

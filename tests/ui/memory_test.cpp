@@ -203,8 +203,9 @@ TEST_F(MemoryCells, LanguageMemoryObjectReadsCellsByIndexOrNameAndKeepsOtherKeys
     for (const Read& r : reads) {
         const auto v = memory.GetValue(r.name);
         EXPECT_EQ(v->CurrentType(), r.type) << r.name;
-        if (r.type != QvValue::ValueType::IsNoValue)
+        if (r.type != QvValue::ValueType::IsNoValue) {
             EXPECT_EQ(v->AsString(), r.text) << r.name;
+        }
     }
 
     memory.SetValue("3", QvValue("abc"));

@@ -51,8 +51,9 @@ TEST_F(PageHostTest, PagesNotBuiltAreLoggedByNameAndHaveNoMenuButton)
     MainPage* page = NewPage();
     for (const QString& name : AllPagesControl::PageNames()) {
         QAbstractButton* b = page->MenuButton(name);
-        if (b && !AllPagesControl::IsConnectionPopupName(name))
+        if (b && !AllPagesControl::IsConnectionPopupName(name)) {
             EXPECT_EQ(!b->isHidden(), AllPagesControl::CanCreate(name)) << name.toStdString();
+        }
     }
     if (!AllPagesControl::CanCreate("uiGamesDice20")) {
         EXPECT_EQ(page->uiAllPages()->GetOrCreate("uiGamesDice20"), nullptr);
