@@ -243,7 +243,10 @@ void QvValueList::AddPropertyAllowDuplicates(const QString& name, const QvValueP
         RegisterName(name, int(entries.size()) - 1);
 }
 
-double QvValueList::Max()
+// The first entry wins ties; comparisons with NaN are false, so a NaN
+// first entry stays the answer and later NaN entries are passed over.
+template <class Better>
+double QvValueList::Extreme(Better better)
 {
     if (_floatArray) {
         const auto& f = *_floatArray;
@@ -251,7 +254,7 @@ double QvValueList::Max()
             return kNaN;
         double best = f[0];
         for (size_t i = 1; i < f.size(); ++i)
-            if (f[i] > best)
+            if (better(double(f[i]), best))
                 best = f[i];
         return best;
     }
@@ -260,33 +263,20 @@ double QvValueList::Max()
     double best = EntryAsDouble(_data[0]);
     for (qsizetype i = 1; i < _data.size(); ++i) {
         const double v = EntryAsDouble(_data[i]);
-        if (v > best)
+        if (better(v, best))
             best = v;
     }
     return best;
 }
 
+double QvValueList::Max()
+{
+    return Extreme([](double v, double best) { return v > best; });
+}
+
 double QvValueList::Min()
 {
-    if (_floatArray) {
-        const auto& f = *_floatArray;
-        if (f.empty())
-            return kNaN;
-        double best = f[0];
-        for (size_t i = 1; i < f.size(); ++i)
-            if (f[i] < best)
-                best = f[i];
-        return best;
-    }
-    if (_data.isEmpty())
-        return kNaN;
-    double best = EntryAsDouble(_data[0]);
-    for (qsizetype i = 1; i < _data.size(); ++i) {
-        const double v = EntryAsDouble(_data[i]);
-        if (v < best)
-            best = v;
-    }
-    return best;
+    return Extreme([](double v, double best) { return v < best; });
 }
 
 double QvValueList::Mean()

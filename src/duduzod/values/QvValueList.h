@@ -93,6 +93,8 @@ public:
     static int CollectCycles();
 
 private:
+    template <class Better>
+    double Extreme(Better better);
     void CompleteFromFloatArray();
     void RegisterName(const QString& name, int index);
     RunStatus RunSet(QvRunContext& context, const QString& name, const QvArgList& ArgList, QvValue& Retval);
