@@ -604,7 +604,9 @@ void MainPage::SetOrientation(Orientation orientation)
     }
 }
 
-void MainPage::SetOrientationPortrait(QGridLayout* grid)
+namespace {
+// The grid's first four widgets, in order, taken out so they can be placed anew.
+QList<QWidget*> TakeFirstFourWidgets(QGridLayout* grid)
 {
     QList<QWidget*> children;
     for (int i = 0; i < grid->count() && children.size() < 4; ++i)
@@ -612,6 +614,13 @@ void MainPage::SetOrientationPortrait(QGridLayout* grid)
             children.append(w);
     for (QWidget* w : children)
         grid->removeWidget(w);
+    return children;
+}
+} // namespace
+
+void MainPage::SetOrientationPortrait(QGridLayout* grid)
+{
+    const QList<QWidget*> children = TakeFirstFourWidgets(grid);
     for (int i = 0; i < children.size(); ++i)
         grid->addWidget(children[i], i, 0, 1, 1);
     grid->setColumnStretch(0, 1);
@@ -620,12 +629,7 @@ void MainPage::SetOrientationPortrait(QGridLayout* grid)
 
 void MainPage::SetOrientationLandscape(QGridLayout* grid)
 {
-    QList<QWidget*> children;
-    for (int i = 0; i < grid->count() && children.size() < 4; ++i)
-        if (QWidget* w = grid->itemAt(i)->widget())
-            children.append(w);
-    for (QWidget* w : children)
-        grid->removeWidget(w);
+    const QList<QWidget*> children = TakeFirstFourWidgets(grid);
     static const int place[4][3] = {{0, 0, 2}, {1, 0, 1}, {1, 1, 1}, {2, 0, 2}};
     for (int i = 0; i < children.size(); ++i)
         grid->addWidget(children[i], place[i][0], place[i][1], 1, place[i][2]);
