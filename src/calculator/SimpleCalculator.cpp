@@ -36,42 +36,19 @@ std::optional<double> ParseInCulture(const QString& text)
     return NumberFormat::TryParseDouble(text, Culture::Current());
 }
 
-// Saturating conversions: NaN gives 0, everything else is clamped to the
-// type's range (a plain cast would be undefined behaviour).
-qint64 SaturateToInt64(double d)
+// Saturating conversion: NaN gives 0, everything else is truncated and
+// clamped to the type's range (a plain cast would be undefined behaviour).
+template <typename T>
+T SaturateTo(double d)
 {
     if (std::isnan(d))
         return 0;
     d = std::trunc(d);
-    if (d >= 9223372036854775807.0)
-        return std::numeric_limits<qint64>::max();
-    if (d <= -9223372036854775808.0)
-        return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(d);
-}
-
-qint32 SaturateToInt32(double d)
-{
-    if (std::isnan(d))
-        return 0;
-    d = std::trunc(d);
-    if (d >= 2147483647.0)
-        return std::numeric_limits<qint32>::max();
-    if (d <= -2147483648.0)
-        return std::numeric_limits<qint32>::min();
-    return static_cast<qint32>(d);
-}
-
-quint32 SaturateToUInt32(double d)
-{
-    if (std::isnan(d))
-        return 0;
-    d = std::trunc(d);
-    if (d >= 4294967295.0)
-        return std::numeric_limits<quint32>::max();
-    if (d <= 0.0)
-        return 0;
-    return static_cast<quint32>(d);
+    if (d >= double(std::numeric_limits<T>::max()))
+        return std::numeric_limits<T>::max();
+    if (d <= double(std::numeric_limits<T>::min()))
+        return std::numeric_limits<T>::min();
+    return static_cast<T>(d);
 }
 
 int SpecifierBase(const QString& specifier)
@@ -819,7 +796,7 @@ void SimpleCalculator::DoMonoOp(const QString& value)
             SetErrorMessage(QStringLiteral("Can't do that with a value > 2147483647"));
             result = 0.0;
         } else {
-            const qint64 top = SaturateToInt64(x);
+            const qint64 top = SaturateTo<qint64>(x);
             result = double(std::uniform_int_distribution<qint64>(1, top)(R));
         }
     } else if (value == u"not") {
@@ -934,7 +911,7 @@ bool SimpleCalculator::ShouldConvertSize() const
 
 qint64 SimpleCalculator::ConvertSize(double value) const
 {
-    const qint64 v = SaturateToInt64(value);
+    const qint64 v = SaturateTo<qint64>(value);
     switch (DisplaySizeInt()) {
     case 1:
         return v & 0xFF;
@@ -955,8 +932,8 @@ double SimpleCalculator::CutIfBase(double value) const
 quint32 SimpleCalculator::AsInteger(double rval)
 {
     if (rval < 0.0)
-        return quint32(SaturateToInt32(rval));
-    return SaturateToUInt32(rval);
+        return quint32(SaturateTo<qint32>(rval));
+    return SaturateTo<quint32>(rval);
 }
 
 namespace {
@@ -1114,7 +1091,7 @@ QString SimpleCalculator::D2SBase(double input, const QString& displayBase)
     // lowest 32 bits, as the next operation would cut it.
     if (std::isnan(input) || std::isinf(input))
         return NumberFormat::Format(input, u"R", Culture::Current());
-    const quint32 n0 = quint32(quint64(SaturateToInt64(input)) & 0xFFFFFFFFull);
+    const quint32 n0 = quint32(quint64(SaturateTo<qint64>(input)) & 0xFFFFFFFFull);
     const int base = SpecifierBase(displayBase);
     if (base == 10 || base == 0)
         return QString::number(n0);
