@@ -227,13 +227,6 @@ void CalculatorLog::WriteWithTime(const QString& str, const QVariantList& args)
     Write(FormatRoundTripTime(QDateTime::currentDateTime()) + QStringLiteral(": ") + str, args);
 }
 
-void CalculatorLog::Flush()
-{
-    LogState& s = State();
-    std::lock_guard guard(s.lock);
-    s.wake.notify_all();
-}
-
 void CalculatorLog::FlushNow()
 {
     LogState& s = State();

@@ -26,8 +26,6 @@ public:
 
     // Sets up the file when it is not yet set up (done by every Write).
     static void Init();
-    // Starts writing the queued lines out (returns at once).
-    static void Flush();
     // Writes every queued line and waits until it is on the disk (at exit
     // this runs by itself).
     static void FlushNow();
