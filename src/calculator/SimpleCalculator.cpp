@@ -17,7 +17,6 @@ namespace Ruvududor {
 
 using platform::Culture;
 using platform::NumberFormat;
-using platform::NumberStyles;
 
 const QString SimpleCalculator::DefaultDisplaySpecifier = QStringLiteral("std");
 
@@ -91,16 +90,15 @@ std::optional<quint32> ParseUnsignedInBase(const QString& text, int base)
     return quint32(value);
 }
 
-// Typed text: invariant culture, so that a number may be shown while its
-// exponent or decimals are still being typed ("1E", "1E-", ".").
-std::optional<double> ParseTypedDecimal(const QString& text)
+// A number in the given culture that may still be being typed: a trailing
+// exponent mark, exponent sign or decimal separator ("1E", "1E-", "1.")
+// reads as if a 0 followed it.
+std::optional<double> ParsePendingNumber(const QString& text, const Culture& culture)
 {
-    const Culture invariant = Culture::Invariant();
-    const NumberStyles styles = NumberStyles::Float | NumberStyles::AllowThousands;
-    if (auto v = NumberFormat::TryParseDouble(text, styles, invariant))
+    if (auto v = NumberFormat::TryParseDouble(text, culture))
         return v;
-    if (text.endsWith(u"E") || text.endsWith(u"E-") || text.endsWith(u"."))
-        return NumberFormat::TryParseDouble(QString(text + QChar(u'0')), styles, invariant);
+    if (text.endsWith(u"E") || text.endsWith(u"E-") || text.endsWith(culture.NumberDecimalSeparator))
+        return NumberFormat::TryParseDouble(QString(text + QChar(u'0')), culture);
     return std::nullopt;
 }
 
@@ -456,14 +454,7 @@ std::optional<double> SimpleCalculator::ParseEntry(const QString& text, bool typ
     }
     // A typed number reads with the invariant culture; a text the display
     // formatted (a constant, a negated value) reads in the user's culture.
-    if (typed)
-        return ParseTypedDecimal(text);
-    const Culture culture = Culture::Current();
-    if (auto v = NumberFormat::TryParseDouble(text, culture))
-        return v;
-    if (text.endsWith(u"E") || text.endsWith(u"E-") || text.endsWith(culture.NumberDecimalSeparator))
-        return NumberFormat::TryParseDouble(QString(text + QChar(u'0')), culture);
-    return std::nullopt;
+    return ParsePendingNumber(text, typed ? Culture::Invariant() : Culture::Current());
 }
 
 void SimpleCalculator::DoNumericalButton(const QString& value)
