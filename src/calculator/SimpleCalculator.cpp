@@ -123,9 +123,9 @@ SimpleCalculator::SimpleCalculator(QObject* parent) : QObject(parent), R(std::ra
         _MemoryNames.Add(QStringLiteral("Memory%1").arg(i));
     }
     connect(&_Memory, &ObservableStringList::CollectionChanged, this,
-            [this] { MemoryNames_CollectionChanged(); });
+            &SimpleCalculator::SaveMemory);
     connect(&_MemoryNames, &ObservableStringList::CollectionChanged, this,
-            [this] { MemoryNames_CollectionChanged(); });
+            &SimpleCalculator::SaveMemory);
 
     SetResultString(QStringLiteral(""));
     SetResultDouble(0.0);
@@ -820,12 +820,6 @@ double SimpleCalculator::AsVisibleAngle(double radians) const
 }
 
 // ---------------------------------------------------------------- memory cells
-
-void SimpleCalculator::MemoryNames_CollectionChanged()
-{
-    if (doSaveMemoryObject)
-        doSaveMemoryObject->SaveMemory();
-}
 
 void SimpleCalculator::SaveMemory()
 {

@@ -176,7 +176,6 @@ signals:
 
 private:
     void OnOwnPropertyChanged(const QString& name);
-    void MemoryNames_CollectionChanged();
     void AddKeyRecord(const QString& record);
     void StoreResult(double value);       // notified and reformatted (when it changes)
     void StoreSilently(double value) { _ResultDouble = value; }
