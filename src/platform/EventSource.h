@@ -11,17 +11,16 @@ class EventSource
 {
 public:
     explicit EventSource(const char* categoryName);
-    ~EventSource();
     EventSource(const EventSource&) = delete;
     EventSource& operator=(const EventSource&) = delete;
 
     void Write(int eventId, const QString& text) const;
     bool IsEnabled() const;
-    const QLoggingCategory& Category() const { return *category_; }
+    const QLoggingCategory& Category() const { return category_; }
 
 private:
-    QByteArray name_; // the category keeps only a pointer to its name
-    QLoggingCategory* category_;
+    QByteArray name_; // the category keeps only a pointer to its name; set up first
+    QLoggingCategory category_;
 };
 
 } // namespace Ruvududor::platform

@@ -28,7 +28,6 @@ public:
 
     void AddStatement(const FullStatementPtr& statement);
     bool IsInIfStatement() const { return !currIfNesting.isEmpty(); }
-    int FunctionDepth() const { return functionDepth; }
     int OpenIfBlocks() const { return static_cast<int>(currIfNesting.size()); }
 
 private:

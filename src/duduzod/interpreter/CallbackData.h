@@ -20,8 +20,6 @@ struct CallbackData {
     Suppression AllowSuppression = Suppression::AllowSuppression;
     std::shared_ptr<QvValue> ReturnValue;
     Status CurrStatus = Status::NotRun;
-
-    bool CurrStatusIsComplete() const { return CurrStatus != Status::NotRun; }
 };
 
 using CallbackDataPtr = std::shared_ptr<CallbackData>;

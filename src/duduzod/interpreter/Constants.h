@@ -17,7 +17,6 @@ public:
 
     QvValuePtr Value;
     QvValue EvalAsync(QvRunContext&) override { return *Value; }
-    const QvValuePtr& EvalShared() const { return Value; }
     QString ToString() const override { return Value->AsString(); }
     ExpressionType GetExpressionType() const { return ExpressionType::Number; }
 };

@@ -148,12 +148,6 @@ void DuDuzodProgram::EvalInteractiveAsync(QvRunContext& context, const QList<Ful
     }
 }
 
-void DuDuzodProgram::ClearStatements()
-{
-    Statements.clear();
-    qvContext_->LineNumbers.clear();
-}
-
 void DuDuzodProgram::SetupDataStatements()
 {
     auto& shared = *qvContext_->ProgramRunContext;

@@ -24,7 +24,6 @@ public:
     ~DuDuzodProgram();
 
     QvRunContext& QvContext() { return *qvContext_; }
-    std::shared_ptr<QvRunContext> QvContextPtr() const { return qvContext_; }
     std::shared_ptr<QvProgram> QvProgramRecord;
 
     QList<FullStatementPtr> Statements;
@@ -49,9 +48,6 @@ public:
     // Runs each statement once, in order, with jumps disabled; failures pass on.
     static void EvalInteractiveAsync(QvRunContext& context, const QList<FullStatementPtr>& list);
 
-    void ClearStatements();
-    QList<FullStatementPtr>& GetStatements() { return Statements; }
-    QList<FullStatementPtr>& GetErrorStatements() { return ErrorStatements; }
     bool IsInIfStatement() const { return IfNesting > 0; }
     // Gathers the DATA statements into the run's DATA list and resets the pointer.
     void SetupDataStatements();

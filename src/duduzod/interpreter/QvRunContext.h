@@ -120,8 +120,6 @@ public:
     void WriteCreateError(const QString& str);
     // A plain line on the run's console (nothing without one).
     void WriteLine(const QString& str);
-    static int PCError(int pc) { return pc + 1; }
-    bool AlwaysDelayEval() const { return false; }
 
     // A fresh context for one FUNCTION call made from caller.
     static std::shared_ptr<QvRunContext> ForCall(QvRunContext& caller);

@@ -59,7 +59,6 @@ public:
     Console() = default;
     explicit Console(const QvArgList& list) : Expressions(list) {}
     QvArgList Expressions;
-    void AddExpression(IExpressionPtr expression) { Expressions.append(std::move(expression)); }
     void RunAsync(QvRunContext& context) override;
     QString ToString() const override { return QStringLiteral("CONSOLE"); }
 };

@@ -112,7 +112,6 @@ public:
 class Global : public IStatement {
 public:
     explicit Global(const QStringList& variableNames) : variableNames_(variableNames) {}
-    const QStringList& VariableNames() const { return variableNames_; }
     void RunAsync(QvRunContext& context) override;
     QString ToString() const override { return QStringLiteral("GLOBAL ") + variableNames_.join(QStringLiteral(", ")); }
 

@@ -132,11 +132,6 @@ void QvValue::SetAsString(const QString& value)
     _CurrentType = ValueType::IsString;
 }
 
-IObjectValuePtr QvValue::AsObject() const
-{
-    return _CurrentType == ValueType::IsObject ? ObjectValue : nullptr;
-}
-
 void QvValue::SetAsObject(IObjectValuePtr value)
 {
     ObjectValue = std::move(value);

@@ -34,7 +34,6 @@ public:
     ~QvValue() override = default;
 
     ValueType CurrentType() const { return _CurrentType; }
-    void SetCurrentType(ValueType type) { _CurrentType = type; }
 
     // The number; for an error, the error code.
     mutable double DoubleValue = std::numeric_limits<double>::quiet_NaN();
@@ -46,7 +45,6 @@ public:
     void SetAsDouble(double value);        // ignored on an object value
     QString AsString() const;
     void SetAsString(const QString& value); // ignored on an object value
-    IObjectValuePtr AsObject() const;
     void SetAsObject(IObjectValuePtr value); // always succeeds
     qint32 AsInt() const;                  // truncates; NaN gives 0, out of range saturates
     bool IsArray() const;

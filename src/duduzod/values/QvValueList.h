@@ -46,10 +46,8 @@ public:
     // the elements not yet present).
     QList<QvValuePtr>& data();
     FloatArray floatArray() const { return _floatArray; }
-    void SetfloatArray(FloatArray value) { _floatArray = std::move(value); }
 
     QString PreferredName() const override { return _PreferredName; }
-    void SetPreferredName(const QString& name) { _PreferredName = name; }
 
     // Number of entries; for a single-precision list the array's length.
     int Count();
