@@ -109,13 +109,11 @@ std::optional<double> ParsePendingNumber(const QString& text, const Culture& cul
 SimpleCalculator::SimpleCalculator(QObject* parent) : QObject(parent), R(std::random_device{}())
 {
     log = new CalculatorLog();
-    _VisibleTrigUnits = TrigUnits::Degrees;
     _DisplayPrecision = QStringLiteral("4");
 
     connect(this, &SimpleCalculator::PropertyChanged, this, &SimpleCalculator::OnOwnPropertyChanged);
 
     SetDisplaySpecifier(DefaultDisplaySpecifier);
-    SetDisplayPrecision(QStringLiteral("4"));
     SetDisplaySize(QStringLiteral("2"));
 
     for (int i = 0; i < NMemory; ++i) {
@@ -127,13 +125,8 @@ SimpleCalculator::SimpleCalculator(QObject* parent) : QObject(parent), R(std::ra
     connect(&_MemoryNames, &ObservableStringList::CollectionChanged, this,
             &SimpleCalculator::SaveMemory);
 
-    SetResultString(QStringLiteral(""));
-    SetResultDouble(0.0);
-    _PartialResults = 0.0;
-
     DoClearAll();
-    Test();
-    DoClearAll();
+    Test(); // ends cleared
 }
 
 SimpleCalculator::~SimpleCalculator()
