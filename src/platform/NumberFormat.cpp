@@ -4,7 +4,6 @@
 #include <QMutexLocker>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace Ruvududor::platform {

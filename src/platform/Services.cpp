@@ -8,7 +8,6 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
-#include <QThread>
 #include <atomic>
 
 namespace Ruvududor::platform {
