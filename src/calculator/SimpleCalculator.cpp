@@ -663,7 +663,7 @@ void SimpleCalculator::DoConstant(const QString& value)
     SetErrorMessage(QStringLiteral(""));
     double v = 0.0;
     if (value == u"π")
-        v = 3.141592653589793;
+        v = PI;
     else if (value == u"e")
         v = 2.718281828459045;
     else if (value == u"c")
