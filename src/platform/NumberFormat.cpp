@@ -36,7 +36,6 @@ Culture Culture::DeDE()
     c.NumberGroupSeparator = c.PercentGroupSeparator = QStringLiteral(".");
     c.PercentPositivePattern = 0; // 12,50 %
     c.PercentNegativePattern = 0;
-    c.TrueString = QStringLiteral("True");
     return c;
 }
 
