@@ -1,5 +1,7 @@
 // Callbacks queued from another thread run only while the program waits,
 // one per function name (the newest), in arrival order.
+#include "duduzod/interpreter_fixtures.h"
+
 #include "duduzod/compiler/DuDuzodCompiler.h"
 #include "duduzod/interpreter/Constants.h"
 #include "duduzod/interpreter/QvProgramRunContext.h"
@@ -62,11 +64,7 @@ IExpressionPtr Number(double v) { return std::make_shared<NumericConstant>(v); }
 const char* const kFunctions = "FUNCTION A(x)\nPRINT \"A\"; x\nRETURN 0\n"
                                "FUNCTION B(x)\nPRINT \"B\"; x\nRETURN 0\n";
 
-class CallbacksTest : public ::testing::Test {
-protected:
-    void SetUp() override { Ruvududor::platform::Culture::SetCurrent(Ruvududor::platform::Culture::EnUS()); }
-    void TearDown() override { Ruvududor::platform::Culture::ResetCurrent(); }
-};
+using CallbacksTest = DuDuzod::Testing::EnUSTest;
 
 } // namespace
 

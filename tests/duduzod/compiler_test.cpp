@@ -1,6 +1,8 @@
 // Compiling: the error report of each kind of bad line, the summary line,
 // and the structure linking builds (IF blocks, FUNCTION bodies, FOR/NEXT
 // pairs, labels, DATA).
+#include "duduzod/interpreter_fixtures.h"
+
 #include "duduzod/compiler/DuDuzodCompiler.h"
 #include "duduzod/compiler/DuDuzodStatementAdapter.h"
 #include "duduzod/interpreter/ErrorLogger.h"
@@ -31,11 +33,7 @@ Compiled CompileText(const QString& code)
     return c;
 }
 
-class CompilerTest : public ::testing::Test {
-protected:
-    void SetUp() override { Ruvududor::platform::Culture::SetCurrent(Ruvududor::platform::Culture::EnUS()); }
-    void TearDown() override { Ruvududor::platform::Culture::ResetCurrent(); }
-};
+using CompilerTest = DuDuzod::Testing::EnUSTest;
 
 } // namespace
 

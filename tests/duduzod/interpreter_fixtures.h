@@ -206,11 +206,16 @@ inline QvValuePtr ListOf(std::initializer_list<double> values)
 inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 inline constexpr double Inf = std::numeric_limits<double>::infinity();
 
-// A harness whose number texts are pinned to en-US for the test's length.
-class EnUSHarnessTest : public ::testing::Test {
+// Number texts pinned to en-US for the test's length.
+class EnUSTest : public ::testing::Test {
 protected:
     void SetUp() override { Ruvududor::platform::Culture::SetCurrent(Ruvududor::platform::Culture::EnUS()); }
     void TearDown() override { Ruvududor::platform::Culture::ResetCurrent(); }
+};
+
+// A harness whose number texts are pinned to en-US for the test's length.
+class EnUSHarnessTest : public EnUSTest {
+protected:
     Harness h;
 };
 

@@ -1,6 +1,8 @@
 // Statements run from program text: BEEP's note text, PRINT spacing and
 // positions, colours, INPUT, PAUSE length, PLAY's player and token, SPEAK's
 // voice choice, and the statements' own texts.
+#include "duduzod/interpreter_fixtures.h"
+
 #include "duduzod/compiler/DuDuzodCompiler.h"
 #include "duduzod/compiler/DuDuzodStatementAdapter.h"
 #include "duduzod/interpreter/QvProgramRunContext.h"
@@ -16,9 +18,6 @@
 #include <gtest/gtest.h>
 
 using namespace DuDuzod;
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -50,11 +49,7 @@ struct ProgramRun {
     QString Text(const char* name) { return program->QvContext().GetValue(QString::fromLatin1(name), 0)->AsString(); }
 };
 
-class StatementsTest : public ::testing::Test {
-protected:
-    void SetUp() override { Ruvududor::platform::Culture::SetCurrent(Ruvududor::platform::Culture::EnUS()); }
-    void TearDown() override { Ruvududor::platform::Culture::ResetCurrent(); }
-};
+using StatementsTest = DuDuzod::Testing::EnUSTest;
 
 } // namespace
 
