@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -982,11 +983,7 @@ int SimpleCalculator::BitCount(quint32 value, int nbits)
 {
     if (nbits <= 0)
         return 0;
-    int count = 0;
-    for (int i = 0; i < nbits && i < 32; ++i)
-        if (value & (1u << i))
-            ++count;
-    return count;
+    return std::popcount(value & WidthMask(nbits));
 }
 
 quint32 SimpleCalculator::swab(quint32 value, int NBytes)
