@@ -1070,19 +1070,7 @@ QString SimpleCalculator::D2SBase(double input, const QString& displayBase)
     const int base = SpecifierBase(displayBase);
     if (base == 10 || base == 0)
         return QString::number(n0);
-    const int width = baseToNBits(base);
-    const quint32 mask = quint32(baseToMask(base));
-    const int maxDigits = (64 + width - 1) / width;
-    static const char16_t digits[] = u"0123456789ABCDEF";
-    QString text;
-    quint32 n = n0;
-    for (int i = 0; i < maxDigits; ++i) {
-        text.prepend(QChar(digits[n & mask]));
-        n >>= width;
-        if (n == 0)
-            break;
-    }
-    return text;
+    return QString::number(n0, base).toUpper();
 }
 
 } // namespace Ruvududor
