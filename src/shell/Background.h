@@ -30,10 +30,6 @@ public:
     int NumberOpacity() const { return _NumberOpacity; }
     void SetNumberOpacity(int value);
 
-    QWidget* SavedBackgroundGrid() const { return savedBackgroundGrid; }
-
-    void SetDefaultTextVolume() { _BackgroundText = VolumeText; }
-
     // Draws the whole pattern into the grid (a widget whose layout is, or
     // becomes, a grid); nullptr means the grid of the last call.
     void Redraw(QWidget* uiBackground = nullptr);

@@ -464,11 +464,6 @@ void MainPage::MainPage_BackRequested()
     }
 }
 
-void MainPage::DoBack()
-{
-    uiAllPages()->DisplayPage("uiCalculatorLibraryConnectionPopupAlign");
-}
-
 void MainPage::CollapseAll()
 {
     for (const QString& name : kSubMenuNames)

@@ -64,7 +64,6 @@ public:
             : Size(size), displayLeftMenu_(displayLeftMenu) {}
         CommonButtonMeasures::Size Size;
         bool DisplayLeftMenu() const { return displayLeftMenu_; }
-        void SetDisplayLeftMenu(bool v) { displayLeftMenu_ = v; }
     private:
         bool displayLeftMenu_;
     };
@@ -116,7 +115,6 @@ public:
     void OnCloseButtons();
     // The back request (Alt+Left, the mouse's back button, the back buttons).
     void MainPage_BackRequested();
-    void DoBack();
     void Current_SizeChanged();
 
     ScreenSize GetScreenSize() const;
@@ -158,7 +156,6 @@ public:
     QColor BackgroundColor() const { return _BackgroundColor; }
     void SetBackgroundColor(const QColor& value);
     QString Font() const { return _currFont; }
-    void SetFontProperty(const QString& value) { SetFont(value); }
     void DismissAppearancePopup() override {}
     void SetColor(const QString& tag, const QColor& color) override;
     QColor GetColor(const QString& tag) override;
