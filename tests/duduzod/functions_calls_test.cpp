@@ -12,20 +12,19 @@
 
 using namespace DuDuzod;
 using namespace DuDuzod::Testing;
-using Ruvududor::platform::Culture;
 
 namespace {
 
-class Calls : public ::testing::Test {
+class Calls : public EnUSTest {
 protected:
     void SetUp() override
     {
-        Culture::SetCurrent(Culture::EnUS());
+        EnUSTest::SetUp();
         RunTracing::ClearErrors();
     }
     void TearDown() override
     {
-        Culture::ResetCurrent();
+        EnUSTest::TearDown();
         NumericFunction::Compiler = nullptr;
     }
 
