@@ -1,6 +1,7 @@
 #include "duduzod/parser/ExpressionParser.h"
 
 #include "duduzod/parser/ParsedExpression.h"
+#include "duduzod/parser/ParserWords.h"
 
 namespace DuDuzod {
 
@@ -11,35 +12,9 @@ using OT = Lexer::OperatorType;
 using Switches = Lexer::LexerSwitches;
 using R = ParserResultTuple;
 
-// The next word and the span after it, as kept by the lexer: valid while
-// the parse reads from the same text. The lexer never fails on real input;
-// should it, the word is an empty blank, which ends every loop.
-struct Next
-{
-    const Word* w;
-    const ROS* a;
-    const Word& word() const { return *w; }
-    const ROS& after() const { return *a; }
-};
-
-const Word& EmptyBlank()
-{
-    static const Word empty(QStringLiteral(""), ST::WS);
-    return empty;
-}
-
-Next Read(const Lexer& lexer, const ROS& span, Switches switches = Switches::Normal)
-{
-    const LexerResultTuple& r = lexer.LexWordSkipWSRef(span, switches);
-    if (!r.IsSuccess())
-        return {&EmptyBlank(), &span};
-    return {&*r.Word, &*r.RemainingSpan};
-}
-
-bool IsPunctuation(const Word& word, const char* text)
-{
-    return word.SymbolType == ST::Punctuation && word.Text == QLatin1String(text);
-}
+using ParserWords::Next;
+using ParserWords::Read;
+using ParserWords::IsPunctuation;
 
 bool IsLogic(const Word& word, const char* text)
 {

@@ -2,6 +2,7 @@
 
 #include "duduzod/parser/ExpressionParser.h"
 #include "duduzod/parser/ParsedStatements.h"
+#include "duduzod/parser/ParserWords.h"
 #include "duduzod/parser/ProgramParser.h"
 
 namespace DuDuzod {
@@ -13,35 +14,9 @@ using OT = Lexer::OperatorType;
 using C = Lexer::Cmd;
 using R = ParserResultTuple;
 
-// The next word and the span after it, as kept by the lexer: valid while
-// the parse reads from the same text.
-struct Next
-{
-    const Word* w;
-    const ROS* a;
-    bool ok = true;
-    const Word& word() const { return *w; }
-    const ROS& after() const { return *a; }
-};
-
-const Word& EmptyBlank()
-{
-    static const Word empty(QStringLiteral(""), ST::WS);
-    return empty;
-}
-
-Next Read(const Lexer& lexer, const ROS& span)
-{
-    const LexerResultTuple& r = lexer.LexWordSkipWSRef(span, Lexer::LexerSwitches::Normal);
-    if (!r.IsSuccess())
-        return {&EmptyBlank(), &span, false};
-    return {&*r.Word, &*r.RemainingSpan, true};
-}
-
-bool IsPunctuation(const Word& word, const char* text)
-{
-    return word.SymbolType == ST::Punctuation && word.Text == QLatin1String(text);
-}
+using ParserWords::Next;
+using ParserWords::Read;
+using ParserWords::IsPunctuation;
 
 bool IsReserved(const Word& word, C cmd)
 {
