@@ -1,7 +1,6 @@
 #pragma once
 // Cancellation of long operations: a source cancels, the tokens handed out
 // report it and run their registered callbacks. Thread-safe.
-#include <QObject>
 #include <functional>
 #include <memory>
 
