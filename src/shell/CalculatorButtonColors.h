@@ -44,28 +44,7 @@ public:
     const QList<QBrush>& color3List() const { return *_color3List; }
     const QList<QBrush>& color9List() const { return *_color9List; }
 
-    QBrush GetBaseBrush() const { return baseBrush; }
-    QBrush GetClearBrush() const { return clearBrush; }
-    QBrush GetConstantMathBrush() const { return constantMathBrush; }
-    QBrush GetConstantPhysicsBrush() const { return constantPhysicsBrush; }
-    QBrush GetConstantNumBrush() const { return constantNumBrush; }
-    QBrush GetDefaultBrush() const { return defaultBrush; }
-    QBrush GetExpBrush() const { return expBrush; }
-    QBrush GetFormatBrush() const { return formatBrush; }
-    QBrush GetFourFunctionBrush() const { return fourFunctionBrush; }
-    QBrush GetMathBrush() const { return mathBrush; }
-    QBrush GetMathBitBrush() const { return mathBitBrush; }
-    QBrush GetMathByteBrush() const { return mathByteBrush; }
-    QBrush GetMathFloorBrush() const { return mathFloorBrush; }
-    QBrush GetMathLogBrush() const { return mathLogBrush; }
-    QBrush GetMathPowBrush() const { return mathPowBrush; }
-    QBrush GetMathRandBrush() const { return mathRandBrush; }
-    QBrush GetMathRotBrush() const { return mathRotBrush; }
-    QBrush GetMathTrigBrush() const { return mathTrigBrush; }
-    QBrush GetMemBrush() const { return memBrush; }
     QBrush GetNumberKeyBrush(bool Active) const { return Active ? numberKeyBrush : numberKeyDisabledBrush; }
-    QBrush GetParenBrush() const { return parenBrush; }
-    QBrush GetProgrammableKeyBrush() const { return programmableKeyBrush; }
 
     // The 23 key brushes in category order, for tests and previews.
     QList<QBrush> AllKeyBrushes() const;
