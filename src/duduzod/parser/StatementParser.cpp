@@ -49,6 +49,16 @@ QString MarkAt(const QString& text, int index)
     return text.left(index) + QStringLiteral(" ") + ProgramParser::ErrorMarker + QStringLiteral(" ") + text.mid(index);
 }
 
+// A statement made of one expression read from line.
+template <typename Record>
+ParserResultTuple ExpressionStatement(const Lexer& lexer, const ROS& line)
+{
+    ParserResultTuple value = ExpressionParser(lexer).ParseExpression(line);
+    if (!value.IsSuccess())
+        return R::ExpectedExpression(line);
+    return R::Success(std::make_shared<Record>(value.Expression()), value.RemainingSpan);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- one line
@@ -609,26 +619,17 @@ ParserResultTuple StatementParser::ParsePAPER(const Word&, const ROS& line) cons
     if (lexer.IsColor(next.word().Text))
         return R::Success(std::make_shared<ParsedPAPER>(std::make_shared<ParsedExpressionColorName>(next.word())),
                           next.after());
-    ParserResultTuple value = ExpressionParser(lexer).ParseExpression(line);
-    if (!value.IsSuccess())
-        return R::ExpectedExpression(line);
-    return R::Success(std::make_shared<ParsedPAPER>(value.Expression()), value.RemainingSpan);
+    return ExpressionStatement<ParsedPAPER>(lexer, line);
 }
 
 ParserResultTuple StatementParser::ParsePAUSE(const Word&, const ROS& line) const
 {
-    ParserResultTuple value = ExpressionParser(lexer).ParseExpression(line);
-    if (!value.IsSuccess())
-        return R::ExpectedExpression(line);
-    return R::Success(std::make_shared<ParsedPAUSE>(value.Expression()), value.RemainingSpan);
+    return ExpressionStatement<ParsedPAUSE>(lexer, line);
 }
 
 ParserResultTuple StatementParser::ParseRAND(const Word&, const ROS& line) const
 {
-    ParserResultTuple value = ExpressionParser(lexer).ParseExpression(line);
-    if (!value.IsSuccess())
-        return R::ExpectedExpression(line);
-    return R::Success(std::make_shared<ParsedRAND>(value.Expression()), value.RemainingSpan);
+    return ExpressionStatement<ParsedRAND>(lexer, line);
 }
 
 ParserResultTuple StatementParser::ParsePLAY(const Word&, const ROS& line) const
@@ -731,10 +732,7 @@ ParserResultTuple StatementParser::ParseRETURN(const Word&, const ROS& line) con
         return R::Expected(QStringLiteral("return expression (or nothing)"), line);
     if (next.word().IsWS())
         return R::Success(std::make_shared<ParsedRETURN>(nullptr), next.after());
-    ParserResultTuple value = ExpressionParser(lexer).ParseExpression(line);
-    if (!value.IsSuccess())
-        return R::ExpectedExpression(line);
-    return R::Success(std::make_shared<ParsedRETURN>(value.Expression()), value.RemainingSpan);
+    return ExpressionStatement<ParsedRETURN>(lexer, line);
 }
 
 ParserResultTuple StatementParser::ParseSPEAK(const Word&, const ROS& line) const
@@ -772,10 +770,7 @@ ParserResultTuple StatementParser::ParseEXPRESSION(const Word&, const ROS& line)
     if (lexer.IsColor(next.word().Text))
         return R::Success(std::make_shared<ParsedEXPRESSION>(std::make_shared<ParsedExpressionColorName>(next.word())),
                           next.after());
-    ParserResultTuple value = ExpressionParser(lexer).ParseExpression(line);
-    if (!value.IsSuccess())
-        return R::ExpectedExpression(line);
-    return R::Success(std::make_shared<ParsedEXPRESSION>(value.Expression()), value.RemainingSpan);
+    return ExpressionStatement<ParsedEXPRESSION>(lexer, line);
 }
 
 } // namespace DuDuzod
