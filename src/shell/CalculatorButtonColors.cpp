@@ -65,18 +65,23 @@ bool TextTag(const QObject* o, QString& tag)
 
 CalculatorButtonColors::CalculatorButtonColors()
 {
+    SelectLists(ColorScheme::Colorful);
+}
+
+void CalculatorButtonColors::SelectLists(ColorScheme scheme)
+{
     const auto& s = Statics();
-    _colorFeedback = s.colorFeedbackColorful;
-    _colorCalcList = &s.calcColorful;
-    _colorSolverList = &s.solverColorful;
-    _colorConverterList = &s.converterColorful;
-    _color3List = &s.list3Colorful;
-    _color9List = &s.list9Colorful;
+    const bool plain = scheme == ColorScheme::Plain;
+    _colorFeedback = plain ? s.colorFeedbackPlain : s.colorFeedbackColorful;
+    _colorCalcList = plain ? &s.calcPlain : &s.calcColorful;
+    _colorSolverList = plain ? &s.solverPlain : &s.solverColorful;
+    _colorConverterList = plain ? &s.converterPlain : &s.converterColorful;
+    _color3List = plain ? &s.list3Plain : &s.list3Colorful;
+    _color9List = plain ? &s.list9Plain : &s.list9Colorful;
 }
 
 void CalculatorButtonColors::SetColorScheme(ColorScheme scheme)
 {
-    const auto& s = Statics();
     if (scheme == ColorScheme::Colorful) {
         baseBrush = Solid(0xFF483D8B);
         clearBrush = Solid(0xFF000080);
@@ -101,12 +106,7 @@ void CalculatorButtonColors::SetColorScheme(ColorScheme scheme)
         numberKeyDisabledBrush = Solid(0xFF808080);
         parenBrush = Solid(0xFF006400);
         programmableKeyBrush = Solid(0xFFB8860B);
-        _colorFeedback = s.colorFeedbackColorful;
-        _colorCalcList = &s.calcColorful;
-        _colorSolverList = &s.solverColorful;
-        _colorConverterList = &s.converterColorful;
-        _color3List = &s.list3Colorful;
-        _color9List = &s.list9Colorful;
+        SelectLists(scheme);
     } else if (scheme == ColorScheme::Plain) {
         const QBrush black = Solid(0xFF000000);
         for (QBrush* b : {&baseBrush, &clearBrush, &constantMathBrush, &constantPhysicsBrush,
@@ -116,12 +116,7 @@ void CalculatorButtonColors::SetColorScheme(ColorScheme scheme)
                           &mathRotBrush, &mathTrigBrush, &memBrush, &numberKeyBrush,
                           &numberKeyDisabledBrush, &parenBrush, &programmableKeyBrush})
             *b = black;
-        _colorFeedback = s.colorFeedbackPlain;
-        _colorCalcList = &s.calcPlain;
-        _colorSolverList = &s.solverPlain;
-        _colorConverterList = &s.converterPlain;
-        _color3List = &s.list3Plain;
-        _color9List = &s.list9Plain;
+        SelectLists(scheme);
     }
 }
 

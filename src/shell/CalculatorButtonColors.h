@@ -50,6 +50,9 @@ public:
     QList<QBrush> AllKeyBrushes() const;
 
 private:
+    // Points the feedback brush and the colour lists at the scheme's own.
+    void SelectLists(ColorScheme scheme);
+
     QBrush _colorFeedback;
     const QList<QBrush>* _colorCalcList;
     const QList<QBrush>* _colorSolverList;
