@@ -57,8 +57,6 @@ QFont DisplayText::FittedFont() const
     return f;
 }
 
-int DisplayText::FittedPixelSize() const { return FittedFont().pixelSize(); }
-
 QSize DisplayText::sizeHint() const { return QSize(200, int(preferredPixelSize * 1.35)); }
 QSize DisplayText::minimumSizeHint() const { return QSize(40, int(preferredPixelSize * 1.35)); }
 

@@ -17,7 +17,6 @@ public:
     void SetPreferredPixelSize(int size);
     void SetFamilies(const QStringList& families);
     void SetColor(const QColor& color);
-    int FittedPixelSize() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

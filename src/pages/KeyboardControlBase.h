@@ -39,7 +39,6 @@ public:
     QList<QPushButton*> Keys() const;
     // Problems met reading the layout (empty when it read cleanly).
     QStringList LayoutErrors() const { return layoutErrors; }
-    QString LayoutName() const { return layoutName; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -52,9 +52,7 @@ public:
     void SetItemTop(QWidget* w) { itemTop = w; }
     QWidget* ItemMain() const { return itemMain; }
     void SetItemMain(QWidget* w) { itemMain = w; }
-    QWidget* ItemRight() const { return itemRight; }
     void SetItemRight(QWidget* w) { itemRight = w; }
-    QWidget* ItemBottom() const { return itemBottom; }
     void SetItemBottom(QWidget* w) { itemBottom = w; }
 
     Orientation CurrOrientation = Orientation::NotSet;

@@ -241,18 +241,6 @@ void MainPage::NotifyPropertyChanged(const QString& propertyName)
     emit PropertyChanged(propertyName);
 }
 
-void MainPage::Setcbm(CommonButtonMeasures* value)
-{
-    _cbm = value;
-    NotifyPropertyChanged("cbm");
-}
-
-void MainPage::Setcbc(CalculatorButtonColors* value)
-{
-    _cbc = value;
-    NotifyPropertyChanged("cbc");
-}
-
 // Buttons of the layout name their handler in the dynamic property "click".
 void MainPage::ConnectLayoutHandlers()
 {

@@ -81,9 +81,7 @@ public:
     AutoPropertySave* aps() const { return _aps; }
     AllPagesControl* uiAllPages() const;
     CommonButtonMeasures* cbm() const { return _cbm; }
-    void Setcbm(CommonButtonMeasures* value);
     CalculatorButtonColors* cbc() const { return _cbc; }
-    void Setcbc(CalculatorButtonColors* value);
 
     QWidget* uiMainGrid() const;
     QWidget* uiBackground() const;

@@ -42,7 +42,6 @@ public:
 
     // The service's address (scheme, host and port); requests go to
     // address + "/api/UserComments". Empty: nothing can be sent.
-    QString ServiceAddress() const { return serviceAddress; }
     void SetServiceAddress(const QString& value);
     QUrl BaseAddress() const;
 
