@@ -33,11 +33,8 @@ QString ProgramFolder()
     const QString named = qEnvironmentVariable("DUDUZOD_PROGRAMS");
     if (!named.isEmpty())
         return named;
-    const QString source = qEnvironmentVariable("RVD_TEST_SOURCE_DIR");
-    if (!source.isEmpty())
-        return source + QStringLiteral("/tests/programs");
-    // The folder beside this file's own, when the environment names none.
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../programs"));
+    // The shared test main always names the source tree.
+    return qEnvironmentVariable("RVD_TEST_SOURCE_DIR") + QStringLiteral("/tests/programs");
 }
 
 // The run's console text and result, as NAME.expected holds them.
