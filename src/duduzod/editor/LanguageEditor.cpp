@@ -95,7 +95,13 @@ void AddRuns(QString& text, QList<QTextLayout::FormatRange>& formats, const QLis
         if (selected)
             r.format.setBackground(SelectionHighlight);
         text += run.Text;
-        formats.append(r);
+        // Neighbours of one colour share a range, so that a character made of
+        // several words (a flag's two halves) is shaped as one.
+        if (!formats.isEmpty() && formats.last().format == r.format
+            && formats.last().start + formats.last().length == r.start)
+            formats.last().length += r.length;
+        else
+            formats.append(r);
     }
 }
 } // namespace
