@@ -85,7 +85,12 @@ Statement::Statement(ILanguageEditor* editor, const LanguageColors* language, co
 void Statement::SetText(const QString& text)
 {
     NLine = int(text.count(QLatin1Char('\n'))) + 1;
-    Words = LexerRef ? LexerRef->LexInput(ROS(text)) : QList<Word>();
+    Words.clear();
+    if (!LexerRef || text.isEmpty())
+        return;
+    for (Word& w : LexerRef->LexInput(ROS(text)))
+        if (!w.Text.isEmpty())
+            Words.append(std::move(w));
 }
 
 QString Statement::AsSimpleText() const
@@ -102,10 +107,19 @@ QList<Inline> Statement::AsInlines() const
     QList<Inline> inlines;
     inlines.reserve(Words.size());
     for (const Word& w : Words) {
-        if (w.SymbolType == SymbolType::NewLine)
+        if (w.SymbolType == SymbolType::NewLine) {
             inlines.append(Inline{true, QString(), QBrush()});
-        else
-            inlines.append(Inline{false, w.Text, Language ? Language->SymbolTypeToBrush(w.SymbolType) : QBrush()});
+            continue;
+        }
+        // A blank word may hold a continuation arrow's line feed: break there too.
+        const QBrush brush = Language ? Language->SymbolTypeToBrush(w.SymbolType) : QBrush();
+        const QStringList pieces = w.Text.split(QLatin1Char('\n'));
+        for (int i = 0; i < pieces.size(); ++i) {
+            if (i > 0)
+                inlines.append(Inline{true, QString(), QBrush()});
+            if (!pieces[i].isEmpty())
+                inlines.append(Inline{false, pieces[i], brush});
+        }
     }
     return inlines;
 }

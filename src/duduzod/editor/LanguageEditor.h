@@ -81,12 +81,12 @@ public:
     // The one key handler; typedText is what the key typed, if anything.
     void CoreWindow_KeyDown(MyKeyEventArgs& args, const QString& typedText = QString());
     void OnSelectItem(const StatementPtr& tapped, bool ctrl, bool shift);
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
