@@ -10,6 +10,7 @@
 
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace Ruvududor {
 
@@ -65,6 +66,14 @@ void UnicodeTableControl::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     EnsureDictionary();
+    if (QWidget* top = window(); top != watchedWindow) {
+        if (watchedWindow)
+            watchedWindow->removeEventFilter(this);
+        watchedWindow = top;
+        top->installEventFilter(this);
+    }
+    UnicodeTableControl_SizeChanged(AvailableWidth());
+    ui->uiSearchBox->setFocus(Qt::OtherFocusReason);
 }
 
 void UnicodeTableControl::SetStringAsync(const QString& partname, const QString& searchstr)
@@ -150,6 +159,8 @@ void UnicodeTableControl::OnUnicodeListClicked(QWidget* target)
 
 bool UnicodeTableControl::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == watchedWindow && event->type() == QEvent::Resize)
+        UnicodeTableControl_SizeChanged(AvailableWidth());
     if (watched == ui->uiUnicodeList && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         OnUnicodeListClicked(ui->uiUnicodeList->childAt(mouse->position().toPoint()));
@@ -158,10 +169,17 @@ bool UnicodeTableControl::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+// The page host gives a page its natural width, so the width the page may
+// take is the host's.
+int UnicodeTableControl::AvailableWidth() const
+{
+    return parentWidget() ? parentWidget()->width() : width();
+}
+
 void UnicodeTableControl::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    UnicodeTableControl_SizeChanged(width());
+    UnicodeTableControl_SizeChanged(AvailableWidth());
 }
 
 void UnicodeTableControl::UnicodeTableControl_SizeChanged(int width)

@@ -5,6 +5,7 @@
 #include "shell/PageInterfaces.h"
 #include "tools/UnicodeData.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -60,9 +61,11 @@ private:
     void OnSearchUnicodePrev();
     void OnSearchUnicodeNext();
     void UnicodeTableControl_SizeChanged(int width);
+    int AvailableWidth() const;
 
     std::unique_ptr<Ui::UnicodeTableControl> ui;
     FourPanel* uiMain = nullptr;
+    QPointer<QWidget> watchedWindow;
     StringAnalyzerControl* uiStringAnalyzer = nullptr;
     UnicodeFiles dictionaryFiles = UnicodeFiles::Default();
     std::unique_ptr<UnicodeDictionary> unicodeDictionary;
