@@ -9,9 +9,9 @@
 
 #include "calculator/DoSaveMemory.h"
 #include "calculator/ICalculatorConnection.h"
+#include "calculator/IShare.h"
 #include "platform/NumberFormat.h"
-#include "shell/PageInterfaces.h"
-#include "solvers/Conversions.h"
+#include "numbrook/Conversions.h"
 #include "utilities/CalculatorLog.h"
 
 namespace Ruvududor {
@@ -773,9 +773,9 @@ void SimpleCalculator::DoMonoOp(const QString& value)
     } else if (value == u"atan") {
         result = AsVisibleAngle(std::atan(x));
     } else if (value == u"d→r") {
-        result = x / Conversions::DEGREES_PER_RADIAN;
+        result = x / Numbrook::Conversions::DEGREES_PER_RADIAN;
     } else if (value == u"r→d") {
-        result = x * Conversions::DEGREES_PER_RADIAN;
+        result = x * Numbrook::Conversions::DEGREES_PER_RADIAN;
     } else if (value == u"RandN") {
         if (x > 2147483647.0) {
             SetErrorMessage(QStringLiteral("Can't do that with a value > 2147483647"));
