@@ -1,6 +1,6 @@
 #include "pages/AsciiTableControl.h"
 
-#include "shell/FourPanel.h"
+#include "uicontrols/FourPanel.h"
 
 #include "ui_AsciiEntryControl.h"
 #include "ui_AsciiTableControl.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The ASCII page: the 128 codes as cells (glyph, decimal, hexadecimal,
 // octal) in eight columns of sixteen, and a column of ten further characters.
-#include "shell/PageInterfaces.h"
+#include "uicontrols/PageInterfaces.h"
 
 #include <QFrame>
 #include <QWidget>

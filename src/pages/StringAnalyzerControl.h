@@ -1,7 +1,7 @@
 #pragma once
 // Lists the dictionary entry of every UTF-16 unit of a typed text. It sits
 // in the Unicode page's bottom slot and searches that page's dictionary.
-#include "shell/PageInterfaces.h"
+#include "uicontrols/PageInterfaces.h"
 #include "tools/UnicodeData.h"
 
 #include <QPointer>

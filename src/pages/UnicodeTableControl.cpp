@@ -3,7 +3,7 @@
 #include "pages/AsciiPlusUnicodeControl.h"
 #include "pages/StringAnalyzerControl.h"
 #include "pages/UnicodeRows.h"
-#include "shell/FourPanel.h"
+#include "uicontrols/FourPanel.h"
 #include "utilities/CalculatorLog.h"
 
 #include "ui_UnicodeTableControl.h"

@@ -2,7 +2,7 @@
 // The Unicode page: finds characters by words of their names, "U+"
 // numbers, blocks or the characters themselves, shows ten results at a
 // time and hands the shown characters, or a tapped one, to the share target.
-#include "shell/PageInterfaces.h"
+#include "uicontrols/PageInterfaces.h"
 #include "tools/UnicodeData.h"
 
 #include <QPointer>
