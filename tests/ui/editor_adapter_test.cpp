@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "duduzod/editor/SyntaxHighlightEditorDuDuzodAdapter.h"
-#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
 #include "editor_fixture.h"
 
 using namespace editor_test;

@@ -107,11 +107,11 @@ void AddRuns(QString& text, QList<QTextLayout::FormatRange>& formats, const QLis
 } // namespace
 
 LanguageEditor::LanguageEditor(QWidget* parent)
-    : QAbstractScrollArea(parent), editorProgram(std::make_unique<EditorProgram>()), font_(MakeEditorFont())
+    : QAbstractScrollArea(parent), editorProgram(std::make_unique<EditorProgram>()), editorFont(MakeEditorFont())
 {
     setAttribute(Qt::WA_InputMethodEnabled);
     setFocusPolicy(Qt::StrongFocus);
-    setFont(font_);
+    setFont(editorFont);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     viewport()->setAutoFillBackground(false);
@@ -166,7 +166,7 @@ void LanguageEditor::SyncRowControls()
                 controls.erase(it);
             } else {
                 auto control = std::make_unique<LanguageEditorStatement>();
-                control->LineFont = font_;
+                control->LineFont = editorFont;
                 LanguageEditorStatement* raw = control.get();
                 connect(raw, &LanguageEditorStatement::Redraw, viewport(), qOverload<>(&QWidget::update));
                 connect(raw, &LanguageEditorStatement::Notify, this, [this, raw] {
@@ -875,7 +875,7 @@ QRectF LanguageEditor::CaretRect() const
         QString left;
         for (const Inline& run : c->uiBorderPanel.at(line).uiLeft)
             left += run.Text;
-        x += QFontMetricsF(font_).horizontalAdvance(left + c->PreeditText.left(c->PreeditCursor));
+        x += QFontMetricsF(editorFont).horizontalAdvance(left + c->PreeditText.left(c->PreeditCursor));
     }
     return QRectF(x, top, 2, LineHeight).translated(viewport()->geometry().topLeft());
 }
@@ -890,7 +890,7 @@ QVariant LanguageEditor::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImHints:
         return int(Qt::ImhNoAutoUppercase | Qt::ImhMultiLine);
     case Qt::ImFont:
-        return font_;
+        return editorFont;
     case Qt::ImCursorRectangle:
         return CaretRect();
     case Qt::ImAnchorRectangle:
@@ -963,7 +963,7 @@ void LanguageEditor::PaintRow(QPainter& p, const Statement& s, const LanguageEdi
         }
         AddRuns(text, formats, line.uiSelection, true);
         AddRuns(text, formats, line.uiRight, false);
-        QTextLayout layout(text, font_);
+        QTextLayout layout(text, editorFont);
         layout.setFormats(formats);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);

@@ -76,7 +76,7 @@ public:
     StatementPtr CurrentStatement() const;
     LanguageEditorStatement* RowControl(const Statement* statement) const;
     double RowTop(int index) const;
-    QFont EditorFont() const { return font_; }
+    QFont EditorFont() const { return editorFont; }
 
     // The one key handler; typedText is what the key typed, if anything.
     void CoreWindow_KeyDown(MyKeyEventArgs& args, const QString& typedText = QString());
@@ -102,7 +102,7 @@ private:
     QList<StatementPtr> currSelectedItems;
     StatementPtr mostRecentStatement;
     std::unordered_map<const Statement*, RowSlot> controls;
-    QFont font_;
+    QFont editorFont;
 
     void SyncRowControls();
     void UpdateScrollRange();

@@ -1,7 +1,7 @@
 #include "duduzod/editor/SyntaxHighlightEditorDuDuzodAdapter.h"
 
 #include "duduzod/editor/LanguageEditor.h"
-#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
 
 namespace DuDuzod::Edit {
 
