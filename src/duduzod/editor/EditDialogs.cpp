@@ -42,6 +42,7 @@ EditFindDialog::EditFindDialog(const QString& startingText, QWidget* parent) : Q
     text = startingText;
     uiText->setText(text);
     uiText->selectAll();
+    uiText->setFocus();
 }
 
 void EditFindDialog::OnKeyDown()
@@ -91,6 +92,7 @@ EditGotoDialog::EditGotoDialog(const QString& startingText, GotoType gotoType, Q
     SetText(startingText);
     uiText->setText(text);
     uiText->selectAll();
+    uiText->setFocus();
 }
 
 void EditGotoDialog::SetCurrGotoType()

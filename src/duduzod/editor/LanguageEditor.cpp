@@ -85,8 +85,12 @@ std::pair<int, int> CultureFind(const QString& text, const QString& what)
     return {found, search.getMatchedLength()};
 }
 
-void AddRuns(QString& text, QList<QTextLayout::FormatRange>& formats, const QList<Inline>& runs, bool selected)
+void AddRuns(QString& text, QList<QTextLayout::FormatRange>& formats, QList<Inline> runs, bool selected)
 {
+    // The low line that keeps a trailing blank's width is not needed here:
+    // the layout keeps blanks as they are, and the mark would show.
+    if (!runs.isEmpty() && runs.last().Text.endsWith(QStringLiteral(" \u0332")))
+        runs.last().Text.chop(1);
     for (const Inline& run : runs) {
         QTextLayout::FormatRange r;
         r.start = int(text.size());
