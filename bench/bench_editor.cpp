@@ -75,6 +75,21 @@ int main(int argc, char** argv)
     std::printf("%-44s %6d keys  median %8.3f ms  p99 %8.3f ms  max %8.3f ms  (target <= 16 ms)\n",
                 "key in row 2500 to end of repaint", int(keys.size()), keys[keys.size() / 2],
                 keys[keys.size() * 99 / 100], keys.back());
+    // F3 through every row after 2500 without a hit: the longest search.
+    editor.FindRequested(editor.ProgramLines.at(2499).get(), QStringLiteral("Zebra"),
+                         DuDuzod::Edit::FindDirection::Forward);
+    std::vector<double> finds;
+    for (int i = 0; i < 10; ++i) {
+        QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+        QElapsedTimer t;
+        t.start();
+        QCoreApplication::sendEvent(&editor, &f3);
+        editor.viewport()->repaint();
+        finds.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(finds.begin(), finds.end());
+    std::printf("%-44s %6d rows  median %8.2f ms  max %8.2f ms\n", "F3 finding nothing from row 2500", rows - 2500,
+                finds[finds.size() / 2], finds.back());
     std::printf("row 2500 after the keys: %s\n", qPrintable(editor.ProgramLines.at(2499)->AsSimpleText()));
     return 0;
 }

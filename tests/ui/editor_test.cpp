@@ -170,6 +170,12 @@ TEST_F(Editor, Find)
     editor.FindRequested(Row(2).get(), QStringLiteral("nothing"), FindDirection::Backwards);
     EXPECT_EQ(CurrentIndex(), 0);
     EXPECT_EQ(editor.GetLastFind(), QStringLiteral("nothing"));
+
+    // Case is ignored, accents are not.
+    Set({"a", "REM ete", "REM l'été"});
+    editor.FindRequested(Row(0).get(), QStringLiteral("ÉTÉ"), FindDirection::Forward);
+    EXPECT_EQ(CurrentIndex(), 2);
+    EXPECT_EQ(Current()->_selection, (CoreTextRange{6, 9}));
 }
 
 TEST_F(Editor, Goto)

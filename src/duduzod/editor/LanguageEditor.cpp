@@ -61,29 +61,56 @@ QByteArray IcuLocaleName()
     return name.isEmpty() ? QByteArray("root") : name.toLatin1();
 }
 
-// First match of what in text, culture-sensitive and ignoring case (ICU at
-// secondary strength): its start and length, or start -1.
-std::pair<int, int> CultureFind(const QString& text, const QString& what)
+// Finds a text culture-sensitively and ignoring case (ICU at secondary
+// strength, the user's locale); one search object serves every row.
+class CultureFinder
 {
-    if (what.isEmpty())
-        return {0, 0};
-    if (text.isEmpty())
-        return {-1, 0};
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString pattern(reinterpret_cast<const UChar*>(what.utf16()), int32_t(what.size()));
-    const icu::UnicodeString target(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
-    icu::StringSearch search(pattern, target, icu::Locale(IcuLocaleName().constData()), nullptr, status);
-    if (U_FAILURE(status)) {
-        const int at = int(text.indexOf(what, 0, Qt::CaseInsensitive));
-        return {at, int(what.size())};
+public:
+    explicit CultureFinder(const QString& what) : what(what)
+    {
+        if (what.isEmpty())
+            return;
+        UErrorCode status = U_ZERO_ERROR;
+        pattern = icu::UnicodeString(reinterpret_cast<const UChar*>(what.utf16()), int32_t(what.size()));
+        const icu::UnicodeString placeholder(u" ");
+        search = std::make_unique<icu::StringSearch>(pattern, placeholder, icu::Locale(IcuLocaleName().constData()),
+                                                     nullptr, status);
+        if (U_FAILURE(status)) {
+            search.reset();
+            return;
+        }
+        search->getCollator()->setStrength(icu::Collator::SECONDARY);
+        search->reset();
     }
-    search.getCollator()->setStrength(icu::Collator::SECONDARY);
-    search.reset();
-    const int32_t found = search.first(status);
-    if (U_FAILURE(status) || found == USEARCH_DONE)
-        return {-1, 0};
-    return {found, search.getMatchedLength()};
-}
+
+    // Start and length of the first match in text, or start -1.
+    std::pair<int, int> Find(const QString& text)
+    {
+        if (what.isEmpty())
+            return {0, 0};
+        if (text.isEmpty())
+            return {-1, 0};
+        if (!search) {
+            const int at = int(text.indexOf(what, 0, Qt::CaseInsensitive));
+            return {at, int(what.size())};
+        }
+        UErrorCode status = U_ZERO_ERROR;
+        target = icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+        search->setText(target, status);
+        if (U_FAILURE(status))
+            return {-1, 0};
+        const int32_t found = search->first(status);
+        if (U_FAILURE(status) || found == USEARCH_DONE)
+            return {-1, 0};
+        return {found, search->getMatchedLength()};
+    }
+
+private:
+    QString what;
+    icu::UnicodeString pattern;
+    icu::UnicodeString target;
+    std::unique_ptr<icu::StringSearch> search;
+};
 
 void AddRuns(QString& text, QList<QTextLayout::FormatRange>& formats, QList<Inline> runs, bool selected)
 {
@@ -522,9 +549,10 @@ void LanguageEditor::FindRequested(Statement* startingStatement, const QString& 
     LastFindString = findString;
     const int n = int(ProgramLines.size());
     const int start = IndexOfStatement(startingStatement);
+    CultureFinder finder(findString);
     if (direction == FindDirection::Forward) {
         for (int i = start < 0 ? 0 : start + 1; i < n; ++i) {
-            const auto [at, length] = CultureFind(ProgramLines.at(i)->AsSimpleText(), findString);
+            const auto [at, length] = finder.Find(ProgramLines.at(i)->AsSimpleText());
             if (at >= 0) {
                 SelectFound(ProgramLines.at(i), at, at + length, true);
                 return;
@@ -532,7 +560,7 @@ void LanguageEditor::FindRequested(Statement* startingStatement, const QString& 
         }
     } else {
         for (int i = start <= 0 ? 0 : start - 1; i >= 0 && i < n; --i) {
-            const auto [at, length] = CultureFind(ProgramLines.at(i)->AsSimpleText(), findString);
+            const auto [at, length] = finder.Find(ProgramLines.at(i)->AsSimpleText());
             if (at >= 0) {
                 SelectFound(ProgramLines.at(i), at, at + length, true);
                 return;
@@ -791,8 +819,7 @@ void LanguageEditor::CoreWindow_KeyDown(MyKeyEventArgs& args, const QString& typ
 
 bool LanguageEditor::event(QEvent* e)
 {
-    // Tab stays in the editor's hands only as a key it ignores; shortcuts of
-    // the window must not take the editor's own keys.
+    // The keys the editor acts on are its own, not the window's shortcuts.
     if (e->type() == QEvent::ShortcutOverride) {
         auto* ke = static_cast<QKeyEvent*>(e);
         const bool ctrl = ke->modifiers() & Qt::ControlModifier;
