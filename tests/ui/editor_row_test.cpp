@@ -143,6 +143,13 @@ TEST_F(EditorRow, MeasureClick)
     EXPECT_EQ(four.MeasureClick(39.9), 3);
     EXPECT_EQ(four.MeasureClick(500), 4); // past the end
 
+    // A prefix ending in a blank measures as it is drawn.
+    LanguageEditorLine blanks;
+    blanks.WidthFunction = tenEach;
+    blanks.AddToLeft(Inline{false, QStringLiteral("x = 1"), {}});
+    EXPECT_EQ(blanks.MeasureClick(22), 2);
+    EXPECT_EQ(blanks.MeasureClick(12), 1);
+
     // Line 2 of a continuation row counts the line before and its line feed.
     editor.SetText(QStringLiteral("A\u21B2\nBCD\n"));
     Put(0, 0);

@@ -51,9 +51,9 @@ QString LanguageEditorLine::Text() const
 std::pair<double, double> LanguageEditorLine::TextSizeRange(double fontSize, const QString& text,
                                                             int trialIndex) const
 {
-    auto measure = [&](QString t) {
-        if (t.endsWith(QLatin1Char(' ')))
-            t += QLatin1Char('.');
+    // Blanks keep their width in these measures, trailing ones too, so the
+    // text is measured as it is.
+    auto measure = [&](const QString& t) {
         if (WidthFunction)
             return WidthFunction(t);
         QFont f = Font;
