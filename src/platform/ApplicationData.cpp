@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
@@ -441,8 +442,15 @@ void ApplicationData::Load()
 {
     QDir dir;
     for (const QString& folder : {SettingsFolder(), RoamingFolder(), LocalFolder(), TemporaryFolder()}) {
-        if (!dir.mkpath(folder))
+        if (!dir.mkpath(folder)) {
             qWarning("Cannot create the data folder %s", qUtf8Printable(folder));
+            if (folder == SettingsFolder())
+                settingsWritable_ = false;
+        }
+    }
+    if (settingsWritable_) {
+        QTemporaryFile probe(SettingsFolder() + QLatin1String("/write-check-XXXXXX"));
+        settingsWritable_ = probe.open();
     }
     LoadFile(*roaming_, RoamingSettingsFile());
     LoadFile(*local_, LocalSettingsFile());
@@ -540,11 +548,14 @@ bool ApplicationData::SaveContainer(ApplicationDataContainer& top)
         }
         ok = file.commit() && ok;
     }
+    lastSaveFailed_ = !ok;
     if (!ok) {
         qWarning("Cannot write the settings file %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+        const bool first = !everSaveFailed_;
         everSaveFailed_ = true;
+        if (first && saveFailedHandler_)
+            saveFailedHandler_();
     }
-    lastSaveFailed_ = !ok;
     return ok;
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -118,6 +119,10 @@ public:
     bool LastSaveFailed() const { return lastSaveFailed_; }
     // True once any write has failed in this run.
     bool AnySaveFailed() const { return everSaveFailed_; }
+    // False when the settings folder could not be made or written at start.
+    bool SettingsWritable() const { return settingsWritable_; }
+    // Runs once, at the first failed write of a settings file.
+    void SetSaveFailedHandler(std::function<void()> handler) { saveFailedHandler_ = std::move(handler); }
     // Settings files written so far (tests count them).
     qint64 WriteCount() const { return writeCount_; }
 
@@ -143,6 +148,8 @@ private:
     std::unique_ptr<ApplicationDataContainer> local_;
     bool lastSaveFailed_ = false;
     bool everSaveFailed_ = false;
+    bool settingsWritable_ = true;
+    std::function<void()> saveFailedHandler_;
     bool roamingDirty_ = false;
     bool localDirty_ = false;
     bool saveQueued_ = false;

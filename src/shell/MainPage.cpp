@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QGridLayout>
 #include <cmath>
 #include <exception>
@@ -9,6 +10,7 @@
 #include "calculator/ICalculatorConnection.h"
 #include "calculator/SimpleCalculator.h"
 #include "pages/CalculatorExchange.h"
+#include "platform/ApplicationData.h"
 #include "platform/Cancellation.h"
 #include "platform/NumberFormat.h"
 #include "shell/AllPagesControl.h"
@@ -48,6 +50,7 @@ MainPage::~MainPage()
 {
     // The keys go first: no key may reach an engine being torn down.
     _keys.reset();
+    platform::ApplicationData::Current().SetSaveFailedHandler(nullptr);
     // The pages go first: while they are torn down they may still touch the
     // engine, the preference saver and the log.
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
@@ -164,6 +167,10 @@ void MainPage::Construct()
             Log->WriteWithTime("MainPage: doing: test results: FAIL: NError={0}\r\n", {nError});
 
         _simpleCalculator->ClearDebugKeyString();
+        platform::ApplicationData& data = platform::ApplicationData::Current();
+        data.SetSaveFailedHandler([this] { TellSettingsCannotBeSaved(); });
+        if (!data.SettingsWritable())
+            TellSettingsCannotBeSaved();
         Log->WriteWithTime("MainPage: end\r\n");
     } catch (const std::exception& e) {
         Log->WriteWithTime("ERROR: MainPage: Exception!\r\n");
@@ -171,6 +178,18 @@ void MainPage::Construct()
         Log->WriteWithTime("MainPage: exception: message: {0}\r\n", {message});
         Log->WriteWithTime("MainPage: exception: stack: {0}\r\n", {QString("?stack trace is null")});
     }
+}
+
+// Said once a run, on the message line: the user's changes will be lost.
+void MainPage::TellSettingsCannotBeSaved()
+{
+    if (_toldSettingsCannotBeSaved || !_simpleCalculator)
+        return;
+    _toldSettingsCannotBeSaved = true;
+    const QString folder = QDir::toNativeSeparators(platform::ApplicationData::Current().SettingsFolder());
+    const QString text = "Settings cannot be saved: " + folder + " cannot be written";
+    _log->WriteWithTime("MainPage: " + text + "\r\n");
+    _simpleCalculator->SetErrorMessage(text);
 }
 
 // The start-up self-tests of the shell's neighbours; each returns its number

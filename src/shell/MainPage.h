@@ -187,6 +187,7 @@ private:
     void ConnectLayoutHandlers();
     void OnLoaded();
     void OnMainSelected(const QString& old, const QString& value);
+    void TellSettingsCannotBeSaved();
 
     std::unique_ptr<CalculatorLog> _log;
     std::unique_ptr<Ui::MainPage> ui;
@@ -214,6 +215,7 @@ private:
     DuDuzod::ICalculatorConnection* _calculatorConnection = nullptr;
     platform::CancellationTokenSource* _stopProgramCancellationTokenSource = nullptr;
     bool loadedOnce = false;
+    bool _toldSettingsCannotBeSaved = false;
 };
 
 } // namespace Ruvududor

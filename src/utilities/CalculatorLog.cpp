@@ -7,12 +7,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace Ruvududor {
 
@@ -34,6 +36,7 @@ struct LogState
     bool fileReady = false;
     bool setupFailed = false;   // the last set-up failed; the next Write retries
     bool reopen = false;        // a write-out failed: the set-up appends to the file
+    bool inTemporary = false;   // the data root's folder could not take the file
     bool stopWriter = false;
     bool held = false;          // tests: no write-out while set
     bool shutDown = false;      // the process is ending: write synchronously
@@ -48,6 +51,23 @@ LogState& State()
 {
     static LogState* state = new LogState;
     return *state;
+}
+
+// Where the log goes when the data root cannot take it: a folder of this
+// user's own in the system's temporary folder (empty when there is none to
+// trust, so that no other user's file or link is written through).
+QString TemporaryLogPath()
+{
+    const QString folder = QDir::tempPath() + QStringLiteral("/ruvududor-") + QString::number(::getuid());
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QFileInfo info(folder);
+    if (info.isSymLink() || !info.isDir() || info.ownerId() != ::getuid())
+        return QString();
+    const QString path = folder + QLatin1Char('/') + kLogFileName;
+    if (QFileInfo(path).isSymLink())
+        QFile::remove(path);
+    return path;
 }
 
 // Appends under the lock, dropping the oldest line when the queue is full.
@@ -87,6 +107,17 @@ void WriterLoop()
             QDir().mkpath(QFileInfo(path).path());
             bool ok = file->open(mode);
             lock.lock();
+            if (!ok && !s.inTemporary) {
+                const QString temporary = TemporaryLogPath();
+                if (!temporary.isEmpty()) {
+                    qWarning("Cannot write the log %s; writing it to %s", qUtf8Printable(path),
+                             qUtf8Printable(temporary));
+                    s.inTemporary = true;
+                    s.path = temporary;
+                    s.reopen = false;
+                    continue; // set up again, there
+                }
+            }
             s.initRequested = false;
             if (ok) {
                 s.logFile = std::move(file);
@@ -197,7 +228,8 @@ void CalculatorLog::Init()
     // Outside the lock: reading the data root may itself log a warning.
     const QString path = QDir(platform::ApplicationData::Current().LocalFolder()).filePath(kLogFileName);
     std::lock_guard guard(s.lock);
-    s.path = path;
+    if (!s.inTemporary)
+        s.path = path;
     s.initRequested = true;
     if (!s.writer.joinable())
         s.writer = std::thread(WriterLoop);
@@ -253,6 +285,7 @@ void CalculatorLog::ResetForTests()
     s.setupFailed = false;
     s.reopen = false;
     s.shutDown = false;
+    s.inTemporary = false;
     s.held = false;
     s.dropped = 0;
     s.path.clear();

@@ -161,6 +161,50 @@ TEST_F(StartupTest, TheInstanceOfAProcessThatDiedIsTakenOver)
     EXPECT_TRUE(app.OnLaunched());
 }
 
+TEST_F(StartupTest, ADataRootThatCannotBeWrittenIsToldOnceAndTheLogGoesToTemp)
+{
+    // Files where the settings and local folders should be: no write can
+    // succeed there, whoever runs the test.
+    const QString blocked = root.path() + "/blocked";
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    for (const char* name : {"settings", "local"}) {
+        QFile blocker(blocked + "/" + name);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    qputenv("RUVUDUDOR_HOME", blocked.toUtf8());
+    platform::ApplicationData::ReloadFrom(blocked);
+    Ruvududor::CalculatorLog::ResetForTests();
+    MainPage* page = NewPage();
+    SimpleCalculator* calc = page->simpleCalculator();
+    EXPECT_TRUE(calc->ErrorMessage().startsWith("Settings cannot be saved: ")) << calc->ErrorMessage().toStdString();
+
+    // The first failed write says nothing new; the next key clears the line.
+    calc->DoButton("n7|p+|n1|f=");
+    EXPECT_TRUE(platform::ApplicationData::Current().LastSaveFailed());
+    calc->DoButton("n2");
+    EXPECT_FALSE(calc->ErrorMessage().contains("Settings"));
+
+    const QString log = LogText();
+    EXPECT_TRUE(Ruvududor::CalculatorLog::LogFilePath().startsWith(QDir::tempPath() + "/ruvududor-"))
+        << Ruvududor::CalculatorLog::LogFilePath().toStdString();
+    EXPECT_TRUE(log.contains("MainPage: end")) << log.toStdString();
+    EXPECT_EQ(log.count("Settings cannot be saved"), 1);
+}
+
+TEST_F(StartupTest, AWriteThatFailsLaterIsToldOnce)
+{
+    MainPage* page = NewPage();
+    SimpleCalculator* calc = page->simpleCalculator();
+    EXPECT_FALSE(calc->ErrorMessage().contains("Settings"));
+    platform::ApplicationData::SetFailWritesForTests(true);
+    calc->DoButton("n4|p+|n1|f=");
+    const QString told = calc->ErrorMessage();
+    calc->DoButton("n2|p+|n1|f=");
+    platform::ApplicationData::SetFailWritesForTests(false);
+    EXPECT_TRUE(told.startsWith("Settings cannot be saved: ")) << told.toStdString();
+    EXPECT_FALSE(calc->ErrorMessage().contains("Settings"));
+}
+
 // One of the two starts of TwoStartsAtOnceLeaveOneRunning, in a process of
 // its own; skipped in a plain run.
 TEST(InstanceChild, Start)
