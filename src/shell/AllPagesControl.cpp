@@ -5,7 +5,7 @@
 
 #include "calculator/ICalculatorConnection.h"
 #include "calculator/SimpleCalculator.h"
-#include "pages/CalculatorExchange.h"
+#include "uicontrols/CalculatorExchange.h"
 #include "pages/FeedbackFourPanelControl.h"
 #include "pages/KeyboardFourPanelControls.h"
 #include "pages/LogoControl.h"

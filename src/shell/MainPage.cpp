@@ -9,7 +9,7 @@
 
 #include "calculator/ICalculatorConnection.h"
 #include "calculator/SimpleCalculator.h"
-#include "pages/CalculatorExchange.h"
+#include "uicontrols/CalculatorExchange.h"
 #include "platform/ApplicationData.h"
 #include "platform/Cancellation.h"
 #include "platform/NumberFormat.h"

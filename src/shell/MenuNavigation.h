@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "shell/CommonButtonMeasures.h"
+#include "uicontrols/CommonButtonMeasures.h"
 #include "shell/Tips.h"
 
 class QAbstractButton;

@@ -36,7 +36,6 @@ struct LogState
     bool fileReady = false;
     bool setupFailed = false;   // the last set-up failed; the next Write retries
     bool reopen = false;        // a write-out failed: the set-up appends to the file
-    bool inTemporary = false;   // the data root's folder could not take the file
     bool stopWriter = false;
     bool held = false;          // tests: no write-out while set
     bool shutDown = false;      // the process is ending: write synchronously
@@ -107,17 +106,6 @@ void WriterLoop()
             QDir().mkpath(QFileInfo(path).path());
             bool ok = file->open(mode);
             lock.lock();
-            if (!ok && !s.inTemporary) {
-                const QString temporary = TemporaryLogPath();
-                if (!temporary.isEmpty()) {
-                    qWarning("Cannot write the log %s; writing it to %s", qUtf8Printable(path),
-                             qUtf8Printable(temporary));
-                    s.inTemporary = true;
-                    s.path = temporary;
-                    s.reopen = false;
-                    continue; // set up again, there
-                }
-            }
             s.initRequested = false;
             if (ok) {
                 s.logFile = std::move(file);
@@ -226,10 +214,19 @@ void CalculatorLog::Init()
             return;
     }
     // Outside the lock: reading the data root may itself log a warning.
-    const QString path = QDir(platform::ApplicationData::Current().LocalFolder()).filePath(kLogFileName);
+    const platform::ApplicationData& data = platform::ApplicationData::Current();
+    QString path = QDir(data.LocalFolder()).filePath(kLogFileName);
+    if (!data.SettingsWritable()) {
+        // A data root nothing can be written to: the log would be lost.
+        const QString temporary = TemporaryLogPath();
+        if (!temporary.isEmpty()) {
+            qWarning("The data folder %s cannot be written; the log goes to %s", qUtf8Printable(data.RootFolder()),
+                     qUtf8Printable(temporary));
+            path = temporary;
+        }
+    }
     std::lock_guard guard(s.lock);
-    if (!s.inTemporary)
-        s.path = path;
+    s.path = path;
     s.initRequested = true;
     if (!s.writer.joinable())
         s.writer = std::thread(WriterLoop);
@@ -285,7 +282,6 @@ void CalculatorLog::ResetForTests()
     s.setupFailed = false;
     s.reopen = false;
     s.shutDown = false;
-    s.inTemporary = false;
     s.held = false;
     s.dropped = 0;
     s.path.clear();

@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-#include "shell/PageInterfaces.h"
+#include "uicontrols/PageInterfaces.h"
 
 class QAbstractButton;
 class QWidget;

@@ -1,4 +1,4 @@
-#include "pages/CalculatorExchange.h"
+#include "uicontrols/CalculatorExchange.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
