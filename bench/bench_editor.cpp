@@ -28,7 +28,8 @@ QString GeneratedProgram(int rows)
     };
     QString text;
     for (int i = 0; i < rows; ++i)
-        text += QString(shapes.at(i % shapes.size())).replace(QStringLiteral("%1"), QString::number(i)) + QLatin1Char('\n');
+        text +=
+            QString(shapes.at(i % shapes.size())).replace(QStringLiteral("%1"), QString::number(i)) + QLatin1Char('\n');
     return text;
 }
 } // namespace

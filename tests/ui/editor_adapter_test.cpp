@@ -11,9 +11,7 @@
 
 using namespace editor_test;
 
-class EditorAdapter : public EditorTest
-{
-};
+class EditorAdapter : public EditorTest {};
 
 TEST_F(EditorAdapter, TextFocusAndInsert)
 {

@@ -10,21 +10,31 @@ namespace editor_test {
 
 using namespace DuDuzod::Edit;
 
-struct Key
-{
+struct Key {
     int key = 0;
     bool shift = false;
     bool ctrl = false;
     QString typed;
 };
 
-inline Key K(int key) { return {key, false, false, {}}; }
-inline Key Shift(int key) { return {key, true, false, {}}; }
-inline Key Ctrl(int key) { return {key, false, true, {}}; }
-inline Key Type(const QString& text) { return {0, false, false, text}; }
-
-class EditorTest : public ::testing::Test
+inline Key K(int key)
 {
+    return {key, false, false, {}};
+}
+inline Key Shift(int key)
+{
+    return {key, true, false, {}};
+}
+inline Key Ctrl(int key)
+{
+    return {key, false, true, {}};
+}
+inline Key Type(const QString& text)
+{
+    return {0, false, false, text};
+}
+
+class EditorTest : public ::testing::Test {
 protected:
     LanguageEditor editor;
 

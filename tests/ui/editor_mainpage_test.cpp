@@ -7,9 +7,7 @@
 namespace RuvududorTest {
 namespace {
 
-class EditorOnMainPage : public MainPageTest
-{
-};
+class EditorOnMainPage : public MainPageTest {};
 
 TEST_F(EditorOnMainPage, TypedKeysStayInTheEditor)
 {

@@ -8,8 +8,7 @@
 using namespace DuDuzod::Edit;
 
 namespace {
-struct Rows
-{
+struct Rows {
     Lexer lexer;
     LanguageColors colors;
     Statement Make(const QString& text) { return Statement(nullptr, &colors, &lexer, text); }
@@ -71,11 +70,17 @@ TEST(EditorModel, WordsGiveEveryTextBack)
 {
     Lexer lexer;
     QStringList texts = {
-        QStringLiteral("REM \"unclosed"), QStringLiteral("a$ = \"no end"), QStringLiteral("\t\t x=1\t"),
-        QStringLiteral("\u21B2\n\u21B2\n"), QString(QChar(0xD800)) + QStringLiteral("x") + QChar(0xDC00),
-        QStringLiteral("0x 0xZZ 1e 1e+ 1.2.3 ..."), QStringLiteral("\U0001F1EB\U0001F1F7 \U0001F600"),
-        QString(QChar(0)) + QStringLiteral("\r\v\f"), QStringLiteral("PRINT AT 1,2; \"a\";;;"),
-        QString(3000, QLatin1Char('(')), QStringLiteral("Calculator.Value := \u221A2 \u2212 \u00B2"),
+        QStringLiteral("REM \"unclosed"),
+        QStringLiteral("a$ = \"no end"),
+        QStringLiteral("\t\t x=1\t"),
+        QStringLiteral("\u21B2\n\u21B2\n"),
+        QString(QChar(0xD800)) + QStringLiteral("x") + QChar(0xDC00),
+        QStringLiteral("0x 0xZZ 1e 1e+ 1.2.3 ..."),
+        QStringLiteral("\U0001F1EB\U0001F1F7 \U0001F600"),
+        QString(QChar(0)) + QStringLiteral("\r\v\f"),
+        QStringLiteral("PRINT AT 1,2; \"a\";;;"),
+        QString(3000, QLatin1Char('(')),
+        QStringLiteral("Calculator.Value := \u221A2 \u2212 \u00B2"),
     };
     const QDir programs(qEnvironmentVariable("RVD_TEST_SOURCE_DIR") + QStringLiteral("/tests/programs"));
     for (const QString& name : programs.entryList({QStringLiteral("*.bas")})) {

@@ -6,8 +6,7 @@ using namespace editor_test;
 namespace {
 const QString Smile = QStringLiteral("\U0001F600");
 
-struct RowCase
-{
+struct RowCase {
     const char* name;
     QString text;
     int start, end;
@@ -17,9 +16,7 @@ struct RowCase
 };
 } // namespace
 
-class EditorRow : public EditorTest
-{
-};
+class EditorRow : public EditorTest {};
 
 TEST_F(EditorRow, KeyTable)
 {
@@ -29,14 +26,30 @@ TEST_F(EditorRow, KeyTable)
         {"right over a pair", "a" + Smile + "b", 1, 1, {K(Qt::Key_Right)}, "a" + Smile + "b", 3, 3},
         {"left over a pair", "a" + Smile + "b", 3, 3, {K(Qt::Key_Left)}, "a" + Smile + "b", 1, 1},
         {"shift right twice", "abcdefgh", 5, 5, {Shift(Qt::Key_Right), Shift(Qt::Key_Right)}, "abcdefgh", 5, 7},
-        {"then shift left", "abcdefgh", 5, 5,
-         {Shift(Qt::Key_Right), Shift(Qt::Key_Right), Shift(Qt::Key_Left)}, "abcdefgh", 5, 6},
-        {"back to the anchor", "abcdefgh", 5, 5,
-         {Shift(Qt::Key_Right), Shift(Qt::Key_Right), Shift(Qt::Key_Left), Shift(Qt::Key_Left)}, "abcdefgh", 5, 5},
-        {"past the anchor", "abcdefgh", 5, 5,
-         {Shift(Qt::Key_Right), Shift(Qt::Key_Right), Shift(Qt::Key_Left), Shift(Qt::Key_Left),
-          Shift(Qt::Key_Left)},
-         "abcdefgh", 4, 5},
+        {"then shift left",
+         "abcdefgh",
+         5,
+         5,
+         {Shift(Qt::Key_Right), Shift(Qt::Key_Right), Shift(Qt::Key_Left)},
+         "abcdefgh",
+         5,
+         6},
+        {"back to the anchor",
+         "abcdefgh",
+         5,
+         5,
+         {Shift(Qt::Key_Right), Shift(Qt::Key_Right), Shift(Qt::Key_Left), Shift(Qt::Key_Left)},
+         "abcdefgh",
+         5,
+         5},
+        {"past the anchor",
+         "abcdefgh",
+         5,
+         5,
+         {Shift(Qt::Key_Right), Shift(Qt::Key_Right), Shift(Qt::Key_Left), Shift(Qt::Key_Left), Shift(Qt::Key_Left)},
+         "abcdefgh",
+         4,
+         5},
         {"shift end", "abcdef", 2, 2, {Shift(Qt::Key_End)}, "abcdef", 2, 6},
         {"shift home", "abcdef", 2, 4, {Shift(Qt::Key_Home)}, "abcdef", 0, 4},
         {"outdent", "    ab", 2, 2, {Ctrl(Qt::Key_BracketRight)}, "ab", 0, 0},

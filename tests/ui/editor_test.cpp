@@ -6,8 +6,7 @@
 
 using namespace editor_test;
 
-class Editor : public EditorTest
-{
+class Editor : public EditorTest {
 protected:
     void Set(const QStringList& rows) { editor.SetText(rows.join(QLatin1Char('\n')) + QLatin1Char('\n')); }
     QList<int> SelectedIndexes() const
@@ -52,8 +51,7 @@ TEST_F(Editor, NewTextSelectsOnlyItsFirstRow)
 
 TEST_F(Editor, SplitAndJoin)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         QStringList rows;
         int row, start, end;
@@ -181,8 +179,7 @@ TEST_F(Editor, Find)
 TEST_F(Editor, Goto)
 {
     using GT = LanguageEditor::GotoType;
-    struct Case
-    {
+    struct Case {
         const char* name;
         QString text;
         GT type;

@@ -9,8 +9,7 @@ class QPushButton;
 namespace DuDuzod::Edit {
 
 // Asks for the text to find.
-class EditFindDialog : public QDialog
-{
+class EditFindDialog : public QDialog {
     Q_OBJECT
 public:
     explicit EditFindDialog(const QString& startingText, QWidget* parent = nullptr);
@@ -31,8 +30,7 @@ private:
 };
 
 // Asks for a line number, a character offset or a FUNCTION name.
-class EditGotoDialog : public QDialog
-{
+class EditGotoDialog : public QDialog {
     Q_OBJECT
 public:
     enum class GotoType { Line = 0, Character = 1 };

@@ -75,8 +75,7 @@ QBrush LanguageColors::SymbolTypeToBrush(SymbolType type) const
 
 int Statement::NAsSimpleText = 0;
 
-Statement::Statement(ILanguageEditor* editor, const LanguageColors* language, const Lexer* lexer,
-                     const QString& text)
+Statement::Statement(ILanguageEditor* editor, const LanguageColors* language, const Lexer* lexer, const QString& text)
     : Editor(editor), Language(language), LexerRef(lexer)
 {
     SetText(text);

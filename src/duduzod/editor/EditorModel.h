@@ -21,10 +21,8 @@ class LanguageEditorStatement;
 class Statement;
 
 // A key press as the editor hands it to rows and to its adapter.
-struct MyKeyEventArgs
-{
-    struct PhysicalKeyStatus
-    {
+struct MyKeyEventArgs {
+    struct PhysicalKeyStatus {
         int RepeatCount = 1;
         quint32 ScanCode = 0;
         bool IsExtendedKey = false;
@@ -42,8 +40,7 @@ struct MyKeyEventArgs
 };
 
 // What a row asks of its editor.
-class ILanguageEditor
-{
+class ILanguageEditor {
 public:
     virtual ~ILanguageEditor() = default;
     virtual void DoCombineLine(Statement* statement, int direction, int finalCursorPos) = 0;
@@ -51,8 +48,7 @@ public:
 };
 
 // The editor ignores the keyboard while its program runs.
-class INeedToKnowWhenRunning
-{
+class INeedToKnowWhenRunning {
 public:
     virtual ~INeedToKnowWhenRunning() = default;
     virtual void Start() = 0;
@@ -60,16 +56,14 @@ public:
 };
 
 // Every key the editor processed, passed on to its host.
-class IKeyDown
-{
+class IKeyDown {
 public:
     virtual ~IKeyDown() = default;
     virtual void OnKeyDown(const MyKeyEventArgs& args) = 0;
 };
 
 // The editor's fixed colour scheme.
-class LanguageEditorColors
-{
+class LanguageEditorColors {
 public:
     static QColor Parse(const QString& str);
 
@@ -88,8 +82,7 @@ public:
     static const QColor MalformedStrings;
 };
 
-class LanguageColors
-{
+class LanguageColors {
 public:
     LanguageColors();
     QHash<SymbolType, QBrush> SymbolBrushes;
@@ -101,16 +94,14 @@ public:
 };
 
 // One drawn piece of a row: a word's text and colour, or a line break.
-struct Inline
-{
+struct Inline {
     bool IsLineBreak = false;
     QString Text;
     QBrush Foreground;
 };
 
 // One row of the editor: its text kept only as lexed words.
-class Statement
-{
+class Statement {
 public:
     Statement(ILanguageEditor* editor, const LanguageColors* language, const Lexer* lexer, const QString& text);
 
@@ -136,8 +127,7 @@ public:
 using StatementPtr = std::shared_ptr<Statement>;
 
 // The lexer and colours shared by the rows of one editor.
-class EditorProgram
-{
+class EditorProgram {
 public:
     Lexer LexerObj;
     LanguageColors Language;

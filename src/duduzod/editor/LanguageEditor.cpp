@@ -63,8 +63,7 @@ QByteArray IcuLocaleName()
 
 // Finds a text culture-sensitively and ignoring case (ICU at secondary
 // strength, the user's locale); one search object serves every row.
-class CultureFinder
-{
+class CultureFinder {
 public:
     explicit CultureFinder(const QString& what) : what(what)
     {
@@ -128,8 +127,8 @@ void AddRuns(QString& text, QList<QTextLayout::FormatRange>& formats, QList<Inli
         text += run.Text;
         // Neighbours of one colour share a range, so that a character made of
         // several words (a flag's two halves) is shaped as one.
-        if (!formats.isEmpty() && formats.last().format == r.format
-            && formats.last().start + formats.last().length == r.start)
+        if (!formats.isEmpty() && formats.last().format == r.format &&
+            formats.last().start + formats.last().length == r.start)
             formats.last().length += r.length;
         else
             formats.append(r);
@@ -478,10 +477,10 @@ void LanguageEditor::DoSplitLine(Statement* statement, int position)
         select = Parse(QStringLiteral("\n")).first();
         ProgramLines.insert(index, select);
     } else {
-        auto first = std::make_shared<Statement>(this, &editorProgram->Language, &editorProgram->LexerObj,
-                                                 text.left(position));
-        select = std::make_shared<Statement>(this, &editorProgram->Language, &editorProgram->LexerObj,
-                                             text.mid(position));
+        auto first =
+            std::make_shared<Statement>(this, &editorProgram->Language, &editorProgram->LexerObj, text.left(position));
+        select =
+            std::make_shared<Statement>(this, &editorProgram->Language, &editorProgram->LexerObj, text.mid(position));
         ProgramLines[index] = first;
         ProgramLines.insert(index + 1, select);
     }
@@ -824,10 +823,10 @@ bool LanguageEditor::event(QEvent* e)
         auto* ke = static_cast<QKeyEvent*>(e);
         const bool ctrl = ke->modifiers() & Qt::ControlModifier;
         const int k = ke->key();
-        if ((ctrl && (k == Qt::Key_A || k == Qt::Key_C || k == Qt::Key_X || k == Qt::Key_V || k == Qt::Key_F
-                      || k == Qt::Key_G || k == Qt::Key_BracketLeft || k == Qt::Key_BracketRight))
-            || k == Qt::Key_F3 || k == Qt::Key_Delete || k == Qt::Key_Backspace || k == Qt::Key_Home
-            || k == Qt::Key_End || k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down) {
+        if ((ctrl && (k == Qt::Key_A || k == Qt::Key_C || k == Qt::Key_X || k == Qt::Key_V || k == Qt::Key_F ||
+                      k == Qt::Key_G || k == Qt::Key_BracketLeft || k == Qt::Key_BracketRight)) ||
+            k == Qt::Key_F3 || k == Qt::Key_Delete || k == Qt::Key_Backspace || k == Qt::Key_Home || k == Qt::Key_End ||
+            k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down) {
             e->accept();
             return true;
         }
@@ -847,8 +846,9 @@ void LanguageEditor::keyPressEvent(QKeyEvent* e)
     args.KeyStatus.IsMenuKeyDown = e->modifiers() & Qt::AltModifier;
     args.KeyStatus.IsExtendedKey = e->modifiers() & Qt::KeypadModifier;
     QString typed = e->text();
-    const bool printable = !typed.isEmpty() && !typed.at(0).isNull()
-        && std::all_of(typed.cbegin(), typed.cend(), [](QChar c) { return c.isPrint() || c.isSurrogate(); });
+    const bool printable =
+        !typed.isEmpty() && !typed.at(0).isNull() &&
+        std::all_of(typed.cbegin(), typed.cend(), [](QChar c) { return c.isPrint() || c.isSurrogate(); });
     // Ctrl (without AltGr's Alt) makes a command, not text.
     const bool command = (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier);
     if (!printable || command)

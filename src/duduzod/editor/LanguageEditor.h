@@ -17,8 +17,7 @@ enum class FindDirection { Forward = 0, Backwards = 1 };
 
 // The program editor: one syntax-coloured, separately editable row per
 // logical program line, with a selection of whole rows on top.
-class LanguageEditor : public QAbstractScrollArea, public ILanguageEditor, public INeedToKnowWhenRunning
-{
+class LanguageEditor : public QAbstractScrollArea, public ILanguageEditor, public INeedToKnowWhenRunning {
     Q_OBJECT
 public:
     enum class SelectDirection { Up = 0, Down = 1 };
@@ -93,8 +92,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    struct RowSlot
-    {
+    struct RowSlot {
         StatementPtr keep;
         std::unique_ptr<LanguageEditorStatement> control;
     };

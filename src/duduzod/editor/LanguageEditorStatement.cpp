@@ -48,8 +48,7 @@ QString LanguageEditorLine::Text() const
     return text;
 }
 
-std::pair<double, double> LanguageEditorLine::TextSizeRange(double fontSize, const QString& text,
-                                                            int trialIndex) const
+std::pair<double, double> LanguageEditorLine::TextSizeRange(double fontSize, const QString& text, int trialIndex) const
 {
     // Blanks keep their width in these measures, trailing ones too, so the
     // text is measured as it is.
@@ -61,8 +60,8 @@ std::pair<double, double> LanguageEditorLine::TextSizeRange(double fontSize, con
         return QFontMetricsF(f).horizontalAdvance(t);
     };
     const double w1 = measure(text.left(trialIndex));
-    const double w2 = trialIndex >= text.size() ? std::numeric_limits<double>::max()
-                                                 : measure(text.left(trialIndex + 1));
+    const double w2 =
+        trialIndex >= text.size() ? std::numeric_limits<double>::max() : measure(text.left(trialIndex + 1));
     return {w1, w2};
 }
 
@@ -119,14 +118,12 @@ void LanguageEditorStatement::SetText(const QString& text)
 
 int LanguageEditorStatement::LineWithCaret() const
 {
-    return _actLikeHasFocus && _selection.StartCaretPosition == _selection.EndCaretPosition ? _LineWithCursor
-                                                                                          : -1;
+    return _actLikeHasFocus && _selection.StartCaretPosition == _selection.EndCaretPosition ? _LineWithCursor : -1;
 }
 
 bool LanguageEditorStatement::CaretVisible() const
 {
-    return _selection.StartCaretPosition == _selection.EndCaretPosition && _actLikeHasFocus
-        && !CaretIsForcedInvisbile;
+    return _selection.StartCaretPosition == _selection.EndCaretPosition && _actLikeHasFocus && !CaretIsForcedInvisbile;
 }
 
 void LanguageEditorStatement::SetActsAsFocusedQuietly(bool value)
@@ -220,8 +217,7 @@ int LanguageEditorStatement::GetRightDistance(int startPos) const
     return count;
 }
 
-int LanguageEditorStatement::GetDistance(bool workOnStart, bool isCtrl, bool checkToTheLeft,
-                                         CoreTextRange range) const
+int LanguageEditorStatement::GetDistance(bool workOnStart, bool isCtrl, bool checkToTheLeft, CoreTextRange range) const
 {
     const int pos = workOnStart ? range.StartCaretPosition : range.EndCaretPosition;
     if (isCtrl)
@@ -278,8 +274,8 @@ void LanguageEditorStatement::CoreWindow_KeyDown(MyKeyEventArgs& args)
                 statement->Editor->DoCombineLine(statement, -1, 0);
         } else {
             const int p = range.StartCaretPosition;
-            const int n = p >= 2 && Lexer::IsLowSurrogate(text.at(p - 1)) && Lexer::IsHighSurrogate(text.at(p - 2))
-                ? 2 : 1;
+            const int n =
+                p >= 2 && Lexer::IsLowSurrogate(text.at(p - 1)) && Lexer::IsHighSurrogate(text.at(p - 2)) ? 2 : 1;
             DeleteRange({p - n, p});
         }
         return;
@@ -291,8 +287,8 @@ void LanguageEditorStatement::CoreWindow_KeyDown(MyKeyEventArgs& args)
                 statement->Editor->DoCombineLine(statement, 1, range.StartCaretPosition);
         } else {
             const int p = range.StartCaretPosition;
-            const int n = p + 1 < len && Lexer::IsHighSurrogate(text.at(p)) && Lexer::IsLowSurrogate(text.at(p + 1))
-                ? 2 : 1;
+            const int n =
+                p + 1 < len && Lexer::IsHighSurrogate(text.at(p)) && Lexer::IsLowSurrogate(text.at(p + 1)) ? 2 : 1;
             DeleteRange({p, p + n});
         }
         return;
@@ -308,7 +304,8 @@ void LanguageEditorStatement::CoreWindow_KeyDown(MyKeyEventArgs& args)
             SetSelectionAndNotify({p, p});
         } else {
             const int p = key == Qt::Key_Home
-                ? 0 : std::max(0, range.StartCaretPosition - GetDistance(_extendingLeft, ctrl, true, range));
+                              ? 0
+                              : std::max(0, range.StartCaretPosition - GetDistance(_extendingLeft, ctrl, true, range));
             SetSelectionAndNotify({p, p});
         }
         return;
@@ -324,7 +321,8 @@ void LanguageEditorStatement::CoreWindow_KeyDown(MyKeyEventArgs& args)
             SetSelectionAndNotify({p, p});
         } else {
             const int p = key == Qt::Key_End
-                ? len : std::min(len, range.EndCaretPosition + GetDistance(_extendingLeft, ctrl, false, range));
+                              ? len
+                              : std::min(len, range.EndCaretPosition + GetDistance(_extendingLeft, ctrl, false, range));
             SetSelectionAndNotify({p, p});
         }
         return;

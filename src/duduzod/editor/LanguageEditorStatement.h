@@ -13,16 +13,14 @@
 namespace DuDuzod::Edit {
 
 // A selection in UTF-16 code units of a row's text; start = end is a caret.
-struct CoreTextRange
-{
+struct CoreTextRange {
     int StartCaretPosition = 0;
     int EndCaretPosition = 0;
     bool operator==(const CoreTextRange&) const = default;
 };
 
 // One physical line of a row, cut at the selection into three parts.
-class LanguageEditorLine
-{
+class LanguageEditorLine {
 public:
     QList<Inline> uiLeft;
     QList<Inline> uiSelection;
@@ -49,8 +47,7 @@ public:
 
 // The controller of one editor row: caret, selection, keys and text input.
 // Only rows in view have one; the others keep their wishes in the Statement.
-class LanguageEditorStatement : public QObject
-{
+class LanguageEditorStatement : public QObject {
     Q_OBJECT
 public:
     explicit LanguageEditorStatement(QObject* parent = nullptr);

@@ -15,8 +15,7 @@ class LanguageEditor;
 
 // What the library screen sees of a program editor: its text, focus, text
 // insertion, the external names to colour, and Escape, F5 and F7.
-class SyntaxHighlightEditorDuDuzodAdapter : public QObject, public IKeyDown
-{
+class SyntaxHighlightEditorDuDuzodAdapter : public QObject, public IKeyDown {
     Q_OBJECT
 public:
     SyntaxHighlightEditorDuDuzodAdapter(LanguageEditor* editor, const QString& editorName, QObject* parent = nullptr);
