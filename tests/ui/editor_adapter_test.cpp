@@ -138,3 +138,17 @@ TEST_F(EditorAdapter, GotoDialog)
     EXPECT_EQ(Current()->_selection, (CoreTextRange{9, 13}));
     EXPECT_EQ(editor.GetLastGotoType(), LanguageEditor::GotoType::Line);
 }
+
+// The lexer and colours exist from the start: a host may set the text first.
+TEST(EditorBeforeShow, SetTextWorksBeforeTheFirstShow)
+{
+    LanguageEditor hidden;
+    SyntaxHighlightEditorDuDuzodAdapter adapter(&hidden, QStringLiteral("Edit"));
+    adapter.SetText(QStringLiteral("A\nB"));
+    EXPECT_EQ(adapter.Text(), QStringLiteral("A\nB\n"));
+    hidden.resize(300, 200);
+    hidden.show();
+    ASSERT_EQ(hidden.GetSelectedItems().size(), 1);
+    EXPECT_EQ(hidden.GetSelectedItems().first(), hidden.ProgramLines.first());
+    EXPECT_EQ(hidden.ProgramLines.size(), 2);
+}
