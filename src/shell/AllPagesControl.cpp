@@ -6,6 +6,7 @@
 #include "calculator/ICalculatorConnection.h"
 #include "calculator/SimpleCalculator.h"
 #include "pages/AsciiTableControl.h"
+#include "uicontrols/CalculatorExchange.h"
 #include "pages/FeedbackFourPanelControl.h"
 #include "pages/KeyboardFourPanelControls.h"
 #include "pages/LogoControl.h"
@@ -134,7 +135,7 @@ void AllPagesControl::InitAllPages(MainPage* mainPage, SimpleCalculator* simpleC
     savedDice = dice;
     savedLog = log;
     savedMemoryConverter = memoryConverter;
-    savedMemoryButtonHandler = mainPage;
+    savedMemoryButtonHandler = mainPage ? mainPage->Exchange() : nullptr;
     savedSimpleCalculatorSource = mainPage;
     savedShared = mainPage;
     savedAppDetails = mainPage;
