@@ -23,6 +23,8 @@
 #include "shell/ColorDefinitions.h"
 #include "shell/PhysicalKeys.h"
 #include "shell/ShareAndClipboard.h"
+#include "statistics/GraphGeometry.h"
+#include "statistics/StatisticsClassical.h"
 #include "utilities/CalculatorLog.h"
 
 #include "ui_MainPage.h"
@@ -199,6 +201,10 @@ int MainPage::StartupSelfTests()
     int nError = 0;
     nError += ColorPicker::TestOpacityConversion();
     nError += SimpleCalculator::TestDoubleToEngineering();
+    nError += Statistics::StatisticsClassical::TestA();
+    nError += Statistics::StatisticsIQR::Test_Interpolate();
+    nError += Statistics::StatisticsIQR::Test_IQR();
+    nError += Statistics::DrawRange::Test();
     return nError;
 }
 

@@ -3,6 +3,8 @@
 #include "platform/NumberFormat.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -31,13 +33,64 @@ std::optional<double> ParseTimeSpanSeconds(const QString& text)
     return m.captured(1).isEmpty() ? total : -total;
 }
 
+namespace {
+
+// The words a date of this locale may hold: month and day names, AM and PM,
+// and ISO 8601's T and Z; upper case.
+const QSet<QString>& DateWords(const QLocale& locale)
+{
+    static QHash<QString, QSet<QString>> byLocale;
+    auto it = byLocale.find(locale.name());
+    if (it != byLocale.end())
+        return *it;
+    QSet<QString> words = {QStringLiteral("T"), QStringLiteral("Z"), locale.amText().toUpper(),
+                           locale.pmText().toUpper()};
+    for (QLocale::FormatType type : {QLocale::LongFormat, QLocale::ShortFormat, QLocale::NarrowFormat}) {
+        for (int m = 1; m <= 12; ++m) {
+            words.insert(locale.monthName(m, type).toUpper());
+            words.insert(locale.standaloneMonthName(m, type).toUpper());
+        }
+        for (int d = 1; d <= 7; ++d)
+            words.insert(locale.dayName(d, type).toUpper());
+    }
+    return *byLocale.insert(locale.name(), words);
+}
+
+// A quick test before the locale's slow date parsing: a date has a digit,
+// and every run of letters in it is a word a date may hold.
+bool MayBeDate(const QString& text, const QLocale& locale)
+{
+    if (text.size() > 64)
+        return false;
+    bool digit = false;
+    const QSet<QString>& words = DateWords(locale);
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text[i];
+        if (c.isDigit()) {
+            digit = true;
+            ++i;
+        } else if (c.isLetter()) {
+            qsizetype end = i;
+            while (end < text.size() && text[end].isLetter())
+                ++end;
+            if (!words.contains(text.mid(i, end - i).toUpper()))
+                return false;
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    return digit;
+}
+
+} // namespace
+
 std::optional<double> ParseDateSeconds(const QString& text)
 {
-    // Only a text with a digit and at most a line's worth of characters can be a date.
-    if (text.size() > 64 || !text.contains(QRegularExpression(QStringLiteral("\\d"))))
-        return std::nullopt;
     const Culture culture = Culture::Current();
     const QLocale locale = culture.IsInvariant() ? QLocale::c() : QLocale(culture.Name);
+    if (!MayBeDate(text, locale))
+        return std::nullopt;
     QDateTime when;
     for (QLocale::FormatType type : {QLocale::ShortFormat, QLocale::LongFormat}) {
         if (!when.isValid())
@@ -48,6 +101,10 @@ std::optional<double> ParseDateSeconds(const QString& text)
                 when = QDateTime(day, QTime(0, 0));
         }
     }
+    // Two-digit years read as 1930 to 2029, where Qt reads them as 19xx.
+    if (when.isValid() && when.date().year() >= 1900 && when.date().year() < 1930 &&
+        !text.contains(QString::number(when.date().year())))
+        when = when.addYears(100);
     if (!when.isValid())
         when = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!when.isValid()) {
