@@ -965,10 +965,22 @@ void MainPage::SetMessageValue(const QString& value)
     NotifyPropertyChanged("MessageValue");
 }
 
-void MainPage::OnStopProgram()
+void MainPage::OnStopProgram() { StopProgramCancellationTokenSource.OnStopProgram(); }
+
+void MainPage::ShowStopProgram(bool visible)
 {
-    if (StopProgramCancellationTokenSource)
-        StopProgramCancellationTokenSource->Cancel();
+    if (ui && ui->uiStopProgram)
+        ui->uiStopProgram->setVisible(visible);
+}
+
+void MainPage::SetStopProgramVisibility(DuDuzod::Visibility visibility)
+{
+    StopProgramCancellationTokenSource.SetStopProgramVisibility(visibility);
+}
+
+void MainPage::SetStopProgramCancellationTokenSource(platform::CancellationTokenSource* source)
+{
+    StopProgramCancellationTokenSource.SetStopProgramCancellationTokenSource(source);
 }
 
 void MainPage::OnAppearance()

@@ -15,6 +15,7 @@
 #include "shell/CommonButtonMeasures.h"
 #include "shell/IDoAppearance.h"
 #include "shell/PageInterfaces.h"
+#include "shell/StopProgramSources.h"
 #include "shell/Tips.h"
 
 class QAbstractButton;
@@ -178,7 +179,11 @@ public:
 
     // --- the language host
     DuDuzod::ICalculatorConnection* CalculatorConnection = nullptr;
-    platform::CancellationTokenSource* StopProgramCancellationTokenSource = nullptr;
+    // The stop button: the sources of the live runs, newest last.
+    StopProgramSources StopProgramCancellationTokenSource{[this](bool visible) { ShowStopProgram(visible); }};
+    void ShowStopProgram(bool visible);
+    void SetStopProgramVisibility(DuDuzod::Visibility visibility) override;
+    void SetStopProgramCancellationTokenSource(platform::CancellationTokenSource* source) override;
     void OnStopProgram();
     void OnAppearance();
 
