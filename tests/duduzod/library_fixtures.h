@@ -13,9 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "duduzod/interpreter_fixtures.h" // PrintTo for texts, the recording console
 
 namespace DuDuzod::Testing {
 
