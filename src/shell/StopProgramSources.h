@@ -3,7 +3,7 @@
 // started while another waits ends first), so the sources of the live runs
 // are kept newest last: the button cancels the newest run and is hidden
 // only when no run is left.
-#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
 
 #include <QList>
 #include <functional>

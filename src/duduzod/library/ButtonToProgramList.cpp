@@ -12,9 +12,9 @@ namespace DuDuzod {
 
 // ---- one binding
 
-ButtonToProgram::ButtonToProgram(const QString& button, const QString& package, const QString& program,
-                                 const QString& keyName, QObject* parent)
-    : QObject(parent), button_(button), package_(package), program_(program), keyName_(keyName)
+ButtonToProgram::ButtonToProgram(const QString& buttonName, const QString& packageName, const QString& programName,
+                                 const QString& label, QObject* parent)
+    : QObject(parent), button(buttonName), package(packageName), program(programName), keyName(label)
 {
 }
 
@@ -26,16 +26,16 @@ void ButtonToProgram::Change(QString& field, const QString& value, const char* n
     emit PropertyChanged(QString::fromLatin1(name));
 }
 
-void ButtonToProgram::SetButton(const QString& value) { Change(button_, value, "Button"); }
-void ButtonToProgram::SetPackage(const QString& value) { Change(package_, value, "Package"); }
-void ButtonToProgram::SetProgram(const QString& value) { Change(program_, value, "Program"); }
-void ButtonToProgram::SetKeyName(const QString& value) { Change(keyName_, value, "KeyName"); }
+void ButtonToProgram::SetButton(const QString& value) { Change(button, value, "Button"); }
+void ButtonToProgram::SetPackage(const QString& value) { Change(package, value, "Package"); }
+void ButtonToProgram::SetProgram(const QString& value) { Change(program, value, "Program"); }
+void ButtonToProgram::SetKeyName(const QString& value) { Change(keyName, value, "KeyName"); }
 
 void ButtonToProgram::Detach()
 {
-    for (const auto& c : following_)
+    for (const auto& c : following)
         disconnect(c);
-    following_.clear();
+    following.clear();
 }
 
 void ButtonToProgram::Attach(QvLibrary* library)
@@ -43,36 +43,36 @@ void ButtonToProgram::Attach(QvLibrary* library)
     if (!library)
         return;
     Detach();
-    const QString packageName = package_;
-    const QString programName = program_;
-    for (const auto& package : library->Packages()) {
-        if (package->Name() != packageName)
+    const QString packageName = package;
+    const QString programName = program;
+    for (const auto& candidate : library->Packages()) {
+        if (candidate->Name() != packageName)
             continue;
-        for (const auto& program : package->Programs())
-            if (program->Name() == programName)
-                Follow(package.get(), program.get());
+        for (const auto& p : candidate->Programs())
+            if (p->Name() == programName)
+                Follow(candidate.get(), p.get());
     }
 }
 
-void ButtonToProgram::Attach(QvPackage* package, QvProgram* program)
+void ButtonToProgram::Attach(QvPackage* toPackage, QvProgram* toProgram)
 {
     Detach();
-    Follow(package, program);
+    Follow(toPackage, toProgram);
 }
 
-void ButtonToProgram::Follow(QvPackage* package, QvProgram* program)
+void ButtonToProgram::Follow(QvPackage* toPackage, QvProgram* toProgram)
 {
-    if (!package || !program)
+    if (!toPackage || !toProgram)
         return;
-    SetPackage(package->Name());
-    SetProgram(program->Name());
-    following_.append(connect(package, &QvPackage::PropertyChanged, this, [this, package](const QString& name) {
+    SetPackage(toPackage->Name());
+    SetProgram(toProgram->Name());
+    following.append(connect(toPackage, &QvPackage::PropertyChanged, this, [this, toPackage](const QString& name) {
         if (name == QLatin1String("Name"))
-            SetPackage(package->Name());
+            SetPackage(toPackage->Name());
     }));
-    following_.append(connect(program, &QvProgram::PropertyChanged, this, [this, program](const QString& name) {
+    following.append(connect(toProgram, &QvProgram::PropertyChanged, this, [this, toProgram](const QString& name) {
         if (name == QLatin1String("Name"))
-            SetProgram(program->Name());
+            SetProgram(toProgram->Name());
     }));
 }
 

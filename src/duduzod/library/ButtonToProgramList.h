@@ -22,13 +22,13 @@ public:
     ButtonToProgram(const QString& button, const QString& package, const QString& program, const QString& keyName,
                     QObject* parent = nullptr);
 
-    QString Button() const { return button_; } // "P1" to "P5" for the calculator's keys
+    QString Button() const { return button; } // "P1" to "P5" for the calculator's keys
     void SetButton(const QString& value);
-    QString Package() const { return package_; }
+    QString Package() const { return package; }
     void SetPackage(const QString& value);
-    QString Program() const { return program_; }
+    QString Program() const { return program; }
     void SetProgram(const QString& value);
-    QString KeyName() const { return keyName_; } // the key's label
+    QString KeyName() const { return keyName; } // the key's label
     void SetKeyName(const QString& value);
 
     // Follows every package and program of the library the binding names;
@@ -46,8 +46,8 @@ private:
     void Change(QString& field, const QString& value, const char* name);
     void Follow(QvPackage* package, QvProgram* program);
 
-    QString button_, package_, program_, keyName_;
-    QList<QMetaObject::Connection> following_;
+    QString button, package, program, keyName;
+    QList<QMetaObject::Connection> following;
 };
 
 class ButtonToProgramList : public QObject {

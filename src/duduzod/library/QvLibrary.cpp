@@ -31,19 +31,19 @@ QvLibrary::QvLibrary(QObject* parent)
 {
 }
 
-void QvLibrary::AddPackage(const QvPackagePtr& package) { InsertPackage(packages_.size(), package); }
+void QvLibrary::AddPackage(const QvPackagePtr& package) { InsertPackage(packages.size(), package); }
 
 void QvLibrary::InsertPackage(int index, const QvPackagePtr& package)
 {
     if (!package)
         return;
-    packages_.insert(std::clamp(index, 0, static_cast<int>(packages_.size())), package);
+    packages.insert(std::clamp(index, 0, static_cast<int>(packages.size())), package);
     emit PackagesChanged();
 }
 
 bool QvLibrary::RemovePackage(const QvPackagePtr& package)
 {
-    if (!packages_.removeOne(package))
+    if (!packages.removeOne(package))
         return false;
     emit PackagesChanged();
     return true;
@@ -51,9 +51,9 @@ bool QvLibrary::RemovePackage(const QvPackagePtr& package)
 
 void QvLibrary::ClearPackages()
 {
-    if (packages_.isEmpty())
+    if (packages.isEmpty())
         return;
-    packages_.clear();
+    packages.clear();
     emit PackagesChanged();
 }
 
@@ -69,7 +69,7 @@ void QvLibrary::InitAsync(ButtonToProgramList* bindings)
 {
     Init(PreferredDataStorageDirectory(), true, bindings);
     Init(InstalledDirectory, false, bindings);
-    QList<QvPackagePtr> ordered = packages_;
+    QList<QvPackagePtr> ordered = packages;
     std::stable_sort(ordered.begin(), ordered.end(), [](const QvPackagePtr& a, const QvPackagePtr& b) {
         if (a->IsEditable() != b->IsEditable())
             return a->IsEditable();
@@ -115,7 +115,7 @@ void QvLibrary::Init(const QString& folder, bool editable, ButtonToProgramList* 
 
 QvPackagePtr QvLibrary::GetPackage(const QString& name) const
 {
-    for (const auto& package : packages_)
+    for (const auto& package : packages)
         if (package->Name() == name)
             return package;
     return nullptr;
@@ -125,7 +125,7 @@ bool QvLibrary::PackageNameExists(const QString& name) const { return GetPackage
 
 bool QvLibrary::FilenameExists(const QString& name) const
 {
-    for (const auto& package : packages_)
+    for (const auto& package : packages)
         if (package->Filename().compare(name, Qt::CaseInsensitive) == 0)
             return true;
     return false;

@@ -17,7 +17,7 @@ public:
     explicit QvLibrary(QObject* parent = nullptr);
 
     // --- the packages (an observable list)
-    const QList<QvPackagePtr>& Packages() const { return packages_; }
+    const QList<QvPackagePtr>& Packages() const { return packages; }
     void AddPackage(const QvPackagePtr& package);
     void InsertPackage(int index, const QvPackagePtr& package);
     bool RemovePackage(const QvPackagePtr& package);
@@ -57,7 +57,7 @@ signals:
     void PackagesChanged();
 
 private:
-    QList<QvPackagePtr> packages_;
+    QList<QvPackagePtr> packages;
 };
 
 } // namespace DuDuzod

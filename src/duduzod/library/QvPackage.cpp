@@ -53,25 +53,25 @@ void QvPackage::Change(QString& field, const QString& value, const char* name)
     Notify(QString::fromLatin1(name));
 }
 
-void QvPackage::SetName(const QString& value) { Change(name_, value, "Name"); }
-void QvPackage::SetDescription(const QString& value) { Change(description_, value, "Description"); }
-void QvPackage::SetPackagePreComment(const QString& value) { Change(preComment_, value, "PackagePreComment"); }
-void QvPackage::SetFilename(const QString& value) { Change(filename_, value, "Filename"); }
+void QvPackage::SetName(const QString& value) { Change(name, value, "Name"); }
+void QvPackage::SetDescription(const QString& value) { Change(description, value, "Description"); }
+void QvPackage::SetPackagePreComment(const QString& value) { Change(preComment, value, "PackagePreComment"); }
+void QvPackage::SetFilename(const QString& value) { Change(filename, value, "Filename"); }
 
 void QvPackage::SetIsEditable(bool value)
 {
-    if (isEditable_ == value)
+    if (isEditable == value)
         return;
-    isEditable_ = value;
+    isEditable = value;
     Notify(QStringLiteral("IsEditable"));
     Notify(QStringLiteral("EditableString"));
 }
 
 void QvPackage::SetMustSave(bool value)
 {
-    if (mustSave_ == value)
+    if (mustSave == value)
         return;
-    mustSave_ = value;
+    mustSave = value;
     emit PropertyChanged(QStringLiteral("MustSave"));
 }
 
@@ -96,43 +96,43 @@ void QvPackage::ListChanged()
     emit ProgramsChanged();
 }
 
-void QvPackage::AddProgram(const QvProgramPtr& program) { InsertProgram(programs_.size(), program); }
+void QvPackage::AddProgram(const QvProgramPtr& program) { InsertProgram(programs.size(), program); }
 
 void QvPackage::InsertProgram(int index, const QvProgramPtr& program)
 {
     if (!program)
         return;
-    index = std::clamp(index, 0, static_cast<int>(programs_.size()));
+    index = std::clamp(index, 0, static_cast<int>(programs.size()));
     Watch(program);
-    programs_.insert(index, program);
+    programs.insert(index, program);
     ListChanged();
 }
 
 void QvPackage::ReplaceProgram(int index, const QvProgramPtr& program)
 {
-    if (!program || index < 0 || index >= programs_.size())
+    if (!program || index < 0 || index >= programs.size())
         return;
-    if (programs_.at(index) != program) {
-        Unwatch(programs_.at(index));
+    if (programs.at(index) != program) {
+        Unwatch(programs.at(index));
         Watch(program);
-        programs_[index] = program;
+        programs[index] = program;
     }
     ListChanged();
 }
 
 void QvPackage::RemoveProgramAt(int index)
 {
-    if (index < 0 || index >= programs_.size())
+    if (index < 0 || index >= programs.size())
         return;
-    const QvProgramPtr removed = programs_.takeAt(index);
-    if (!programs_.contains(removed))
+    const QvProgramPtr removed = programs.takeAt(index);
+    if (!programs.contains(removed))
         Unwatch(removed);
     ListChanged();
 }
 
 bool QvPackage::RemoveProgram(const QvProgramPtr& program)
 {
-    const int index = static_cast<int>(programs_.indexOf(program));
+    const int index = static_cast<int>(programs.indexOf(program));
     if (index < 0)
         return false;
     RemoveProgramAt(index);
@@ -141,10 +141,10 @@ bool QvPackage::RemoveProgram(const QvProgramPtr& program)
 
 void QvPackage::ClearPrograms()
 {
-    if (programs_.isEmpty())
+    if (programs.isEmpty())
         return;
-    const QList<QvProgramPtr> old = programs_;
-    programs_.clear();
+    const QList<QvProgramPtr> old = programs;
+    programs.clear();
     for (const auto& program : old)
         Unwatch(program);
     ListChanged();
@@ -152,7 +152,7 @@ void QvPackage::ClearPrograms()
 
 QvProgramPtr QvPackage::GetProgram(const QString& name) const
 {
-    for (const auto& program : programs_)
+    for (const auto& program : programs)
         if (program->Name() == name)
             return program;
     return nullptr;
@@ -171,7 +171,7 @@ std::shared_ptr<QvPackage> QvPackage::Duplicate() const
 {
     auto copy = std::make_shared<QvPackage>();
     copy->MergeMetadata(*this);
-    for (const auto& program : programs_)
+    for (const auto& program : programs)
         copy->AddProgram(program->Duplicate(copy.get()));
     return copy;
 }
@@ -181,12 +181,12 @@ std::shared_ptr<QvPackage> QvPackage::Duplicate() const
 QJsonObject QvPackage::ToJson() const
 {
     QJsonObject package;
-    package.insert(QStringLiteral("Name"), Writable(name_));
-    package.insert(QStringLiteral("Description"), Writable(description_));
-    if (!preComment_.isEmpty())
-        package.insert(QStringLiteral("PackagePreComment"), Writable(preComment_));
-    QJsonArray programs;
-    for (const auto& program : programs_) {
+    package.insert(QStringLiteral("Name"), Writable(name));
+    package.insert(QStringLiteral("Description"), Writable(description));
+    if (!preComment.isEmpty())
+        package.insert(QStringLiteral("PackagePreComment"), Writable(preComment));
+    QJsonArray list;
+    for (const auto& program : programs) {
         QJsonObject p;
         p.insert(QStringLiteral("Name"), Writable(program->Name()));
         p.insert(QStringLiteral("Description"), Writable(program->Description()));
@@ -197,16 +197,16 @@ QJsonObject QvPackage::ToJson() const
         p.insert(QStringLiteral("CodeLines"), lines);
         if (!program->ProgramPostComment().isEmpty())
             p.insert(QStringLiteral("ProgramPostComment"), Writable(program->ProgramPostComment()));
-        programs.append(p);
+        list.append(p);
     }
-    package.insert(QStringLiteral("Programs"), programs);
+    package.insert(QStringLiteral("Programs"), list);
     return package;
 }
 
 QString QvPackage::SaveAsync(QvLibrary* library)
 {
     Q_UNUSED(library); // the user folder and the file names do not depend on the packages held
-    if (!isEditable_)
+    if (!isEditable)
         return {};
     const QByteArray json = QJsonDocument(ToJson()).toJson(QJsonDocument::Compact);
 
@@ -214,26 +214,26 @@ QString QvPackage::SaveAsync(QvLibrary* library)
     // folder gets a file of its own there.
     const QString userFolder = QvLibrary::PreferredDataStorageDirectory();
     if (userFolder.isEmpty())
-        return QStringLiteral("ERROR: unable to save package %1: there is no folder for your packages").arg(name_);
-    bool newFile = filename_.isEmpty();
-    if (directory_.isEmpty() || !SameFolder(directory_, userFolder)) {
-        newFile = newFile || !directory_.isEmpty();
-        directory_ = userFolder;
+        return QStringLiteral("ERROR: unable to save package %1: there is no folder for your packages").arg(name);
+    bool newFile = filename.isEmpty();
+    if (directory.isEmpty() || !SameFolder(directory, userFolder)) {
+        newFile = newFile || !directory.isEmpty();
+        directory = userFolder;
     }
     if (newFile) {
-        const QString name = QvLibrary::NewPackageFilenameAsync(directory_, name_);
-        if (name.isEmpty())
-            return QStringLiteral("ERROR: unable to save package %1: every file name for it is taken").arg(name_);
-        SetFilename(name);
+        const QString fresh = QvLibrary::NewPackageFilenameAsync(directory, name);
+        if (fresh.isEmpty())
+            return QStringLiteral("ERROR: unable to save package %1: every file name for it is taken").arg(name);
+        SetFilename(fresh);
     }
-    if (!IsBareFilename(filename_))
-        return QStringLiteral("ERROR: unable to save package %1: %2 is not a plain file name").arg(name_, filename_);
+    if (!IsBareFilename(filename))
+        return QStringLiteral("ERROR: unable to save package %1: %2 is not a plain file name").arg(name, filename);
 
     if (json.size() >= 10) {
-        QSaveFile file(QDir(directory_).filePath(filename_));
+        QSaveFile file(QDir(directory).filePath(filename));
         if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
             return QStringLiteral("ERROR: unable to save package %1 to %2: %3")
-                .arg(name_, file.fileName(), file.errorString());
+                .arg(name, file.fileName(), file.errorString());
     }
     SetMustSave(false);
     return {};

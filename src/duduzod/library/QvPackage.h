@@ -27,31 +27,31 @@ class QvPackage : public QObject, public std::enable_shared_from_this<QvPackage>
 public:
     explicit QvPackage(QObject* parent = nullptr);
 
-    QString Name() const { return name_; }
+    QString Name() const { return name; }
     void SetName(const QString& value);
-    QString Description() const { return description_; }
+    QString Description() const { return description; }
     void SetDescription(const QString& value);
-    QString PackagePreComment() const { return preComment_; }
+    QString PackagePreComment() const { return preComment; }
     void SetPackagePreComment(const QString& value);
     // A bare file name, never a path.
-    QString Filename() const { return filename_; }
+    QString Filename() const { return filename; }
     void SetFilename(const QString& value);
     // The folder of the file; empty until loaded or first saved. No notice.
-    QString Directory() const { return directory_; }
-    void SetDirectory(const QString& value) { directory_ = value; }
+    QString Directory() const { return directory; }
+    void SetDirectory(const QString& value) { directory = value; }
 
-    bool IsEditable() const { return isEditable_; }
+    bool IsEditable() const { return isEditable; }
     void SetIsEditable(bool value);
-    bool MustSave() const { return mustSave_; }
+    bool MustSave() const { return mustSave; }
     void SetMustSave(bool value);
-    QString EditableString() const { return isEditable_ ? QStringLiteral("GEAR") : QStringLiteral("LOCKED"); }
-    bool EditableVisible() const { return isEditable_; }
-    bool EditableCollapsed() const { return !isEditable_; }
+    QString EditableString() const { return isEditable ? QStringLiteral("GEAR") : QStringLiteral("LOCKED"); }
+    bool EditableVisible() const { return isEditable; }
+    bool EditableCollapsed() const { return !isEditable; }
     QvPackage* This() { return this; }
-    QString ToString() const { return name_; }
+    QString ToString() const { return name; }
 
     // --- the programs (an observable list)
-    const QList<QvProgramPtr>& Programs() const { return programs_; }
+    const QList<QvProgramPtr>& Programs() const { return programs; }
     void AddProgram(const QvProgramPtr& program);
     void InsertProgram(int index, const QvProgramPtr& program);
     void ReplaceProgram(int index, const QvProgramPtr& program);
@@ -96,13 +96,13 @@ private:
     void Unwatch(const QvProgramPtr& program);
     void ListChanged();
 
-    QString name_, description_, preComment_, filename_, directory_;
-    bool isEditable_ = false;
-    bool mustSave_ = false;
-    QList<QvProgramPtr> programs_;
+    QString name, description, preComment, filename, directory;
+    bool isEditable = false;
+    bool mustSave = false;
+    QList<QvProgramPtr> programs;
 
-    mutable std::mutex runLock_;
-    int nPrograms_ = 0;
+    mutable std::mutex runLock;
+    int nPrograms = 0;
 };
 
 using QvPackagePtr = std::shared_ptr<QvPackage>;

@@ -2,7 +2,7 @@
 #include "duduzod/compiler/DuDuzodCompiler.h"
 #include "duduzod/interpreter/IConsole.h"
 #include "duduzod/interpreter/QvRunContext.h"
-#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/library/QvPackage.h"
 #include "duduzod/statements/DataStatements.h"
 #include "platform/Cancellation.h"
@@ -22,13 +22,13 @@ void ToConsole(const std::shared_ptr<QvGlobalConnections>& connections, const QS
 template <typename F>
 class ScopeExit {
 public:
-    explicit ScopeExit(F f) : f_(std::move(f)) {}
-    ~ScopeExit() { f_(); }
+    explicit ScopeExit(F f) : action(std::move(f)) {}
+    ~ScopeExit() { action(); }
     ScopeExit(const ScopeExit&) = delete;
     ScopeExit& operator=(const ScopeExit&) = delete;
 
 private:
-    F f_;
+    F action;
 };
 } // namespace
 
@@ -44,8 +44,8 @@ void QvPackage::InstallHooks()
 
 int QvPackage::NPrograms() const
 {
-    std::lock_guard<std::mutex> guard(runLock_);
-    return nPrograms_;
+    std::lock_guard<std::mutex> guard(runLock);
+    return nPrograms;
 }
 
 QvValue QvPackage::RunByNameAsync(const std::shared_ptr<QvGlobalConnections>& externalConnections,
@@ -79,12 +79,12 @@ QvValue QvPackage::RunAsync(const std::shared_ptr<QvGlobalConnections>& external
         return QvValue();
     int count = 0;
     {
-        std::lock_guard<std::mutex> guard(runLock_);
-        count = ++nPrograms_;
+        std::lock_guard<std::mutex> guard(runLock);
+        count = ++nPrograms;
     }
     const ScopeExit release([this] {
-        std::lock_guard<std::mutex> guard(runLock_);
-        --nPrograms_;
+        std::lock_guard<std::mutex> guard(runLock);
+        --nPrograms;
     });
 
     QvRunContext& context = program->QvContext();

@@ -6,9 +6,9 @@ namespace DuDuzod {
 
 QvProgram::QvProgram(QObject* parent) : QObject(parent) {}
 
-QvProgram::QvProgram(const QString& name, const QString& description, const QString& keyName,
-                     const QString& code)
-    : name_(name), description_(description), keyName_(keyName), code_(code)
+QvProgram::QvProgram(const QString& programName, const QString& programDescription, const QString& label,
+                     const QString& programCode)
+    : name(programName), description(programDescription), keyName(label), code(programCode)
 {
 }
 
@@ -21,25 +21,25 @@ void QvProgram::Change(QString& field, const QString& value, const char* name)
     emit PropertyChanged(QString::fromLatin1(name));
 }
 
-void QvProgram::SetName(const QString& value) { Change(name_, value, "Name"); }
-void QvProgram::SetDescription(const QString& value) { Change(description_, value, "Description"); }
-void QvProgram::SetKeyName(const QString& value) { Change(keyName_, value, "KeyName"); }
-void QvProgram::SetCode(const QString& value) { Change(code_, value, "Code"); }
-void QvProgram::SetProgramPostComment(const QString& value) { Change(postComment_, value, "ProgramPostComment"); }
+void QvProgram::SetName(const QString& value) { Change(name, value, "Name"); }
+void QvProgram::SetDescription(const QString& value) { Change(description, value, "Description"); }
+void QvProgram::SetKeyName(const QString& value) { Change(keyName, value, "KeyName"); }
+void QvProgram::SetCode(const QString& value) { Change(code, value, "Code"); }
+void QvProgram::SetProgramPostComment(const QString& value) { Change(postComment, value, "ProgramPostComment"); }
 
 void QvProgram::SetPackage(QvPackage* value)
 {
-    if (package_ == value)
+    if (package == value)
         return;
-    package_ = value;
+    package = value;
     emit PropertyChanged(QStringLiteral("Package"));
 }
 
-QStringList QvProgram::CodeAsLines() const { return CodeAsLines(code_); }
+QStringList QvProgram::CodeAsLines() const { return CodeAsLines(code); }
 
-QStringList QvProgram::CodeAsLines(const QString& code)
+QStringList QvProgram::CodeAsLines(const QString& source)
 {
-    QString text = code;
+    QString text = source;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
     text.replace(QStringLiteral("\n\r"), QStringLiteral("\r"));
     text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
@@ -60,9 +60,9 @@ bool QvProgram::ContainsFlag(const QString& text)
 
 std::shared_ptr<QvProgram> QvProgram::Duplicate(QvPackage* newPackage) const
 {
-    auto copy = std::make_shared<QvProgram>(name_, description_, QString(), code_);
-    copy->postComment_ = postComment_;
-    copy->package_ = newPackage;
+    auto copy = std::make_shared<QvProgram>(name, description, QString(), code);
+    copy->postComment = postComment;
+    copy->package = newPackage;
     return copy;
 }
 

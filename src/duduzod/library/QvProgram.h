@@ -17,23 +17,23 @@ public:
     explicit QvProgram(QObject* parent = nullptr);
     QvProgram(const QString& name, const QString& description, const QString& keyName, const QString& code);
 
-    QString Name() const { return name_; }
+    QString Name() const { return name; }
     void SetName(const QString& value);
-    QString Description() const { return description_; }
+    QString Description() const { return description; }
     void SetDescription(const QString& value);
-    QString KeyName() const { return keyName_; }
+    QString KeyName() const { return keyName; }
     void SetKeyName(const QString& value);
-    QString Code() const { return code_; }
+    QString Code() const { return code; }
     void SetCode(const QString& value);
-    QString ProgramPostComment() const { return postComment_; }
+    QString ProgramPostComment() const { return postComment; }
     void SetProgramPostComment(const QString& value);
 
     // The package that holds the program; set by the package on adding.
-    QvPackage* Package() const { return package_; }
+    QvPackage* Package() const { return package; }
     void SetPackage(QvPackage* value);
     QvProgram* This() { return this; }
 
-    QString ToString() const { return name_; }
+    QString ToString() const { return name; }
 
     // The code split at CR LF, LF CR, LF, CR and vertical tab; empty lines stay.
     QStringList CodeAsLines() const;
@@ -49,8 +49,8 @@ signals:
 private:
     void Change(QString& field, const QString& value, const char* name);
 
-    QString name_, description_, keyName_, code_, postComment_;
-    QPointer<QvPackage> package_;
+    QString name, description, keyName, code, postComment;
+    QPointer<QvPackage> package;
 };
 
 using QvProgramPtr = std::shared_ptr<QvProgram>;
