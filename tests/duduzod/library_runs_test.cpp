@@ -114,6 +114,20 @@ TEST_F(RunsTest, ASecondRunOfThePackageDuringAPauseIsRefused)
     EXPECT_EQ(Run(package, "Slow").AsDouble(), 1);
 }
 
+TEST_F(RunsTest, ARefusedSecondStartOfTheSameProgramLeavesTheFirstRunsValue)
+{
+    const QvPackagePtr package = Package("Pkg", {});
+    const auto program = DuDuzodCompiler::CompileAsync(connections, nullptr, nullptr, "x = 1\nPAUSE 6").Program;
+    std::optional<QvValue> refused;
+    QTimer::singleShot(0, [&] { refused = package->RunAsync(connections, program, nullptr, false); });
+    const QvValue first = package->RunAsync(connections, program, nullptr, false);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->DoubleValue, 2);
+    EXPECT_EQ(refused->AsString(), "There is already a program running");
+    // The first run ended without STOP: nothing, not the refusal.
+    EXPECT_EQ(first.CurrentType(), QvValue::ValueType::IsNoValue);
+}
+
 TEST_F(RunsTest, AFailingOrStoppedRunHandsEverythingBack)
 {
     const QvPackagePtr package =

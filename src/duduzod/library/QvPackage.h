@@ -103,6 +103,7 @@ private:
 
     mutable std::mutex runLock;
     int nPrograms = 0;
+    QList<const DuDuzodProgram*> running; // the compiled programs of the live run
 };
 
 using QvPackagePtr = std::shared_ptr<QvPackage>;

@@ -97,14 +97,20 @@ QvValue QvPackage::RunAsync(const std::shared_ptr<QvGlobalConnections>& external
             stop->SetStopProgramVisibility(Visibility::Visible);
         }
         // The stop control is handed back even when the run throws.
-        const ScopeExit hide([stop] {
+        running.append(program.get());
+        const ScopeExit hide([this, stop, &program] {
+            running.removeOne(program.get());
             if (stop)
                 stop->SetStopProgramVisibility(Visibility::Collapsed);
         });
         program->RunAsync(cts ? cts->Token() : Ruvududor::platform::CancellationToken(), keepVariables);
     } else {
-        context.ReturnValue =
-            std::make_shared<QvValue>(QvValue::MakeError(count, QStringLiteral("There is already a program running")));
+        const QvValue refused = QvValue::MakeError(count, QStringLiteral("There is already a program running"));
+        // The program that runs keeps its own value: a refused second start
+        // of the same program must not become the first run's result.
+        if (running.contains(program.get()))
+            return refused;
+        context.ReturnValue = std::make_shared<QvValue>(refused);
     }
     return context.ReturnValue ? QvValue(*context.ReturnValue) : QvValue();
 }
