@@ -51,8 +51,8 @@ TEST_F(BindingsTest, BindingFilesAndTheirDefaults)
          "Pk/Prog/P2"},
         {"a key the calculator lacks", R"({"Buttons":[{"Button":"X","Package":"Pk","Program":"Prog"}]})", "X",
          "Pk/Prog/Prog"},
-        {"a byte-order mark first", "\xEF\xBB\xBF{\"Buttons\":[{\"Button\":\"P1\",\"Program\":\"Q\",\"KeyName\":\"q\"}]}",
-         "P1", "/Q/q"},
+        {"a byte-order mark first",
+         "\xEF\xBB\xBF{\"Buttons\":[{\"Button\":\"P1\",\"Program\":\"Q\",\"KeyName\":\"q\"}]}", "P1", "/Q/q"},
         {"other old names stay", R"({"Buttons":[{"Button":"F","Program":"Q"}]})", "F", "/Q/Q"},
     };
     for (const Case& c : cases) {

@@ -21,8 +21,8 @@ QString Programs(const QvPackage& p)
     QStringList all;
     const auto shown = [](QString s) { return s.replace('\r', "\\r").replace('\n', "\\n"); };
     for (const auto& program : p.Programs())
-        all.append(shown(program->Name() + "|" + program->Description() + "|" + program->KeyName() + "|"
-                         + program->Code()));
+        all.append(
+            shown(program->Name() + "|" + program->Description() + "|" + program->KeyName() + "|" + program->Code()));
     return all.join(" ; ");
 }
 
@@ -42,23 +42,20 @@ TEST_F(FilesTest, JsonReader)
          "The package did not contain any programs", ""},
         {"empty program list", R"({"Programs":[]})", true, "pkg.duduzod", "", ""},
         {"defaults: key label from the name, no description",
-         R"({"Name":"N","Programs":[{"Name":"A","Description":"a","Code":"STOP 1"}]})", true, "N", "",
-         "A|a|A|STOP 1"},
+         R"({"Name":"N","Programs":[{"Name":"A","Description":"a","Code":"STOP 1"}]})", true, "N", "", "A|a|A|STOP 1"},
         {"a number among the code lines is skipped",
-         R"({"Programs":[{"Name":"A","Description":"a","KeyName":"K","CodeLines":["10 PRINT 1",5,"20 END"]}]})",
-         true, "pkg.duduzod", "", "A|a|K|10 PRINT 1\\r20 END"},
+         R"({"Programs":[{"Name":"A","Description":"a","KeyName":"K","CodeLines":["10 PRINT 1",5,"20 END"]}]})", true,
+         "pkg.duduzod", "", "A|a|K|10 PRINT 1\\r20 END"},
         {"code lines are trimmed as a whole",
          R"({"Programs":[{"Name":"A","Description":"a","CodeLines":["  10 PRINT 1","","20 END",""]}]})", true,
          "pkg.duduzod", "", "A|a|A|10 PRINT 1\\r\\r20 END"},
-        {"CodeLines win over Code",
-         R"({"Programs":[{"Name":"A","Description":"a","Code":"old","CodeLines":["new"]}]})", true, "pkg.duduzod",
-         "", "A|a|A|new"},
-        {"Code alone is taken unchanged",
-         R"({"Programs":[{"Name":"A","Description":"a","Code":"  STOP 1\n"}]})", true, "pkg.duduzod", "",
-         "A|a|A|  STOP 1\\n"},
+        {"CodeLines win over Code", R"({"Programs":[{"Name":"A","Description":"a","Code":"old","CodeLines":["new"]}]})",
+         true, "pkg.duduzod", "", "A|a|A|new"},
+        {"Code alone is taken unchanged", R"({"Programs":[{"Name":"A","Description":"a","Code":"  STOP 1\n"}]})", true,
+         "pkg.duduzod", "", "A|a|A|  STOP 1\\n"},
         {"empty strings are kept",
-         R"({"Name":"","Description":"","Programs":[{"Name":"","Description":"","KeyName":"","CodeLines":[]}]})",
-         true, "", "", "|||"},
+         R"({"Name":"","Description":"","Programs":[{"Name":"","Description":"","KeyName":"","CodeLines":[]}]})", true,
+         "", "", "|||"},
         {"missing description: placeholder, key label kept when written",
          R"({"Programs":[{"Name":"A","KeyName":"K","CodeLines":["STOP 1"]}]})", false, "pkg.duduzod",
          "Error reading program 0.  Name=A Description=Unable to read description Code=STOP 1\n\n",
@@ -91,8 +88,7 @@ TEST_F(FilesTest, JsonReader)
 
     // The 40 characters of a long code.
     QvPackage package;
-    QvPackageImport::InitFromJson(package, "f",
-                                  QString(R"({"Programs":[{"Name":"A","Code":"%1"}]})").arg(longCode));
+    QvPackageImport::InitFromJson(package, "f", QString(R"({"Programs":[{"Name":"A","Code":"%1"}]})").arg(longCode));
     EXPECT_TRUE(package.Description().endsWith("Code=" + longCode.left(40) + "\n\n"));
 }
 
@@ -118,7 +114,8 @@ TEST_F(FilesTest, JsonOfTheWrongShapeIsTheUnableToLoadEntry)
         EXPECT_TRUE(failed);
         EXPECT_EQ(package.Name(), "UNABLE TO LOAD");
         EXPECT_TRUE(package.Description().startsWith("ERROR: unable to parse input file bad.duduzod.  Error "));
-        EXPECT_GT(package.Description().size(), QString("ERROR: unable to parse input file bad.duduzod.  Error ").size());
+        EXPECT_GT(package.Description().size(),
+                  QString("ERROR: unable to parse input file bad.duduzod.  Error ").size());
         EXPECT_TRUE(package.Programs().isEmpty());
         EXPECT_FALSE(package.MustSave());
     }
@@ -127,11 +124,10 @@ TEST_F(FilesTest, JsonOfTheWrongShapeIsTheUnableToLoadEntry)
 TEST_F(FilesTest, CommentsInJsonAreOptionalStrings)
 {
     QvPackage package;
-    EXPECT_TRUE(QvPackageImport::InitFromJson(
-        package, "f",
-        R"({"Name":"N","PackagePreComment":"pre","Programs":[)"
-        R"({"Name":"A","Description":"a","Code":"","ProgramPostComment":"post"},)"
-        R"({"Name":"B","Description":"b","Code":"","ProgramPostComment":5}]})"));
+    EXPECT_TRUE(QvPackageImport::InitFromJson(package, "f",
+                                              R"({"Name":"N","PackagePreComment":"pre","Programs":[)"
+                                              R"({"Name":"A","Description":"a","Code":"","ProgramPostComment":"post"},)"
+                                              R"({"Name":"B","Description":"b","Code":"","ProgramPostComment":5}]})"));
     EXPECT_EQ(package.PackagePreComment(), "pre");
     EXPECT_EQ(package.Programs()[0]->ProgramPostComment(), "post");
     EXPECT_EQ(package.Programs()[1]->ProgramPostComment(), "");
@@ -180,7 +176,8 @@ TEST_F(FilesTest, MarkdownReader)
     EXPECT_FALSE(p->MustSave());
 
     // Programs keep their file order; an unclosed last block is lost.
-    EXPECT_EQ(Programs(*read("## P\n### b\n```\nB\n```\n### a\n```\nA\n```\n### c\n```\nC\n")), "b|||B\\r\\n ; a|||A\\r\\n");
+    EXPECT_EQ(Programs(*read("## P\n### b\n```\nB\n```\n### a\n```\nA\n```\n### c\n```\nC\n")),
+              "b|||B\\r\\n ; a|||A\\r\\n");
     EXPECT_TRUE(read("## P\n### only\nno fence at all\n")->Programs().isEmpty());
     // No heading: all of it is the pre-comment, and the file name is not taken.
     const QvPackagePtr plain = read("just text\r\n\r\nmore");

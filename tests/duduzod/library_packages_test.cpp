@@ -40,9 +40,14 @@ TEST_F(PackagesTest, MustSaveFollowsChangesOfThePackageAndItsPrograms)
         {"merge of equal metadata", [](QvPackage& p) { p.MergeMetadata(*MakePackage("Sums")); }, false},
         {"merge of another name", [](QvPackage& p) { p.MergeMetadata(*MakePackage("New")); }, true},
         // The readers fill the package and clear the mark at their end.
-        {"JSON read", [](QvPackage& p) { QvPackageImport::InitFromJson(p, "f", R"({"Name":"J","Programs":[]})"); }, false},
+        {"JSON read", [](QvPackage& p) { QvPackageImport::InitFromJson(p, "f", R"({"Name":"J","Programs":[]})"); },
+         false},
         {"failed JSON read", [](QvPackage& p) { QvPackageImport::InitFromJson(p, "f", "{x"); }, false},
-        {"Markdown read", [](QvPackage& p) { QvPackageImport::InitFromMd(p, "f", {"## M", "### P", "```", "X", "```"}); }, false},
+        {"Markdown read",
+         [](QvPackage& p) {
+             QvPackageImport::InitFromMd(p, "f", {"## M", "### P", "```", "X", "```"});
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -136,14 +141,13 @@ TEST_F(PackagesTest, NewFileNames)
         {"Tip Calculator", "TipCalculator.duduzod"},
         {"Grams of Fat to Calories", "GramsofFattoCalories (2).duduzod"},
         {"Größe", "Gre.duduzod"},
-        {"ABC", "ABC (2).duduzod"},               // abc.duduzod takes ABC.duduzod
-        {"Ελληνικά", "Package (2).duduzod"},        // no allowed character: never the hidden ".duduzod"
+        {"ABC", "ABC (2).duduzod"},          // abc.duduzod takes ABC.duduzod
+        {"Ελληνικά", "Package (2).duduzod"}, // no allowed character: never the hidden ".duduzod"
         {"a-b_c 1!", "a-b_c1.duduzod"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(QvLibrary::NewPackageFilenameAsync(folder, QString::fromUtf8(c.name)), c.expected) << c.name;
-    EXPECT_EQ(QvLibrary::NewPackageFilenameAsync(InstalledFolder(), QString::fromUtf8("Ελληνικά")),
-              "Package.duduzod");
+    EXPECT_EQ(QvLibrary::NewPackageFilenameAsync(InstalledFolder(), QString::fromUtf8("Ελληνικά")), "Package.duduzod");
 }
 
 TEST_F(PackagesTest, CodeAsLinesAndFlags)
@@ -193,8 +197,8 @@ TEST_F(PackagesTest, DuplicatesDropKeyLabelsAndAreMarked)
 const char* JsonPackage(const char* name)
 {
     static QByteArray text;
-    text = QByteArray(R"({"Name":")") + name
-           + R"(","Description":"d","Programs":[{"Name":"P","Description":"p","CodeLines":["STOP 1"]}]})";
+    text = QByteArray(R"({"Name":")") + name +
+           R"(","Description":"d","Programs":[{"Name":"P","Description":"p","CodeLines":["STOP 1"]}]})";
     return text.constData();
 }
 
@@ -265,7 +269,8 @@ TEST_F(PackagesTest, LoadAppliesBindingFilesAndLogsBadOnes)
     EXPECT_EQ(bindings.Get("P1")->Program(), "Hello");
     EXPECT_EQ(bindings.Get("P1")->KeyName(), "Hi");
     EXPECT_TRUE(library.GetPackage("Still loaded"));
-    EXPECT_TRUE(LogText().contains("Key bindings: unable to read " + QDir(InstalledFolder()).filePath("other.duduzod_buttondefinitions")));
+    EXPECT_TRUE(LogText().contains("Key bindings: unable to read " +
+                                   QDir(InstalledFolder()).filePath("other.duduzod_buttondefinitions")));
     // Loading writes nothing.
     EXPECT_EQ(bindings.nok + bindings.nfail, 0);
 }

@@ -24,10 +24,7 @@ class RecordingStop : public IDoStopProgram {
 public:
     QStringList Calls;
     QList<CancellationTokenSource*> Sources;
-    void SetStopProgramVisibility(Visibility v) override
-    {
-        Calls.append(v == Visibility::Visible ? "show" : "hide");
-    }
+    void SetStopProgramVisibility(Visibility v) override { Calls.append(v == Visibility::Visible ? "show" : "hide"); }
     void SetStopProgramCancellationTokenSource(CancellationTokenSource* source) override
     {
         Sources.append(source);
@@ -130,8 +127,9 @@ TEST_F(RunsTest, ARefusedSecondStartOfTheSameProgramLeavesTheFirstRunsValue)
 
 TEST_F(RunsTest, AFailingOrStoppedRunHandsEverythingBack)
 {
-    const QvPackagePtr package =
-        Package("Pkg", {{"Fails", "IMPORT FUNCTIONS FROM \"nowhere\"\nSTOP 1"}, {"Ok", "STOP 5"}, {"Long", "PAUSE 6000\nSTOP 1"}});
+    const QvPackagePtr package = Package(
+        "Pkg",
+        {{"Fails", "IMPORT FUNCTIONS FROM \"nowhere\"\nSTOP 1"}, {"Ok", "STOP 5"}, {"Long", "PAUSE 6000\nSTOP 1"}});
     Run(package, "Fails");
     EXPECT_EQ(package->NPrograms(), 0);
     EXPECT_EQ(stop.Calls, (QStringList{"source", "show", "hide"}));
@@ -149,9 +147,9 @@ TEST_F(RunsTest, AFailingOrStoppedRunHandsEverythingBack)
 
 TEST_F(RunsTest, ImportTakesProgramsOfTheRunningPackage)
 {
-    const QvPackagePtr package = Package(
-        "Pkg", {{"Main", "IMPORT FUNCTIONS FROM \"Tools\"\nSTOP Twice(21)"}, {"Tools", "FUNCTION Twice(x)\nRETURN x * 2"},
-                {"Wrong", "IMPORT FUNCTIONS FROM \"tools\"\nSTOP 1"}});
+    const QvPackagePtr package = Package("Pkg", {{"Main", "IMPORT FUNCTIONS FROM \"Tools\"\nSTOP Twice(21)"},
+                                                 {"Tools", "FUNCTION Twice(x)\nRETURN x * 2"},
+                                                 {"Wrong", "IMPORT FUNCTIONS FROM \"tools\"\nSTOP 1"}});
     EXPECT_EQ(Run(package, "Main").AsDouble(), 42);
     Run(package, "Wrong");
     EXPECT_TRUE(console.Lines.join("\n").contains("the package has no program named \"tools\""));
@@ -177,8 +175,8 @@ TEST_F(SamplesTest, EverySampleCompilesCleanly)
     for (const auto& program : samples->Programs()) {
         const CompileResult result = DuDuzodCompiler::CompileAsync(connections, nullptr, program, program->Code());
         ASSERT_TRUE(result.Program) << program->Name().toStdString();
-        EXPECT_TRUE(result.Errors.isEmpty()) << program->Name().toStdString() << ": "
-                                             << result.Errors.value(0).message.toStdString();
+        EXPECT_TRUE(result.Errors.isEmpty())
+            << program->Name().toStdString() << ": " << result.Errors.value(0).message.toStdString();
     }
 }
 
@@ -206,8 +204,8 @@ TEST_F(SamplesTest, EveryBoundSampleRunsToItsStopValue)
         calculator->Properties["Value"] = std::make_shared<QvValue>(c.calculator);
         console.Answers = c.answers;
         console.Lines.clear();
-        const QvValue result = library.GetPackage(binding->Package())
-                                   ->RunByNameAsync(connections, binding->Program(), nullptr);
+        const QvValue result =
+            library.GetPackage(binding->Package())->RunByNameAsync(connections, binding->Program(), nullptr);
         EXPECT_EQ(result.AsString(), c.expected) << console.Lines.join("\n").toStdString();
         EXPECT_TRUE(console.Answers.isEmpty());
         for (const QString& line : console.Lines)

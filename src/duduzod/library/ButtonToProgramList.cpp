@@ -15,8 +15,7 @@ namespace DuDuzod {
 ButtonToProgram::ButtonToProgram(const QString& buttonName, const QString& packageName, const QString& programName,
                                  const QString& label, QObject* parent)
     : QObject(parent), button(buttonName), package(packageName), program(programName), keyName(label)
-{
-}
+{}
 
 void ButtonToProgram::Change(QString& field, const QString& value, const char* name)
 {
@@ -26,10 +25,22 @@ void ButtonToProgram::Change(QString& field, const QString& value, const char* n
     emit PropertyChanged(QString::fromLatin1(name));
 }
 
-void ButtonToProgram::SetButton(const QString& value) { Change(button, value, "Button"); }
-void ButtonToProgram::SetPackage(const QString& value) { Change(package, value, "Package"); }
-void ButtonToProgram::SetProgram(const QString& value) { Change(program, value, "Program"); }
-void ButtonToProgram::SetKeyName(const QString& value) { Change(keyName, value, "KeyName"); }
+void ButtonToProgram::SetButton(const QString& value)
+{
+    Change(button, value, "Button");
+}
+void ButtonToProgram::SetPackage(const QString& value)
+{
+    Change(package, value, "Package");
+}
+void ButtonToProgram::SetProgram(const QString& value)
+{
+    Change(program, value, "Program");
+}
+void ButtonToProgram::SetKeyName(const QString& value)
+{
+    Change(keyName, value, "KeyName");
+}
 
 void ButtonToProgram::Detach()
 {

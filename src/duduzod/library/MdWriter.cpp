@@ -15,7 +15,10 @@ QString TrimEnd(const QString& text)
 }
 } // namespace
 
-QString MdWriter::PackageToMd(const QvPackage& package) { return ToMdFragment(package); }
+QString MdWriter::PackageToMd(const QvPackage& package)
+{
+    return ToMdFragment(package);
+}
 
 QString MdWriter::ToMdFragment(const QvPackage& package)
 {

@@ -27,11 +27,14 @@ void LogUnreadableBindings(const QString& path, const QString& error)
 
 QvLibrary::QvLibrary(QObject* parent)
     : QObject(parent),
-      InstalledDirectory(QDir(Ruvududor::platform::ApplicationData::InstalledFolder()).filePath(QStringLiteral("DuDuzod")))
-{
-}
+      InstalledDirectory(
+          QDir(Ruvududor::platform::ApplicationData::InstalledFolder()).filePath(QStringLiteral("DuDuzod")))
+{}
 
-void QvLibrary::AddPackage(const QvPackagePtr& package) { InsertPackage(packages.size(), package); }
+void QvLibrary::AddPackage(const QvPackagePtr& package)
+{
+    InsertPackage(packages.size(), package);
+}
 
 void QvLibrary::InsertPackage(int index, const QvPackagePtr& package)
 {
@@ -121,7 +124,10 @@ QvPackagePtr QvLibrary::GetPackage(const QString& name) const
     return nullptr;
 }
 
-bool QvLibrary::PackageNameExists(const QString& name) const { return GetPackage(name) != nullptr; }
+bool QvLibrary::PackageNameExists(const QString& name) const
+{
+    return GetPackage(name) != nullptr;
+}
 
 bool QvLibrary::FilenameExists(const QString& name) const
 {

@@ -16,12 +16,15 @@ namespace DuDuzod {
 
 namespace {
 // Lone surrogates cannot be written as UTF-8; they become "*".
-QString Writable(const QString& text) { return QString::fromUtf8(Lexer::ConvertToUtfRobust(text)); }
+QString Writable(const QString& text)
+{
+    return QString::fromUtf8(Lexer::ConvertToUtfRobust(text));
+}
 
 bool IsBareFilename(const QString& name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-           && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
 bool SameFolder(const QString& a, const QString& b)
@@ -39,8 +42,8 @@ QvPackage::QvPackage(QObject* parent) : QObject(parent) {}
 void QvPackage::Notify(const QString& name)
 {
     emit PropertyChanged(name);
-    if (name == QLatin1String("EditableString") || name == QLatin1String("This") || name == QLatin1String("MustSave")
-        || name == QLatin1String("IsEditable"))
+    if (name == QLatin1String("EditableString") || name == QLatin1String("This") || name == QLatin1String("MustSave") ||
+        name == QLatin1String("IsEditable"))
         return;
     SetMustSave(true);
 }
@@ -53,10 +56,22 @@ void QvPackage::Change(QString& field, const QString& value, const char* name)
     Notify(QString::fromLatin1(name));
 }
 
-void QvPackage::SetName(const QString& value) { Change(name, value, "Name"); }
-void QvPackage::SetDescription(const QString& value) { Change(description, value, "Description"); }
-void QvPackage::SetPackagePreComment(const QString& value) { Change(preComment, value, "PackagePreComment"); }
-void QvPackage::SetFilename(const QString& value) { Change(filename, value, "Filename"); }
+void QvPackage::SetName(const QString& value)
+{
+    Change(name, value, "Name");
+}
+void QvPackage::SetDescription(const QString& value)
+{
+    Change(description, value, "Description");
+}
+void QvPackage::SetPackagePreComment(const QString& value)
+{
+    Change(preComment, value, "PackagePreComment");
+}
+void QvPackage::SetFilename(const QString& value)
+{
+    Change(filename, value, "Filename");
+}
 
 void QvPackage::SetIsEditable(bool value)
 {
@@ -96,7 +111,10 @@ void QvPackage::ListChanged()
     emit ProgramsChanged();
 }
 
-void QvPackage::AddProgram(const QvProgramPtr& program) { InsertProgram(programs.size(), program); }
+void QvPackage::AddProgram(const QvProgramPtr& program)
+{
+    InsertProgram(programs.size(), program);
+}
 
 void QvPackage::InsertProgram(int index, const QvProgramPtr& program)
 {

@@ -75,11 +75,11 @@ public:
     // --- runs (one at a time per package)
     int NPrograms() const;
     bool ProgramAlreadyRunning() const { return NPrograms() > 0; }
-    QvValue RunByNameAsync(const std::shared_ptr<QvGlobalConnections>& externalConnections,
-                           const QString& programname, Ruvududor::platform::CancellationTokenSource* cts);
+    QvValue RunByNameAsync(const std::shared_ptr<QvGlobalConnections>& externalConnections, const QString& programname,
+                           Ruvududor::platform::CancellationTokenSource* cts);
     QvValue RunAsync(const std::shared_ptr<QvGlobalConnections>& externalConnections,
-                     const std::shared_ptr<DuDuzodProgram>& program,
-                     Ruvududor::platform::CancellationTokenSource* cts, bool keepVariables);
+                     const std::shared_ptr<DuDuzodProgram>& program, Ruvududor::platform::CancellationTokenSource* cts,
+                     bool keepVariables);
 
     // Lets IMPORT take programs of the running package.
     static void InstallHooks();

@@ -9,8 +9,7 @@ QvProgram::QvProgram(QObject* parent) : QObject(parent) {}
 QvProgram::QvProgram(const QString& programName, const QString& programDescription, const QString& label,
                      const QString& programCode)
     : name(programName), description(programDescription), keyName(label), code(programCode)
-{
-}
+{}
 
 void QvProgram::Change(QString& field, const QString& value, const char* name)
 {
@@ -21,11 +20,26 @@ void QvProgram::Change(QString& field, const QString& value, const char* name)
     emit PropertyChanged(QString::fromLatin1(name));
 }
 
-void QvProgram::SetName(const QString& value) { Change(name, value, "Name"); }
-void QvProgram::SetDescription(const QString& value) { Change(description, value, "Description"); }
-void QvProgram::SetKeyName(const QString& value) { Change(keyName, value, "KeyName"); }
-void QvProgram::SetCode(const QString& value) { Change(code, value, "Code"); }
-void QvProgram::SetProgramPostComment(const QString& value) { Change(postComment, value, "ProgramPostComment"); }
+void QvProgram::SetName(const QString& value)
+{
+    Change(name, value, "Name");
+}
+void QvProgram::SetDescription(const QString& value)
+{
+    Change(description, value, "Description");
+}
+void QvProgram::SetKeyName(const QString& value)
+{
+    Change(keyName, value, "KeyName");
+}
+void QvProgram::SetCode(const QString& value)
+{
+    Change(code, value, "Code");
+}
+void QvProgram::SetProgramPostComment(const QString& value)
+{
+    Change(postComment, value, "ProgramPostComment");
+}
 
 void QvProgram::SetPackage(QvPackage* value)
 {
@@ -35,7 +49,10 @@ void QvProgram::SetPackage(QvPackage* value)
     emit PropertyChanged(QStringLiteral("Package"));
 }
 
-QStringList QvProgram::CodeAsLines() const { return CodeAsLines(code); }
+QStringList QvProgram::CodeAsLines() const
+{
+    return CodeAsLines(code);
+}
 
 QStringList QvProgram::CodeAsLines(const QString& source)
 {
