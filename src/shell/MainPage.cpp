@@ -436,10 +436,22 @@ void MainPage::SetMessageValue(const QString& value)
     NotifyPropertyChanged("MessageValue");
 }
 
-void MainPage::OnStopProgram()
+void MainPage::OnStopProgram() { _stopProgramSources.OnStopProgram(); }
+
+void MainPage::ShowStopProgram(bool visible)
 {
-    if (_stopProgramCancellationTokenSource)
-        _stopProgramCancellationTokenSource->Cancel();
+    if (ui && ui->uiStopProgram)
+        ui->uiStopProgram->setVisible(visible);
+}
+
+void MainPage::SetStopProgramVisibility(DuDuzod::Visibility visibility)
+{
+    _stopProgramSources.SetStopProgramVisibility(visibility);
+}
+
+void MainPage::SetStopProgramCancellationTokenSource(platform::CancellationTokenSource* source)
+{
+    _stopProgramSources.SetStopProgramCancellationTokenSource(source);
 }
 
 void MainPage::OnAppearance()
