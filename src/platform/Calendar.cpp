@@ -1,6 +1,7 @@
 #include "platform/Calendar.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <unicode/calendar.h>
 #include <unicode/dtfmtsym.h>
@@ -157,6 +158,30 @@ std::optional<QDate> Calendar::DateOf(int era, int year, int month, int day) con
     if (U_FAILURE(status) || FieldsOf(date) != CalendarFields{era, year, month, day, IsLeapMonth(era, year, month)})
         return std::nullopt;
     return date;
+}
+
+QDate Calendar::LenientDateOf(int era, int year, int month, int day) const
+{
+    const int icuYear = year - d->yearOffset;
+    const int months = MonthsInYear(era, year);
+    month = std::clamp(month, 1, months);
+    d->Set(era, icuYear, d->IcuMonth(icuYear, month), day);
+    UErrorCode status = U_ZERO_ERROR;
+    return DateOfUDate(d->cal->getTime(status));
+}
+
+int Calendar::MatchingMonth(int era, int year, int month, int otherYear) const
+{
+    const int months = MonthsInYear(era, otherYear);
+    if (!d->hebrew)
+        return std::clamp(month, 1, months);
+    // Through ICU's month numbers, where a common year skips Adar I.
+    int icuMonth = d->IcuMonth(year, month);
+    if (icuMonth == kHebrewAdarI && !IsHebrewLeapYear(otherYear))
+        icuMonth = kHebrewAdarI + 1;
+    else if (icuMonth == kHebrewAdarI + 1 && !IsHebrewLeapYear(year) && IsHebrewLeapYear(otherYear))
+        icuMonth = kHebrewAdarI + 1; // Adar becomes Adar II
+    return std::clamp(d->OrdinalMonth(otherYear, icuMonth), 1, months);
 }
 
 QList<int> Calendar::Eras() const

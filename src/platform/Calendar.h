@@ -65,6 +65,14 @@ public:
         return DateOf(f.Era, f.Year, f.Month, f.Day);
     }
 
+    // The date ICU makes of fields that may name no day: a day past the
+    // month's end runs on into the next month, a year past an era's end
+    // into the next era.
+    QDate LenientDateOf(int era, int year, int month, int day) const;
+    // The month of otherYear that matches a month of year (for Hebrew
+    // years, Adar I and Adar II go to Adar and back to Adar II).
+    int MatchingMonth(int era, int year, int month, int otherYear) const;
+
     // The eras met between MinDate() and MaxDate(), oldest first.
     QList<int> Eras() const;
     QString EraName(int era) const;

@@ -5,7 +5,10 @@
 
 #include "calculator/ICalculatorConnection.h"
 #include "calculator/SimpleCalculator.h"
+#include "pages/DateControl.h"
 #include "pages/FeedbackFourPanelControl.h"
+#include "pages/GamesCoinControl.h"
+#include "pages/GamesDiceControls.h"
 #include "pages/KeyboardFourPanelControls.h"
 #include "pages/LogoControl.h"
 #include "pages/MemoryControls.h"
@@ -74,6 +77,15 @@ QHash<QString, AllPagesControl::Factory>& AllPagesControl::FactoryTable()
         t["uiMemoryAlign"] = [] { return new MemoryControl(); };
         t["uiFeedback"] = [] { return new FeedbackFourPanelControl(); };
         t["uiSource"] = [] { return new Harborlight::UIControls::DisplaySourceCode(); };
+        t["uiDateAlign"] = [] { return new DateControl(); };
+        t["uiGamesCoin"] = [] { return new GamesCoinControl(); };
+        t["uiGamesDice4"] = [] { return new GamesDice4Control(); };
+        t["uiGamesDice6"] = [] { return new GamesDice6Control(); };
+        t["uiGamesDice6_1"] = [] { return new GamesDice6_1Control(); };
+        t["uiGamesDice6_2"] = [] { return new GamesDice6_2Control(); };
+        t["uiGamesDice8"] = [] { return new GamesDice8Control(); };
+        t["uiGamesDice12"] = [] { return new GamesDice12Control(); };
+        t["uiGamesDice20"] = [] { return new GamesDice20Control(); };
         return t;
     }();
     return table;

@@ -141,3 +141,28 @@ TEST(Calendar, AnUnknownIdentifierIsGregorianAndInvalid)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Calendar, HebrewMonthsMatchAcrossLeapAndCommonYears)
+{
+    Calendar cal(CalendarIdentifiers::Hebrew(), kEnglish);
+    struct Row {
+        int year, month, otherYear, expected;
+    } rows[] = {
+        {5784, 6, 5783, 6},  // Adar I -> Adar
+        {5784, 7, 5783, 6},  // Adar II -> Adar
+        {5784, 8, 5783, 7},  // Nisan
+        {5783, 6, 5784, 7},  // Adar -> Adar II
+        {5783, 7, 5784, 8},  // Nisan
+        {5783, 4, 5784, 4},  // Tevet
+        {5784, 13, 5783, 12}, // Elul
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(cal.MatchingMonth(0, r.year, r.month, r.otherYear), r.expected) << r.year << "/" << r.month;
+    Calendar gregorian(CalendarIdentifiers::Gregorian(), kEnglish);
+    EXPECT_EQ(gregorian.MatchingMonth(1, 2020, 5, 2021), 5);
+    EXPECT_EQ(gregorian.LenientDateOf(1, 2023, 2, 30), QDate(2023, 3, 2));
+}
+
+} // namespace
