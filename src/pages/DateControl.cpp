@@ -12,7 +12,7 @@
 
 #include "pages/CalendarDatePicker.h"
 #include "platform/Calendar.h"
-#include "shell/FourPanel.h"
+#include "uicontrols/FourPanel.h"
 #include "ui_DateControl.h"
 
 namespace Ruvududor {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <utility>
 
-#include "shell/PageInterfaces.h"
+#include "uicontrols/PageInterfaces.h"
 
 class QComboBox;
 class QLabel;

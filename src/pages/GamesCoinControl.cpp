@@ -10,8 +10,8 @@
 #include <cmath>
 
 #include "pages/Dice.h"
-#include "pages/InstalledAssets.h"
-#include "shell/FourPanel.h"
+#include "platform/InstalledAssets.h"
+#include "uicontrols/FourPanel.h"
 #include "ui_GamesCoinFlipOneControl.h"
 
 namespace Ruvududor {

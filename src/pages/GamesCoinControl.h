@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "shell/PageInterfaces.h"
+#include "uicontrols/PageInterfaces.h"
 
 class QPropertyAnimation;
 class QSvgRenderer;

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "pages/Dice.h"
-#include "shell/FourPanel.h"
+#include "uicontrols/FourPanel.h"
 #include "ui_GamesDice12Control.h"
 #include "ui_GamesDice20Control.h"
 #include "ui_GamesDice4Control.h"

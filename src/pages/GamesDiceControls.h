@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "shell/PageInterfaces.h"
+#include "uicontrols/PageInterfaces.h"
 
 namespace Ui {
 class GamesDice4Control;

@@ -14,7 +14,7 @@
 #include "pages/Dice.h"
 #include "pages/GamesCoinControl.h"
 #include "pages/GamesDiceControls.h"
-#include "shell/FourPanel.h"
+#include "uicontrols/FourPanel.h"
 #include "utilities/ILog.h"
 
 using namespace Ruvududor;
