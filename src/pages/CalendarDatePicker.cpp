@@ -56,7 +56,10 @@ void CalendarDatePicker::SetDate(const QDate& value)
         emit DateChanged(date);
 }
 
-QString CalendarDatePicker::CalendarIdentifier() const { return calendar->Identifier(); }
+QString CalendarDatePicker::CalendarIdentifier() const
+{
+    return calendar->Identifier();
+}
 
 void CalendarDatePicker::SetCalendarIdentifier(const QString& identifier)
 {
@@ -70,7 +73,10 @@ void CalendarDatePicker::SetCalendarIdentifier(const QString& identifier)
     Refresh();
 }
 
-platform::CalendarFields CalendarDatePicker::Fields() const { return calendar->FieldsOf(date); }
+platform::CalendarFields CalendarDatePicker::Fields() const
+{
+    return calendar->FieldsOf(date);
+}
 
 // Shows the date's fields; the lists and limits follow the era and year.
 void CalendarDatePicker::Refresh()
@@ -118,8 +124,8 @@ void CalendarDatePicker::OnFieldEdited(QObject* field)
         month = calendar->MatchingMonth(shownEra, shownYear, month, year);
     const int day = std::min(uiDay->value(), calendar->DaysInMonth(era, year, month));
     // Fields of no day (a month before an era began) give ICU's nearest.
-    const QDate picked = calendar->DateOf(era, year, month, day)
-                             .value_or(calendar->LenientDateOf(era, year, month, day));
+    const QDate picked =
+        calendar->DateOf(era, year, month, day).value_or(calendar->LenientDateOf(era, year, month, day));
     SetDate(picked);
 }
 

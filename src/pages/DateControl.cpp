@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <limits>
 #include <optional>
@@ -36,7 +37,10 @@ std::optional<int> ParseDays(const QString& text)
     return int(value);
 }
 
-QString LongDate(const QDate& date) { return QLocale().toString(date, QLocale::LongFormat); }
+QString LongDate(const QDate& date)
+{
+    return QLocale().toString(date, QLocale::LongFormat);
+}
 
 } // namespace
 
@@ -83,6 +87,13 @@ void DateControl::Initialize(SimpleCalculator* simpleCalculator)
 {
     Q_UNUSED(simpleCalculator); // the page does not calculate with it
     uiMain->Initialize();
+}
+
+QSize DateControl::sizeHint() const
+{
+    const QWidget* content = uiMain->ItemMain();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return QWidget::sizeHint().expandedTo(QSize(content->minimumWidth() + scrollBar, 0));
 }
 
 void DateControl::showEvent(QShowEvent* event)
@@ -152,8 +163,8 @@ void DateControl::OnCalendarTypeChange()
 
 void DateControl::UpdateResults()
 {
-    const Results r = ComputeResults(CurrCalcType, uiFrom->Date(), uiTo->Date(),
-                                     uiFrom->CalendarIdentifier(), uiDaysToAdd->text());
+    const Results r =
+        ComputeResults(CurrCalcType, uiFrom->Date(), uiTo->Date(), uiFrom->CalendarIdentifier(), uiDaysToAdd->text());
     uiResultsMain->setText(r.Main);
     uiResultsFull->setText(r.Full);
 }

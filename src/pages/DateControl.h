@@ -40,8 +40,8 @@ public:
     // The two result texts: a pure function of the action, both dates, the
     // first date's calendar and the days text; dates in the long format of
     // the user's locale.
-    static Results ComputeResults(CalcType action, const QDate& from, const QDate& to,
-                                  const QString& fromCalendar, const QString& daysText);
+    static Results ComputeResults(CalcType action, const QDate& from, const QDate& to, const QString& fromCalendar,
+                                  const QString& daysText);
 
     // Display name -> calendar identifier, in the order the lists show them.
     QList<std::pair<QString, QString>> calendars;
@@ -67,6 +67,10 @@ public:
     void OnDateChanged() { UpdateResults(); }
     void OnAddTextChanged() { UpdateResults(); }
     void UpdateResults();
+
+    // At least as wide as the widest action's content: the frame's scroll
+    // area keeps the width it first had.
+    QSize sizeHint() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;

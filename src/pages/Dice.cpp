@@ -18,14 +18,16 @@ QList<QWidget*> ChildWidgets(QWidget* panel)
 }
 
 // A container of other widgets (a label or button is none).
-bool IsPanel(QWidget* w) { return w->layout() != nullptr && !qobject_cast<QLabel*>(w); }
+bool IsPanel(QWidget* w)
+{
+    return w->layout() != nullptr && !qobject_cast<QLabel*>(w);
+}
 
 } // namespace
 
 Dice::Dice(ILog* log, std::unique_ptr<IRandomNext> generator, QObject* parent)
     : QObject(parent), R(generator ? std::move(generator) : std::make_unique<RandomNext>()), log(log)
-{
-}
+{}
 
 QString Dice::TagOf(const QObject* o)
 {

@@ -40,8 +40,7 @@ class Dice : public QObject {
     Q_OBJECT
 public:
     // Without a generator the Dice makes its own, randomly seeded.
-    explicit Dice(ILog* log = nullptr, std::unique_ptr<IRandomNext> generator = nullptr,
-                  QObject* parent = nullptr);
+    explicit Dice(ILog* log = nullptr, std::unique_ptr<IRandomNext> generator = nullptr, QObject* parent = nullptr);
 
     static inline const QString diceChars = QString::fromUtf16(u"⚀⚁⚂⚃⚄⚅");
     static inline const QStringList clColorNames = {"Orange", "Yellow", "Green", "Blue", "Purple", "Red"};
@@ -57,8 +56,7 @@ public:
     // One roll over the children of a panel.
     void Roll(const QList<QWidget*>& siblings, int ndice, int nnum, const QString& type);
     // One label of that roll; returns the total so far.
-    int SetItem(QWidget* sibling, QLabel* nameBlock, int& nRolls, int ndice, int nnum, const QString& type,
-                int& total);
+    int SetItem(QWidget* sibling, QLabel* nameBlock, int& nRolls, int ndice, int nnum, const QString& type, int& total);
     // One die: shows it and returns its value, 1 .. nnum.
     int Roll(QLabel* ui, QLabel* nameBlock, int nnum, const QString& type);
     // One coin: shows one of the panel's faces.

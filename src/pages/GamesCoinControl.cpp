@@ -38,7 +38,10 @@ QSvgRenderer* CoinFace::Renderer()
     return renderer.get();
 }
 
-bool CoinFace::IsLoaded() { return Renderer()->isValid(); }
+bool CoinFace::IsLoaded()
+{
+    return Renderer()->isValid();
+}
 
 void CoinFace::SetSqueeze(double value)
 {

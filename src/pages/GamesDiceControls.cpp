@@ -1,6 +1,7 @@
 #include "pages/GamesDiceControls.h"
 
 #include <QAbstractButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "pages/Dice.h"
@@ -38,19 +39,26 @@ void GamesDiceControlBase::Initialize(Dice* value)
     dice = value;
 }
 
+QSize GamesDiceControlBase::sizeHint() const
+{
+    const QWidget* content = uiMain->ItemMain();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return QWidget::sizeHint().expandedTo(QSize(content ? content->minimumWidth() + scrollBar : 0, 0));
+}
+
 void GamesDiceControlBase::onGamesDiceRoll(QObject* sender)
 {
     if (dice)
         dice->onGamesDiceRoll(sender);
 }
 
-#define RVD_GAMES_DICE_PAGE_IMPL(Class)                                                                      \
-    Class::Class(QWidget* parent) : GamesDiceControlBase(parent), ui(std::make_unique<Ui::Class>())          \
-    {                                                                                                        \
-        auto* content = new QWidget;                                                                         \
-        ui->setupUi(content);                                                                                \
-        SetContent(content);                                                                                 \
-    }                                                                                                        \
+#define RVD_GAMES_DICE_PAGE_IMPL(Class)                                                                                \
+    Class::Class(QWidget* parent) : GamesDiceControlBase(parent), ui(std::make_unique<Ui::Class>())                    \
+    {                                                                                                                  \
+        auto* content = new QWidget;                                                                                   \
+        ui->setupUi(content);                                                                                          \
+        SetContent(content);                                                                                           \
+    }                                                                                                                  \
     Class::~Class() = default;
 
 RVD_GAMES_DICE_PAGE_IMPL(GamesDice4Control)

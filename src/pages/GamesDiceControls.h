@@ -29,6 +29,9 @@ public:
 
     void Initialize(Dice* dice) override;
     void onGamesDiceRoll(QObject* sender);
+    // At least as wide as the content's minimum: the frame's scroll area
+    // keeps the width it first had, before any die was shown.
+    QSize sizeHint() const override;
 
 protected:
     explicit GamesDiceControlBase(QWidget* parent);
@@ -38,14 +41,14 @@ protected:
 };
 
 // A page class adds only its own layout.
-#define RVD_GAMES_DICE_PAGE(Class)                                                                           \
-    class Class : public GamesDiceControlBase {                                                              \
-    public:                                                                                                  \
-        explicit Class(QWidget* parent = nullptr);                                                           \
-        ~Class() override;                                                                                   \
-                                                                                                             \
-    private:                                                                                                 \
-        std::unique_ptr<Ui::Class> ui;                                                                       \
+#define RVD_GAMES_DICE_PAGE(Class)                                                                                     \
+    class Class : public GamesDiceControlBase {                                                                        \
+    public:                                                                                                            \
+        explicit Class(QWidget* parent = nullptr);                                                                     \
+        ~Class() override;                                                                                             \
+                                                                                                                       \
+    private:                                                                                                           \
+        std::unique_ptr<Ui::Class> ui;                                                                                 \
     };
 
 RVD_GAMES_DICE_PAGE(GamesDice4Control)

@@ -45,7 +45,7 @@ bool IsHebrewLeapYear(int year)
 
 const QStringList& CalendarIdentifiers::All()
 {
-    static const QStringList all = {Gregorian(), Hebrew(), Hijri(),  Japanese(), Julian(),
+    static const QStringList all = {Gregorian(), Hebrew(),  Hijri(),  Japanese(), Julian(),
                                     Korean(),    Persian(), Taiwan(), Thai(),     UmAlQura()};
     return all;
 }
@@ -125,9 +125,15 @@ Calendar::Calendar(const QString& identifier, const QLocale& userLocale) : d(std
 
 Calendar::~Calendar() = default;
 
-bool Calendar::IsValid() const { return d->valid; }
+bool Calendar::IsValid() const
+{
+    return d->valid;
+}
 
-QString Calendar::Identifier() const { return d->id; }
+QString Calendar::Identifier() const
+{
+    return d->id;
+}
 
 CalendarFields Calendar::FieldsOf(const QDate& date) const
 {
@@ -193,7 +199,10 @@ QList<int> Calendar::Eras() const
     return eras;
 }
 
-QString Calendar::EraName(int era) const { return d->eraNames.value(era); }
+QString Calendar::EraName(int era) const
+{
+    return d->eraNames.value(era);
+}
 
 std::pair<int, int> Calendar::YearRange(int era) const
 {

@@ -60,10 +60,7 @@ public:
     // nothing when the year has no such month or the month no such day.
     // The date may lie outside MinDate()..MaxDate().
     std::optional<QDate> DateOf(int era, int year, int month, int day) const;
-    std::optional<QDate> DateOf(const CalendarFields& f) const
-    {
-        return DateOf(f.Era, f.Year, f.Month, f.Day);
-    }
+    std::optional<QDate> DateOf(const CalendarFields& f) const { return DateOf(f.Era, f.Year, f.Month, f.Day); }
 
     // The date ICU makes of fields that may name no day: a day past the
     // month's end runs on into the next month, a year past an era's end

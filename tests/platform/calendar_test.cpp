@@ -63,8 +63,7 @@ TEST(Calendar, EveryDayFrom1990To2030GoesThroughTheFieldsAndBack)
             }
             if (f.Day < 1 || f.Day > cal.DaysInMonth(f.Era, f.Year, f.Month)) {
                 ++failures;
-                ADD_FAILURE() << id.toStdString() << " day out of month "
-                              << date.toString(Qt::ISODate).toStdString();
+                ADD_FAILURE() << id.toStdString() << " day out of month " << date.toString(Qt::ISODate).toStdString();
             }
         }
     }
@@ -150,12 +149,12 @@ TEST(Calendar, HebrewMonthsMatchAcrossLeapAndCommonYears)
     struct Row {
         int year, month, otherYear, expected;
     } rows[] = {
-        {5784, 6, 5783, 6},  // Adar I -> Adar
-        {5784, 7, 5783, 6},  // Adar II -> Adar
-        {5784, 8, 5783, 7},  // Nisan
-        {5783, 6, 5784, 7},  // Adar -> Adar II
-        {5783, 7, 5784, 8},  // Nisan
-        {5783, 4, 5784, 4},  // Tevet
+        {5784, 6, 5783, 6},   // Adar I -> Adar
+        {5784, 7, 5783, 6},   // Adar II -> Adar
+        {5784, 8, 5783, 7},   // Nisan
+        {5783, 6, 5784, 7},   // Adar -> Adar II
+        {5783, 7, 5784, 8},   // Nisan
+        {5783, 4, 5784, 4},   // Tevet
         {5784, 13, 5783, 12}, // Elul
     };
     for (const Row& r : rows)

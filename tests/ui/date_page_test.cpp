@@ -55,12 +55,11 @@ TEST_F(DatePageTest, ResultTexts)
          "0 days\nWednesday, January 1, 2020 (Gregorian)"},
         {"whole range", CalcType::Compare, QDate(1, 1, 1), QDate(9999, 12, 31), gregorian, "", "3652058 days",
          "521722 weeks, 4 days"},
-        {"to Gregorian", CalcType::ToGregorian, jan1, QDate(2021, 5, 5), hebrew, "12",
-         "Wednesday, January 1, 2020", "Converted to the Gregorian calendar"},
+        {"to Gregorian", CalcType::ToGregorian, jan1, QDate(2021, 5, 5), hebrew, "12", "Wednesday, January 1, 2020",
+         "Converted to the Gregorian calendar"},
         {"add 4", CalcType::AddDay, jan1, QDate(2000, 1, 1), gregorian, "4", "Sunday, January 5, 2020", added},
         {"add -3", CalcType::AddDay, jan1, jan1, gregorian, "-3", "Sunday, December 29, 2019", added},
-        {"add with blanks and sign", CalcType::AddDay, jan1, jan1, gregorian, " +4 ", "Sunday, January 5, 2020",
-         added},
+        {"add with blanks and sign", CalcType::AddDay, jan1, jan1, gregorian, " +4 ", "Sunday, January 5, 2020", added},
         {"add 0 in Hebrew", CalcType::AddDay, jan1, jan1, hebrew, "0", "Wednesday, January 1, 2020", added},
         {"add 2.5", CalcType::AddDay, jan1, jan1, gregorian, "2.5", fail1, fail2},
         {"add nothing", CalcType::AddDay, jan1, jan1, gregorian, "", fail1, fail2},
@@ -87,7 +86,7 @@ TEST_F(DatePageTest, FirstShowFillsTheListsOnceAndComparesTodayWithToday)
     EXPECT_EQ(page.uiFromType->count(), 0); // nothing before the first show
     page.show();
     QApplication::processEvents();
-    const QStringList names = {"Gregorian", "Hebrew", "Hijri",  "Japanese", "Julian",
+    const QStringList names = {"Gregorian", "Hebrew",  "Hijri",  "Japanese", "Julian",
                                "Korean",    "Persian", "Taiwan", "Thai",     "Umm al-Qura"};
     for (QComboBox* list : {page.uiFromType, page.uiToType}) {
         QStringList shown;

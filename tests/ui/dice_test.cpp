@@ -92,7 +92,10 @@ struct Panel {
 };
 
 // Next(32 * sides) values that give the die value v.
-int For(int v, int low = 0) { return (v - 1) * 32 + low; }
+int For(int v, int low = 0)
+{
+    return (v - 1) * 32 + low;
+}
 
 TEST(Dice, ThreeOfSixAmongSixBlocks)
 {
@@ -163,8 +166,8 @@ TEST(Dice, CandyShowsOneOrTwoBlocksInItsColour)
         QString text, name;
         QColor colour;
     } rows[] = {
-        {1, 0, "▇", "1 Orange", QColor("#FFA500")},  {2, 1, "▇   ▇", "2 Yellow", QColor("#FFFF00")},
-        {3, 0, "▇", "1 Green", QColor("#008000")},   {4, 1, "▇   ▇", "2 Blue", QColor("#0000FF")},
+        {1, 0, "▇", "1 Orange", QColor("#FFA500")},     {2, 1, "▇   ▇", "2 Yellow", QColor("#FFFF00")},
+        {3, 0, "▇", "1 Green", QColor("#008000")},      {4, 1, "▇   ▇", "2 Blue", QColor("#0000FF")},
         {5, 1, "▇   ▇", "2 Purple", QColor("#800080")}, {6, 0, "▇", "1 Red", QColor("#FF0000")},
     };
     for (const Row& r : rows) {
@@ -235,8 +238,8 @@ TEST(Dice, AButtonOutsideARowRollsOverItsOwnParent)
 
 TEST(Dice, TagsThatCannotBeRolledAreLoggedAndChangeNothing)
 {
-    for (const QString tag : {"3|6", "x|6|dice", "3|six|dice", "3|0|dice", "3|-6|dice", "1|99999999|dice",
-                              "1|6|dice|extra", ""}) {
+    for (const QString tag :
+         {"3|6", "x|6|dice", "3|six|dice", "3|0|dice", "3|-6|dice", "1|99999999|dice", "1|6|dice|extra", ""}) {
         Panel p;
         QLabel* die = Tagged(p.panel, "dice", "before");
         RecordingLog log;
@@ -391,6 +394,29 @@ TEST_F(DiceMainPageTest, TheMainPageMakesOneDiceForEveryGamePage)
     EXPECT_EQ(coin->findChild<GamesCoinFlipOneControl*>()->dice, page->dice());
     EXPECT_NE(page->uiAllPages()->GetOrCreate("uiDateAlign"), nullptr);
     EXPECT_FALSE(page->MenuButton("uiDateAlign")->isHidden());
+}
+
+} // namespace
+
+namespace {
+
+TEST(DicePages, TheRealCoinLandsOnBothFaces)
+{
+    GamesCoinControl page;
+    Dice dice;
+    page.Initialize(&dice);
+    auto* coin = page.findChild<GamesCoinFlipOneControl*>();
+    QLabel* name = nullptr;
+    for (QLabel* l : coin->uiImages->findChildren<QLabel*>())
+        if (Dice::TagOf(l) == "name")
+            name = l;
+    ASSERT_NE(name, nullptr);
+    QSet<QString> seen;
+    for (int i = 0; i < 64 && seen.size() < 2; ++i) {
+        dice.onGamesDiceRoll(coin->uiFlip); // straight to the roll, without the spin
+        seen.insert(name->text());
+    }
+    EXPECT_EQ(seen, (QSet<QString>{"Heads", "Tails"}));
 }
 
 } // namespace
