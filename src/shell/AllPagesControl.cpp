@@ -5,6 +5,7 @@
 
 #include "calculator/ICalculatorConnection.h"
 #include "calculator/SimpleCalculator.h"
+#include "pages/AsciiTableControl.h"
 #include "pages/DateControl.h"
 #include "pages/FeedbackFourPanelControl.h"
 #include "pages/GamesCoinControl.h"
@@ -12,6 +13,7 @@
 #include "pages/KeyboardFourPanelControls.h"
 #include "pages/LogoControl.h"
 #include "pages/MemoryControls.h"
+#include "pages/UnicodeTableControl.h"
 #include "shell/CalculatorButtonColors.h"
 #include "shell/DisplaySourceCode.h"
 #include "shell/MainPage.h"
@@ -86,6 +88,8 @@ QHash<QString, AllPagesControl::Factory>& AllPagesControl::FactoryTable()
         t["uiGamesDice8"] = [] { return new GamesDice8Control(); };
         t["uiGamesDice12"] = [] { return new GamesDice12Control(); };
         t["uiGamesDice20"] = [] { return new GamesDice20Control(); };
+        t["uiConversionsAsciiTableAlign"] = [] { return new AsciiTableControl(); };
+        t["uiConversionsUnicodeDataAlign"] = [] { return new UnicodeTableControl(); };
         return t;
     }();
     return table;
@@ -351,9 +355,8 @@ void AllPagesControl::UpdateKeyboardDisplays()
 void AllPagesControl::SetStringAsync(const QString& pageName, const QString& partName,
                                      const QString& value)
 {
-    GetOrCreate(pageName);
-    Q_UNUSED(partName);
-    Q_UNUSED(value);
+    if (auto* page = dynamic_cast<ISetStringAsync*>(GetOrCreate(pageName)))
+        page->SetStringAsync(partName, value);
 }
 
 } // namespace Ruvududor
