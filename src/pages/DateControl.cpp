@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <limits>
 #include <optional>
@@ -87,13 +86,6 @@ void DateControl::Initialize(SimpleCalculator* simpleCalculator)
 {
     Q_UNUSED(simpleCalculator); // the page does not calculate with it
     uiMain->Initialize();
-}
-
-QSize DateControl::sizeHint() const
-{
-    const QWidget* content = uiMain->ItemMain();
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    return QWidget::sizeHint().expandedTo(QSize(content->minimumWidth() + scrollBar, 0));
 }
 
 void DateControl::showEvent(QShowEvent* event)

@@ -68,9 +68,6 @@ public:
     void OnAddTextChanged() { UpdateResults(); }
     void UpdateResults();
 
-    // At least as wide as the widest action's content: the frame's scroll
-    // area keeps the width it first had.
-    QSize sizeHint() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;

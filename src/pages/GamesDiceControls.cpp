@@ -1,7 +1,6 @@
 #include "pages/GamesDiceControls.h"
 
 #include <QAbstractButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "pages/Dice.h"
@@ -37,13 +36,6 @@ void GamesDiceControlBase::Initialize(Dice* value)
 {
     uiMain->Initialize();
     dice = value;
-}
-
-QSize GamesDiceControlBase::sizeHint() const
-{
-    const QWidget* content = uiMain->ItemMain();
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    return QWidget::sizeHint().expandedTo(QSize(content ? content->minimumWidth() + scrollBar : 0, 0));
 }
 
 void GamesDiceControlBase::onGamesDiceRoll(QObject* sender)

@@ -29,9 +29,6 @@ public:
 
     void Initialize(Dice* dice) override;
     void onGamesDiceRoll(QObject* sender);
-    // At least as wide as the content's minimum: the frame's scroll area
-    // keeps the width it first had, before any die was shown.
-    QSize sizeHint() const override;
 
 protected:
     explicit GamesDiceControlBase(QWidget* parent);
