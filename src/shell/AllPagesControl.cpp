@@ -6,10 +6,13 @@
 #include "calculator/ICalculatorConnection.h"
 #include "calculator/SimpleCalculator.h"
 #include "pages/AsciiTableControl.h"
+#include "uicontrols/CalculatorExchange.h"
+#include "pages/ColumnStatsControl.h"
 #include "pages/DateControl.h"
 #include "pages/FeedbackFourPanelControl.h"
 #include "pages/GamesCoinControl.h"
 #include "pages/GamesDiceControls.h"
+#include "pages/HealthPulseCounterControl.h"
 #include "pages/KeyboardFourPanelControls.h"
 #include "pages/LogoControl.h"
 #include "pages/MemoryControls.h"
@@ -90,6 +93,8 @@ QHash<QString, AllPagesControl::Factory>& AllPagesControl::FactoryTable()
         t["uiGamesDice20"] = [] { return new GamesDice20Control(); };
         t["uiConversionsAsciiTableAlign"] = [] { return new AsciiTableControl(); };
         t["uiConversionsUnicodeDataAlign"] = [] { return new UnicodeTableControl(); };
+        t["uiColumnStatsAlign"] = [] { return new Statistics::ColumnStatsControl(); };
+        t["uiHealthPulseCounter"] = [] { return new HealthPulseCounterControl(); };
         return t;
     }();
     return table;
@@ -146,7 +151,7 @@ void AllPagesControl::InitAllPages(MainPage* mainPage, SimpleCalculator* simpleC
     savedDice = dice;
     savedLog = log;
     savedMemoryConverter = memoryConverter;
-    savedMemoryButtonHandler = mainPage;
+    savedMemoryButtonHandler = mainPage ? mainPage->Exchange() : nullptr;
     savedSimpleCalculatorSource = mainPage;
     savedShared = mainPage;
     savedAppDetails = mainPage;
