@@ -34,8 +34,6 @@ public:
     static constexpr double KILOGRAMS_PER_POUND = Numbrook::Conversions::OUNCES_PER_POUND * KILOGRAMS_PER_OUNCE;
     static constexpr double METERS_PER_INCH = Numbrook::Conversions::CENTIMETERS_PER_INCH / 100;
 
-    const CsvTable* ChildTable() const { return childTable.get(); }
-
 private:
     void InitBmiChildTable();
     double ChildLookup();
