@@ -14,8 +14,7 @@ using Ruvududor::platform::Culture;
 using Ruvududor::platform::NumberFormat;
 using Ruvududor::platform::NumberStyles;
 
-class LineEditSink : public EquationSolver::ITextSink
-{
+class LineEditSink : public EquationSolver::ITextSink {
 public:
     explicit LineEditSink(QLineEdit* box) : box_(box) {}
     void SetText(const QString& text) override
@@ -37,8 +36,7 @@ bool IsPanel(const QWidget* w)
 
 std::optional<double> ParseNumber(const QString& text)
 {
-    return NumberFormat::TryParseDouble(text, NumberStyles::Float | NumberStyles::AllowThousands,
-                                        Culture::Current());
+    return NumberFormat::TryParseDouble(text, NumberStyles::Float | NumberStyles::AllowThousands, Culture::Current());
 }
 
 } // namespace

@@ -12,8 +12,7 @@ class QWidget;
 
 namespace Lanternwick {
 
-class SolverWPFMetro : public QObject
-{
+class SolverWPFMetro : public QObject {
     Q_OBJECT
 
 public:

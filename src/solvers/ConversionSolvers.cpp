@@ -25,10 +25,9 @@ TemperatureSolver::TemperatureSolver()
 WeightSolver::WeightSolver()
 {
     Declare(*this,
-            {RVD_VAR(Ounces), RVD_VAR(OuncesRemainder), RVD_VAR(PoundsRemainder), RVD_VAR(Pounds),
-             RVD_VAR(ShortTons), RVD_VAR(LongTons), RVD_VAR(Grams), RVD_VAR(Kilograms), RVD_VAR(Tonnes),
-             RVD_VAR(MMTs), RVD_VAR(Grains), RVD_VAR(TroyOunces), RVD_VAR(TroyPounds), RVD_VAR(Tola),
-             RVD_VAR(Ser), RVD_VAR(Maund)},
+            {RVD_VAR(Ounces), RVD_VAR(OuncesRemainder), RVD_VAR(PoundsRemainder), RVD_VAR(Pounds), RVD_VAR(ShortTons),
+             RVD_VAR(LongTons), RVD_VAR(Grams), RVD_VAR(Kilograms), RVD_VAR(Tonnes), RVD_VAR(MMTs), RVD_VAR(Grains),
+             RVD_VAR(TroyOunces), RVD_VAR(TroyPounds), RVD_VAR(Tola), RVD_VAR(Ser), RVD_VAR(Maund)},
             {
                 {"Ounces", "Pounds", [this] { return C::OUNCES_PER_POUND * _Pounds; }},
                 {"Pounds", "Ounces", [this] { return _Ounces / C::OUNCES_PER_POUND; }},
@@ -144,8 +143,8 @@ LengthSolver::LengthSolver()
 EnergySolver::EnergySolver()
 {
     Declare(*this,
-            {RVD_VAR(Joules), RVD_VAR(Ergs), RVD_VAR(KilowattHours), RVD_VAR(BTUs), RVD_VAR(Therms),
-             RVD_VAR(Calories), RVD_VAR(KCals), RVD_VAR(Donuts)},
+            {RVD_VAR(Joules), RVD_VAR(Ergs), RVD_VAR(KilowattHours), RVD_VAR(BTUs), RVD_VAR(Therms), RVD_VAR(Calories),
+             RVD_VAR(KCals), RVD_VAR(Donuts)},
             {
                 {"Joules", "Ergs", [this] { return _Ergs / C::ERGS_PER_JOULE; }},
                 {"Ergs", "Joules", [this] { return C::ERGS_PER_JOULE * _Joules; }},

@@ -5,8 +5,7 @@
 
 namespace Numbrook {
 
-class TemperatureSolver : public EquationSolver::SolverINPC
-{
+class TemperatureSolver : public EquationSolver::SolverINPC {
 public:
     TemperatureSolver();
     RVD_SOLVER_DOUBLE(DegreesF)
@@ -15,8 +14,7 @@ public:
     RVD_SOLVER_DOUBLE(DegreesRankine)
 };
 
-class WeightSolver : public EquationSolver::SolverINPC
-{
+class WeightSolver : public EquationSolver::SolverINPC {
 public:
     WeightSolver();
     RVD_SOLVER_DOUBLE(Ounces)
@@ -37,8 +35,7 @@ public:
     RVD_SOLVER_DOUBLE(Maund)
 };
 
-class VolumeSolver : public EquationSolver::SolverINPC
-{
+class VolumeSolver : public EquationSolver::SolverINPC {
 public:
     VolumeSolver();
     RVD_SOLVER_DOUBLE(CupsDryUSA)
@@ -53,8 +50,7 @@ public:
 };
 
 // The names are those of lengths; the quantities are their squares.
-class AreaSolver : public EquationSolver::SolverINPC
-{
+class AreaSolver : public EquationSolver::SolverINPC {
 public:
     AreaSolver();
     RVD_SOLVER_DOUBLE(Inches)
@@ -68,8 +64,7 @@ public:
     RVD_SOLVER_DOUBLE(Kilometers)
 };
 
-class LengthSolver : public EquationSolver::SolverINPC
-{
+class LengthSolver : public EquationSolver::SolverINPC {
 public:
     LengthSolver();
     RVD_SOLVER_DOUBLE(Inches)
@@ -83,8 +78,7 @@ public:
     RVD_SOLVER_DOUBLE(Kilometers)
 };
 
-class EnergySolver : public EquationSolver::SolverINPC
-{
+class EnergySolver : public EquationSolver::SolverINPC {
 public:
     EnergySolver();
     RVD_SOLVER_DOUBLE(Joules)

@@ -10,8 +10,7 @@
 
 namespace Ruvududor {
 
-class CsvTable
-{
+class CsvTable {
 public:
     // "data/bmiagerev.csv" in the installed folder.
     static QString DefaultPath();

@@ -4,8 +4,7 @@
 
 namespace Ruvududor {
 
-class ElectricalEngineeringVIRSolver : public EquationSolver::SolverINPC
-{
+class ElectricalEngineeringVIRSolver : public EquationSolver::SolverINPC {
 public:
     ElectricalEngineeringVIRSolver();
     RVD_SOLVER_DOUBLE(Volts)
@@ -17,8 +16,7 @@ public:
 
 // An untouched part counts as absent: 0 in a plain sum, the largest double
 // in a sum of reciprocals.
-class ElectricalEngineeringResistorSolver : public EquationSolver::SolverINPC
-{
+class ElectricalEngineeringResistorSolver : public EquationSolver::SolverINPC {
 public:
     ElectricalEngineeringResistorSolver();
     RVD_SOLVER_DOUBLE(S1)
@@ -31,8 +29,7 @@ public:
     RVD_SOLVER_DOUBLE(Parallel)
 };
 
-class ElectricalEngineeringCapacitorSolver : public EquationSolver::SolverINPC
-{
+class ElectricalEngineeringCapacitorSolver : public EquationSolver::SolverINPC {
 public:
     ElectricalEngineeringCapacitorSolver();
     RVD_SOLVER_DOUBLE(S1)

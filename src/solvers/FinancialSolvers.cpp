@@ -72,9 +72,8 @@ FinancialWACCSolver::FinancialWACCSolver()
                 {"WACC", Names{"EquityValue", "DebtValue", "CostOfEquity", "CostOfDebt", "TaxRate"},
                  [this] {
                      const double v = _DebtValue + _EquityValue;
-                     return 100
-                         * ((_CostOfDebt / 100) * (_DebtValue / v) * (1 - _TaxRate / 100)
-                            + (_CostOfEquity / 100) * (_EquityValue / v));
+                     return 100 * ((_CostOfDebt / 100) * (_DebtValue / v) * (1 - _TaxRate / 100) +
+                                   (_CostOfEquity / 100) * (_EquityValue / v));
                  }},
             });
 }

@@ -4,11 +4,10 @@
 
 namespace Ruvududor {
 
-class FinancialMortgageSolver : public EquationSolver::SolverINPC
-{
+class FinancialMortgageSolver : public EquationSolver::SolverINPC {
 public:
     FinancialMortgageSolver();
-    RVD_SOLVER_DOUBLE(Interest) // per payment period, as a fraction
+    RVD_SOLVER_DOUBLE(Interest)        // per payment period, as a fraction
     RVD_SOLVER_DOUBLE(InterestPerYear) // per cent, twelve periods a year
     RVD_SOLVER_DOUBLE(Payment)
     RVD_SOLVER_DOUBLE(NPayments)
@@ -23,8 +22,7 @@ public:
     static constexpr double PrincipleMin = 0, PrincipleMax = 1e12;
 };
 
-class FinancialCAGRSolver : public EquationSolver::SolverINPC
-{
+class FinancialCAGRSolver : public EquationSolver::SolverINPC {
 public:
     FinancialCAGRSolver();
     RVD_SOLVER_DOUBLE(StartingValue)
@@ -35,8 +33,7 @@ public:
     RVD_SOLVER_DOUBLE(CAGRPercent)
 };
 
-class FinancialWACCSolver : public EquationSolver::SolverINPC
-{
+class FinancialWACCSolver : public EquationSolver::SolverINPC {
 public:
     FinancialWACCSolver();
     RVD_SOLVER_DOUBLE(EquityValue)

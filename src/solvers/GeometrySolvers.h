@@ -5,8 +5,7 @@
 
 namespace Ruvududor {
 
-class GeometrySlopeSolver : public EquationSolver::SolverINPC
-{
+class GeometrySlopeSolver : public EquationSolver::SolverINPC {
 public:
     GeometrySlopeSolver();
     RVD_SOLVER_DOUBLE(Y)
@@ -15,8 +14,7 @@ public:
     RVD_SOLVER_DOUBLE(B)
 };
 
-class GeometryCircleSolver : public EquationSolver::SolverINPC
-{
+class GeometryCircleSolver : public EquationSolver::SolverINPC {
 public:
     GeometryCircleSolver();
     RVD_SOLVER_DOUBLE(Radius)
@@ -27,8 +25,7 @@ public:
 
 // Stands on Bottom with the right angle at one end; each angle is at the
 // vertex where its side meets the hypotenuse.
-class GeometryRightTriangleSolver : public EquationSolver::SolverINPC
-{
+class GeometryRightTriangleSolver : public EquationSolver::SolverINPC {
 public:
     GeometryRightTriangleSolver();
     RVD_SOLVER_DOUBLE(Hypotenuse)

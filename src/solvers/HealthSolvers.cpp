@@ -15,28 +15,28 @@ HealthBMISolver::HealthBMISolver(const QString& childTablePath) : childTablePath
     _AgeMonthPart = 0;
     _Gender = 2;
     constexpr double F = Conversions::INCHES_PER_FOOT;
-    Declare(*this,
-            {RVD_VAR(WeightKilograms), RVD_VAR(WeightPounds), RVD_VAR(HeightMeters), RVD_VAR(HeightFeet),
-             RVD_VAR(HeightInches), RVD_VAR(HeightJustInches), RVD_VAR(BMI), RVD_VAR(AgeMonths),
-             RVD_VAR(AgeMonthPart), RVD_VAR(AgeYearPart), RVD_VAR(Gender), RVD_VAR(BMIChildUpperPercent),
-             RVD_TEXT_VAR(BMIChildBand), RVD_TEXT_VAR(BMIChildInterpretation)},
-            {
-                {"BMI", Names{"WeightKilograms", "HeightMeters"},
-                 [this] { return _WeightKilograms / (_HeightMeters * _HeightMeters); }},
-                {"WeightKilograms", Names{"BMI", "HeightMeters"},
-                 [this] { return _HeightMeters * _HeightMeters * _BMI; }},
-                {"HeightMeters", Names{"BMI", "WeightKilograms"}, [this] { return std::sqrt(_WeightKilograms / _BMI); }},
-                {"WeightPounds", "WeightKilograms", [this] { return _WeightKilograms / KILOGRAMS_PER_POUND; }},
-                {"WeightKilograms", "WeightPounds", [this] { return _WeightPounds * KILOGRAMS_PER_POUND; }},
-                {"HeightJustInches", "HeightMeters", [this] { return _HeightMeters / METERS_PER_INCH; }},
-                {"HeightMeters", "HeightJustInches", [this] { return _HeightJustInches * METERS_PER_INCH; }},
-                {"HeightInches", "HeightJustInches", [this] { return std::fmod(_HeightJustInches, F); }},
-                {"HeightFeet", "HeightJustInches", [this] { return std::floor(_HeightJustInches / F); }},
-                {"HeightJustInches", Names{"HeightInches", "HeightFeet"},
-                 [this] { return F * _HeightFeet + _HeightInches; }},
-                {"AgeMonths", Names{"AgeMonthPart", "AgeYearPart"}, [this] { return _AgeYearPart * 12 + _AgeMonthPart; }},
-                {"BMIChildUpperPercent", Names{"BMI", "AgeMonths", "Gender"}, [this] { return ChildLookup(); }},
-            });
+    Declare(
+        *this,
+        {RVD_VAR(WeightKilograms), RVD_VAR(WeightPounds), RVD_VAR(HeightMeters), RVD_VAR(HeightFeet),
+         RVD_VAR(HeightInches), RVD_VAR(HeightJustInches), RVD_VAR(BMI), RVD_VAR(AgeMonths), RVD_VAR(AgeMonthPart),
+         RVD_VAR(AgeYearPart), RVD_VAR(Gender), RVD_VAR(BMIChildUpperPercent), RVD_TEXT_VAR(BMIChildBand),
+         RVD_TEXT_VAR(BMIChildInterpretation)},
+        {
+            {"BMI", Names{"WeightKilograms", "HeightMeters"},
+             [this] { return _WeightKilograms / (_HeightMeters * _HeightMeters); }},
+            {"WeightKilograms", Names{"BMI", "HeightMeters"}, [this] { return _HeightMeters * _HeightMeters * _BMI; }},
+            {"HeightMeters", Names{"BMI", "WeightKilograms"}, [this] { return std::sqrt(_WeightKilograms / _BMI); }},
+            {"WeightPounds", "WeightKilograms", [this] { return _WeightKilograms / KILOGRAMS_PER_POUND; }},
+            {"WeightKilograms", "WeightPounds", [this] { return _WeightPounds * KILOGRAMS_PER_POUND; }},
+            {"HeightJustInches", "HeightMeters", [this] { return _HeightMeters / METERS_PER_INCH; }},
+            {"HeightMeters", "HeightJustInches", [this] { return _HeightJustInches * METERS_PER_INCH; }},
+            {"HeightInches", "HeightJustInches", [this] { return std::fmod(_HeightJustInches, F); }},
+            {"HeightFeet", "HeightJustInches", [this] { return std::floor(_HeightJustInches / F); }},
+            {"HeightJustInches", Names{"HeightInches", "HeightFeet"},
+             [this] { return F * _HeightFeet + _HeightInches; }},
+            {"AgeMonths", Names{"AgeMonthPart", "AgeYearPart"}, [this] { return _AgeYearPart * 12 + _AgeMonthPart; }},
+            {"BMIChildUpperPercent", Names{"BMI", "AgeMonths", "Gender"}, [this] { return ChildLookup(); }},
+        });
 }
 
 HealthBMISolver::~HealthBMISolver() = default;
@@ -129,21 +129,22 @@ HealthIdealHeartRateSolver::HealthIdealHeartRateSolver()
 {
     _Age = _MaxHeartRate = _ModerateLowHeartRate = _ModerateHighHeartRate = 0;
     _VigorousLowHeartRate = _VigorousHighHeartRate = 0;
-    Declare(*this,
-            {RVD_VAR(Age), RVD_VAR(MaxHeartRate), RVD_VAR(ModerateLowHeartRate), RVD_VAR(ModerateHighHeartRate),
-             RVD_VAR(VigorousLowHeartRate), RVD_VAR(VigorousHighHeartRate)},
-            {
-                {"MaxHeartRate", "Age", [this] { return 220 - _Age; }},
-                {"Age", "MaxHeartRate", [this] { return 220 - _MaxHeartRate; }},
-                {"ModerateLowHeartRate", "MaxHeartRate", [this] { return _MaxHeartRate * 0.5; }},
-                {"ModerateHighHeartRate", "MaxHeartRate", [this] { return _MaxHeartRate * 0.7; }},
-                {"VigorousLowHeartRate", "MaxHeartRate", [this] { return _MaxHeartRate * 0.7; }},
-                {"VigorousHighHeartRate", "MaxHeartRate", [this] { return _MaxHeartRate * 0.85; }},
-                {"MaxHeartRate", "ModerateLowHeartRate", [this] { return _ModerateLowHeartRate + _ModerateLowHeartRate; }},
-                {"MaxHeartRate", "ModerateHighHeartRate", [this] { return _ModerateHighHeartRate / 0.7; }},
-                {"MaxHeartRate", "VigorousLowHeartRate", [this] { return _VigorousLowHeartRate / 0.7; }},
-                {"MaxHeartRate", "VigorousHighHeartRate", [this] { return _VigorousHighHeartRate / 0.85; }},
-            });
+    Declare(
+        *this,
+        {RVD_VAR(Age), RVD_VAR(MaxHeartRate), RVD_VAR(ModerateLowHeartRate), RVD_VAR(ModerateHighHeartRate),
+         RVD_VAR(VigorousLowHeartRate), RVD_VAR(VigorousHighHeartRate)},
+        {
+            {"MaxHeartRate", "Age", [this] { return 220 - _Age; }},
+            {"Age", "MaxHeartRate", [this] { return 220 - _MaxHeartRate; }},
+            {"ModerateLowHeartRate", "MaxHeartRate", [this] { return _MaxHeartRate * 0.5; }},
+            {"ModerateHighHeartRate", "MaxHeartRate", [this] { return _MaxHeartRate * 0.7; }},
+            {"VigorousLowHeartRate", "MaxHeartRate", [this] { return _MaxHeartRate * 0.7; }},
+            {"VigorousHighHeartRate", "MaxHeartRate", [this] { return _MaxHeartRate * 0.85; }},
+            {"MaxHeartRate", "ModerateLowHeartRate", [this] { return _ModerateLowHeartRate + _ModerateLowHeartRate; }},
+            {"MaxHeartRate", "ModerateHighHeartRate", [this] { return _ModerateHighHeartRate / 0.7; }},
+            {"MaxHeartRate", "VigorousLowHeartRate", [this] { return _VigorousLowHeartRate / 0.7; }},
+            {"MaxHeartRate", "VigorousHighHeartRate", [this] { return _VigorousHighHeartRate / 0.85; }},
+        });
 }
 
 } // namespace Ruvududor

@@ -8,8 +8,7 @@
 
 namespace Ruvududor {
 
-class HealthBMISolver : public EquationSolver::SolverINPC
-{
+class HealthBMISolver : public EquationSolver::SolverINPC {
 public:
     // The child table's file; empty: the installed one.
     explicit HealthBMISolver(const QString& childTablePath = QString());
@@ -44,8 +43,7 @@ private:
     std::unique_ptr<CsvTable> childTable;
 };
 
-class HealthIdealHeartRateSolver : public EquationSolver::SolverINPC
-{
+class HealthIdealHeartRateSolver : public EquationSolver::SolverINPC {
 public:
     HealthIdealHeartRateSolver();
     RVD_SOLVER_DOUBLE(Age)

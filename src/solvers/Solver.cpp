@@ -13,8 +13,7 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Clears a flag on every way out of a pass.
-class FlagGuard
-{
+class FlagGuard {
 public:
     FlagGuard(bool& flag, bool restoreTo) : flag_(flag), restoreTo_(restoreTo) {}
     ~FlagGuard() { flag_ = restoreTo_; }
@@ -30,25 +29,19 @@ private:
 
 Solver::Equation::Equation(const QString& variable, const QString& rhsName, EquationFunctionDouble function)
     : Variable(variable), RHSNames{rhsName}, FunctionDouble(std::move(function))
-{
-}
+{}
 
-Solver::Equation::Equation(const QString& variable, const QStringList& rhsNames,
-                           EquationFunctionDouble function)
+Solver::Equation::Equation(const QString& variable, const QStringList& rhsNames, EquationFunctionDouble function)
     : Variable(variable), RHSNames(rhsNames), FunctionDouble(std::move(function))
-{
-}
+{}
 
 Solver::Equation::Equation(const QString& variable, const QString& rhsName, EquationFunctionString function)
     : Variable(variable), RHSNames{rhsName}, FunctionString(std::move(function))
-{
-}
+{}
 
-Solver::Equation::Equation(const QString& variable, const QStringList& rhsNames,
-                           EquationFunctionString function)
+Solver::Equation::Equation(const QString& variable, const QStringList& rhsNames, EquationFunctionString function)
     : Variable(variable), RHSNames(rhsNames), FunctionString(std::move(function))
-{
-}
+{}
 
 bool Solver::EquivLists::AreEquiv(int CachedEquiv, const QString& VariableB) const
 {
@@ -120,8 +113,7 @@ void Solver::SetByName(const QString& Changed, double NewVal)
 {
     const VariableAccess* v = Find(Changed);
     if (v && v->SetDouble) {
-        // Copy: the setter's notification may run code that declares nothing,
-        // but the table entry must not be relied on across it.
+        // A copy: the setter's notification runs any handler.
         const auto setter = v->SetDouble;
         setter(NewVal);
     }
@@ -213,8 +205,8 @@ int Solver::SolveOnePass(const QString& Changed)
             const int label = r >= 0 ? VariableEquivLists.GetCachedEquiv(RecentlySet[r]) : -1;
             for (int i = 0; i < Equations.size(); ++i) {
                 const Equation& eq = Equations[i];
-                const bool selected = r < 0 ? Priority(eq.Variable) == -1
-                                            : VariableEquivLists.AreEquiv(label, eq.Variable);
+                const bool selected =
+                    r < 0 ? Priority(eq.Variable) == -1 : VariableEquivLists.AreEquiv(label, eq.Variable);
                 if (!selected || !eq.RHSNames.contains(cur) || changed.contains(eq.Variable))
                     continue;
                 ++count;

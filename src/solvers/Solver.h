@@ -14,11 +14,9 @@ namespace EquationSolver {
 using EquationFunctionDouble = std::function<double()>;
 using EquationFunctionString = std::function<QString()>;
 
-class Solver
-{
+class Solver {
 public:
-    class Equation
-    {
+    class Equation {
     public:
         Equation(const QString& variable, const QString& rhsName, EquationFunctionDouble function);
         Equation(const QString& variable, const QStringList& rhsNames, EquationFunctionDouble function);
@@ -31,8 +29,7 @@ public:
         EquationFunctionString FunctionString; // set for text equations
     };
 
-    class EquivLists
-    {
+    class EquivLists {
     public:
         QHash<QString, int> Map;
         int MaxValue = 0;
@@ -43,13 +40,11 @@ public:
     };
 
     // How the engine reaches one variable of a concrete solver: number or text.
-    struct VariableAccess
-    {
+    struct VariableAccess {
         std::function<double()> GetDouble;
         std::function<void(double)> SetDouble; // the property's notifying setter
         std::function<QString()> GetString;
         std::function<void(const QString&)> SetString;
-        bool IsText() const { return bool(GetString); }
     };
 
     Solver() = default;

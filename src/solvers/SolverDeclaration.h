@@ -22,8 +22,7 @@
 
 namespace EquationSolver {
 
-struct SolverVariable
-{
+struct SolverVariable {
     QString Name;
     Solver::VariableAccess Access;
 };
@@ -42,34 +41,52 @@ inline void Declare(Solver& solver, std::initializer_list<SolverVariable> variab
 
 // A numeric variable; its field starts as NaN (the constructor may set
 // another starting value on the field directly).
-#define RVD_SOLVER_DOUBLE(Name)                                                                    \
-public:                                                                                            \
-    double Name() const { return _##Name; }                                                        \
-    void Set##Name(double value) { SetDoubleField(_##Name, value, QStringLiteral(#Name)); }        \
-                                                                                                   \
-private:                                                                                           \
-    double _##Name = std::numeric_limits<double>::quiet_NaN();                                     \
-                                                                                                   \
+#define RVD_SOLVER_DOUBLE(Name)                                                                                        \
+public:                                                                                                                \
+    double Name() const                                                                                                \
+    {                                                                                                                  \
+        return _##Name;                                                                                                \
+    }                                                                                                                  \
+    void Set##Name(double value)                                                                                       \
+    {                                                                                                                  \
+        SetDoubleField(_##Name, value, QStringLiteral(#Name));                                                         \
+    }                                                                                                                  \
+                                                                                                                       \
+private:                                                                                                               \
+    double _##Name = std::numeric_limits<double>::quiet_NaN();                                                         \
+                                                                                                                       \
 public:
 
-#define RVD_SOLVER_TEXT(Name)                                                                      \
-public:                                                                                            \
-    QString Name() const { return _##Name; }                                                       \
-    void Set##Name(const QString& value) { SetStringField(_##Name, value, QStringLiteral(#Name)); } \
-                                                                                                   \
-private:                                                                                           \
-    QString _##Name;                                                                               \
-                                                                                                   \
+#define RVD_SOLVER_TEXT(Name)                                                                                          \
+public:                                                                                                                \
+    QString Name() const                                                                                               \
+    {                                                                                                                  \
+        return _##Name;                                                                                                \
+    }                                                                                                                  \
+    void Set##Name(const QString& value)                                                                               \
+    {                                                                                                                  \
+        SetStringField(_##Name, value, QStringLiteral(#Name));                                                         \
+    }                                                                                                                  \
+                                                                                                                       \
+private:                                                                                                               \
+    QString _##Name;                                                                                                   \
+                                                                                                                       \
 public:
 
 // Table entries for Declare: the getter and the notifying setter by name.
-#define RVD_VAR(Name)                                                                              \
-    ::EquationSolver::SolverVariable                                                               \
-    {                                                                                              \
-        QStringLiteral(#Name), { [this] { return Name(); }, [this](double v) { Set##Name(v); }, {}, {} } \
+#define RVD_VAR(Name)                                                                                                  \
+    ::EquationSolver::SolverVariable                                                                                   \
+    {                                                                                                                  \
+        QStringLiteral(#Name),                                                                                         \
+        {                                                                                                              \
+            [this] { return Name(); }, [this](double v) { Set##Name(v); }, {}, {}                                      \
+        }                                                                                                              \
     }
-#define RVD_TEXT_VAR(Name)                                                                         \
-    ::EquationSolver::SolverVariable                                                               \
-    {                                                                                              \
-        QStringLiteral(#Name), { {}, {}, [this] { return Name(); }, [this](const QString& v) { Set##Name(v); } } \
+#define RVD_TEXT_VAR(Name)                                                                                             \
+    ::EquationSolver::SolverVariable                                                                                   \
+    {                                                                                                                  \
+        QStringLiteral(#Name),                                                                                         \
+        {                                                                                                              \
+            {}, {}, [this] { return Name(); }, [this](const QString& v) { Set##Name(v); }                              \
+        }                                                                                                              \
     }

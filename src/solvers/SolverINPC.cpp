@@ -8,8 +8,7 @@ SolverINPC::SolverINPC(QObject* parent) : QObject(parent)
 {
     // Every change first solves, then refreshes, in this order.
     connect(this, &SolverINPC::PropertyChanged, this, [this](const QString& name) { Solve(this, name); });
-    connect(this, &SolverINPC::PropertyChanged, this,
-            [this](const QString& name) { UpdateTextBox(this, name); });
+    connect(this, &SolverINPC::PropertyChanged, this, [this](const QString& name) { UpdateTextBox(this, name); });
 }
 
 void SolverINPC::Solve(QObject* /*Sender*/, const QString& name)

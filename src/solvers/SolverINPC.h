@@ -12,20 +12,17 @@ namespace EquationSolver {
 
 // Where a bound box's text goes; the binder wraps its widget in one, so the
 // engine stays free of widgets.
-class ITextSink
-{
+class ITextSink {
 public:
     virtual ~ITextSink() = default;
     virtual void SetText(const QString& text) = 0;
 };
 
-class SolverINPC : public QObject, public Solver
-{
+class SolverINPC : public QObject, public Solver {
     Q_OBJECT
 
 public:
-    class SolverUIElement
-    {
+    class SolverUIElement {
     public:
         QString Name;
         std::shared_ptr<ITextSink> TextBox;

@@ -15,8 +15,7 @@ using EquationSolver::SolverINPC;
 
 namespace {
 
-struct ConversionCase
-{
+struct ConversionCase {
     const char* label;
     std::function<std::unique_ptr<SolverINPC>()> make;
     const char* entry;
@@ -24,7 +23,8 @@ struct ConversionCase
     std::vector<std::pair<const char*, double>> expected;
 };
 
-template <class T> std::function<std::unique_ptr<SolverINPC>()> Make()
+template <class T>
+std::function<std::unique_ptr<SolverINPC>()> Make()
 {
     return [] { return std::make_unique<T>(); };
 }
@@ -36,8 +36,7 @@ void ExpectRelative(double actual, double expected, const QString& what)
 }
 
 // Counts the change notifications per name.
-struct Notifications
-{
+struct Notifications {
     explicit Notifications(SolverINPC& s)
     {
         QObject::connect(&s, &SolverINPC::PropertyChanged, [this](const QString& n) { names.append(n); });
@@ -60,32 +59,80 @@ TEST(ConversionSolvers, OneEntryGivesEveryOtherUnit)
     const double liters = 32 / 0.908082984;
     const double kwhJoules = 3600000;
     const ConversionCase cases[] = {
-        {"100 C", Make<TemperatureSolver>(), "DegreesC", 100,
+        {"100 C",
+         Make<TemperatureSolver>(),
+         "DegreesC",
+         100,
          {{"DegreesF", 212}, {"DegreesKelvin", 373.15}, {"DegreesRankine", 671.67}}},
-        {"-40 F", Make<TemperatureSolver>(), "DegreesF", -40,
+        {"-40 F",
+         Make<TemperatureSolver>(),
+         "DegreesF",
+         -40,
          {{"DegreesC", -40}, {"DegreesKelvin", 233.15}, {"DegreesRankine", 419.67}}},
-        {"0 K", Make<TemperatureSolver>(), "DegreesKelvin", 0,
+        {"0 K",
+         Make<TemperatureSolver>(),
+         "DegreesKelvin",
+         0,
          {{"DegreesRankine", 0}, {"DegreesC", -273.15}, {"DegreesF", -459.67}}},
-        {"2.75 lb", Make<WeightSolver>(), "Pounds", 2.75,
-         {{"PoundsRemainder", 2}, {"OuncesRemainder", 12}, {"Ounces", 44}, {"Grams", 1247.3790164},
-          {"Kilograms", 1.2473790164}, {"ShortTons", 0.001375}, {"Grains", 19250}}},
+        {"2.75 lb",
+         Make<WeightSolver>(),
+         "Pounds",
+         2.75,
+         {{"PoundsRemainder", 2},
+          {"OuncesRemainder", 12},
+          {"Ounces", 44},
+          {"Grams", 1247.3790164},
+          {"Kilograms", 1.2473790164},
+          {"ShortTons", 0.001375},
+          {"Grains", 19250}}},
         {"-2.75 lb", Make<WeightSolver>(), "Pounds", -2.75, {{"PoundsRemainder", -2}, {"OuncesRemainder", -12}}},
         {"1 maund", Make<WeightSolver>(), "Maund", 1, {{"Ser", 40}, {"Tola", 3200}, {"Grams", 37324.17216}}},
         {"1 MMT", Make<WeightSolver>(), "MMTs", 1, {{"Tonnes", 1000000}, {"Kilograms", 1000000000}}},
-        {"1 bushel", Make<VolumeSolver>(), "BushelsDryUSA", 1,
-         {{"PecksDryUSA", 4}, {"GallonsDryUSA", 8}, {"QuartsDryUSA", 32}, {"PintsDryUSA", 64}, {"CupsDryUSA", 128},
+        {"1 bushel",
+         Make<VolumeSolver>(),
+         "BushelsDryUSA",
+         1,
+         {{"PecksDryUSA", 4},
+          {"GallonsDryUSA", 8},
+          {"QuartsDryUSA", 32},
+          {"PintsDryUSA", 64},
+          {"CupsDryUSA", 128},
           {"Liters", liters}}},
-        {"640 acres", Make<AreaSolver>(), "Acres", 640,
-         {{"Miles", 1}, {"Feet", 27878400}, {"Inches", 4014489600}, {"Yards", 3097600},
-          {"Centimeters", 25899881103.36}, {"Meters", 2589988.110336}, {"Kilometers", 2.589988110336},
+        {"640 acres",
+         Make<AreaSolver>(),
+         "Acres",
+         640,
+         {{"Miles", 1},
+          {"Feet", 27878400},
+          {"Inches", 4014489600},
+          {"Yards", 3097600},
+          {"Centimeters", 25899881103.36},
+          {"Meters", 2589988.110336},
+          {"Kilometers", 2.589988110336},
           {"Hectares", 258.9988110336}}},
-        {"5.75 ft", Make<LengthSolver>(), "Feet", 5.75,
-         {{"FeetRemainder", 5}, {"InchesRemainder", 9}, {"Inches", 69}, {"Centimeters", 175.26},
-          {"Yards", 5.75 / 3}, {"Miles", 5.75 / 5280}, {"Meters", 1.7526}, {"Kilometers", 0.0017526}}},
+        {"5.75 ft",
+         Make<LengthSolver>(),
+         "Feet",
+         5.75,
+         {{"FeetRemainder", 5},
+          {"InchesRemainder", 9},
+          {"Inches", 69},
+          {"Centimeters", 175.26},
+          {"Yards", 5.75 / 3},
+          {"Miles", 5.75 / 5280},
+          {"Meters", 1.7526},
+          {"Kilometers", 0.0017526}}},
         {"-1.5 ft", Make<LengthSolver>(), "Feet", -1.5, {{"FeetRemainder", -1}, {"InchesRemainder", -6}}},
-        {"1 kWh", Make<EnergySolver>(), "KilowattHours", 1,
-         {{"Joules", kwhJoules}, {"Ergs", 36000000000000}, {"BTUs", kwhJoules / 1055.056},
-          {"Therms", kwhJoules / 1055.056 / 100000}, {"Calories", kwhJoules / 4.184}, {"KCals", kwhJoules / 4184},
+        {"1 kWh",
+         Make<EnergySolver>(),
+         "KilowattHours",
+         1,
+         {{"Joules", kwhJoules},
+          {"Ergs", 36000000000000},
+          {"BTUs", kwhJoules / 1055.056},
+          {"Therms", kwhJoules / 1055.056 / 100000},
+          {"Calories", kwhJoules / 4.184},
+          {"KCals", kwhJoules / 4184},
           {"Donuts", kwhJoules / 4184 / 198}}},
         {"1 donut", Make<EnergySolver>(), "Donuts", 1, {{"KCals", 198}, {"Joules", 828432}}},
     };

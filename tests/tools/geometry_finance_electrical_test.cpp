@@ -103,8 +103,7 @@ TEST(GeometrySolvers, RightTriangleImpossibleSides)
 
 namespace {
 // As a freshly loaded page: the binder forgets the constructor's entry.
-struct FreshMortgage : FinancialMortgageSolver
-{
+struct FreshMortgage : FinancialMortgageSolver {
     FreshMortgage() { RecentlySet.clear(); }
 };
 } // namespace

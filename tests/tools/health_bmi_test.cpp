@@ -24,15 +24,13 @@ QString LogText()
     return QString::fromUtf8(file.readAll());
 }
 
-class CultureTest : public ::testing::TestWithParam<const char*>
-{
+class CultureTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override { Culture::SetCurrent(Culture::FromName(GetParam())); }
     void TearDown() override { Culture::ResetCurrent(); }
 };
 
-class Fixture : public ::testing::Test
-{
+class Fixture : public ::testing::Test {
 protected:
     QString Write(const QString& name, const QByteArray& text)
     {
@@ -65,8 +63,7 @@ const QByteArray kBandTable = "Sex,Agemos,P3,P5,P10,P25,P50,P75,P85,P90,P95,P97\
                               "2,24,8,9,10,15,20,25,30,35,40,45\n"
                               "2,36,8,9,10,15,20,25,30,35,40,45\n";
 
-struct Child
-{
+struct Child {
     double gender, months, bmi;
 };
 
@@ -113,8 +110,7 @@ TEST(HealthBMI, AgeParts)
 
 TEST_P(CultureTest, ChildBandsOnTheRealTable)
 {
-    struct Case
-    {
+    struct Case {
         Child child;
         double upper; // NaN: not checked
         const char* band;
@@ -157,18 +153,17 @@ TEST(HealthBMI, RealTableIsReadWhole)
 TEST_F(Fixture, BandEdges)
 {
     const QString path = Write("bands.csv", kBandTable);
-    struct Case
-    {
+    struct Case {
         double bmi, upper;
         const char* band;
         const char* interpretation;
     };
     const Case cases[] = {
-        {7, 3, "0%-3%", "Underweight"},                    // below the first: no position
-        {10, 25, "10%-25% (low part of band)", "Normal"},  // equal to P10 goes up
+        {7, 3, "0%-3%", "Underweight"},                   // below the first: no position
+        {10, 25, "10%-25% (low part of band)", "Normal"}, // equal to P10 goes up
         {10.5, 25, "10%-25% (low part of band)", "Normal"},
-        {11, 25, "10%-25% (middle of band)", "Normal"},    // position 0.2
-        {14, 25, "10%-25% (middle of band)", "Normal"},    // position 0.8
+        {11, 25, "10%-25% (middle of band)", "Normal"}, // position 0.2
+        {14, 25, "10%-25% (middle of band)", "Normal"}, // position 0.8
         {14.5, 25, "10%-25% (high part of band)", "Normal"},
         {33, 90, "85%-90% (middle of band)", "Overweight"},
         {40.5, 97, "95%-97% (low part of band)", "Obese"},
@@ -241,8 +236,7 @@ TEST_F(Fixture, CsvTableRowSearches)
 {
     CsvTable t(Write("small.csv", kSmallTable));
     ASSERT_TRUE(t.Read());
-    struct Case
-    {
+    struct Case {
         const char* what;
         int found, expected;
     };
@@ -274,8 +268,7 @@ TEST_F(Fixture, CsvTableRowSearches)
 
 TEST(CsvTableInterpolation, RatioAndValue)
 {
-    struct Ratio
-    {
+    struct Ratio {
         double low, value, high, expected;
     };
     const Ratio ratios[] = {
@@ -284,13 +277,13 @@ TEST(CsvTableInterpolation, RatioAndValue)
     for (const Ratio& r : ratios)
         EXPECT_EQ(CsvTable::CalculateInterpolateRatio(r.low, r.value, r.high), r.expected)
             << r.low << " " << r.value << " " << r.high;
-    struct Value
-    {
+    struct Value {
         double low, ratio, high, expected;
     };
     const Value values[] = {
         {10, -0.1, 20, 10}, {10, 1.1, 20, 20}, {7, 0.3, 7, 7}, {10, 0.25, 20, 12.5}, {10, 0, 20, 10}, {10, 1, 20, 20},
     };
     for (const Value& v : values)
-        EXPECT_EQ(CsvTable::Interpolate(v.low, v.ratio, v.high), v.expected) << v.low << " " << v.ratio << " " << v.high;
+        EXPECT_EQ(CsvTable::Interpolate(v.low, v.ratio, v.high), v.expected)
+            << v.low << " " << v.ratio << " " << v.high;
 }

@@ -15,8 +15,7 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // C = A + B, A = C - B, B = C - A: no one-input equation, so no equivalence.
-class AbcSolver : public EquationSolver::SolverINPC
-{
+class AbcSolver : public EquationSolver::SolverINPC {
     RVD_SOLVER_DOUBLE(A)
     RVD_SOLVER_DOUBLE(B)
     RVD_SOLVER_DOUBLE(C)
@@ -29,12 +28,10 @@ public:
                  {"A", QStringList{"C", "B"}, [this] { return _C - _B; }},
                  {"B", QStringList{"C", "A"}, [this] { return _C - _A; }}});
     }
-    int writesOfC = 0;
 };
 
 // Y = 2 X (decreasing: Z = 10 - X), one text variable fed by nothing.
-class BisectSolver : public EquationSolver::SolverINPC
-{
+class BisectSolver : public EquationSolver::SolverINPC {
     RVD_SOLVER_DOUBLE(X)
     RVD_SOLVER_DOUBLE(Y)
     RVD_SOLVER_DOUBLE(Z)
@@ -48,7 +45,6 @@ public:
                  {"Z", QStringList{"X"}, [this] { return 10 - _X; }},
                  {"Label", QStringList{"Y"}, [this] { return QStringLiteral("y=%1").arg(_Y); }}});
     }
-    bool FlagSeenInTrial = false;
 };
 
 QString LogText()
@@ -110,7 +106,8 @@ TEST(SolverEngine, OutsideDelta)
         {1.0, NaN, true},      {0.0, NaN, true},      {5.0, 5.0, false},     {-2.0, -2.0001, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Solver::OutsideDelta(c.newVal, c.oldVal), c.outside) << std::setprecision(17) << c.newVal << " vs " << c.oldVal;
+        EXPECT_EQ(Solver::OutsideDelta(c.newVal, c.oldVal), c.outside)
+            << std::setprecision(17) << c.newVal << " vs " << c.oldVal;
 }
 
 TEST(SolverEngine, SmallChangeLeavesDependantsAloneButNaNIsAlwaysWritten)
@@ -143,7 +140,7 @@ TEST(SolverEngine, SolveInsideAPassReturnsMinusOne)
     s.SetA(1);
     s.SetB(2); // writes C inside a pass
     EXPECT_EQ(nested, -1);
-    EXPECT_EQ(s.SolveOnePass("A") >= 0, true);
+    EXPECT_GE(s.SolveOnePass("A"), 0);
     EXPECT_FALSE(s.inSolve);
 }
 
@@ -237,9 +234,7 @@ TEST(SolverEngine, NameIsDoubleRules)
     EXPECT_FALSE(s.NameIsDouble("Label")); // a text equation targets it
     EXPECT_FALSE(s.NameIsDouble("Nowhere"));
     // An equation's first target decides.
-    s.Equations.prepend(Solver::Equation("Y", "X", EquationSolver::EquationFunctionString([] {
-        return QString();
-    })));
+    s.Equations.prepend(Solver::Equation("Y", "X", EquationSolver::EquationFunctionString([] { return QString(); })));
     EXPECT_FALSE(s.NameIsDouble("Y"));
 }
 

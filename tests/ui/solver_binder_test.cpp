@@ -23,8 +23,7 @@ using Ruvududor::platform::Culture;
 namespace {
 
 // Text variables only: no equation mentions them.
-class TextSolver : public EquationSolver::SolverINPC
-{
+class TextSolver : public EquationSolver::SolverINPC {
     RVD_SOLVER_TEXT(ValueHex)
     RVD_SOLVER_TEXT(CountDecimal)
 
@@ -60,10 +59,12 @@ QString LogText()
     return QString::fromUtf8(file.readAll());
 }
 
-bool IsRed(const QLineEdit* box) { return box->styleSheet().contains("red"); }
-
-class SolverBinder : public ::testing::Test
+bool IsRed(const QLineEdit* box)
 {
+    return box->styleSheet().contains("red");
+}
+
+class SolverBinder : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -78,8 +79,7 @@ protected:
 };
 
 // A temperature page: four boxes in a panel.
-struct TemperaturePage
-{
+struct TemperaturePage {
     TemperaturePage()
     {
         root.setLayout(new QHBoxLayout);
@@ -104,9 +104,9 @@ TEST_F(SolverBinder, BindsByNameOrTagOnlyInsidePlainPanels)
     Numbrook::WeightSolver solver;
     Box(&root, "Grainsauto");
     Box(&root, "uiGrams", "Gramsautotb");
-    Box(&root, "Kilograms");                // no "auto": not bound
-    Box(&root, "uiTola", "Tola");           // nor here
-    auto* inner = new QWidget(&root);       // a plain panel is entered
+    Box(&root, "Kilograms");          // no "auto": not bound
+    Box(&root, "uiTola", "Tola");     // nor here
+    auto* inner = new QWidget(&root); // a plain panel is entered
     Box(inner, "Ouncesauto");
     auto* frame = new QFrame(&root);
     auto* inFrame = Box(frame, "Tolaauto");
