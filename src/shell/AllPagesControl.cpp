@@ -6,7 +6,10 @@
 #include "calculator/ICalculatorConnection.h"
 #include "calculator/SimpleCalculator.h"
 #include "pages/AsciiTableControl.h"
+#include "uicontrols/CalculatorExchange.h"
+#include "pages/ColumnStatsControl.h"
 #include "pages/FeedbackFourPanelControl.h"
+#include "pages/HealthPulseCounterControl.h"
 #include "pages/KeyboardFourPanelControls.h"
 #include "pages/LogoControl.h"
 #include "pages/MemoryControls.h"
@@ -78,6 +81,8 @@ QHash<QString, AllPagesControl::Factory>& AllPagesControl::FactoryTable()
         t["uiSource"] = [] { return new Harborlight::UIControls::DisplaySourceCode(); };
         t["uiConversionsAsciiTableAlign"] = [] { return new AsciiTableControl(); };
         t["uiConversionsUnicodeDataAlign"] = [] { return new UnicodeTableControl(); };
+        t["uiColumnStatsAlign"] = [] { return new Statistics::ColumnStatsControl(); };
+        t["uiHealthPulseCounter"] = [] { return new HealthPulseCounterControl(); };
         return t;
     }();
     return table;
@@ -134,7 +139,7 @@ void AllPagesControl::InitAllPages(MainPage* mainPage, SimpleCalculator* simpleC
     savedDice = dice;
     savedLog = log;
     savedMemoryConverter = memoryConverter;
-    savedMemoryButtonHandler = mainPage;
+    savedMemoryButtonHandler = mainPage ? mainPage->Exchange() : nullptr;
     savedSimpleCalculatorSource = mainPage;
     savedShared = mainPage;
     savedAppDetails = mainPage;
