@@ -2,14 +2,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <algorithm>
 #include <QDir>
 #include <QGridLayout>
+#include <QTimer>
 #include <cmath>
 #include <exception>
 
 #include "calculator/ICalculatorConnection.h"
 #include "calculator/SimpleCalculator.h"
-#include "uicontrols/CalculatorExchange.h"
+#include "pages/ResultControl.h"
 #include "platform/ApplicationData.h"
 #include "platform/Cancellation.h"
 #include "platform/NumberFormat.h"
@@ -23,6 +25,7 @@
 #include "shell/ColorDefinitions.h"
 #include "shell/PhysicalKeys.h"
 #include "shell/ShareAndClipboard.h"
+#include "uicontrols/CalculatorExchange.h"
 #include "utilities/CalculatorLog.h"
 
 #include "ui_MainPage.h"
@@ -114,6 +117,9 @@ void MainPage::Construct()
         _uiAppearancePopup1->setObjectName("uiAppearancePopup1");
         _uiAppearancePopup1->setAutoFillBackground(true);
         _uiAppearancePopup1->setVisible(false);
+        for (QAbstractButton* b : findChildren<QAbstractButton*>())
+            if (b->property("click").toString() == "OnAppearance")
+                _uiAppearancePopup1->SetOpener(b);
 
         _MainBackground = new Background(this);
         _dice = nullptr; // the dice games are not built yet
@@ -288,6 +294,10 @@ bool MainPage::eventFilter(QObject* watched, QEvent* event)
 void MainPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // Without a window manager nothing holds the window to its minimum
+    // size; below it texts overlap.
+    if (isWindow() && (width() < minimumWidth() || height() < minimumHeight()))
+        QTimer::singleShot(0, this, [this] { resize(size().expandedTo(minimumSize())); });
     if (ui && _aps)
         _navigation->Current_SizeChanged();
 }
@@ -445,10 +455,28 @@ void MainPage::OnAppearance()
         return;
     }
     _uiAppearancePopup1->adjustSize();
-    const QSize size = _uiAppearancePopup1->size().boundedTo(this->size());
-    _uiAppearancePopup1->setGeometry(width() - size.width(), 0, size.width(), size.height());
+    _uiAppearancePopup1->setGeometry(AppearancePlace(_uiAppearancePopup1->sizeHint()));
     _uiAppearancePopup1->show();
     _uiAppearancePopup1->raise();
+}
+
+// Beside the display when there is room on its right, else below it: the
+// value stays in view while the look changes.
+QRect MainPage::AppearancePlace(const QSize& wanted) const
+{
+    const int gap = 6;
+    const QSize size = wanted.boundedTo(this->size());
+    QRect display;
+    for (ResultControl* r : findChildren<ResultControl*>())
+        if (r->isVisible())
+            display = QRect(r->mapTo(this, QPoint(0, 0)), r->size());
+    if (display.isEmpty())
+        return QRect(QPoint(width() - size.width(), 0), size);
+    if (display.right() + gap + size.width() <= width())
+        return QRect(QPoint(display.right() + gap, display.top()), size);
+    const int x = std::clamp(display.right() + 1 - size.width(), 0, std::max(0, width() - size.width()));
+    const int y = std::min(display.bottom() + gap, std::max(0, height() - size.height()));
+    return QRect(QPoint(x, y), QSize(size.width(), std::min(size.height(), height() - y)));
 }
 
 // --- tool pages: the exchange of values with the calculator ---------------

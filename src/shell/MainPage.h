@@ -188,6 +188,7 @@ private:
     void OnLoaded();
     void OnMainSelected(const QString& old, const QString& value);
     void TellSettingsCannotBeSaved();
+    QRect AppearancePlace(const QSize& wanted) const;
 
     std::unique_ptr<CalculatorLog> _log;
     std::unique_ptr<Ui::MainPage> ui;
