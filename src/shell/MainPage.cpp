@@ -454,6 +454,11 @@ void MainPage::OnAppearance()
         _uiAppearancePopup1->hide();
         return;
     }
+    // A menu that hides the page makes way, so the changes can be watched.
+    if (CurrScreenVisibility() == ScreenVisibilityState::MenuOnly) {
+        _navigation->MakeMenuVisible(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
     _uiAppearancePopup1->adjustSize();
     _uiAppearancePopup1->setGeometry(AppearancePlace(_uiAppearancePopup1->sizeHint()));
     _uiAppearancePopup1->show();

@@ -142,6 +142,19 @@ TEST_F(SmallWindowsTest, TheAppearancePanelLeavesTheValueInViewAndClosesLikeAMen
     }
 }
 
+TEST_F(SmallWindowsTest, InANarrowWindowTheMenuMakesWayForTheAppearancePanel)
+{
+    MainPage* page = NewPage(360, 640);
+    page->OnOpenButtons();
+    ASSERT_EQ(page->CurrScreenVisibility(), MainPage::ScreenVisibilityState::MenuOnly);
+    page->OnAppearance();
+    QApplication::processEvents();
+    EXPECT_EQ(page->CurrScreenVisibility(), MainPage::ScreenVisibilityState::PageOnly);
+    ResultControl* display = Display(page);
+    ASSERT_NE(display, nullptr);
+    EXPECT_FALSE(page->uiAppearancePopup1()->geometry().intersects(InPage(page, display->uiResult())));
+}
+
 TEST_F(SmallWindowsTest, TheAppearanceMenuButtonTogglesThePanel)
 {
     MainPage* page = NewPage(1080, 920);
