@@ -5,11 +5,13 @@
 
 #include "calculator/ICalculatorConnection.h"
 #include "calculator/SimpleCalculator.h"
+#include "pages/AsciiTableControl.h"
 #include "uicontrols/CalculatorExchange.h"
 #include "pages/FeedbackFourPanelControl.h"
 #include "pages/KeyboardFourPanelControls.h"
 #include "pages/LogoControl.h"
 #include "pages/MemoryControls.h"
+#include "pages/UnicodeTableControl.h"
 #include "shell/CalculatorButtonColors.h"
 #include "shell/DisplaySourceCode.h"
 #include "shell/MainPage.h"
@@ -75,6 +77,8 @@ QHash<QString, AllPagesControl::Factory>& AllPagesControl::FactoryTable()
         t["uiMemoryAlign"] = [] { return new MemoryControl(); };
         t["uiFeedback"] = [] { return new FeedbackFourPanelControl(); };
         t["uiSource"] = [] { return new Harborlight::UIControls::DisplaySourceCode(); };
+        t["uiConversionsAsciiTableAlign"] = [] { return new AsciiTableControl(); };
+        t["uiConversionsUnicodeDataAlign"] = [] { return new UnicodeTableControl(); };
         return t;
     }();
     return table;
@@ -340,9 +344,8 @@ void AllPagesControl::UpdateKeyboardDisplays()
 void AllPagesControl::SetStringAsync(const QString& pageName, const QString& partName,
                                      const QString& value)
 {
-    GetOrCreate(pageName);
-    Q_UNUSED(partName);
-    Q_UNUSED(value);
+    if (auto* page = dynamic_cast<ISetStringAsync*>(GetOrCreate(pageName)))
+        page->SetStringAsync(partName, value);
 }
 
 } // namespace Ruvududor
