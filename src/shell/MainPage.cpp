@@ -23,9 +23,9 @@
 #include "shell/AutoPropertySave.h"
 #include "shell/Background.h"
 #include "shell/ColorDefinitions.h"
-#include "shell/PhysicalKeys.h"
 #include "shell/ShareAndClipboard.h"
 #include "uicontrols/CalculatorExchange.h"
+#include "uicontrols/PhysicalKeys.h"
 #include "utilities/CalculatorLog.h"
 
 #include "ui_MainPage.h"

@@ -2,14 +2,15 @@
 // The menu and what it shows: the main and sub selections, the sub-menus,
 // the menu column opening and closing with the window's width, the back
 // request, and the portrait or landscape placing of the pages' panels.
-// Pages and tips navigate through ITipNavigation.
+// Pages and tips navigate through ITipNavigation (uicontrols), without
+// the main page.
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 #include "uicontrols/CommonButtonMeasures.h"
-#include "shell/Tips.h"
+#include "uicontrols/ITipNavigation.h"
 
 class QAbstractButton;
 class QGridLayout;

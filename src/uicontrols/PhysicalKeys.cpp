@@ -1,4 +1,4 @@
-#include "shell/PhysicalKeys.h"
+#include "uicontrols/PhysicalKeys.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
