@@ -5,8 +5,7 @@
 
 namespace Ruvududor {
 
-class ITipNavigation
-{
+class ITipNavigation {
 public:
     virtual ~ITipNavigation() = default;
     // The current main selection (the backing value, not re-chosen for width).
@@ -15,8 +14,7 @@ public:
     virtual void SetSelectMain(const QString& value) = 0;
     virtual void SetSelectSub(const QString& value) = 0;
     // The page host's SetStringAsync: creates the page and hands it a text.
-    virtual void SetPageString(const QString& pageName, const QString& partName,
-                               const QString& value) = 0;
+    virtual void SetPageString(const QString& pageName, const QString& partName, const QString& value) = 0;
 };
 
 } // namespace Ruvududor
