@@ -95,6 +95,8 @@ void DuDuzodProgram::RunLoop(QvRunContext& context, const QList<FullStatementPtr
         if (st && st->Statement) {
             try {
                 st->Statement->RunAsync(context);
+            } catch (const QvRunEnded&) {
+                context.PC = -1; // reported where it happened
             } catch (const std::exception& e) {
                 const QString message = FailureMessage(e);
                 const QString text = st->ToString();

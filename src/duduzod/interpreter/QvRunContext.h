@@ -137,6 +137,8 @@ public:
     static constexpr int MaxCallDepth = 1000;
     // Stack the calls of the outermost run on this thread may use.
     static constexpr std::size_t MaxCallStackBytes = 3 * 1024 * 1024;
+    // Stack a call leaves unused on any thread.
+    static constexpr std::size_t MinStackHeadroomBytes = 512 * 1024;
     // True while the calls of the current run still have stack to spare.
     static bool HasStackToSpare();
 

@@ -4,6 +4,7 @@
 #include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
+#include "utilities/DeferredRelease.h"
 #include "duduzod/library/QvGlobalConnections.h"
 #include "duduzod/statements/Callbacks.h"
 #include "platform/Wait.h"
@@ -27,6 +28,16 @@ If::If(IExpressionPtr expression, IStatementPtr ifstatement, IStatementPtr elses
     if (elsestatement)
         ElseStatements.append(elsestatement);
     CurrParseState = ifstatement ? ParseState::Complete : ParseState::AddingIf;
+}
+
+If::~If()
+{
+    // Nested blocks are a deep tree: torn down without recursion.
+    for (IStatementPtr& statement : Statements)
+        Ruvududor::utilities::DeferredRelease::Release(statement);
+    for (IStatementPtr& statement : ElseStatements)
+        Ruvududor::utilities::DeferredRelease::Release(statement);
+    Ruvududor::utilities::DeferredRelease::Drain();
 }
 
 int If::AddStatement(const IStatementPtr& statement)

@@ -1,0 +1,38 @@
+#include "utilities/DeferredRelease.h"
+
+#include <vector>
+
+namespace Ruvududor::utilities {
+
+namespace {
+struct State {
+    std::vector<std::shared_ptr<void>> pending;
+    bool draining = false;
+};
+
+State& Local()
+{
+    thread_local State state;
+    return state;
+}
+} // namespace
+
+void DeferredRelease::Push(std::shared_ptr<void>&& node) { Local().pending.push_back(std::move(node)); }
+
+void DeferredRelease::Drain()
+{
+    State& state = Local();
+    if (state.draining)
+        return;
+    state.draining = true;
+    while (!state.pending.empty()) {
+        // Dropping a node may push its own children; the loop takes them next.
+        std::shared_ptr<void> node = std::move(state.pending.back());
+        state.pending.pop_back();
+        node.reset();
+    }
+    state.pending.shrink_to_fit();
+    state.draining = false;
+}
+
+} // namespace Ruvududor::utilities
