@@ -89,6 +89,8 @@ public:
     // added to itself). Runs on its own as lists are made; answers the
     // number of lists it emptied.
     static int CollectCycles();
+    // Counts entries a constructor made; enough of them start a collection.
+    static void NoteNewEntries(qsizetype count);
 
 private:
     template <class Better>
