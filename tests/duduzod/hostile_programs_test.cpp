@@ -3,8 +3,9 @@
 // process must live on. The compile and run take place on a thread with a
 // 1 MB stack, so the limits are shown to hold on a small stack too.
 #include "duduzod/compiler/DuDuzodCompiler.h"
+#include "duduzod/interpreter/ErrorLogger.h"
 #include "duduzod/interpreter/QvRunContext.h"
-#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/statements/TextConsole.h"
 #include "platform/NumberFormat.h"
 
@@ -33,6 +34,9 @@ QString RunText(const QString& code)
     compiled.Program->RunAsync(source.Token(), false);
     QStringList lines = console.Lines();
     lines.append(QStringLiteral("=> ") + compiled.Program->GetRunResult().ToString());
+    // The console lives on this thread's stack; nothing may write to it later.
+    connections->DoConsole = nullptr;
+    ErrorLogger::SetExternals(nullptr);
     return lines.join(QLatin1Char('\n'));
 }
 

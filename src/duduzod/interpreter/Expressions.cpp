@@ -7,8 +7,8 @@
 #include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
-#include "duduzod/library/QvGlobalConnections.h"
-#include "utilities/DeferredRelease.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
+#include "platform/DeferredRelease.h"
 
 #include <cmath>
 #include <limits>
@@ -46,9 +46,9 @@ InfixExpression::InfixExpression(IExpressionPtr left, const QString& op, IExpres
 
 InfixExpression::~InfixExpression()
 {
-    Ruvududor::utilities::DeferredRelease::Release(Left);
-    Ruvududor::utilities::DeferredRelease::Release(Right);
-    Ruvududor::utilities::DeferredRelease::Drain();
+    Ruvududor::platform::DeferredRelease::Release(Left);
+    Ruvududor::platform::DeferredRelease::Release(Right);
+    Ruvududor::platform::DeferredRelease::Drain();
 }
 
 QString InfixExpression::ToString() const
@@ -232,9 +232,9 @@ VariableArrayValue::VariableArrayValue(const QString& variableName, const QvArgL
 
 VariableArrayValue::~VariableArrayValue()
 {
-    Ruvududor::utilities::DeferredRelease::Release(Index1);
-    Ruvududor::utilities::DeferredRelease::Release(Index2);
-    Ruvududor::utilities::DeferredRelease::Drain();
+    Ruvududor::platform::DeferredRelease::Release(Index1);
+    Ruvududor::platform::DeferredRelease::Release(Index2);
+    Ruvududor::platform::DeferredRelease::Drain();
 }
 
 QvValue VariableArrayValue::EvalAsync(QvRunContext& context)
@@ -248,8 +248,8 @@ QvValue VariableArrayValue::EvalAsync(QvRunContext& context)
 
 NumericSingleExpression::~NumericSingleExpression()
 {
-    Ruvududor::utilities::DeferredRelease::Release(Right);
-    Ruvududor::utilities::DeferredRelease::Drain();
+    Ruvududor::platform::DeferredRelease::Release(Right);
+    Ruvududor::platform::DeferredRelease::Drain();
 }
 
 QString NumericSingleExpression::ToString() const { return Op + (Right ? Right->ToString() : QString()); }

@@ -5,7 +5,7 @@
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
 #include "duduzod/values/QvValueList.h"
-#include "utilities/DeferredRelease.h"
+#include "platform/DeferredRelease.h"
 
 #include <cmath>
 #include <limits>
@@ -23,8 +23,8 @@ NumericFunction::~NumericFunction()
 {
     // Calls nested in arguments are deep trees: torn down without recursion.
     for (IExpressionPtr& arg : ArgList)
-        Ruvududor::utilities::DeferredRelease::Release(arg);
-    Ruvududor::utilities::DeferredRelease::Drain();
+        Ruvududor::platform::DeferredRelease::Release(arg);
+    Ruvududor::platform::DeferredRelease::Drain();
 }
 
 NumericFunction::Classic NumericFunction::ClassicKind()

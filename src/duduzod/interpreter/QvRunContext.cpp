@@ -5,10 +5,10 @@
 #include "duduzod/interpreter/QvRandom.h"
 #include "duduzod/interpreter/QvRunError.h"
 #include "duduzod/interpreter/RunTracing.h"
-#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/values/QvValue.h"
 #include "duduzod/values/QvValueList.h"
-#include "utilities/StackHeadroom.h"
+#include "platform/StackHeadroom.h"
 
 #include <cmath>
 
@@ -73,7 +73,7 @@ bool QvRunContext::HasStackToSpare()
         return true;
     // Also on a thread with a small stack: what is left must hold the
     // deepest expression and block a call can still run.
-    if (Ruvududor::utilities::StackHeadroom() < MinStackHeadroomBytes)
+    if (Ruvududor::platform::StackHeadroom() < MinStackHeadroomBytes)
         return false;
     const std::uintptr_t here = StackHere();
     // The stack grows downwards on every platform this runs on.

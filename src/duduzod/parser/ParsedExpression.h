@@ -1,7 +1,7 @@
 #pragma once
 #include "duduzod/lexer/Word.h"
 #include "duduzod/parser/ParsedResult.h"
-#include "utilities/DeferredRelease.h"
+#include "platform/DeferredRelease.h"
 
 #include <QList>
 #include <QString>
@@ -41,8 +41,8 @@ public:
     ~ParsedExpressionList() override
     {
         for (ParsedExpressionPtr& item : List)
-            Ruvududor::utilities::DeferredRelease::Release(item);
-        Ruvududor::utilities::DeferredRelease::Drain();
+            Ruvududor::platform::DeferredRelease::Release(item);
+        Ruvududor::platform::DeferredRelease::Drain();
     }
 
     QString ToString() const override;
@@ -117,8 +117,8 @@ public:
         : ParsedExpression(ExpressionType::Parenthesis), Expression(std::move(expression)) {}
     ~ParsedExpressionParenthesis() override
     {
-        Ruvududor::utilities::DeferredRelease::Release(Expression);
-        Ruvududor::utilities::DeferredRelease::Drain();
+        Ruvududor::platform::DeferredRelease::Release(Expression);
+        Ruvududor::platform::DeferredRelease::Drain();
     }
     QString ToString() const override;
 };
@@ -135,9 +135,9 @@ public:
     // Long chains are deep trees: torn down without recursion.
     ~ParsedExpressionBinary() override
     {
-        Ruvududor::utilities::DeferredRelease::Release(Left);
-        Ruvududor::utilities::DeferredRelease::Release(Right);
-        Ruvududor::utilities::DeferredRelease::Drain();
+        Ruvududor::platform::DeferredRelease::Release(Left);
+        Ruvududor::platform::DeferredRelease::Release(Right);
+        Ruvududor::platform::DeferredRelease::Drain();
     }
     QString ToString() const override;
 };
@@ -152,8 +152,8 @@ public:
         : ParsedExpression(ExpressionType::Prefix), Op(op), Right(std::move(right)) {}
     ~ParsedExpressionPrefix() override
     {
-        Ruvududor::utilities::DeferredRelease::Release(Right);
-        Ruvududor::utilities::DeferredRelease::Drain();
+        Ruvududor::platform::DeferredRelease::Release(Right);
+        Ruvududor::platform::DeferredRelease::Drain();
     }
     QString ToString() const override;
 };
@@ -168,8 +168,8 @@ public:
         : ParsedExpression(ExpressionType::Suffix), Left(std::move(left)), Op(op) {}
     ~ParsedExpressionSuffix() override
     {
-        Ruvududor::utilities::DeferredRelease::Release(Left);
-        Ruvududor::utilities::DeferredRelease::Drain();
+        Ruvududor::platform::DeferredRelease::Release(Left);
+        Ruvududor::platform::DeferredRelease::Drain();
     }
     QString ToString() const override;
 };

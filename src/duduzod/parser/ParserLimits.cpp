@@ -1,6 +1,6 @@
 #include "duduzod/parser/ParserLimits.h"
 
-#include "utilities/StackHeadroom.h"
+#include "platform/StackHeadroom.h"
 
 namespace DuDuzod::ParserLimits {
 
@@ -40,7 +40,7 @@ Level::Level(Kind kind) : kind_(kind)
     // A parse started deep down (VAL in a deep FUNCTION call) stops before
     // the thread's stack is used up.
     constexpr std::size_t minHeadroom = 128 * 1024;
-    if (!state.tripped && Ruvududor::utilities::StackHeadroom() < minHeadroom) {
+    if (!state.tripped && Ruvududor::platform::StackHeadroom() < minHeadroom) {
         state.tripped = true;
         ++state.trips;
         state.message = QStringLiteral("expression nested too deeply for the stack that is left");

@@ -4,8 +4,8 @@
 #include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
-#include "utilities/DeferredRelease.h"
-#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
+#include "platform/DeferredRelease.h"
 #include "duduzod/statements/Callbacks.h"
 #include "platform/Wait.h"
 
@@ -34,10 +34,10 @@ If::~If()
 {
     // Nested blocks are a deep tree: torn down without recursion.
     for (IStatementPtr& statement : Statements)
-        Ruvududor::utilities::DeferredRelease::Release(statement);
+        Ruvududor::platform::DeferredRelease::Release(statement);
     for (IStatementPtr& statement : ElseStatements)
-        Ruvududor::utilities::DeferredRelease::Release(statement);
-    Ruvududor::utilities::DeferredRelease::Drain();
+        Ruvududor::platform::DeferredRelease::Release(statement);
+    Ruvududor::platform::DeferredRelease::Drain();
 }
 
 int If::AddStatement(const IStatementPtr& statement)

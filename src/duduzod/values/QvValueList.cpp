@@ -1,7 +1,6 @@
 #include "duduzod/values/QvValueList.h"
 
-#include "duduzod/interpreter/IExpression.h"
-#include "duduzod/interpreter/QvRunError.h"
+#include "duduzod/core/IExpression.h"
 #include "duduzod/values/QvObjectUtilities.h"
 #include "platform/NumberFormat.h"
 
@@ -10,6 +9,7 @@
 #include <QVariantList>
 
 #include <algorithm>
+#include <stdexcept>
 #include <cfloat>
 #include <mutex>
 #include <unordered_map>
@@ -42,9 +42,10 @@ struct ListRegistry {
 // The growth limit DIM keeps, for every path that makes a list longer.
 void RefuseGrowthPast(qint64 size)
 {
-    if (size > DuDuzod::MaxArrayElements)
-        throw DuDuzod::QvRunError(
-            QStringLiteral("an array may hold at most %1 elements").arg(DuDuzod::MaxArrayElements));
+    if (size > DuDuzod::QvValueList::MaxEntries)
+        throw std::length_error(QStringLiteral("an array may hold at most %1 elements")
+                                    .arg(DuDuzod::QvValueList::MaxEntries)
+                                    .toStdString());
 }
 
 bool OnCollectingThread()

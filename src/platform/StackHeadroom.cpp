@@ -1,4 +1,4 @@
-#include "utilities/StackHeadroom.h"
+#include "platform/StackHeadroom.h"
 
 #include <cstdint>
 #include <limits>
@@ -7,7 +7,7 @@
 #include <pthread.h>
 #endif
 
-namespace Ruvududor::utilities {
+namespace Ruvududor::platform {
 
 namespace {
 // The lowest usable address of this thread's stack, 0 when unknown.
@@ -46,4 +46,4 @@ std::size_t StackHeadroom()
     return at - low;
 }
 
-} // namespace Ruvududor::utilities
+} // namespace Ruvududor::platform

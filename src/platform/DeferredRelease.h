@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-namespace Ruvududor::utilities {
+namespace Ruvududor::platform {
 
 // Tears down deep trees of shared nodes without recursion: a node's
 // destructor hands its children here instead of dropping them, and the
@@ -31,4 +31,4 @@ private:
     static void Push(std::shared_ptr<void>&& node);
 };
 
-} // namespace Ruvududor::utilities
+} // namespace Ruvududor::platform

@@ -3,6 +3,8 @@
 // after creating it, and the few shared interfaces the pages talk back
 // through. Pages implement them by plain inheritance; the host finds them
 // with dynamic_cast.
+#include "calculator/IShare.h"
+
 #include <QString>
 
 class QObject;
@@ -16,16 +18,6 @@ namespace Ruvududor {
 class SimpleCalculator;
 class CalculatorLog;
 class Dice;
-
-// Title and text the next share or copy hands out.
-class IShare {
-public:
-    virtual ~IShare() = default;
-    virtual QString ShareTitle() const = 0;
-    virtual void SetShareTitle(const QString& value) = 0;
-    virtual QString ShareString() const = 0;
-    virtual void SetShareString(const QString& value) = 0;
-};
 
 // One-line summary of the calculator state, sent with feedback.
 class IGetAppDetails {

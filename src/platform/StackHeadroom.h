@@ -2,10 +2,10 @@
 
 #include <cstddef>
 
-namespace Ruvududor::utilities {
+namespace Ruvududor::platform {
 
 // Bytes of stack left below the caller on the current thread; a very large
 // number where the thread's stack cannot be found out.
 std::size_t StackHeadroom();
 
-} // namespace Ruvududor::utilities
+} // namespace Ruvududor::platform

@@ -1,4 +1,4 @@
-#include "shell/FourPanel.h"
+#include "uicontrols/FourPanel.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
-#include "utilities/DeferredRelease.h"
+#include "platform/DeferredRelease.h"
 
 #include <vector>
 
-namespace Ruvududor::utilities {
+namespace Ruvududor::platform {
 
 namespace {
 struct State {
@@ -35,4 +35,4 @@ void DeferredRelease::Drain()
     state.draining = false;
 }
 
-} // namespace Ruvududor::utilities
+} // namespace Ruvududor::platform
