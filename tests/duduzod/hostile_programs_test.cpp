@@ -100,6 +100,13 @@ TEST_F(HostilePrograms, EachShapeEndsWithAMessage)
          "s$ = \"1\"\nFOR i = 1 TO 300\ns$ = \"(\" + s$ + \")\"\nNEXT i\nx = VAL(s$)\nPRINT x",
          "VAL error  expression nested too deeply"},
         {"continued lines", Repeat("x = 1 ↵\n", 100000), "line too long"},
+        {"continued lines that fit", "x = 1" + Repeat(" + 1 ↵\n", 20000) + "\nPRINT x", "20001"},
+        {"a chain of lists in lists",
+         "DIM A(1)\nFOR i = 1 TO 200000\nDIM B(1)\nB(1) = A\nA = B\nNEXT i\nDIM A(1)\nDIM B(1)\nPRINT \"freed\"",
+         "freed"},
+        {"the text of a deep chain of long lists",
+         "DIM A(6)\nFOR i = 1 TO 100000\nDIM B(6)\nB(6) = A\nA = B\nNEXT i\nPRINT LEN(STR$(A)) > 0",
+         "1\n=> ["},
     };
     for (const Case& c : cases) {
         QString output;
@@ -135,20 +142,23 @@ TEST_F(HostilePrograms, FailureInFunctionEndsTheRunWhereItHappens)
 }
 
 // A fixed-seed generator of random program text through the lexer, the
-// parsers, the compiler and the run: no input may crash or hang.
+// parsers, the compiler and the run: no input may crash or hang. (No piece
+// jumps back: "GOTO 20" has no line 20, so every run ends by itself.) An
+// input that ever fails here is kept as a program test of its own.
 TEST_F(HostilePrograms, RandomProgramTextNeverCrashes)
 {
     static const char* const pieces[] = {
         "(", ")", "[", "]", ",", "+", "-", "*", "/", "**", "√", "²", "=", "<>", "<", ">=", " AND ", " OR ",
         " NOT ", "1", "2.5", "1E10", "x", "A", "s$", "\"t\"", "LEN ", "CHR$ ", "f(", "VAL(", "Math.Pow(",
         "IF ", " THEN ", " ELSE ", "END IF", "FOR i = 1 TO 3", "NEXT i", "PRINT ", "DIM A(3)", "A.Add(",
-        "FUNCTION f(n)", "RETURN ", "GOSUB 10", "GOTO 10", "10 ", "REM ", "\n", "\n", "↵\n", " ", ":", ";",
+        "FUNCTION f(n)", "RETURN ", "GOSUB 10", "GOTO 20", "10 ", "REM ", "\n", "\n", "↵\n", " ", ":", ";",
         "INPUT ", "DATA 1,2", "READ x", "STOP", "GLOBAL x", "SPC(", "Math.Fft(A)", "A(1) = A", "'", "\"",
+        "STR$ ", "CODE ", "x = ", "s$ = s$ + ", "A.Set(", "END", "PRINT A", "\t", "∞", "≅", "#",
     };
     QRandomGenerator random(20261227);
     int ran = 0;
     OnSmallStack([&] {
-        for (int program = 0; program < 400; ++program) {
+        for (int program = 0; program < 3000; ++program) {
             QString code;
             const int length = 1 + int(random.bounded(60));
             for (int i = 0; i < length; ++i)
@@ -160,5 +170,5 @@ TEST_F(HostilePrograms, RandomProgramTextNeverCrashes)
             ++ran;
         }
     });
-    EXPECT_EQ(ran, 400);
+    EXPECT_EQ(ran, 3000);
 }

@@ -2,6 +2,7 @@
 
 #include "duduzod/core/IExpression.h"
 #include "duduzod/values/QvObjectUtilities.h"
+#include "platform/DeferredRelease.h"
 #include "platform/NumberFormat.h"
 
 #include <QCoreApplication>
@@ -158,9 +159,15 @@ QvValueList::QvValueList(const QString& name, const QStringList& propertyNames)
 
 QvValueList::~QvValueList()
 {
-    auto& registry = Registry();
-    std::lock_guard lock(registry.mutex);
-    registry.lists.erase(this);
+    {
+        auto& registry = Registry();
+        std::lock_guard lock(registry.mutex);
+        registry.lists.erase(this);
+    }
+    // A chain of lists in lists is a deep tree: torn down without recursion.
+    for (QvValuePtr& entry : _data)
+        Ruvududor::platform::DeferredRelease::Release(entry);
+    Ruvududor::platform::DeferredRelease::Drain();
 }
 
 void QvValueList::RegisterName(const QString& name, int index)
