@@ -115,6 +115,33 @@ TEST_F(HostilePrograms, EachShapeEndsWithAMessage)
     }
 }
 
+// Right at the limits a program still compiles and runs, on a small stack.
+TEST_F(HostilePrograms, ShapesAtTheLimitsStillRun)
+{
+    struct Case {
+        const char* name;
+        QString code;
+        const char* result;
+    };
+    const Case cases[] = {
+        // The statement's own expression is the first level.
+        {"parentheses", "x = " + Repeat("(", 199) + "1" + Repeat(")", 199), "=> 1"},
+        {"call arguments", "FUNCTION f(a)\nRETURN a + 1\nx = " + Repeat("f(", 199) + "1" + Repeat(")", 199), "=> 200"},
+        {"signs", "x = " + Repeat("- ", 199) + "1", "=> -1"},
+        {"one-line IFs", Repeat("IF 1 THEN ", 100) + "x = 7", "=> 7"},
+        {"block IFs", Repeat("IF 1 THEN\n", 200) + "x = 8\n" + Repeat("END IF\n", 200), "=> 8"},
+        {"deep expression in deep calls",
+         "FUNCTION f(n)\nIF n > 0 THEN\nRETURN f(n - 1)\nEND IF\nRETURN " + Repeat("(", 150) + "5" + Repeat(")", 150)
+             + "\nx = f(100)",
+         "=> 5"},
+    };
+    for (const Case& c : cases) {
+        QString output;
+        OnSmallStack([&] { output = RunText(c.code); });
+        EXPECT_EQ(output, QString::fromUtf8(c.result)) << c.name;
+    }
+}
+
 TEST_F(HostilePrograms, DeepBlockThatNeverRunsIsTornDown)
 {
     const QString code = Repeat("IF 0 THEN\n", 175000) + "x = 1\n" + Repeat("END IF\n", 175000);
