@@ -1,7 +1,8 @@
 // Programs a hostile user might write: each shape far past the depth or
 // length that once broke the process must end with a message, and the
 // process must live on. The compile and run take place on a thread with a
-// 1 MB stack, so the limits are shown to hold on a small stack too.
+// 1 MB stack (more in checked builds), so the limits are shown to hold on a
+// small stack too.
 #include "duduzod/compiler/DuDuzodCompiler.h"
 #include "duduzod/interpreter/ErrorLogger.h"
 #include "duduzod/interpreter/QvRunContext.h"
@@ -40,8 +41,14 @@ QString RunText(const QString& code)
     return lines.join(QLatin1Char('\n'));
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t SmallStack = 4 * 1024 * 1024; // checked builds have far larger frames
+#else
+constexpr std::size_t SmallStack = 1024 * 1024;
+#endif
+
 // Runs work on a thread of its own with the given stack.
-void OnSmallStack(const std::function<void()>& work, std::size_t stackBytes = 1024 * 1024)
+void OnSmallStack(const std::function<void()>& work, std::size_t stackBytes = SmallStack)
 {
     pthread_attr_t attr;
     pthread_attr_init(&attr);
