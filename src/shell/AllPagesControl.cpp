@@ -7,7 +7,9 @@
 #include "calculator/SimpleCalculator.h"
 #include "pages/AsciiTableControl.h"
 #include "uicontrols/CalculatorExchange.h"
+#include "pages/ColumnStatsControl.h"
 #include "pages/FeedbackFourPanelControl.h"
+#include "pages/HealthPulseCounterControl.h"
 #include "pages/KeyboardFourPanelControls.h"
 #include "pages/LogoControl.h"
 #include "pages/MemoryControls.h"
@@ -79,6 +81,8 @@ QHash<QString, AllPagesControl::Factory>& AllPagesControl::FactoryTable()
         t["uiSource"] = [] { return new Harborlight::UIControls::DisplaySourceCode(); };
         t["uiConversionsAsciiTableAlign"] = [] { return new AsciiTableControl(); };
         t["uiConversionsUnicodeDataAlign"] = [] { return new UnicodeTableControl(); };
+        t["uiColumnStatsAlign"] = [] { return new Statistics::ColumnStatsControl(); };
+        t["uiHealthPulseCounter"] = [] { return new HealthPulseCounterControl(); };
         return t;
     }();
     return table;

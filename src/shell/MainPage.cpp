@@ -23,6 +23,8 @@
 #include "shell/ColorDefinitions.h"
 #include "shell/PhysicalKeys.h"
 #include "shell/ShareAndClipboard.h"
+#include "statistics/GraphGeometry.h"
+#include "statistics/StatisticsClassical.h"
 #include "utilities/CalculatorLog.h"
 
 #include "ui_MainPage.h"
@@ -199,6 +201,10 @@ int MainPage::StartupSelfTests()
     int nError = 0;
     nError += ColorPicker::TestOpacityConversion();
     nError += SimpleCalculator::TestDoubleToEngineering();
+    nError += Statistics::StatisticsClassical::TestA();
+    nError += Statistics::StatisticsIQR::Test_Interpolate();
+    nError += Statistics::StatisticsIQR::Test_IQR();
+    nError += Statistics::DrawRange::Test();
     return nError;
 }
 
@@ -430,10 +436,22 @@ void MainPage::SetMessageValue(const QString& value)
     NotifyPropertyChanged("MessageValue");
 }
 
-void MainPage::OnStopProgram()
+void MainPage::OnStopProgram() { _stopProgramSources.OnStopProgram(); }
+
+void MainPage::ShowStopProgram(bool visible)
 {
-    if (_stopProgramCancellationTokenSource)
-        _stopProgramCancellationTokenSource->Cancel();
+    if (ui && ui->uiStopProgram)
+        ui->uiStopProgram->setVisible(visible);
+}
+
+void MainPage::SetStopProgramVisibility(DuDuzod::Visibility visibility)
+{
+    _stopProgramSources.SetStopProgramVisibility(visibility);
+}
+
+void MainPage::SetStopProgramCancellationTokenSource(platform::CancellationTokenSource* source)
+{
+    _stopProgramSources.SetStopProgramCancellationTokenSource(source);
 }
 
 void MainPage::OnAppearance()
