@@ -1,4 +1,5 @@
 FUNCTION f(n)
+IF n > 50 THEN DIM Z(20000000)
 IF f(n + 1) > 0 THEN PRINT "then"
 PRINT "level"
 RETURN 1
