@@ -31,7 +31,10 @@ struct Shape {
     QString (*code)();
 };
 
-QString Repeat(const char* text, int count) { return QString::fromUtf8(text).repeated(count); }
+QString Repeat(const char* text, int count)
+{
+    return QString::fromUtf8(text).repeated(count);
+}
 
 const Shape shapes[] = {
     {"cycle-loop", [] { return QStringLiteral("FOR i = 1 TO 2000\nDIM A(10000)\nA.Add(A)\nNEXT i\n"); }},

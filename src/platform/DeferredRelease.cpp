@@ -17,7 +17,10 @@ State& Local()
 }
 } // namespace
 
-void DeferredRelease::Push(std::shared_ptr<void>&& node) { Local().pending.push_back(std::move(node)); }
+void DeferredRelease::Push(std::shared_ptr<void>&& node)
+{
+    Local().pending.push_back(std::move(node));
+}
 
 void DeferredRelease::Drain()
 {

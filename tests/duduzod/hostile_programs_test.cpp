@@ -20,7 +20,10 @@ using namespace DuDuzod;
 
 namespace {
 
-QString Repeat(const char* text, int count) { return QString::fromUtf8(text).repeated(count); }
+QString Repeat(const char* text, int count)
+{
+    return QString::fromUtf8(text).repeated(count);
+}
 
 // Console lines and the result, as the program runner shows them.
 QString RunText(const QString& code)
@@ -101,10 +104,9 @@ TEST_F(HostilePrograms, EachShapeEndsWithAMessage)
         {"a long sum", sum, "90001"},
         {"a long power chain", power, "=> 1"},
         {"a 1 MB line", "x = 1" + Repeat("+1", 500000), "line too long"},
-        {"a long sum made by VAL",
-         "s$ = \"1\"\nFOR i = 1 TO 18\ns$ = s$ + \"+\" + s$\nNEXT i\nx = VAL(s$)\nPRINT x", "VAL error  line too long"},
-        {"a deep text for VAL",
-         "s$ = \"1\"\nFOR i = 1 TO 300\ns$ = \"(\" + s$ + \")\"\nNEXT i\nx = VAL(s$)\nPRINT x",
+        {"a long sum made by VAL", "s$ = \"1\"\nFOR i = 1 TO 18\ns$ = s$ + \"+\" + s$\nNEXT i\nx = VAL(s$)\nPRINT x",
+         "VAL error  line too long"},
+        {"a deep text for VAL", "s$ = \"1\"\nFOR i = 1 TO 300\ns$ = \"(\" + s$ + \")\"\nNEXT i\nx = VAL(s$)\nPRINT x",
          "VAL error  expression nested too deeply"},
         {"continued lines", Repeat("x = 1 ↵\n", 100000), "line too long"},
         {"continued lines that fit", "x = 1" + Repeat(" + 1 ↵\n", 20000) + "\nPRINT x", "20001"},
@@ -112,8 +114,7 @@ TEST_F(HostilePrograms, EachShapeEndsWithAMessage)
          "DIM A(1)\nFOR i = 1 TO 200000\nDIM B(1)\nB(1) = A\nA = B\nNEXT i\nDIM A(1)\nDIM B(1)\nPRINT \"freed\"",
          "freed"},
         {"the text of a deep chain of long lists",
-         "DIM A(6)\nFOR i = 1 TO 100000\nDIM B(6)\nB(6) = A\nA = B\nNEXT i\nPRINT LEN(STR$(A)) > 0",
-         "1\n=> ["},
+         "DIM A(6)\nFOR i = 1 TO 100000\nDIM B(6)\nB(6) = A\nA = B\nNEXT i\nPRINT LEN(STR$(A)) > 0", "1\n=> ["},
     };
     for (const Case& c : cases) {
         QString output;
@@ -138,8 +139,8 @@ TEST_F(HostilePrograms, ShapesAtTheLimitsStillRun)
         {"one-line IFs", Repeat("IF 1 THEN ", 100) + "x = 7", "=> 7"},
         {"block IFs", Repeat("IF 1 THEN\n", 200) + "x = 8\n" + Repeat("END IF\n", 200), "=> 8"},
         {"deep expression in deep calls",
-         "FUNCTION f(n)\nIF n > 0 THEN\nRETURN f(n - 1)\nEND IF\nRETURN " + Repeat("(", 150) + "5" + Repeat(")", 150)
-             + "\nx = f(100)",
+         "FUNCTION f(n)\nIF n > 0 THEN\nRETURN f(n - 1)\nEND IF\nRETURN " + Repeat("(", 150) + "5" + Repeat(")", 150) +
+             "\nx = f(100)",
          "=> 5"},
     };
     for (const Case& c : cases) {
@@ -154,7 +155,8 @@ TEST_F(HostilePrograms, DeepBlockThatNeverRunsIsTornDown)
     const QString code = Repeat("IF 0 THEN\n", 175000) + "x = 1\n" + Repeat("END IF\n", 175000);
     QString output;
     OnSmallStack([&] { output = RunText(code); });
-    EXPECT_TRUE(output.startsWith(QStringLiteral("ERROR: line 201 error IF blocks nested too deeply"))) << output.left(300).toStdString();
+    EXPECT_TRUE(output.startsWith(QStringLiteral("ERROR: line 201 error IF blocks nested too deeply")))
+        << output.left(300).toStdString();
 }
 
 TEST_F(HostilePrograms, FailureInFunctionEndsTheRunWhereItHappens)
@@ -182,12 +184,79 @@ TEST_F(HostilePrograms, FailureInFunctionEndsTheRunWhereItHappens)
 TEST_F(HostilePrograms, RandomProgramTextNeverCrashes)
 {
     static const char* const pieces[] = {
-        "(", ")", "[", "]", ",", "+", "-", "*", "/", "**", "√", "²", "=", "<>", "<", ">=", " AND ", " OR ",
-        " NOT ", "1", "2.5", "1E10", "x", "A", "s$", "\"t\"", "LEN ", "CHR$ ", "f(", "VAL(", "Math.Pow(",
-        "IF ", " THEN ", " ELSE ", "END IF", "FOR i = 1 TO 3", "NEXT i", "PRINT ", "DIM A(3)", "A.Add(",
-        "FUNCTION f(n)", "RETURN ", "GOSUB 10", "GOTO 20", "10 ", "REM ", "\n", "\n", "↵\n", " ", ":", ";",
-        "INPUT ", "DATA 1,2", "READ x", "STOP", "GLOBAL x", "SPC(", "Math.Fft(A)", "A(1) = A", "'", "\"",
-        "STR$ ", "CODE ", "x = ", "s$ = s$ + ", "A.Set(", "END", "PRINT A", "\t", "∞", "≅", "#",
+        "(",
+        ")",
+        "[",
+        "]",
+        ",",
+        "+",
+        "-",
+        "*",
+        "/",
+        "**",
+        "√",
+        "²",
+        "=",
+        "<>",
+        "<",
+        ">=",
+        " AND ",
+        " OR ",
+        " NOT ",
+        "1",
+        "2.5",
+        "1E10",
+        "x",
+        "A",
+        "s$",
+        "\"t\"",
+        "LEN ",
+        "CHR$ ",
+        "f(",
+        "VAL(",
+        "Math.Pow(",
+        "IF ",
+        " THEN ",
+        " ELSE ",
+        "END IF",
+        "FOR i = 1 TO 3",
+        "NEXT i",
+        "PRINT ",
+        "DIM A(3)",
+        "A.Add(",
+        "FUNCTION f(n)",
+        "RETURN ",
+        "GOSUB 10",
+        "GOTO 20",
+        "10 ",
+        "REM ",
+        "\n",
+        "\n",
+        "↵\n",
+        " ",
+        ":",
+        ";",
+        "INPUT ",
+        "DATA 1,2",
+        "READ x",
+        "STOP",
+        "GLOBAL x",
+        "SPC(",
+        "Math.Fft(A)",
+        "A(1) = A",
+        "'",
+        "\"",
+        "STR$ ",
+        "CODE ",
+        "x = ",
+        "s$ = s$ + ",
+        "A.Set(",
+        "END",
+        "PRINT A",
+        "\t",
+        "∞",
+        "≅",
+        "#",
     };
     QRandomGenerator random(20261227);
     int ran = 0;

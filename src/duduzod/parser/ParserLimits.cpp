@@ -56,8 +56,14 @@ Level::~Level()
         state.tripped = false;
 }
 
-int Trips() { return Local().trips; }
+int Trips()
+{
+    return Local().trips;
+}
 
-QString TripMessage() { return Local().message; }
+QString TripMessage()
+{
+    return Local().message;
+}
 
 } // namespace DuDuzod::ParserLimits
