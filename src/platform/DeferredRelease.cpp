@@ -34,7 +34,9 @@ void DeferredRelease::Drain()
         state.pending.pop_back();
         node.reset();
     }
-    state.pending.shrink_to_fit();
+    // A big teardown gives its room back; a small one keeps it for the next.
+    if (state.pending.capacity() > 4096)
+        state.pending.shrink_to_fit();
     state.draining = false;
 }
 
