@@ -9,6 +9,7 @@
 
 #include "calculator/ICalculatorConnection.h"
 #include "calculator/SimpleCalculator.h"
+#include "pages/Dice.h"
 #include "uicontrols/CalculatorExchange.h"
 #include "platform/ApplicationData.h"
 #include "platform/Cancellation.h"
@@ -118,7 +119,7 @@ void MainPage::Construct()
         _uiAppearancePopup1->setVisible(false);
 
         _MainBackground = new Background(this);
-        _dice = nullptr; // the dice games are not built yet
+        _dice = new Dice(Log, nullptr, this); // the one roller of every game page
 
         Log->WriteWithTime("MainPage: doing: make solvers\r\n");
         Log->WriteWithTime("MainPage: doing: orientation\r\n");
