@@ -215,3 +215,41 @@ TEST(MmlNotePlayer, OneMakingOfTheSynthesizerServesEveryRequest)
     EXPECT_EQ(sent.mid(4), (QStringList{"on 62 75", "off 62 75", "on 64 75", "off 64 75", "off 60 75", "program 0"}));
     EXPECT_EQ(makings.load(), 1);
 }
+
+TEST(MmlNotePlayer, WithoutSoundTheRunKeepsTimeQueuesCallbacksAndWarnsOncePerRun)
+{
+    Rig rig(false);
+    Chimewell::MidiSynth::SetMaker([](QString* reason) {
+        *reason = QStringLiteral("no audio device");
+        return nullptr;
+    });
+    Testing::RecordingConsole console;
+    auto connections = std::make_shared<QvGlobalConnections>();
+    connections->DoConsole = &console;
+    auto context = std::make_shared<QvRunContext>(connections);
+    auto run = std::make_unique<CancellationTokenSource>();
+    context->SetCt(run->Token());
+    rig.player->SetFunction(context.get(), QStringLiteral("N"));
+
+    rig.player->SetRunContext(*context, QStringLiteral("PLAY"));
+    rig.player->AddMmlString(QStringLiteral("C"));
+    ASSERT_TRUE(Ruvududor::platform::WaitUntil([&] { return rig.scheduler->Pending() > 0; }, {}, 5000));
+    rig.player->SetRunContext(*context, QStringLiteral("PLAY"));
+    rig.player->AddMmlString(QStringLiteral("O10 C O4 MS D"));
+    rig.scheduler->RunAll();
+    EXPECT_EQ(rig.log, (QStringList{"wait 350", "wait 50", "wait 300", "wait 100"}));
+    EXPECT_EQ(TakeCalls(*context, QStringLiteral("N")).size(), 3);
+    const QString warning = QStringLiteral("Warning: PLAY: no audio device, the music is not heard");
+    EXPECT_EQ(console.Lines, QStringList{warning});
+    EXPECT_EQ(Chimewell::MidiSynth::FailureReason(), QStringLiteral("no audio device"));
+
+    // The next run hears of it again.
+    run->Cancel();
+    run = std::make_unique<CancellationTokenSource>();
+    context->SetCt(run->Token());
+    rig.player->SetRunContext(*context, QStringLiteral("BEEP"));
+    rig.player->AddMmlString(QStringLiteral("T240 I81 O4 C4"));
+    rig.scheduler->RunAll();
+    EXPECT_EQ(console.Lines,
+              (QStringList{warning, QStringLiteral("Warning: BEEP: no audio device, the music is not heard")}));
+}
