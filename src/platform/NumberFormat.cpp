@@ -91,13 +91,16 @@ Culture Culture::Current()
 {
     QMutexLocker lock(&CultureMutex());
     auto& pinned = PinnedCulture();
-    if (!pinned) {
-        // A system without a language (LANG=C, POSIX) gets US English rather
-        // than the invariant culture, so that infinities show as the symbol.
-        QLocale system = QLocale::system();
-        pinned = system.language() == QLocale::C ? EnUS() : FromLocale(system);
-    }
+    if (!pinned)
+        pinned = ForSystem(QLocale::system());
     return *pinned;
+}
+
+Culture Culture::ForSystem(const QLocale& system)
+{
+    // A system without a language (LANG=C, POSIX) gets US English rather
+    // than the invariant culture, so that infinities show as the symbol.
+    return system.language() == QLocale::C ? EnUS() : FromLocale(system);
 }
 
 void Culture::SetCurrent(const Culture& culture)

@@ -34,6 +34,8 @@ public:
     static Culture Current();
     static void SetCurrent(const Culture& culture); // tests pin the user's culture
     static void ResetCurrent(); // back to QLocale::system()
+    // The culture of a system locale: the locale's own, US English for C.
+    static Culture ForSystem(const QLocale& system);
 
     bool IsInvariant() const { return Name.isEmpty(); }
 
