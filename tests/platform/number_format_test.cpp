@@ -107,7 +107,7 @@ TEST(NumberFormat, CalculatorStandardPattern)
         {0, p4, "0", "0", "0"},
         {kNaN, p4, "NaN", "NaN", "NaN"},
         {-kInf, p4, "-Infinity", "-∞", "-∞"},
-        // A negative value that rounds to zero keeps its sign, as the original does.
+        // A negative value that rounds to zero keeps its sign.
         {-0.00001, p4, "-0", "-0", "-0"},
     });
 }
