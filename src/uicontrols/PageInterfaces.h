@@ -86,6 +86,14 @@ public:
     virtual void Initialize(IShare* share) = 0;
 };
 
+// A page that can be handed a text for one of its parts (a search text, a
+// program); the page host forwards its SetStringAsync to it.
+class ISetStringAsync {
+public:
+    virtual ~ISetStringAsync() = default;
+    virtual void SetStringAsync(const QString& partName, const QString& value) = 0;
+};
+
 class IInitializeAppDetails {
 public:
     virtual ~IInitializeAppDetails() = default;
