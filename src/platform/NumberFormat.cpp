@@ -91,13 +91,16 @@ Culture Culture::Current()
 {
     QMutexLocker lock(&CultureMutex());
     auto& pinned = PinnedCulture();
-    if (!pinned) {
-        // A system without a language (LANG=C, POSIX) gets US English rather
-        // than the invariant culture, so that infinities show as the symbol.
-        QLocale system = QLocale::system();
-        pinned = system.language() == QLocale::C ? EnUS() : FromLocale(system);
-    }
+    if (!pinned)
+        pinned = ForSystem(QLocale::system());
     return *pinned;
+}
+
+Culture Culture::ForSystem(const QLocale& system)
+{
+    // A system without a language (LANG=C, POSIX) gets US English rather
+    // than the invariant culture, so that infinities show as the symbol.
+    return system.language() == QLocale::C ? EnUS() : FromLocale(system);
 }
 
 void Culture::SetCurrent(const Culture& culture)
@@ -1108,7 +1111,7 @@ struct ParsedNumber
     bool negative = false;
 };
 
-// The original's number grammar: [ws][sign|(][digits, group separators]
+// The number grammar: [ws][sign|(][digits, group separators]
 // [.digits][e[sign]digits][ws][sign][)][ws].
 bool ParseNumberText(QStringView text, NumberStyles styles, const Culture& info, ParsedNumber& out)
 {
@@ -1306,7 +1309,7 @@ std::optional<double> SpecialSymbol(QStringView text, NumberStyles styles, const
 std::optional<double> NumberFormat::TryParseDouble(QStringView text, NumberStyles styles, const Culture& culture)
 {
     if (HasStyle(styles, NumberStyles::AllowHexSpecifier))
-        return std::nullopt; // the original refuses hex for floating point
+        return std::nullopt; // hex is for integers only, never for a double
     ParsedNumber n;
     if (!ParseNumberText(text, styles, culture, n))
         return SpecialSymbol(text, styles, culture);
@@ -1319,7 +1322,7 @@ std::optional<double> NumberFormat::TryParseDouble(QStringView text, NumberStyle
     double value = 0;
     auto r = std::from_chars(canonical.constData(), canonical.constData() + canonical.size(), value);
     if (r.ec == std::errc::result_out_of_range) {
-        // Too large is infinity, too small is zero, as the original reads them.
+        // Too large reads as infinity, too small as zero, never as an error.
         int firstNonZero = 0;
         while (firstNonZero < n.digits.size() && n.digits[firstNonZero] == '0')
             ++firstNonZero;

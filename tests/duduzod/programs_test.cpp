@@ -1,4 +1,4 @@
-// Conformance: every NAME.bas of the program folder runs with a text console
+// Program tests: every NAME.bas of the program folder runs with a text console
 // and must give NAME.expected: the console text, then "=> " and the result.
 // An optional NAME.input holds INPUT answers, one per line.
 #include "duduzod/compiler/DuDuzodCompiler.h"
@@ -56,7 +56,7 @@ QString RunProgram(const QString& code, const QStringList& answers)
 
 } // namespace
 
-TEST(duduzod_programs, AllPrograms)
+TEST(ProgramTests, EveryProgramGivesItsExpectedRun)
 {
     Ruvududor::platform::Culture::SetCurrent(Ruvududor::platform::Culture::EnUS());
     auto speech = std::make_shared<Ruvududor::platform::RecordingSpeechSynth>();

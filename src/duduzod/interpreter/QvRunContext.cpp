@@ -47,7 +47,8 @@ QvValue CallElementMethod(QvRunContext& context, const IObjectValuePtr& object, 
 namespace {
 thread_local std::uintptr_t stackBase = 0;
 
-std::uintptr_t StackHere()
+// The caller's depth on the stack: this call's frame, never inlined.
+[[gnu::noinline]] std::uintptr_t StackHere()
 {
     return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
 }
