@@ -138,6 +138,12 @@ QvValue VariableValue::EvalAsync(QvRunContext& context)
         classifiedFor_ = VariableName.constData();
         plain_ = !VariableName.contains(QLatin1Char('.')) && VariableName != QStringLiteral("PI")
                  && VariableName != QStringLiteral("RND") && VariableName != QStringLiteral("INKEY$");
+        ref_ = {};
+    }
+    if (plain_ && !context.HasGlobals()) {
+        // An unset name reads as 0 without a value object made for it.
+        const QvValuePtr* entry = context.LocalEntry(ref_, VariableName);
+        return entry ? **entry : QvValue(0.0);
     }
     return plain_ ? *context.ReadPlainName(VariableName) : *context.ReadName(VariableName);
 }

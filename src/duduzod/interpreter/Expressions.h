@@ -2,6 +2,7 @@
 
 #include "duduzod/interpreter/IExpression.h"
 #include "duduzod/interpreter/PrintSpaceType.h"
+#include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/values/QvValue.h"
 
 #include <optional>
@@ -42,6 +43,7 @@ private:
     // once per name text.
     const QChar* classifiedFor_ = nullptr;
     bool plain_ = false;
+    QvNameRef ref_;
 };
 
 // An element of an array, list or text, or a property of a registered object.

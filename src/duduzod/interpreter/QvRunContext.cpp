@@ -9,6 +9,7 @@
 #include "duduzod/values/QvValue.h"
 #include "duduzod/values/QvValueList.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace DuDuzod {
@@ -77,8 +78,43 @@ bool QvRunContext::HasStackToSpare()
 }
 
 QvRunContext::QvRunContext(std::shared_ptr<QvGlobalConnections> externals)
-    : ProgramRunContext(std::make_shared<QvProgramRunContext>()), ExternalConnections(std::move(externals))
+    : ProgramRunContext(std::make_shared<QvProgramRunContext>()), ExternalConnections(std::move(externals)),
+      names_(std::make_shared<QvNameTable>())
 {
+}
+
+namespace {
+std::atomic<quint64> nameTableSerial{0};
+}
+
+QvNameTable::QvNameTable() : Serial(++nameTableSerial) {}
+
+int QvNameTable::Intern(const QString& name)
+{
+    const auto it = ids_.constFind(name);
+    if (it != ids_.cend())
+        return it.value();
+    const int id = static_cast<int>(ids_.size());
+    ids_.insert(name, id);
+    return id;
+}
+
+void QvRunContext::ResolveName(QvNameRef& ref, const QString& name)
+{
+    if (!names_) {
+        names_ = std::make_shared<QvNameTable>();
+        slots_.clear();
+    }
+    ref.Table = names_->Serial;
+    ref.Id = names_->Intern(name);
+}
+
+void QvRunContext::FillSlot(NameSlot& slot, const QString& name)
+{
+    const QvValueTable& values = Values;
+    const auto it = values.constFind(name);
+    slot.Entry = it != values.cend() && it.value() ? &it.value() : nullptr;
+    slot.Epoch = values.Epoch();
 }
 
 QvRunContext::~QvRunContext() = default;
@@ -158,6 +194,10 @@ void QvRunContext::CopyParentData(QvRunContext& context)
     ProgramRunContext = context.ProgramRunContext;
     ExternalConnections = context.ExternalConnections;
     Parent = &context;
+    if (names_ != context.names_) {
+        names_ = context.names_;
+        slots_.clear();
+    }
 }
 
 Ruvududor::platform::CancellationToken QvRunContext::ct() const
@@ -385,8 +425,8 @@ void QvRunContext::Set(const QString& name, bool isPotentialGlobal, double value
     if (dot < 0) {
         QvRunContext* where = this;
         for (;;) {
-            const auto it = where->Values.find(name);
-            if (it != where->Values.end() && it.value()) {
+            const auto it = where->Values.constFind(name);
+            if (it != where->Values.cend() && it.value()) {
                 // In place: every holder of this value object sees the change.
                 if (it.value()->CurrentType() != QvValue::ValueType::IsObject)
                     it.value()->SetAsDouble(value);

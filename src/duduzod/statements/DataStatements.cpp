@@ -38,6 +38,27 @@ Let::Let(const std::shared_ptr<VariableArrayValue>& variable, IExpressionPtr exp
 
 void Let::RunAsync(QvRunContext& context)
 {
+    if (classifiedFor_ != Variable.constData()) {
+        classifiedFor_ = Variable.constData();
+        plain_ = !Variable.isEmpty() && !Variable.contains(QLatin1Char('.'));
+        ref_ = {};
+    }
+    if (plain_ && !Index1 && !context.HasGlobals()) {
+        QvValue value = Expression ? Expression->EvalAsync(context) : QvValue();
+        // The value object is written in place when nothing else holds it,
+        // which no one can tell from storing a new one.
+        const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
+        if (entry && context.MayWriteInPlace(*entry)) {
+            **entry = value;
+            if (context.LastAssignment.get() != entry->get())
+                context.LastAssignment = *entry;
+            return;
+        }
+        auto right = std::make_shared<QvValue>(std::move(value));
+        context.Set(Variable, false, right);
+        context.LastAssignment = right;
+        return;
+    }
     auto right = std::make_shared<QvValue>(Expression ? Expression->EvalAsync(context) : QvValue());
     if (!Variable.isEmpty()) {
         if (Index1) {

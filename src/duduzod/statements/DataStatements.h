@@ -32,6 +32,12 @@ public:
     IExpressionPtr Expression;
     void RunAsync(QvRunContext& context) override;
     QString ToString() const override;
+
+private:
+    // Whether Variable is a plain name, worked out once per name text.
+    const QChar* classifiedFor_ = nullptr;
+    bool plain_ = false;
+    QvNameRef ref_;
 };
 
 class Read : public IStatement {

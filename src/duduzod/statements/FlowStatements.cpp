@@ -154,8 +154,44 @@ void For::RunAsync(QvRunContext& context)
     context.Set(Variable, from);
 }
 
+const QvValuePtr* For::PlainEntry(QvRunContext& context)
+{
+    if (classifiedFor_ != Variable.constData()) {
+        classifiedFor_ = Variable.constData();
+        plain_ = !Variable.isEmpty() && !Variable.contains(QLatin1Char('.'));
+        ref_ = {};
+    }
+    if (!plain_ || context.HasGlobals())
+        return nullptr;
+    const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
+    return entry && (*entry)->CurrentType() != QvValue::ValueType::IsObject ? entry : nullptr;
+}
+
 bool For::UpdateVariableAsync(QvRunContext& context)
 {
+    if (const QvValuePtr* entry = PlainEntry(context)) {
+        // The common case without a look-up by name: a number variable of
+        // this context, stepped in place.
+        double current = (*entry)->AsDouble();
+        CurrValue = QvValue(current);
+        const double step = Step ? Step->EvalAsync(context).AsDouble() : NaN;
+        current = step + current;
+        CurrValue = QvValue(current);
+        // The step may have run code that changed the variables.
+        if (const QvValuePtr* again = PlainEntry(context))
+            (*again)->SetAsDouble(current);
+        else
+            context.Set(Variable, current);
+        const QvValue limitValue = To ? To->EvalAsync(context) : QvValue(NaN);
+        if (limitValue.CurrentType() == QvValue::ValueType::IsError)
+            return false;
+        const double limit = limitValue.AsDouble();
+        if (step > 0)
+            return limit >= current;
+        if (step < 0)
+            return current >= limit;
+        return false;
+    }
     const QvValuePtr currentValue = context.GetValue(Variable, NaN);
     double current = currentValue ? currentValue->AsDouble() : NaN;
     CurrValue = QvValue(current);

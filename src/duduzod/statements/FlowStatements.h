@@ -5,6 +5,7 @@
 #include "duduzod/interpreter/Function.h"
 #include "duduzod/interpreter/IExpression.h"
 #include "duduzod/interpreter/IStatement.h"
+#include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/values/QvValue.h"
 
 #include <QList>
@@ -85,6 +86,13 @@ public:
     bool UpdateVariableAsync(QvRunContext& context);
     void RunAsync(QvRunContext& context) override;
     QString ToString() const override { return QStringLiteral("FOR ") + Variable; }
+
+private:
+    // The variable's entry when it is a plain name set in this context, else null.
+    const QvValuePtr* PlainEntry(QvRunContext& context);
+    const QChar* classifiedFor_ = nullptr;
+    bool plain_ = false;
+    QvNameRef ref_;
 };
 
 // The FOR a NEXT continues, and the statement list the FOR stands in.
