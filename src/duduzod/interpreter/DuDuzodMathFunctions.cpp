@@ -21,7 +21,7 @@ double Num(QvRunContext& c, const QvArgList& a, qsizetype i)
 {
     if (i >= a.size() || !a.at(i))
         return NaN;
-    return a.at(i)->EvalAsync(c).AsDouble();
+    return a.at(i)->EvalDouble(c);
 }
 
 // Argument 0 through a one-number formula.

@@ -19,14 +19,22 @@ public:
     QString Op;
     IExpressionPtr Right;
     // Operands of the latest evaluation; no right one after AND or OR.
+    // Kept only when KeepOperands is set (ASSERT shows them).
     std::optional<QvValue> CalculatedLeft;
     std::optional<QvValue> CalculatedRight;
+    bool KeepOperands = false;
 
     QvValue EvalAsync(QvRunContext& context) override;
+    bool EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full) override;
+    double EvalDouble(QvRunContext& context) override;
     QString ToString() const override;
 
 private:
     enum class Kind { And, Or, Add, Sub, Mul, Div, Pow, Eq, Ne, Lt, Gt, Le, Ge, Approx, NotApprox, Unknown };
+    // The operation when the left operand is the number a.
+    double WithNumber(QvRunContext& context, double a);
+    // The general operation on any left operand.
+    QvValue WithValue(QvRunContext& context, const QvValue& left);
     Kind kind_;
 };
 
@@ -36,9 +44,18 @@ public:
     explicit VariableValue(const QString& variableName) : VariableName(variableName) {}
     QString VariableName;
     QvValue EvalAsync(QvRunContext& context) override;
+    bool EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full) override;
+    double EvalDouble(QvRunContext& context) override;
     QString ToString() const override { return VariableName; }
 
 private:
+    bool IsPlain()
+    {
+        if (classifiedFor_ != VariableName.constData()) [[unlikely]]
+            Classify();
+        return plain_;
+    }
+    void Classify();
     // Whether the name needs the full read (special or dotted), worked out
     // once per name text.
     const QChar* classifiedFor_ = nullptr;

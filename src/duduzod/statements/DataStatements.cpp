@@ -211,6 +211,8 @@ void AssertExpression::RunAsync(QvRunContext& context)
     if (!Expression)
         throw QvRunError(QStringLiteral("ASSERT needs a comparison to test"));
     TestRunner* runner = context.ProgramRunContext->CurrTestRunner;
+    // The failure text shows both operands.
+    Expression->KeepOperands = true;
     const double v = Expression->EvalAsync(context).AsDouble();
     QString where;
     if (runner && RunnerName)

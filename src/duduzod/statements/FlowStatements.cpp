@@ -173,10 +173,10 @@ bool For::UpdateVariableAsync(QvRunContext& context)
         // The common case without a look-up by name: a number variable of
         // this context, stepped in place.
         double current = (*entry)->AsDouble();
-        CurrValue = QvValue(current);
-        const double step = Step ? Step->EvalAsync(context).AsDouble() : NaN;
+        CurrValue.SetAsDouble(current);
+        const double step = Step ? Step->EvalDouble(context) : NaN;
         current = step + current;
-        CurrValue = QvValue(current);
+        CurrValue.SetAsDouble(current);
         // The step may have run code that changed the variables.
         if (const QvValuePtr* again = PlainEntry(context))
             (*again)->SetAsDouble(current);
@@ -194,10 +194,10 @@ bool For::UpdateVariableAsync(QvRunContext& context)
     }
     const QvValuePtr currentValue = context.GetValue(Variable, NaN);
     double current = currentValue ? currentValue->AsDouble() : NaN;
-    CurrValue = QvValue(current);
+    CurrValue.SetAsDouble(current);
     const double step = Step ? Step->EvalAsync(context).AsDouble() : NaN;
     current = step + current;
-    CurrValue = QvValue(current);
+    CurrValue.SetAsDouble(current);
     context.Set(Variable, current);
     const QvValue limitValue = To ? To->EvalAsync(context) : QvValue(NaN);
     if (limitValue.CurrentType() == QvValue::ValueType::IsError)
