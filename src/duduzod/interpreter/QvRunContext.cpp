@@ -119,12 +119,58 @@ void QvRunContext::FillSlot(NameSlot& slot, const QString& name)
 
 QvRunContext::~QvRunContext() = default;
 
+namespace {
+// Call contexts ready for another call; one list per interpreter thread.
+constexpr std::size_t MaxSpareContexts = 64;
+thread_local std::vector<std::shared_ptr<QvRunContext>> spareContexts;
+} // namespace
+
 std::shared_ptr<QvRunContext> QvRunContext::ForCall(QvRunContext& caller)
 {
-    std::shared_ptr<QvRunContext> context(new QvRunContext(CallTag{}));
+    std::shared_ptr<QvRunContext> context;
+    if (!spareContexts.empty()) {
+        context = std::move(spareContexts.back());
+        spareContexts.pop_back();
+    } else {
+        context.reset(new QvRunContext(CallTag{}));
+    }
     context->CopyParentData(caller);
     context->CallDepth = caller.CallDepth + 1;
+    context->ctHolder_ = caller.ct_ ? &caller : caller.ctHolder_;
     return context;
+}
+
+void QvRunContext::EndCall(std::shared_ptr<QvRunContext>&& context)
+{
+    std::shared_ptr<QvRunContext> ended = std::move(context);
+    if (!ended || ended.use_count() != 1 || spareContexts.size() >= MaxSpareContexts)
+        return;
+    ended->ResetForReuse();
+    spareContexts.push_back(std::move(ended));
+}
+
+void QvRunContext::ResetForReuse()
+{
+    Values.clear();
+    Globals.clear();
+    Functions = QvFunctionTable();
+    PCStack.clear();
+    LineNumbers.clear();
+    NextToFor.clear();
+    ProgramRunContext.reset();
+    Parent = nullptr;
+    ExternalConnections.reset();
+    CurrContextType = ContextType::Program;
+    ReturnValue.reset();
+    LastAssignment.reset();
+    IsSilent = false;
+    PC = 0;
+    PCDelta = 0;
+    PCIsChanged = false;
+    StartedLoops.clear();
+    CallDepth = 0;
+    ct_.reset();
+    ctHolder_ = nullptr;
 }
 
 void QvRunContext::KeepAliveForRun()
@@ -211,6 +257,10 @@ Ruvududor::platform::CancellationToken QvRunContext::ct() const
 
 bool QvRunContext::IsCancellationRequested() const
 {
+    if (ct_)
+        return ct_->IsCancellationRequested();
+    if (ctHolder_ && ctHolder_->ct_)
+        return ctHolder_->ct_->IsCancellationRequested();
     for (const QvRunContext* c = this; c; c = c->Parent)
         if (c->ct_)
             return c->ct_->IsCancellationRequested();

@@ -58,10 +58,12 @@ public:
         Step();
         return Base::take(key);
     }
+    // Keeps the room it has: a FUNCTION call's context is used again.
     void clear()
     {
         Step();
-        Base::clear();
+        if (!Base::isEmpty())
+            Base::removeIf([](const auto&) { return true; });
     }
     QvValuePtr& operator[](const QString& key)
     {
@@ -234,6 +236,9 @@ public:
 
     // A fresh context for one FUNCTION call made from caller.
     static std::shared_ptr<QvRunContext> ForCall(QvRunContext& caller);
+    // The end of a call made with ForCall: a context nothing else holds
+    // any more serves a later call instead of being freed.
+    static void EndCall(std::shared_ptr<QvRunContext>&& context);
 
     // A FUNCTION call's context ends with the call. Code that keeps a context
     // pointer for later (an event source, the note player) calls this first:
@@ -269,6 +274,10 @@ private:
     bool IsPotentialGlobal(const QString& name) const { return !Globals.isEmpty() && Globals.contains(name); }
     void SetDotted(const QString& name, bool isPotentialGlobal, const QvValuePtr& value);
 
+    // Back to the state of a new call context (every field), keeping only
+    // the room of Values and of the name slots.
+    void ResetForReuse();
+
     struct NameSlot {
         quint32 Epoch = 0;
         const QvValuePtr* Entry = nullptr;
@@ -277,6 +286,9 @@ private:
     void FillSlot(NameSlot& slot, const QString& name);
 
     std::optional<Ruvududor::platform::CancellationToken> ct_;
+    // The nearest context up the chain with a token of its own when this
+    // call began (only a program's own context is given one).
+    const QvRunContext* ctHolder_ = nullptr;
     std::shared_ptr<QvNameTable> names_;
     std::vector<NameSlot> slots_;
 };

@@ -273,8 +273,14 @@ void Call::RunAsync(QvRunContext& context)
 
 void Return::RunAsync(QvRunContext& context)
 {
-    if (ReturnValue)
-        context.ReturnValue = std::make_shared<QvValue>(ReturnValue->EvalAsync(context));
+    if (ReturnValue) {
+        QvValue value = ReturnValue->EvalAsync(context);
+        // In place when nothing else holds the old value object.
+        if (context.ReturnValue && context.ReturnValue.use_count() == 1)
+            *context.ReturnValue = value;
+        else
+            context.ReturnValue = std::make_shared<QvValue>(std::move(value));
+    }
     if (!context.PCStack.isEmpty()) {
         context.PC = context.PCStack.takeLast();
         context.PCIsChanged = true; // an IF list this RETURN stands in ends here
