@@ -586,11 +586,16 @@ QStringList QvRunContext::ListVariables() const { return Values.keys(); }
 
 IFunctionPtr QvRunContext::GetFunction(QvRunContext* context, const QString& name)
 {
+    // A call's context mostly has no functions of its own and the same
+    // connections as its caller: those levels cost no look-up.
+    const QvGlobalConnections* scanned = nullptr;
     for (QvRunContext* where = context; where; where = where->Parent) {
-        if (IFunctionPtr own = where->Functions.value(name))
-            return own;
-        if (!where->ExternalConnections)
+        if (!where->Functions.isEmpty())
+            if (IFunctionPtr own = where->Functions.value(name))
+                return own;
+        if (!where->ExternalConnections || where->ExternalConnections.get() == scanned)
             continue;
+        scanned = where->ExternalConnections.get();
         for (const auto& entry : where->ExternalConnections->Externals) {
             auto* provider = dynamic_cast<IHaveFunctions*>(entry.second.get());
             if (!provider)

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -33,11 +34,13 @@ class QvValueTable : public QHash<QString, QvValuePtr> {
 
 public:
     QvValueTable() = default;
-    QvValueTable(const QvValueTable& other) : Base(other) {}
+    QvValueTable(const QvValueTable& other) : Base(other), added_(other.added_), unknownKeys_(other.unknownKeys_) {}
     QvValueTable& operator=(const QvValueTable& other)
     {
         Step();
         Base::operator=(other);
+        added_ = other.added_;
+        unknownKeys_ = other.unknownKeys_;
         return *this;
     }
 
@@ -46,6 +49,12 @@ public:
     iterator insert(const QString& key, const QvValuePtr& value)
     {
         Step();
+        if (!unknownKeys_) {
+            if (added_.size() < MaxNotedKeys)
+                added_.append(key);
+            else
+                unknownKeys_ = true;
+        }
         return Base::insert(key, value);
     }
     bool remove(const QString& key)
@@ -58,16 +67,23 @@ public:
         Step();
         return Base::take(key);
     }
-    // Keeps the room it has: a FUNCTION call's context is used again.
+    // A table of a few names keeps its room (a FUNCTION call's context is
+    // used again): the names it was given are taken out one by one.
     void clear()
     {
         Step();
+        if (!unknownKeys_)
+            for (const QString& key : added_)
+                Base::remove(key);
         if (!Base::isEmpty())
-            Base::removeIf([](const auto&) { return true; });
+            Base::clear();
+        added_.clear();
+        unknownKeys_ = false;
     }
     QvValuePtr& operator[](const QString& key)
     {
         Step();
+        unknownKeys_ = true;
         return Base::operator[](key);
     }
     const QvValuePtr operator[](const QString& key) const { return Base::operator[](key); }
@@ -91,8 +107,11 @@ public:
     const_iterator end() const { return Base::end(); }
 
 private:
+    static constexpr qsizetype MaxNotedKeys = 8;
     void Step() { epoch_ = epoch_ == 0xFFFFFFFFu ? 1u : epoch_ + 1u; }
     quint32 epoch_ = 1;
+    QVarLengthArray<QString, MaxNotedKeys> added_;
+    bool unknownKeys_ = false;
 };
 
 // The plain names a run has met, each with a small number: a context keeps
