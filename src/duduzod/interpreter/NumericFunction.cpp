@@ -20,7 +20,8 @@ NumericFunction::ValCompiler NumericFunction::Compiler;
 
 NumericFunction::Classic NumericFunction::ClassicKind()
 {
-    if (classic_ != Classic::Unknown && resolvedFor_ == Function)
+    if (classic_ != Classic::Unknown && resolvedFor_.constData() == Function.constData()
+        && resolvedFor_.size() == Function.size())
         return classic_;
     static const QHash<QString, Classic> names{
         {QStringLiteral("SQR"), Classic::Sqr},  {QStringLiteral("SQRT"), Classic::Sqr},
@@ -33,6 +34,7 @@ NumericFunction::Classic NumericFunction::ClassicKind()
         {QStringLiteral("STR$"), Classic::Str}, {QStringLiteral("LEN"), Classic::Len},
     };
     resolvedFor_ = Function;
+    ref_ = {};
     classic_ = names.value(Function, Classic::None);
     // The table never loses entries, so a found record stays valid.
     record_ = classic_ == Classic::None ? QvFunctionList::Find(Function) : nullptr;
@@ -91,8 +93,19 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context)
             return Retval;
     } else {
         QvValuePtr value;
-        if (context.GetValue(Function, 0, value) && value && value->IsArray()) {
-            value->AsArray()->RunAsync(context, QStringLiteral("Get"), ArgList, Retval);
+        const QvValue* holder = nullptr;
+        if (!context.HasGlobals()) {
+            // The same look-up as GetValue for a plain name, through the slot.
+            const QvValuePtr* entry = context.LocalEntry(ref_, Function);
+            holder = entry ? entry->get() : nullptr;
+        } else if (context.GetValue(Function, 0, value)) {
+            holder = value.get();
+        }
+        auto* list = holder && holder->CurrentType() == QvValue::ValueType::IsObject
+                         ? dynamic_cast<QvValueList*>(holder->ObjectValue.get())
+                         : nullptr;
+        if (list) {
+            list->RunGet(context, ArgList, Retval);
             return Retval;
         }
     }

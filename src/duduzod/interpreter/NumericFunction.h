@@ -1,6 +1,7 @@
 #pragma once
 
 #include "duduzod/interpreter/IExpression.h"
+#include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/values/QvValue.h"
 
 #include <functional>
@@ -44,6 +45,7 @@ private:
     QString resolvedFor_;
     Classic classic_ = Classic::Unknown;
     const QvFunctionRecord* record_ = nullptr;
+    QvNameRef ref_;
 };
 
 } // namespace DuDuzod

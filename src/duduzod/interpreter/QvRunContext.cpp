@@ -588,21 +588,25 @@ IFunctionPtr QvRunContext::GetFunction(QvRunContext* context, const QString& nam
 {
     // A call's context mostly has no functions of its own and the same
     // connections as its caller: those levels cost no look-up.
+    // An object's functions are "Object.Name": a name without a dot has none.
     const QvGlobalConnections* scanned = nullptr;
+    const bool dotted = name.contains(QLatin1Char('.'));
     for (QvRunContext* where = context; where; where = where->Parent) {
         if (!where->Functions.isEmpty())
             if (IFunctionPtr own = where->Functions.value(name))
                 return own;
-        if (!where->ExternalConnections || where->ExternalConnections.get() == scanned)
+        if (!dotted || !where->ExternalConnections || where->ExternalConnections.get() == scanned)
             continue;
         scanned = where->ExternalConnections.get();
         for (const auto& entry : where->ExternalConnections->Externals) {
+            const QString& objectName = entry.first;
+            if (name.size() <= objectName.size() || name.at(objectName.size()) != QLatin1Char('.')
+                || !name.startsWith(objectName))
+                continue;
             auto* provider = dynamic_cast<IHaveFunctions*>(entry.second.get());
             if (!provider)
                 continue;
-            const QString prefix = entry.first + QLatin1Char('.');
-            if (!name.startsWith(prefix))
-                continue;
+            const QString prefix = objectName + QLatin1Char('.');
             const auto functions = provider->GetFunctions();
             const auto found = functions.constFind(name.mid(prefix.size()));
             if (found != functions.cend() && found.value())

@@ -76,6 +76,8 @@ public:
 
     // 1-based; idx2 < 0 reads a plain element.
     RunStatus GetAt(int idx1, int idx2, QvValue& Retval);
+    // The program's Get method (what RunAsync does for "Get").
+    RunStatus RunGet(QvRunContext& context, const QvArgList& ArgList, QvValue& Retval);
     // Typed byte read ("uint8", "int8", "int16-le"); NaN for anything unreadable.
     double GetValue(int index, const QString& type);
 
