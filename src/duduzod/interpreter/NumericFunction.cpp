@@ -102,7 +102,7 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context)
             holder = value.get();
         }
         auto* list = holder && holder->CurrentType() == QvValue::ValueType::IsObject
-                         ? dynamic_cast<QvValueList*>(holder->ObjectValue.get())
+                         ? (holder->ObjectValue ? holder->ObjectValue->AsValueList() : nullptr)
                          : nullptr;
         if (list) {
             list->RunGet(context, ArgList, Retval);

@@ -447,7 +447,7 @@ RunStatus QvValueList::GetAt(int idx1, int idx2, QvValue& Retval)
     }
     // The row stays alive: entry holds it, and nothing here changes entries.
     auto* row = entry && entry->CurrentType() == QvValue::ValueType::IsObject
-                    ? dynamic_cast<QvValueList*>(entry->ObjectValue.get())
+                    ? (entry->ObjectValue ? entry->ObjectValue->AsValueList() : nullptr)
                     : nullptr;
     if (row) {
         auto& cells = row->data();

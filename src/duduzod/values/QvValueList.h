@@ -19,6 +19,7 @@ namespace DuDuzod {
 // 0-based inside the class, 1-based in the program-facing methods.
 class QvValueList : public IObjectValue, public std::enable_shared_from_this<QvValueList> {
 public:
+    QvValueList* AsValueList() override { return this; }
     enum class RemoveAlgorithm { First = 0, Last = 1, Random = 2 };
     using FloatArray = std::shared_ptr<std::vector<float>>;
 
