@@ -5,6 +5,7 @@
 #include "duduzod/interpreter/ErrorLogger.h"
 #include "duduzod/interpreter/IConsole.h"
 #include "duduzod/interpreter/NumericFunction.h"
+#include "duduzod/interpreter/SharedNames.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/statements/FlowStatements.h"
 #include "duduzod/statements/SoundStatements.h"
@@ -111,6 +112,7 @@ CompileResult DuDuzodCompiler::CompileAsync(std::shared_ptr<QvGlobalConnections>
             console->Console(QStringLiteral("PARSE: %1 errors").arg(total));
     }
     result.PrintTime = Ms(clock.nsecsElapsed() - mark);
+    SharedNames::Release();
     return result;
 }
 

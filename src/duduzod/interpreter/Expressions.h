@@ -3,6 +3,7 @@
 #include "duduzod/interpreter/IExpression.h"
 #include "duduzod/interpreter/PrintSpaceType.h"
 #include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/interpreter/SharedNames.h"
 #include "duduzod/values/QvValue.h"
 
 #include <optional>
@@ -19,9 +20,30 @@ public:
     QString Op;
     IExpressionPtr Right;
     // Operands of the latest evaluation; no right one after AND or OR.
+    // An operand of the latest evaluation, or none; held apart so a node
+    // that never keeps one stays small.
+    class KeptOperand {
+    public:
+        bool has_value() const { return value_ != nullptr; }
+        explicit operator bool() const { return has_value(); }
+        const QvValue& operator*() const { return *value_; }
+        const QvValue* operator->() const { return value_.get(); }
+        void reset() { value_.reset(); }
+        KeptOperand& operator=(const QvValue& value)
+        {
+            if (value_)
+                *value_ = value;
+            else
+                value_ = std::make_unique<QvValue>(value);
+            return *this;
+        }
+
+    private:
+        std::unique_ptr<QvValue> value_;
+    };
     // Kept only when KeepOperands is set (ASSERT shows them).
-    std::optional<QvValue> CalculatedLeft;
-    std::optional<QvValue> CalculatedRight;
+    KeptOperand CalculatedLeft;
+    KeptOperand CalculatedRight;
     bool KeepOperands = false;
 
     QvValue EvalAsync(QvRunContext& context) override;
@@ -41,7 +63,7 @@ private:
 // A variable read: PI, RND, INKEY$, plain and dotted names.
 class VariableValue : public IExpression {
 public:
-    explicit VariableValue(const QString& variableName) : VariableName(variableName) {}
+    explicit VariableValue(const QString& variableName) : VariableName(SharedNames::Share(variableName)) {}
     QString VariableName;
     QvValue EvalAsync(QvRunContext& context) override;
     bool EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full) override;

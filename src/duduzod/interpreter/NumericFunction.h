@@ -2,6 +2,7 @@
 
 #include "duduzod/interpreter/IExpression.h"
 #include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/interpreter/SharedNames.h"
 #include "duduzod/values/QvValue.h"
 
 #include <functional>
@@ -17,7 +18,7 @@ class QvFunctionRecord;
 // functions, dotted methods, a list's Get, in that order.
 class NumericFunction : public IExpression {
 public:
-    explicit NumericFunction(const QString& function) : Function(function) {}
+    explicit NumericFunction(const QString& function) : Function(SharedNames::Share(function)) {}
 
     QvArgList ArgList;
     QString Function;

@@ -30,7 +30,7 @@ Let::Let(const std::shared_ptr<VariableArrayValue>& variable, IExpressionPtr exp
     : Expression(std::move(expression))
 {
     if (variable) {
-        Variable = variable->VariableName;
+        Variable = SharedNames::Share(variable->VariableName);
         Index1 = variable->Index1;
         Index2 = variable->Index2;
     }

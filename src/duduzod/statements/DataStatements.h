@@ -23,7 +23,7 @@ class TestRunner;
 class Let : public IStatement {
 public:
     Let(const QString& variable, IExpressionPtr expression)
-        : Variable(variable), Expression(std::move(expression)) {}
+        : Variable(SharedNames::Share(variable)), Expression(std::move(expression)) {}
     Let(const std::shared_ptr<VariableArrayValue>& variable, IExpressionPtr expression);
 
     QString Variable;

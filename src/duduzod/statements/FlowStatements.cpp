@@ -132,7 +132,7 @@ void Gosub::RunAsync(QvRunContext& context)
 // ---- FOR, NEXT ----
 
 For::For(const QString& variable, IExpressionPtr from, IExpressionPtr to, IExpressionPtr step)
-    : Variable(variable), From(std::move(from)), To(std::move(to)), Step(std::move(step)), CurrValue(NaN)
+    : Variable(SharedNames::Share(variable)), From(std::move(from)), To(std::move(to)), Step(std::move(step)), CurrValue(NaN)
 {
     if (!Step)
         Step = std::make_shared<NumericConstant>(1.0);

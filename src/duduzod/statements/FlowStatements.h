@@ -6,6 +6,7 @@
 #include "duduzod/interpreter/IExpression.h"
 #include "duduzod/interpreter/IStatement.h"
 #include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/interpreter/SharedNames.h"
 #include "duduzod/values/QvValue.h"
 
 #include <QList>
@@ -104,7 +105,7 @@ struct ForData {
 
 class Next : public IStatement {
 public:
-    explicit Next(const QString& variable) : Variable(variable) {}
+    explicit Next(const QString& variable) : Variable(SharedNames::Share(variable)) {}
     QString Variable;
     std::shared_ptr<DuDuzod::ForData> ForData;
     // The statement list this NEXT stands in; set while linking.
