@@ -44,7 +44,25 @@ void Let::RunAsync(QvRunContext& context)
         ref_ = {};
     }
     if (plain_ && !Index1 && !context.HasGlobals()) {
-        QvValue value = Expression ? Expression->EvalAsync(context) : QvValue();
+        double number = 0;
+        std::optional<QvValue> full;
+        if (Expression && Expression->EvalNumber(context, number, full)) {
+            const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
+            if (entry && context.MayWriteInPlace(*entry)) {
+                QvValue& target = **entry;
+                // A number over a number is a plain write; else the whole value.
+                if (target.CurrentType() == QvValue::ValueType::IsDouble && target.StringValue.isNull()
+                    && !target.ObjectValue)
+                    target.SetAsDouble(number);
+                else
+                    target = QvValue(number);
+                if (context.LastAssignment.get() != entry->get())
+                    context.LastAssignment = *entry;
+                return;
+            }
+            full.emplace(number);
+        }
+        QvValue value = full ? std::move(*full) : Expression ? Expression->EvalAsync(context) : QvValue();
         // The value object is written in place when nothing else holds it,
         // which no one can tell from storing a new one.
         const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
