@@ -11,7 +11,7 @@
 #include "duduzod/compiler/DuDuzodCompiler.h"
 #include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
-#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/statements/TextConsole.h"
 #include "duduzod/values/QvValue.h"
 

@@ -12,7 +12,7 @@
 
 #include "duduzod/compiler/DuDuzodCompiler.h"
 #include "duduzod/interpreter/DuDuzodProgram.h"
-#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/statements/TextConsole.h"
 
 using namespace DuDuzod;

@@ -10,7 +10,7 @@
 #include "duduzod/compiler/DuDuzodCompiler.h"
 #include "duduzod/interpreter/DuDuzodProgram.h"
 #include "duduzod/interpreter/RunResult.h"
-#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/statements/TextConsole.h"
 #include "platform/Cancellation.h"
 #include "platform/NumberFormat.h"

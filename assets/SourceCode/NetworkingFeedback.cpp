@@ -1,1 +1,1 @@
-../../src/shell/NetworkingFeedback.cpp
+../../src/uicontrols/NetworkingFeedback.cpp

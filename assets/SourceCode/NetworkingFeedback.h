@@ -1,1 +1,1 @@
-../../src/shell/NetworkingFeedback.h
+../../src/uicontrols/NetworkingFeedback.h

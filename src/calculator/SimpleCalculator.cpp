@@ -1,6 +1,7 @@
 #include "calculator/SimpleCalculator.h"
 
 #include <QByteArray>
+#include <QHash>
 
 #include <bit>
 #include <cmath>
@@ -9,9 +10,9 @@
 
 #include "calculator/DoSaveMemory.h"
 #include "calculator/ICalculatorConnection.h"
+#include "calculator/IShare.h"
 #include "platform/NumberFormat.h"
-#include "shell/PageInterfaces.h"
-#include "solvers/Conversions.h"
+#include "numbrook/Conversions.h"
 #include "utilities/CalculatorLog.h"
 
 namespace Ruvududor {
@@ -693,105 +694,110 @@ void SimpleCalculator::DoConstant(const QString& value)
 
 void SimpleCalculator::DoMonoOp(const QString& value)
 {
+    // Each key's operation on the shown value x; an operation sets the
+    // message line itself when x is outside its range.
+    using Op = double (*)(SimpleCalculator& c, double x);
+    static constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    static const QHash<QString, Op> ops{
+        {QStringLiteral("±"), [](SimpleCalculator&, double x) { return -x; }},
+        {QStringLiteral("%"),
+         [](SimpleCalculator& c, double x) { return c._PartialAction.isEmpty() ? x / 100.0 : x / 100.0 * c._PartialResults; }},
+        {QStringLiteral("1/x"), [](SimpleCalculator&, double x) { return 1.0 / x; }},
+        {QStringLiteral("x**2"), [](SimpleCalculator&, double x) { return x * x; }},
+        {QStringLiteral("x**3"), [](SimpleCalculator&, double x) { return x * x * x; }},
+        {QStringLiteral("√"),
+         [](SimpleCalculator& c, double x) { return c.NotBelowZero(x) ? std::sqrt(x) : NaN; }},
+        {QStringLiteral("3√"),
+         [](SimpleCalculator& c, double x) { return c.NotBelowZero(x) ? std::pow(x, 0.3333333333333333) : NaN; }},
+        {QStringLiteral("x!"),
+         [](SimpleCalculator& c, double x) {
+             if (!c.NotBelowZero(x))
+                 return NaN;
+             // 0! is 1, like every other value below 1 that is not negative.
+             double result = 1.0;
+             const double limit = std::min(x, 200.0);
+             for (int n = 1; n <= limit; ++n)
+                 result *= n;
+             return result;
+         }},
+        {QStringLiteral("abs"), [](SimpleCalculator&, double x) { return std::fabs(x); }},
+        {QStringLiteral("floor"), [](SimpleCalculator&, double x) { return std::floor(x); }},
+        {QStringLiteral("ceil"), [](SimpleCalculator&, double x) { return std::ceil(x); }},
+        {QStringLiteral("integer"), [](SimpleCalculator&, double x) { return std::trunc(x); }},
+        // Halves go to the even neighbour.
+        {QStringLiteral("round"), [](SimpleCalculator&, double x) { return std::nearbyint(x); }},
+        {QStringLiteral("frac"), [](SimpleCalculator&, double x) { return x - std::floor(x); }},
+        {QStringLiteral("remainder"), [](SimpleCalculator&, double x) { return x - std::floor(x); }},
+        {QStringLiteral("log10"), [](SimpleCalculator& c, double x) {
+             c.AboveZero(x);
+             return std::log10(x);
+         }},
+        {QStringLiteral("logE"), [](SimpleCalculator& c, double x) {
+             c.AboveZero(x);
+             return std::log(x);
+         }},
+        {QStringLiteral("log2"),
+         [](SimpleCalculator& c, double x) {
+             c.AboveZero(x);
+             return std::log10(x) / std::log10(2.0);
+         }},
+        {QStringLiteral("alog10"), [](SimpleCalculator&, double x) { return std::pow(10.0, x); }},
+        {QStringLiteral("alog2"), [](SimpleCalculator&, double x) { return std::pow(2.0, x); }},
+        {QStringLiteral("alogE"), [](SimpleCalculator&, double x) { return std::exp(x); }},
+        {QStringLiteral("sin"), [](SimpleCalculator& c, double x) { return std::sin(c.AsRadians(x)); }},
+        {QStringLiteral("cos"), [](SimpleCalculator& c, double x) { return std::cos(c.AsRadians(x)); }},
+        {QStringLiteral("tan"), [](SimpleCalculator& c, double x) { return std::tan(c.AsRadians(x)); }},
+        {QStringLiteral("asin"),
+         [](SimpleCalculator& c, double x) {
+             c.WithinOne(x);
+             return c.AsVisibleAngle(std::asin(x));
+         }},
+        {QStringLiteral("acos"),
+         [](SimpleCalculator& c, double x) {
+             c.WithinOne(x);
+             return c.AsVisibleAngle(std::acos(x));
+         }},
+        {QStringLiteral("atan"), [](SimpleCalculator& c, double x) { return c.AsVisibleAngle(std::atan(x)); }},
+        {QStringLiteral("d→r"),
+         [](SimpleCalculator&, double x) { return x / Numbrook::Conversions::DEGREES_PER_RADIAN; }},
+        {QStringLiteral("r→d"),
+         [](SimpleCalculator&, double x) { return x * Numbrook::Conversions::DEGREES_PER_RADIAN; }},
+        {QStringLiteral("RandN"),
+         [](SimpleCalculator& c, double x) {
+             if (x < 1.0) {
+                 c.SetErrorMessage(QStringLiteral("Can't do that with < 1"));
+                 return NaN;
+             }
+             if (std::isinf(x)) {
+                 c.SetErrorMessage(QStringLiteral("Can't do that with Infinity"));
+                 return x;
+             }
+             if (x > 2147483647.0) {
+                 c.SetErrorMessage(QStringLiteral("Can't do that with a value > 2147483647"));
+                 return 0.0;
+             }
+             const qint64 top = SaturateTo<qint64>(x);
+             return double(std::uniform_int_distribution<qint64>(1, top)(c.R));
+         }},
+        {QStringLiteral("not"), [](SimpleCalculator& c, double x) { return double(quint32(~c.AsInteger(x))); }},
+        {QStringLiteral("comp2"), [](SimpleCalculator& c, double x) { return double(comp2(c.AsInteger(x))); }},
+        {QStringLiteral("swab"),
+         [](SimpleCalculator& c, double x) { return double(swab(c.AsInteger(x), c.DisplaySizeInt())); }},
+        {QStringLiteral("b#"),
+         [](SimpleCalculator& c, double x) { return double(BitCount(c.AsInteger(x), c.DisplaySizeBitsInt())); }},
+    };
+
     AddKeyRecord(QChar(u'[') + value + QChar(u']'));
     SetErrorMessage(QStringLiteral(""));
     const double x = _ResultDouble;
-    const double xr = AsRadians(x);
     double result = 0.0;
     bool negated = false;
-
     if (std::isnan(x)) {
         SetErrorMessage(QStringLiteral("Can't do that with a NaN"));
         result = x;
-    } else if ((value == u"√" || value == u"3√" || value == u"x!") && x < 0.0) {
-        SetErrorMessage(QStringLiteral("Can't do that with < 0"));
-        result = std::numeric_limits<double>::quiet_NaN();
-    } else if (value == u"RandN" && x < 1.0) {
-        SetErrorMessage(QStringLiteral("Can't do that with < 1"));
-        result = std::numeric_limits<double>::quiet_NaN();
-    } else if (value == u"RandN" && std::isinf(x)) {
-        SetErrorMessage(QStringLiteral("Can't do that with Infinity"));
-        result = x;
-    } else if (value == u"±") {
-        result = -x;
-        negated = true;
-    } else if (value == u"%") {
-        result = _PartialAction.isEmpty() ? x / 100.0 : x / 100.0 * _PartialResults;
-    } else if (value == u"1/x") {
-        result = 1.0 / x;
-    } else if (value == u"x**2") {
-        result = x * x;
-    } else if (value == u"x**3") {
-        result = x * x * x;
-    } else if (value == u"√") {
-        result = std::sqrt(x);
-    } else if (value == u"3√") {
-        result = std::pow(x, 0.3333333333333333);
-    } else if (value == u"x!") {
-        // 0! is 1, like every other value below 1 that is not negative.
-        result = 1.0;
-        const double limit = std::min(x, 200.0);
-        for (int n = 1; n <= limit; ++n)
-            result *= n;
-    } else if (value == u"abs") {
-        result = std::fabs(x);
-    } else if (value == u"floor") {
-        result = std::floor(x);
-    } else if (value == u"ceil") {
-        result = std::ceil(x);
-    } else if (value == u"integer") {
-        result = std::trunc(x);
-    } else if (value == u"round") {
-        result = std::nearbyint(x); // halves go to the even neighbour
-    } else if (value == u"frac" || value == u"remainder") {
-        result = x - std::floor(x);
-    } else if (value == u"log10" || value == u"logE" || value == u"log2") {
-        if (x <= 0.0)
-            SetErrorMessage(QStringLiteral("Value must be > 0"));
-        if (value == u"log10")
-            result = std::log10(x);
-        else if (value == u"logE")
-            result = std::log(x);
-        else
-            result = std::log10(x) / std::log10(2.0);
-    } else if (value == u"alog10") {
-        result = std::pow(10.0, x);
-    } else if (value == u"alog2") {
-        result = std::pow(2.0, x);
-    } else if (value == u"alogE") {
-        result = std::exp(x);
-    } else if (value == u"sin") {
-        result = std::sin(xr);
-    } else if (value == u"cos") {
-        result = std::cos(xr);
-    } else if (value == u"tan") {
-        result = std::tan(xr);
-    } else if (value == u"asin" || value == u"acos") {
-        if (x < -1.0 || x > 1.0)
-            SetErrorMessage(QStringLiteral("Value must be between -1 and 1"));
-        result = AsVisibleAngle(value == u"asin" ? std::asin(x) : std::acos(x));
-    } else if (value == u"atan") {
-        result = AsVisibleAngle(std::atan(x));
-    } else if (value == u"d→r") {
-        result = x / Conversions::DEGREES_PER_RADIAN;
-    } else if (value == u"r→d") {
-        result = x * Conversions::DEGREES_PER_RADIAN;
-    } else if (value == u"RandN") {
-        if (x > 2147483647.0) {
-            SetErrorMessage(QStringLiteral("Can't do that with a value > 2147483647"));
-            result = 0.0;
-        } else {
-            const qint64 top = SaturateTo<qint64>(x);
-            result = double(std::uniform_int_distribution<qint64>(1, top)(R));
-        }
-    } else if (value == u"not") {
-        result = double(quint32(~AsInteger(x)));
-    } else if (value == u"comp2") {
-        result = double(comp2(AsInteger(x)));
-    } else if (value == u"swab") {
-        result = double(swab(AsInteger(x), DisplaySizeInt()));
-    } else if (value == u"b#") {
-        result = double(BitCount(AsInteger(x), DisplaySizeBitsInt()));
+    } else if (const Op op = ops.value(value)) {
+        result = op(*this, x);
+        negated = value == u"±";
     } else {
         LogError(QStringLiteral("ERROR: MonoOp: unknown command ") + value);
     }
@@ -799,6 +805,26 @@ void SimpleCalculator::DoMonoOp(const QString& value)
     if (!negated)
         _LastAction = Actions::MonoOp;
     StoreResult(CutIfBase(result));
+}
+
+bool SimpleCalculator::NotBelowZero(double x)
+{
+    if (x >= 0.0)
+        return true;
+    SetErrorMessage(QStringLiteral("Can't do that with < 0"));
+    return false;
+}
+
+void SimpleCalculator::AboveZero(double x)
+{
+    if (x <= 0.0)
+        SetErrorMessage(QStringLiteral("Value must be > 0"));
+}
+
+void SimpleCalculator::WithinOne(double x)
+{
+    if (x < -1.0 || x > 1.0)
+        SetErrorMessage(QStringLiteral("Value must be between -1 and 1"));
 }
 
 // ---------------------------------------------------------------- angles

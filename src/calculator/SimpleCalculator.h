@@ -129,6 +129,11 @@ public:
     void DoFinalButton(const QString& value);
     void DoNumericalButton(const QString& value);
     void DoMonoOp(const QString& value);
+    // Range checks of the one-value keys: each writes the message line when
+    // x is outside; NotBelowZero answers whether x may be used.
+    bool NotBelowZero(double x);
+    void AboveZero(double x);
+    void WithinOne(double x);
     void DoPartialButton(const QString& value);
     void DoClearAll();
     void DoClearX();

@@ -1,8 +1,8 @@
 #include "pages/FeedbackControl.h"
 #include "platform/ApplicationData.h"
 #include "platform/Launcher.h"
-#include "shell/NetworkingFeedback.h"
-#include "shell/PageInterfaces.h"
+#include "uicontrols/NetworkingFeedback.h"
+#include "uicontrols/PageInterfaces.h"
 #include "ui_FeedbackControl.h"
 #include <QLabel>
 #include <QLineEdit>

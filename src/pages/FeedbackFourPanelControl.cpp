@@ -1,6 +1,6 @@
 #include "pages/FeedbackFourPanelControl.h"
 #include "pages/FeedbackControl.h"
-#include "shell/FourPanel.h"
+#include "uicontrols/FourPanel.h"
 #include <QVBoxLayout>
 
 namespace Ruvududor {

@@ -1,6 +1,6 @@
 #pragma once
 // The feedback page: the feedback form in a four-slot frame.
-#include "shell/PageInterfaces.h"
+#include "uicontrols/PageInterfaces.h"
 #include <QWidget>
 
 namespace Ruvududor {

@@ -1,6 +1,6 @@
 #include "pages/KeyGrid.h"
 
-#include "pages/InstalledAssets.h"
+#include "platform/InstalledAssets.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -2,8 +2,8 @@
 
 #include "calculator/SimpleCalculator.h"
 #include "pages/KeyGrid.h"
-#include "shell/CommonButtonMeasures.h"
-#include "shell/PageInterfaces.h"
+#include "uicontrols/CommonButtonMeasures.h"
+#include "uicontrols/PageInterfaces.h"
 #include "utilities/CalculatorLog.h"
 
 #include <QFontMetrics>

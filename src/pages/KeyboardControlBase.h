@@ -2,7 +2,7 @@
 // What the five keyboards share: the key grid read from the installed
 // layout, the key handlers that hand tags to the calculator engine, and the
 // key sizes and fonts that follow the button measures and the view box.
-#include "shell/FourPanel.h"
+#include "uicontrols/FourPanel.h"
 
 #include <QList>
 #include <QPointer>

@@ -2,8 +2,8 @@
 // The six keyboard pages: each holds one scaling four-slot frame, uiMain,
 // with the display in its top slot and the keyboard(s) in its main slot,
 // and hands the wiring it receives to the keyboards once it is loaded.
-#include "shell/FourPanel.h"
-#include "shell/PageInterfaces.h"
+#include "uicontrols/FourPanel.h"
+#include "uicontrols/PageInterfaces.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "pages/LogoControl.h"
 #include "calculator/SimpleCalculator.h"
-#include "shell/FourPanel.h"
+#include "uicontrols/FourPanel.h"
 #include "ui_LogoControl.h"
 #include "utilities/CalculatorLog.h"
 #include <QAbstractButton>

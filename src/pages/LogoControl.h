@@ -1,6 +1,6 @@
 #pragma once
 // The logo page: the application's name and mark, and four calculator keys.
-#include "shell/PageInterfaces.h"
+#include "uicontrols/PageInterfaces.h"
 #include <QWidget>
 #include <memory>
 

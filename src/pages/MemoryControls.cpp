@@ -1,7 +1,7 @@
 #include "pages/MemoryControls.h"
 
 #include "calculator/SimpleCalculator.h"
-#include "shell/CommonButtonMeasures.h"
+#include "uicontrols/CommonButtonMeasures.h"
 #include "ui_MemoryRegisterControl.h"
 
 #include <QEvent>

@@ -2,8 +2,8 @@
 // The memory page: a scrolling frame whose main slot shows rows for the
 // first ten memory cells, each with its name, its value and five buttons
 // handed to the main page.
-#include "shell/FourPanel.h"
-#include "shell/PageInterfaces.h"
+#include "uicontrols/FourPanel.h"
+#include "uicontrols/PageInterfaces.h"
 
 #include <QPointer>
 #include <QWidget>

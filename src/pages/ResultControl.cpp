@@ -2,7 +2,7 @@
 
 #include "calculator/SimpleCalculator.h"
 #include "pages/DisplayText.h"
-#include "shell/CommonButtonMeasures.h"
+#include "uicontrols/CommonButtonMeasures.h"
 #include "ui_ResultControl.h"
 
 namespace Ruvududor {

@@ -48,7 +48,7 @@ private:
     QString text_; // without a GUI application: a clipboard of our own
 };
 
-class ClipboardShare : public IShare
+class ClipboardShare : public IShareService
 {
 public:
     void ShareText(const QString& title, const QString& text) override
@@ -83,7 +83,7 @@ private:
 
 Slot<ILauncher, DesktopLauncher>& LauncherSlot() { static Slot<ILauncher, DesktopLauncher> s; return s; }
 Slot<IClipboard, DesktopClipboard>& ClipboardSlot() { static Slot<IClipboard, DesktopClipboard> s; return s; }
-Slot<IShare, ClipboardShare>& ShareSlot() { static Slot<IShare, ClipboardShare> s; return s; }
+Slot<IShareService, ClipboardShare>& ShareSlot() { static Slot<IShareService, ClipboardShare> s; return s; }
 Slot<IMessageDialog, UnattendedMessageDialog>& DialogSlot() { static Slot<IMessageDialog, UnattendedMessageDialog> s; return s; }
 
 } // namespace
@@ -92,8 +92,8 @@ ILauncher& Launcher::Current() { return LauncherSlot().Current(); }
 ILauncher* Launcher::SetInstance(ILauncher* launcher) { return LauncherSlot().Set(launcher); }
 IClipboard& Clipboard::Current() { return ClipboardSlot().Current(); }
 IClipboard* Clipboard::SetInstance(IClipboard* clipboard) { return ClipboardSlot().Set(clipboard); }
-IShare& Share::Current() { return ShareSlot().Current(); }
-IShare* Share::SetInstance(IShare* share) { return ShareSlot().Set(share); }
+IShareService& Share::Current() { return ShareSlot().Current(); }
+IShareService* Share::SetInstance(IShareService* share) { return ShareSlot().Set(share); }
 IMessageDialog& MessageDialog::Current() { return DialogSlot().Current(); }
 IMessageDialog* MessageDialog::SetInstance(IMessageDialog* dialog) { return DialogSlot().Set(dialog); }
 

@@ -4,18 +4,18 @@
 
 namespace Ruvududor::platform {
 
-class IShare
+class IShareService
 {
 public:
-    virtual ~IShare() = default;
+    virtual ~IShareService() = default;
     virtual void ShareText(const QString& title, const QString& text) = 0;
 };
 
 class Share
 {
 public:
-    static IShare& Current();
-    static IShare* SetInstance(IShare* share); // nullptr: the clipboard one; returns the replaced one
+    static IShareService& Current();
+    static IShareService* SetInstance(IShareService* share); // nullptr: the clipboard one; returns the replaced one
     // What the clipboard receives: the title, a line break and the text (the
     // text alone when there is no title).
     static QString ClipboardText(const QString& title, const QString& text);

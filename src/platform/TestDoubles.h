@@ -43,7 +43,7 @@ private:
     IClipboard* previous_;
 };
 
-class RecordingShare : public IShare
+class RecordingShare : public IShareService
 {
 public:
     RecordingShare();
@@ -54,7 +54,7 @@ public:
     QList<Item> Items;
 
 private:
-    IShare* previous_;
+    IShareService* previous_;
 };
 
 class RecordingMessageDialog : public IMessageDialog

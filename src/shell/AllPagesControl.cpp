@@ -5,10 +5,12 @@
 
 #include "calculator/ICalculatorConnection.h"
 #include "calculator/SimpleCalculator.h"
+#include "pages/AsciiTableControl.h"
 #include "pages/FeedbackFourPanelControl.h"
 #include "pages/KeyboardFourPanelControls.h"
 #include "pages/LogoControl.h"
 #include "pages/MemoryControls.h"
+#include "pages/UnicodeTableControl.h"
 #include "shell/CalculatorButtonColors.h"
 #include "shell/DisplaySourceCode.h"
 #include "shell/MainPage.h"
@@ -74,6 +76,8 @@ QHash<QString, AllPagesControl::Factory>& AllPagesControl::FactoryTable()
         t["uiMemoryAlign"] = [] { return new MemoryControl(); };
         t["uiFeedback"] = [] { return new FeedbackFourPanelControl(); };
         t["uiSource"] = [] { return new Harborlight::UIControls::DisplaySourceCode(); };
+        t["uiConversionsAsciiTableAlign"] = [] { return new AsciiTableControl(); };
+        t["uiConversionsUnicodeDataAlign"] = [] { return new UnicodeTableControl(); };
         return t;
     }();
     return table;
@@ -339,9 +343,8 @@ void AllPagesControl::UpdateKeyboardDisplays()
 void AllPagesControl::SetStringAsync(const QString& pageName, const QString& partName,
                                      const QString& value)
 {
-    GetOrCreate(pageName);
-    Q_UNUSED(partName);
-    Q_UNUSED(value);
+    if (auto* page = dynamic_cast<ISetStringAsync*>(GetOrCreate(pageName)))
+        page->SetStringAsync(partName, value);
 }
 
 } // namespace Ruvududor

@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "shell/PageInterfaces.h"
+#include "uicontrols/PageInterfaces.h"
 
 namespace DuDuzod {
 class ICalculatorConnection;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/FourPanel.h"
+#include "uicontrols/FourPanel.h"
 
 #include <QAbstractButton>
 #include <QVariant>

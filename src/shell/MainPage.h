@@ -10,11 +10,11 @@
 #include <memory>
 
 #include "duduzod/interpreter/ICalculator.h"
-#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
 #include "shell/CalculatorButtonColors.h"
-#include "shell/CommonButtonMeasures.h"
+#include "uicontrols/CommonButtonMeasures.h"
 #include "shell/IDoAppearance.h"
-#include "shell/PageInterfaces.h"
+#include "uicontrols/PageInterfaces.h"
 #include "shell/Tips.h"
 
 class QAbstractButton;

@@ -4,7 +4,7 @@
 // The main page owns one and connects its menu buttons to the On...
 // handlers. The share title and text come from the given IShare (the main
 // page) or, without one, from this object's own values.
-#include "shell/PageInterfaces.h"
+#include "uicontrols/PageInterfaces.h"
 #include <QObject>
 #include <QString>
 

@@ -4,7 +4,7 @@
 
 #include "calculator/DoSaveMemory.h"
 #include "calculator/ICalculatorConnection.h"
-#include "shell/PageInterfaces.h"
+#include "calculator/IShare.h"
 
 #include <stdexcept>
 

@@ -6,7 +6,7 @@
 #include "duduzod/interpreter/Constants.h"
 #include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
-#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/statements/Callbacks.h"
 #include "duduzod/statements/TextConsole.h"
 #include "duduzod/values/IObjectValue.h"

@@ -11,7 +11,7 @@
 #include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
-#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/values/QvColor.h"
 #include "duduzod/values/QvValue.h"
 #include "duduzod/values/QvValueList.h"

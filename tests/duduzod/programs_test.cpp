@@ -3,7 +3,7 @@
 // An optional NAME.input holds INPUT answers, one per line.
 #include "duduzod/compiler/DuDuzodCompiler.h"
 #include "duduzod/interpreter/QvRunContext.h"
-#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/statements/SoundStatements.h"
 #include "duduzod/statements/TextConsole.h"
 #include "platform/NumberFormat.h"

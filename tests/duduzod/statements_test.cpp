@@ -7,7 +7,7 @@
 #include "duduzod/compiler/DuDuzodStatementAdapter.h"
 #include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
-#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/statements/ConsoleStatements.h"
 #include "duduzod/statements/DataStatements.h"
 #include "duduzod/statements/SoundStatements.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers shared by the value and list tests.
-#include "duduzod/interpreter/IExpression.h"
+#include "duduzod/core/IExpression.h"
 #include "duduzod/values/QvValue.h"
 #include "platform/NumberFormat.h"
 

@@ -14,7 +14,7 @@
 #include <QLayout>
 #include "shell/CalculatorButtonColors.h"
 #include "shell/ColorDefinitions.h"
-#include "shell/FourPanel.h"
+#include "uicontrols/FourPanel.h"
 
 using namespace Ruvududor;
 using Scheme = CalculatorButtonColors::ColorScheme;

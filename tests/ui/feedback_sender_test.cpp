@@ -2,8 +2,8 @@
 #include "platform/ApplicationData.h"
 #include "platform/TestDoubles.h"
 #include "platform/Wait.h"
-#include "shell/NetworkingFeedback.h"
-#include "shell/PageInterfaces.h"
+#include "uicontrols/NetworkingFeedback.h"
+#include "uicontrols/PageInterfaces.h"
 #include "utilities/ILog.h"
 #include <QJsonDocument>
 #include <QJsonObject>

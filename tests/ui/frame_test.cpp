@@ -12,8 +12,8 @@
 
 #include "pages/KeyboardCalculatorControl.h"
 #include "pages/KeyboardFourPanelControls.h"
-#include "shell/CommonButtonMeasures.h"
-#include "shell/FourPanel.h"
+#include "uicontrols/CommonButtonMeasures.h"
+#include "uicontrols/FourPanel.h"
 
 using namespace Ruvududor;
 

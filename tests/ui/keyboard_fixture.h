@@ -11,7 +11,7 @@
 #include "duduzod/library/ButtonToProgramList.h"
 #include "platform/ApplicationData.h"
 #include "platform/NumberFormat.h"
-#include "shell/PageInterfaces.h"
+#include "uicontrols/PageInterfaces.h"
 #include "utilities/CalculatorLog.h"
 
 namespace KeyboardTestSupport {

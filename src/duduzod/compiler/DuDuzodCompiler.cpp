@@ -7,6 +7,7 @@
 #include "duduzod/interpreter/NumericFunction.h"
 #include "duduzod/interpreter/SharedNames.h"
 #include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/statements/DataStatements.h"
 #include "duduzod/statements/FlowStatements.h"
 #include "duduzod/statements/SoundStatements.h"
 
@@ -25,6 +26,9 @@ void DuDuzodCompiler::InstallHooks()
     // Set again at every compile: a host or a test may have replaced them.
     NumericFunction::Compiler = [](const QString& code, std::shared_ptr<QvGlobalConnections> connections) {
         return CompileAsync(std::move(connections), nullptr, nullptr, code).Program;
+    };
+    Import::Compiler = [](std::shared_ptr<QvGlobalConnections> connections, IConsole* console, const QString& code) {
+        return CompileAsync(std::move(connections), console, nullptr, code).Program;
     };
     // Music still sounding stops when a run ends, and a FOREVER STOP never
     // outlives its run.

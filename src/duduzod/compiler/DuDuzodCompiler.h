@@ -30,7 +30,7 @@ public:
     // CompileError records; a summary "PARSE: ..." line follows.
     static CompileResult CompileAsync(std::shared_ptr<QvGlobalConnections> connections, IConsole* console,
                                       std::shared_ptr<QvProgram> program, const QString& code);
-    // Connects VAL and the end-of-run clean-up to the statements.
+    // Connects VAL, IMPORT and the end-of-run clean-up to the statements.
     static void InstallHooks();
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // Turns parsed expression records into executable expressions.
 
-#include "duduzod/interpreter/IExpression.h"
+#include "duduzod/core/IExpression.h"
 #include "duduzod/parser/ParsedExpression.h"
 
 #include <QList>

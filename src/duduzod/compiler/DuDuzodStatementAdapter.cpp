@@ -8,6 +8,8 @@
 #include "duduzod/statements/FlowStatements.h"
 #include "duduzod/statements/SoundStatements.h"
 
+#include <QHash>
+
 #include <stdexcept>
 
 namespace DuDuzod {
@@ -124,273 +126,199 @@ PrintExpression DuDuzodStatementAdapter::Convert(const ParsedPRINTExpression& ex
                            ExpressionAdapter.Convert(exp.Print));
 }
 
+namespace {
+
+// Makes the statement of one record. A record converts through the Visit of
+// its class; error starts as the record's own error text and a conversion
+// may replace it.
+class RecordConverter : public ParsedRecordVisitor
+{
+public:
+    RecordConverter(const DuDuzodStatementAdapter& adapter, const QString& error)
+        : adapter(adapter), ea(adapter.ExpressionAdapter), error(error) {}
+
+    const DuDuzodStatementAdapter& adapter;
+    const DuDuzodExpressionAdapter& ea;
+    IStatementPtr statement;
+    QString error;
+
+    // A record of no statement class: an expression, or one the parser does
+    // not make.
+    void Visit(const ParsedResult& r) override
+    {
+        if (r.Cmd == C::LET) {
+            const QString text = r.ToString();
+            error = QStringLiteral("ERROR: unknown type of LET %1 in %2").arg(text, text);
+            return;
+        }
+        statement = std::make_shared<Rem>(r.ToString());
+        error = QStringLiteral("ERROR: unhandled %1 in %2").arg(DuDuzodStatementAdapter::CmdName(r.Cmd), r.ToString());
+    }
+    void Visit(const ParsedParseError& r) override
+    {
+        statement = std::make_shared<Rem>(QStringLiteral("ERROR IN %1").arg(r.ToString()));
+        error = r.Message + QLatin1Char('\n') + r.MarkedStatement;
+    }
+    void Visit(const ParsedASSERT& r) override
+    {
+        statement = std::make_shared<AssertExpression>(std::dynamic_pointer_cast<InfixExpression>(ea.Convert(r.RHS)));
+    }
+    void Visit(const ParsedBEEP& r) override
+    {
+        statement = std::make_shared<Beep>(ea.Convert(r.Duration), ea.Convert(r.Pitch));
+    }
+    void Visit(const ParsedBlankLine&) override
+    {
+        auto rem = std::make_shared<Rem>(QString());
+        rem->RemarkType = Rem::RemType::BLANKLINE;
+        statement = rem;
+    }
+    void Visit(const ParsedCALL& r) override { statement = std::make_shared<Call>(ea.Convert(r.RHS)); }
+    void Visit(const ParsedCLS& r) override
+    {
+        statement = std::make_shared<Cls>(ea.Convert(r.Background), ea.Convert(r.Foreground));
+    }
+    void Visit(const ParsedCONSOLE& r) override
+    {
+        statement = std::make_shared<Console>(r.Values ? ea.ConvertList(r.Values->List) : QvArgList());
+    }
+    void Visit(const ParsedDATA& r) override { statement = std::make_shared<Data>(ea.ConvertList(r.Data)); }
+    void Visit(const ParsedDIM& r) override
+    {
+        statement = std::make_shared<Dim>(r.Identifier.Text, ea.Convert(r.Size1), ea.Convert(r.Size2));
+    }
+    void Visit(const ParsedDUMP&) override { statement = std::make_shared<Dump>(); }
+    void Visit(const ParsedELSE&) override { statement = std::make_shared<Else>(); }
+    void Visit(const ParsedENDIF&) override { statement = std::make_shared<EndIf>(); }
+    void Visit(const ParsedEXPRESSION& r) override { statement = std::make_shared<ExpressionEval>(ea.Convert(r.RHS)); }
+    void Visit(const ParsedFOR& r) override
+    {
+        statement = std::make_shared<For>(r.Identifier.Text, ea.Convert(r.From), ea.Convert(r.To), ea.Convert(r.Step));
+    }
+    void Visit(const ParsedFOREVER& r) override
+    {
+        const C type = r.ForeverType.Cmd;
+        if (type == C::STOP) {
+            statement = std::make_shared<Forever>(Forever::ForeverType::Stop);
+            return;
+        }
+        statement = std::make_shared<Forever>(Forever::ForeverType::Wait);
+        if (type != C::WAIT)
+            error = QStringLiteral("ERROR: unknown FOREVER type %1").arg(DuDuzodStatementAdapter::CmdName(type));
+    }
+    void Visit(const ParsedFUNCTION& r) override
+    {
+        FunctionArglistDefine arglist;
+        for (const auto& arg : r.Args)
+            arglist.AddArg(arg.Text);
+        statement = std::make_shared<FunctionStatement>(r.FunctionName.Text, arglist);
+    }
+    void Visit(const ParsedGLOBAL& r) override { statement = std::make_shared<Global>(r.AsNames()); }
+    void Visit(const ParsedGOSUB& r) override { statement = std::make_shared<Gosub>(r.Line.Text); }
+    void Visit(const ParsedGOTO& r) override { statement = std::make_shared<Goto>(r.Line.Text); }
+    void Visit(const ParsedIF& r) override
+    {
+        // The branches' own error texts are not reported.
+        const FullStatementPtr then = adapter.Convert(r.Statement);
+        const FullStatementPtr otherwise = adapter.Convert(r.ElseStatement);
+        statement = std::make_shared<If>(ea.Convert(r.Value), then ? then->Statement : nullptr,
+                                         otherwise ? otherwise->Statement : nullptr);
+    }
+    void Visit(const ParsedIMPORTFUNCTIONSFROM& r) override
+    {
+        statement = std::make_shared<Import>(QStringLiteral("FUNCTIONS"), r.PackageName.Text);
+    }
+    void Visit(const ParsedINPUT& r) override
+    {
+        QStringList names;
+        for (const auto& word : r.Identifiers)
+            names.append(word.Text);
+        statement = std::make_shared<Input>(names);
+    }
+    void Visit(const ParsedLET& r) override
+    {
+        const IExpressionPtr value = ea.Convert(r.RHS);
+        if (auto* name = dynamic_cast<ParsedExpressionIdentifier*>(r.LHS.get())) {
+            statement = std::make_shared<Let>(name->Identifier.Text, value);
+            return;
+        }
+        QString target;
+        ParsedExpressionListPtr indexes;
+        if (auto* array = dynamic_cast<ParsedExpressionArray*>(r.LHS.get())) {
+            target = array->Identifier.Text;
+            indexes = array->Indexes;
+        } else if (auto* function = dynamic_cast<ParsedExpressionFunction*>(r.LHS.get())) {
+            target = function->Identifier.Text;
+            indexes = function->Indexes;
+        } else {
+            throw std::runtime_error("the target of the assignment is not a name or an element");
+        }
+        if (!indexes || indexes->List.isEmpty() || !indexes->List.first())
+            throw std::runtime_error(QStringLiteral("the element %1 needs an index").arg(target).toStdString());
+        IExpressionPtr index1 = ea.Convert(indexes->List.at(0));
+        IExpressionPtr index2 = indexes->List.size() > 1 ? ea.Convert(indexes->List.at(1)) : nullptr;
+        statement = std::make_shared<Let>(std::make_shared<VariableArrayValue>(target, index1, index2), value);
+    }
+    void Visit(const ParsedNEXT& r) override { statement = std::make_shared<Next>(r.Identifier.Text); }
+    void Visit(const ParsedPAPER& r) override { statement = std::make_shared<Paper>(ea.Convert(r.Value)); }
+    void Visit(const ParsedPAUSE& r) override { statement = std::make_shared<Pause>(ea.Convert(r.Value)); }
+    void Visit(const ParsedPLAY& r) override
+    {
+        static const QHash<C, Play::PlayType> types{{C::PLAY, Play::PlayType::Play},
+                                                    {C::STOP, Play::PlayType::Stop},
+                                                    {C::WAIT, Play::PlayType::Wait},
+                                                    {C::ONNOTE, Play::PlayType::OnNote}};
+        const C type = r.PlayType.Cmd;
+        if (!types.contains(type))
+            error = QStringLiteral("ERROR: PLAY %1 is unknown").arg(DuDuzodStatementAdapter::CmdName(type));
+        statement = std::make_shared<Play>(types.value(type, Play::PlayType::Play), ea.Convert(r.Value));
+    }
+    void Visit(const ParsedPRINT& r) override
+    {
+        QList<PrintExpression> items;
+        for (const auto& item : r.Expressions)
+            if (item)
+                items.append(adapter.Convert(*item));
+        statement = std::make_shared<PrintAt>(items);
+    }
+    void Visit(const ParsedRAND& r) override { statement = std::make_shared<Rand>(ea.Convert(r.Value)); }
+    void Visit(const ParsedREAD& r) override
+    {
+        QList<std::shared_ptr<VariableValue>> variables;
+        for (const auto& word : r.Identifiers)
+            variables.append(std::make_shared<VariableValue>(word.Text));
+        statement = std::make_shared<Read>(variables);
+    }
+    void Visit(const ParsedREM& r) override { statement = std::make_shared<Rem>(r.RHS.Text); }
+    void Visit(const ParsedRESTORE&) override { statement = std::make_shared<Restore>(); }
+    void Visit(const ParsedRETURN& r) override { statement = std::make_shared<Return>(ea.Convert(r.Value)); }
+    void Visit(const ParsedSPEAK& r) override
+    {
+        statement = std::make_shared<Speak>(ea.Convert(r.Voice), ea.Convert(r.Value));
+    }
+    void Visit(const ParsedSPEAKLISTVOICES&) override { statement = std::make_shared<SpeakListVoices>(); }
+    // STOP and END share a record; END returns from the program.
+    void Visit(const ParsedSTOP& r) override
+    {
+        if (r.Cmd == C::END)
+            statement = std::make_shared<Return>(ea.Convert(r.Value), true);
+        else
+            statement = std::make_shared<Stop>(ea.Convert(r.Value), r.IsSilent);
+    }
+};
+
+} // namespace
+
 FullStatementPtr DuDuzodStatementAdapter::Convert(const ParsedResultPtr& result) const
 {
     if (!result)
         return nullptr;
     auto line = std::make_shared<FullStatement>(result->LineNumber, nullptr);
-    const auto& ea = ExpressionAdapter;
-    QString error = result->StatementError;
-    IStatementPtr statement;
-    ParsedResult* r = result.get();
-
-    switch (result->Cmd) {
-    case C::ParseError: {
-        auto* parseError = dynamic_cast<ParsedParseError*>(r);
-        statement = std::make_shared<Rem>(QStringLiteral("ERROR IN %1").arg(r->ToString()));
-        if (parseError)
-            error = parseError->Message + QLatin1Char('\n') + parseError->MarkedStatement;
-        break;
-    }
-    case C::ASSERT: {
-        auto* p = dynamic_cast<ParsedASSERT*>(r);
-        auto condition = p ? std::dynamic_pointer_cast<InfixExpression>(ea.Convert(p->RHS)) : nullptr;
-        statement = std::make_shared<AssertExpression>(condition);
-        break;
-    }
-    case C::BEEP: {
-        auto* p = dynamic_cast<ParsedBEEP*>(r);
-        statement = p ? std::make_shared<Beep>(ea.Convert(p->Duration), ea.Convert(p->Pitch)) : std::make_shared<Beep>();
-        break;
-    }
-    case C::CALL: {
-        auto* p = dynamic_cast<ParsedCALL*>(r);
-        statement = std::make_shared<Call>(p ? ea.Convert(p->RHS) : nullptr);
-        break;
-    }
-    case C::CLS: {
-        auto* p = dynamic_cast<ParsedCLS*>(r);
-        statement = p ? std::make_shared<Cls>(ea.Convert(p->Background), ea.Convert(p->Foreground))
-                      : std::make_shared<Cls>();
-        break;
-    }
-    case C::CONSOLE: {
-        auto* p = dynamic_cast<ParsedCONSOLE*>(r);
-        statement = std::make_shared<Console>(p && p->Values ? ea.ConvertList(p->Values->List) : QvArgList());
-        break;
-    }
-    case C::DATA: {
-        auto* p = dynamic_cast<ParsedDATA*>(r);
-        statement = std::make_shared<Data>(p ? ea.ConvertList(p->Data) : QvArgList());
-        break;
-    }
-    case C::DIM: {
-        auto* p = dynamic_cast<ParsedDIM*>(r);
-        if (p)
-            statement = std::make_shared<Dim>(p->Identifier.Text, ea.Convert(p->Size1), ea.Convert(p->Size2));
-        break;
-    }
-    case C::DUMP: statement = std::make_shared<Dump>(); break;
-    case C::ELSE: statement = std::make_shared<Else>(); break;
-    case C::ENDIF: statement = std::make_shared<EndIf>(); break;
-    case C::END: {
-        auto* p = dynamic_cast<ParsedSTOP*>(r);
-        statement = std::make_shared<Return>(p ? ea.Convert(p->Value) : nullptr, true);
-        break;
-    }
-    case C::EXPRESSION: {
-        auto* p = dynamic_cast<ParsedEXPRESSION*>(r);
-        statement = std::make_shared<ExpressionEval>(p ? ea.Convert(p->RHS) : nullptr);
-        break;
-    }
-    case C::FOR: {
-        auto* p = dynamic_cast<ParsedFOR*>(r);
-        if (p)
-            statement = std::make_shared<For>(p->Identifier.Text, ea.Convert(p->From), ea.Convert(p->To),
-                                              ea.Convert(p->Step));
-        break;
-    }
-    case C::FOREVER: {
-        auto* p = dynamic_cast<ParsedFOREVER*>(r);
-        const C type = p ? p->ForeverType.Cmd : C::NotCommand;
-        if (type == C::STOP) {
-            statement = std::make_shared<Forever>(Forever::ForeverType::Stop);
-        } else {
-            statement = std::make_shared<Forever>(Forever::ForeverType::Wait);
-            if (type != C::WAIT)
-                error = QStringLiteral("ERROR: unknown FOREVER type %1").arg(CmdName(type));
-        }
-        break;
-    }
-    case C::FUNCTION: {
-        auto* p = dynamic_cast<ParsedFUNCTION*>(r);
-        if (p) {
-            FunctionArglistDefine arglist;
-            for (const auto& arg : p->Args)
-                arglist.AddArg(arg.Text);
-            statement = std::make_shared<FunctionStatement>(p->FunctionName.Text, arglist);
-        }
-        break;
-    }
-    case C::GLOBAL: {
-        auto* p = dynamic_cast<ParsedGLOBAL*>(r);
-        statement = std::make_shared<Global>(p ? p->AsNames() : QStringList());
-        break;
-    }
-    case C::GOSUB: {
-        auto* p = dynamic_cast<ParsedGOSUB*>(r);
-        statement = std::make_shared<Gosub>(p ? p->Line.Text : QString());
-        break;
-    }
-    case C::GOTO: {
-        auto* p = dynamic_cast<ParsedGOTO*>(r);
-        statement = std::make_shared<Goto>(p ? p->Line.Text : QString());
-        break;
-    }
-    case C::IF: {
-        auto* p = dynamic_cast<ParsedIF*>(r);
-        if (p) {
-            // The branches' own error texts are not reported.
-            const FullStatementPtr then = Convert(p->Statement);
-            const FullStatementPtr otherwise = Convert(p->ElseStatement);
-            statement = std::make_shared<If>(ea.Convert(p->Value), then ? then->Statement : nullptr,
-                                             otherwise ? otherwise->Statement : nullptr);
-        }
-        break;
-    }
-    case C::IMPORTFUNCTIONSFROM: {
-        auto* p = dynamic_cast<ParsedIMPORTFUNCTIONSFROM*>(r);
-        statement = std::make_shared<Import>(QStringLiteral("FUNCTIONS"), p ? p->PackageName.Text : QString());
-        break;
-    }
-    case C::INPUT: {
-        auto* p = dynamic_cast<ParsedINPUT*>(r);
-        QStringList names;
-        if (p)
-            for (const auto& word : p->Identifiers)
-                names.append(word.Text);
-        statement = std::make_shared<Input>(names);
-        break;
-    }
-    case C::LET: {
-        if (auto* call = dynamic_cast<ParsedCALL*>(r)) {
-            statement = std::make_shared<Call>(ea.Convert(call->RHS));
-        } else if (auto* let = dynamic_cast<ParsedLET*>(r)) {
-            const IExpressionPtr value = ea.Convert(let->RHS);
-            if (auto* name = dynamic_cast<ParsedExpressionIdentifier*>(let->LHS.get())) {
-                statement = std::make_shared<Let>(name->Identifier.Text, value);
-            } else {
-                QString target;
-                ParsedExpressionListPtr indexes;
-                if (auto* array = dynamic_cast<ParsedExpressionArray*>(let->LHS.get())) {
-                    target = array->Identifier.Text;
-                    indexes = array->Indexes;
-                } else if (auto* function = dynamic_cast<ParsedExpressionFunction*>(let->LHS.get())) {
-                    target = function->Identifier.Text;
-                    indexes = function->Indexes;
-                } else {
-                    throw std::runtime_error("the target of the assignment is not a name or an element");
-                }
-                if (!indexes || indexes->List.isEmpty() || !indexes->List.first())
-                    throw std::runtime_error(
-                        QStringLiteral("the element %1 needs an index").arg(target).toStdString());
-                IExpressionPtr index1 = ea.Convert(indexes->List.at(0));
-                IExpressionPtr index2 = indexes->List.size() > 1 ? ea.Convert(indexes->List.at(1)) : nullptr;
-                auto element = std::make_shared<VariableArrayValue>(target, index1, index2);
-                statement = std::make_shared<Let>(element, value);
-            }
-        } else {
-            const QString text = r->ToString();
-            error = QStringLiteral("ERROR: unknown type of LET %1 in %2").arg(text, text);
-        }
-        break;
-    }
-    case C::NEXT: {
-        auto* p = dynamic_cast<ParsedNEXT*>(r);
-        statement = std::make_shared<Next>(p ? p->Identifier.Text : QString());
-        break;
-    }
-    case C::PAPER: {
-        auto* p = dynamic_cast<ParsedPAPER*>(r);
-        statement = std::make_shared<Paper>(p ? ea.Convert(p->Value) : nullptr);
-        break;
-    }
-    case C::PAUSE: {
-        auto* p = dynamic_cast<ParsedPAUSE*>(r);
-        statement = std::make_shared<Pause>(p ? ea.Convert(p->Value) : nullptr);
-        break;
-    }
-    case C::PLAY: {
-        auto* p = dynamic_cast<ParsedPLAY*>(r);
-        const C type = p ? p->PlayType.Cmd : C::NotCommand;
-        const IExpressionPtr value = p ? ea.Convert(p->Value) : nullptr;
-        Play::PlayType playType = Play::PlayType::Play;
-        if (type == C::STOP)
-            playType = Play::PlayType::Stop;
-        else if (type == C::WAIT)
-            playType = Play::PlayType::Wait;
-        else if (type == C::ONNOTE)
-            playType = Play::PlayType::OnNote;
-        else if (type != C::PLAY)
-            error = QStringLiteral("ERROR: PLAY %1 is unknown").arg(CmdName(type));
-        statement = std::make_shared<Play>(playType, value);
-        break;
-    }
-    case C::PRINT: {
-        auto* p = dynamic_cast<ParsedPRINT*>(r);
-        QList<PrintExpression> items;
-        if (p)
-            for (const auto& item : p->Expressions)
-                if (item)
-                    items.append(Convert(*item));
-        statement = std::make_shared<PrintAt>(items);
-        break;
-    }
-    case C::RAND: {
-        auto* p = dynamic_cast<ParsedRAND*>(r);
-        statement = std::make_shared<Rand>(p ? ea.Convert(p->Value) : nullptr);
-        break;
-    }
-    case C::READ: {
-        auto* p = dynamic_cast<ParsedREAD*>(r);
-        QList<std::shared_ptr<VariableValue>> variables;
-        if (p)
-            for (const auto& word : p->Identifiers)
-                variables.append(std::make_shared<VariableValue>(word.Text));
-        statement = std::make_shared<Read>(variables);
-        break;
-    }
-    case C::RESTORE: statement = std::make_shared<Restore>(); break;
-    case C::RETURN: {
-        auto* p = dynamic_cast<ParsedRETURN*>(r);
-        statement = std::make_shared<Return>(p ? ea.Convert(p->Value) : nullptr);
-        break;
-    }
-    case C::REM: {
-        auto* p = dynamic_cast<ParsedREM*>(r);
-        statement = std::make_shared<Rem>(p ? p->RHS.Text : QString());
-        break;
-    }
-    case C::SPEAK: {
-        if (dynamic_cast<ParsedSPEAKLISTVOICES*>(r)) {
-            statement = std::make_shared<SpeakListVoices>();
-        } else {
-            auto* p = dynamic_cast<ParsedSPEAK*>(r);
-            statement = std::make_shared<Speak>(p ? ea.Convert(p->Voice) : nullptr, p ? ea.Convert(p->Value) : nullptr);
-        }
-        break;
-    }
-    case C::STOP: {
-        auto* p = dynamic_cast<ParsedSTOP*>(r);
-        statement = std::make_shared<Stop>(p ? ea.Convert(p->Value) : nullptr, p && p->IsSilent);
-        break;
-    }
-    case C::BLANKLINE: {
-        auto rem = std::make_shared<Rem>(QString());
-        rem->RemarkType = Rem::RemType::BLANKLINE;
-        statement = rem;
-        break;
-    }
-    default:
-        statement = std::make_shared<Rem>(r->ToString());
-        error = QStringLiteral("ERROR: unhandled %1 in %2").arg(CmdName(result->Cmd), r->ToString());
-        break;
-    }
-
-    // A record of the wrong class for its command gives no statement.
-    line->Statement = statement;
-    if (!error.isNull())
-        line->StatementError = error;
+    RecordConverter converter(*this, result->StatementError);
+    result->Accept(converter);
+    line->Statement = converter.statement;
+    if (!converter.error.isNull())
+        line->StatementError = converter.error;
     return line;
 }
 

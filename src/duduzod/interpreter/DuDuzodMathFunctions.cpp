@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace DuDuzod {
 
@@ -22,14 +23,6 @@ double Num(QvRunContext& c, const QvArgList& a, qsizetype i)
     if (i >= a.size() || !a.at(i))
         return NaN;
     return a.at(i)->EvalDouble(c);
-}
-
-// Argument 0 through a one-number formula.
-template <typename F>
-bool Unary(QvRunContext& c, const QvArgList& a, QvValue& r, F f)
-{
-    r.SetAsDouble(f(Num(c, a, 0)));
-    return true;
 }
 
 double Sum2(double d) { return ((d * 2) * Pi) / 360; }
@@ -102,22 +95,42 @@ quint64 DuDuzodMathFunctions::ToUInt64(double value)
     return static_cast<quint64>(value);
 }
 
-bool DuDuzodMathFunctions::AbsAsync(QvRunContext& c, Args a, QvValue& r)
+DuDuzodMathFunctions::Formula DuDuzodMathFunctions::FindFormula(const QString& name)
 {
-    return Unary(c, a, r, [](double x) { return std::fabs(x); });
+    static const std::map<QString, Formula> formulas{
+        {QStringLiteral("Math.Abs"), [](double x) { return std::fabs(x); }},
+        {QStringLiteral("Math.Acos"), [](double x) { return std::acos(x); }},
+        {QStringLiteral("Math.Asin"), [](double x) { return std::asin(x); }},
+        {QStringLiteral("Math.Atan"), [](double x) { return std::atan(x); }},
+        {QStringLiteral("Math.Ceiling"), [](double x) { return std::ceil(x); }},
+        {QStringLiteral("Math.Cos"), [](double x) { return std::cos(x); }},
+        {QStringLiteral("Math.Cosh"), [](double x) { return std::cosh(x); }},
+        {QStringLiteral("Math.DtoR"), [](double x) { return Sum2(x); }},
+        {QStringLiteral("Math.Exp"), [](double x) { return std::exp(x); }},
+        {QStringLiteral("Math.Floor"), [](double x) { return std::floor(x); }},
+        {QStringLiteral("Math.Frac"), [](double x) { return x - std::floor(x); }},
+        {QStringLiteral("Math.Log10"), [](double x) { return std::log10(x); }},
+        {QStringLiteral("Math.Log2"), [](double x) { return LogBase(x, 2); }},
+        {QStringLiteral("Math.RtoD"), [](double x) { return (x * 360) / 6.283185307179586; }},
+        {QStringLiteral("Math.Sigma"), [](double x) { return 1 / (1 + std::pow(2.718281828459045, -x)); }},
+        {QStringLiteral("Math.Sign"), [](double x) { return std::isnan(x) ? NaN : (x < 0 ? -1.0 : (x > 0 ? 1.0 : 0.0)); }},
+        {QStringLiteral("Math.Sin"), [](double x) { return std::sin(x); }},
+        {QStringLiteral("Math.Sinh"), [](double x) { return std::sinh(x); }},
+        {QStringLiteral("Math.Sqrt"), [](double x) { return std::sqrt(x); }},
+        {QStringLiteral("Math.Tan"), [](double x) { return std::tan(x); }},
+        {QStringLiteral("Math.Tanh"), [](double x) { return std::tanh(x); }},
+        {QStringLiteral("Math.Truncate"), [](double x) { return std::trunc(x); }},
+    };
+    const auto it = formulas.find(name);
+    return it == formulas.end() ? nullptr : it->second;
 }
-bool DuDuzodMathFunctions::AcosAsync(QvRunContext& c, Args a, QvValue& r)
+
+bool DuDuzodMathFunctions::FormulaAsync(Formula formula, QvRunContext& c, Args a, QvValue& r)
 {
-    return Unary(c, a, r, [](double x) { return std::acos(x); });
+    r.SetAsDouble(formula(Num(c, a, 0)));
+    return true;
 }
-bool DuDuzodMathFunctions::AsinAsync(QvRunContext& c, Args a, QvValue& r)
-{
-    return Unary(c, a, r, [](double x) { return std::asin(x); });
-}
-bool DuDuzodMathFunctions::AtanAsync(QvRunContext& c, Args a, QvValue& r)
-{
-    return Unary(c, a, r, [](double x) { return std::atan(x); });
-}
+
 bool DuDuzodMathFunctions::Atan2Async(QvRunContext& c, Args a, QvValue& r)
 {
     const double y = Num(c, a, 0);
@@ -142,18 +155,6 @@ bool DuDuzodMathFunctions::BitNotAsync(QvRunContext& c, Args a, QvValue& r)
     r.SetAsDouble(static_cast<double>(~ToUInt64(Num(c, a, 0))));
     return true;
 }
-bool DuDuzodMathFunctions::CeilingAsync(QvRunContext& c, Args a, QvValue& r)
-{
-    return Unary(c, a, r, [](double x) { return std::ceil(x); });
-}
-bool DuDuzodMathFunctions::CosAsync(QvRunContext& c, Args a, QvValue& r)
-{
-    return Unary(c, a, r, [](double x) { return std::cos(x); });
-}
-bool DuDuzodMathFunctions::CoshAsync(QvRunContext& c, Args a, QvValue& r)
-{
-    return Unary(c, a, r, [](double x) { return std::cosh(x); });
-}
 bool DuDuzodMathFunctions::DMStoRAsync(QvRunContext& c, Args a, QvValue& r)
 {
     const double d = Num(c, a, 0);
@@ -162,14 +163,6 @@ bool DuDuzodMathFunctions::DMStoRAsync(QvRunContext& c, Args a, QvValue& r)
     const double degrees = (m / 60 + d) + s / 3600;
     r.SetAsDouble(Sum2(degrees));
     return true;
-}
-bool DuDuzodMathFunctions::DtoRAsync(QvRunContext& c, Args a, QvValue& r)
-{
-    return Unary(c, a, r, [](double x) { return Sum2(x); });
-}
-bool DuDuzodMathFunctions::ExpAsync(QvRunContext& c, Args a, QvValue& r)
-{
-    return Unary(c, a, r, [](double x) { return std::exp(x); });
 }
 bool DuDuzodMathFunctions::FactorialAsync(QvRunContext& c, Args a, QvValue& r)
 {
@@ -198,14 +191,6 @@ bool DuDuzodMathFunctions::InverseFftAsync(QvRunContext& c, Args a, QvValue& r)
 {
     return Transform(c, a, r, false);
 }
-bool DuDuzodMathFunctions::FloorAsync(QvRunContext& c, Args a, QvValue& r)
-{
-    return Unary(c, a, r, [](double x) { return std::floor(x); });
-}
-bool DuDuzodMathFunctions::FracAsync(QvRunContext& c, Args a, QvValue& r)
-{
-    return Unary(c, a, r, [](double x) { return x - std::floor(x); });
-}
 bool DuDuzodMathFunctions::IsNaNAsync(QvRunContext& c, Args a, QvValue& r)
 {
     r.SetAsDouble(0);
@@ -228,14 +213,6 @@ bool DuDuzodMathFunctions::LogAsync(QvRunContext& c, Args a, QvValue& r)
     const double base = Num(c, a, 1);
     r.SetAsDouble(LogBase(x, base));
     return true;
-}
-bool DuDuzodMathFunctions::Log10Async(QvRunContext& c, Args a, QvValue& r)
-{
-    return Unary(c, a, r, [](double x) { return std::log10(x); });
-}
-bool DuDuzodMathFunctions::Log2Async(QvRunContext& c, Args a, QvValue& r)
-{
-    return Unary(c, a, r, [](double x) { return LogBase(x, 2); });
 }
 bool DuDuzodMathFunctions::MaxAsync(QvRunContext& c, Args a, QvValue& r)
 {
@@ -270,8 +247,6 @@ bool DuDuzodMathFunctions::ModAsync(QvRunContext& c, Args a, QvValue& r)
 }
 bool DuDuzodMathFunctions::PowAsync(QvRunContext& c, Args a, QvValue& r)
 {
-    if (a.size() < 2)
-        throw QvRunError(QStringLiteral("Math.Pow needs a base and an exponent"));
     const double x = Num(c, a, 0);
     const double y = Num(c, a, 1);
     r.SetAsDouble(std::pow(x, y));
@@ -306,42 +281,6 @@ bool DuDuzodMathFunctions::RoundAsync(QvRunContext& c, Args a, QvValue& r)
     const double scale = std::pow(10.0, digits);
     r.SetAsDouble(std::nearbyint(scale * x) / scale);
     return true;
-}
-bool DuDuzodMathFunctions::RtoDAsync(QvRunContext& c, Args a, QvValue& r)
-{
-    return Unary(c, a, r, [](double x) { return (x * 360) / 6.283185307179586; });
-}
-bool DuDuzodMathFunctions::SigmaAsync(QvRunContext& c, Args a, QvValue& r)
-{
-    return Unary(c, a, r, [](double x) { return 1 / (1 + std::pow(2.718281828459045, -x)); });
-}
-bool DuDuzodMathFunctions::SignAsync(QvRunContext& c, Args a, QvValue& r)
-{
-    return Unary(c, a, r, [](double x) { return std::isnan(x) ? NaN : (x < 0 ? -1.0 : (x > 0 ? 1.0 : 0.0)); });
-}
-bool DuDuzodMathFunctions::SinAsync(QvRunContext& c, Args a, QvValue& r)
-{
-    return Unary(c, a, r, [](double x) { return std::sin(x); });
-}
-bool DuDuzodMathFunctions::SinhAsync(QvRunContext& c, Args a, QvValue& r)
-{
-    return Unary(c, a, r, [](double x) { return std::sinh(x); });
-}
-bool DuDuzodMathFunctions::SqrtAsync(QvRunContext& c, Args a, QvValue& r)
-{
-    return Unary(c, a, r, [](double x) { return std::sqrt(x); });
-}
-bool DuDuzodMathFunctions::TanAsync(QvRunContext& c, Args a, QvValue& r)
-{
-    return Unary(c, a, r, [](double x) { return std::tan(x); });
-}
-bool DuDuzodMathFunctions::TanhAsync(QvRunContext& c, Args a, QvValue& r)
-{
-    return Unary(c, a, r, [](double x) { return std::tanh(x); });
-}
-bool DuDuzodMathFunctions::TruncateAsync(QvRunContext& c, Args a, QvValue& r)
-{
-    return Unary(c, a, r, [](double x) { return std::trunc(x); });
 }
 
 } // namespace DuDuzod

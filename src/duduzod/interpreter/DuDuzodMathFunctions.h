@@ -1,6 +1,8 @@
 #pragma once
 
-#include "duduzod/interpreter/IExpression.h"
+#include "duduzod/core/IExpression.h"
+
+#include <QString>
 
 namespace DuDuzod {
 
@@ -16,45 +18,29 @@ public:
     // Relative difference of a and b below 10^-sigfig, with equal signs.
     static bool ApproxEqual(double a, double b, double sigfig);
 
-    static bool AbsAsync(QvRunContext& c, Args a, QvValue& r);
-    static bool AcosAsync(QvRunContext& c, Args a, QvValue& r);
-    static bool AsinAsync(QvRunContext& c, Args a, QvValue& r);
-    static bool AtanAsync(QvRunContext& c, Args a, QvValue& r);
+    // The built-ins of one number by name ("Math.Abs"): argument 0, NaN
+    // when absent, through the formula. Null for any other name.
+    using Formula = double (*)(double);
+    static Formula FindFormula(const QString& name);
+    static bool FormulaAsync(Formula formula, QvRunContext& c, Args a, QvValue& r);
+
     static bool Atan2Async(QvRunContext& c, Args a, QvValue& r);
     static bool BitAndAsync(QvRunContext& c, Args a, QvValue& r);
     static bool BitNotAsync(QvRunContext& c, Args a, QvValue& r);
     static bool BitOrAsync(QvRunContext& c, Args a, QvValue& r);
     static bool BitXorAsync(QvRunContext& c, Args a, QvValue& r);
-    static bool CeilingAsync(QvRunContext& c, Args a, QvValue& r);
-    static bool CosAsync(QvRunContext& c, Args a, QvValue& r);
-    static bool CoshAsync(QvRunContext& c, Args a, QvValue& r);
     static bool DMStoRAsync(QvRunContext& c, Args a, QvValue& r);
-    static bool DtoRAsync(QvRunContext& c, Args a, QvValue& r);
-    static bool ExpAsync(QvRunContext& c, Args a, QvValue& r);
     static bool FactorialAsync(QvRunContext& c, Args a, QvValue& r);
     static bool FftAsync(QvRunContext& c, Args a, QvValue& r);
-    static bool FloorAsync(QvRunContext& c, Args a, QvValue& r);
-    static bool FracAsync(QvRunContext& c, Args a, QvValue& r);
     static bool InverseFftAsync(QvRunContext& c, Args a, QvValue& r);
     static bool IsNaNAsync(QvRunContext& c, Args a, QvValue& r);
     static bool LogAsync(QvRunContext& c, Args a, QvValue& r);
-    static bool Log10Async(QvRunContext& c, Args a, QvValue& r);
-    static bool Log2Async(QvRunContext& c, Args a, QvValue& r);
     static bool MaxAsync(QvRunContext& c, Args a, QvValue& r);
     static bool MinAsync(QvRunContext& c, Args a, QvValue& r);
     static bool ModAsync(QvRunContext& c, Args a, QvValue& r);
     static bool PowAsync(QvRunContext& c, Args a, QvValue& r);
     static bool RndAsync(QvRunContext& c, Args a, QvValue& r);
     static bool RoundAsync(QvRunContext& c, Args a, QvValue& r);
-    static bool RtoDAsync(QvRunContext& c, Args a, QvValue& r);
-    static bool SigmaAsync(QvRunContext& c, Args a, QvValue& r);
-    static bool SignAsync(QvRunContext& c, Args a, QvValue& r);
-    static bool SinAsync(QvRunContext& c, Args a, QvValue& r);
-    static bool SinhAsync(QvRunContext& c, Args a, QvValue& r);
-    static bool SqrtAsync(QvRunContext& c, Args a, QvValue& r);
-    static bool TanAsync(QvRunContext& c, Args a, QvValue& r);
-    static bool TanhAsync(QvRunContext& c, Args a, QvValue& r);
-    static bool TruncateAsync(QvRunContext& c, Args a, QvValue& r);
 
     // The logarithm of x to a base by the platform's rules.
     static double LogBase(double x, double base);

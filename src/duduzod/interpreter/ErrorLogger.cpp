@@ -1,7 +1,7 @@
 #include "duduzod/interpreter/ErrorLogger.h"
 
 #include "duduzod/interpreter/IConsole.h"
-#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
 
 namespace DuDuzod {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "duduzod/interpreter/IStatement.h"
+#include "duduzod/core/IStatement.h"
 
 #include <QString>
 #include <memory>

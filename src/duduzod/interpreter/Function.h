@@ -1,7 +1,7 @@
 #pragma once
 
 #include "duduzod/interpreter/FullStatement.h"
-#include "duduzod/interpreter/IFunction.h"
+#include "duduzod/core/IFunction.h"
 #include "duduzod/interpreter/QvFunctionTable.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "duduzod/interpreter/IStatement.h"
-#include "duduzod/interpreter/IExpression.h"
+#include "duduzod/core/IStatement.h"
+#include "duduzod/core/IExpression.h"
 
 namespace DuDuzod {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "duduzod/interpreter/IExpression.h"
+#include "duduzod/core/IExpression.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/SharedNames.h"
 #include "duduzod/values/QvValue.h"

@@ -18,8 +18,9 @@ std::map<QString, QvFunctionRecord> BuildTable()
         bool (*f)(QvRunContext&, const QvArgList&, QvValue&);
         int min;
         int max;
-        const char* recordName;
+        const char* recordName;   // the name in messages, when not the key
     };
+    // A row without a function is a formula of one number, found by its name.
     static const Row rows[] = {
         {"ASC", &S::CODEAsync, 1, 1, "CODE"},
         {"CHR", &S::CHRAsync, 0, Any, nullptr},
@@ -30,55 +31,61 @@ std::map<QString, QvFunctionRecord> BuildTable()
         {"RIGHT", &S::RightAsync, 2, 2, nullptr},
         {"RND", &M::RndAsync, 0, 1, nullptr},
         {"SPC", &S::SPCAsync, 1, 1, nullptr},
-        {"ACOS", &M::AcosAsync, 1, 1, "Math.Acos"},
-        {"ASIN", &M::AsinAsync, 1, 1, "Math.Asin"},
-        {"ATAN", &M::AtanAsync, 1, 1, "Math.Atan"},
+        {"ACOS", nullptr, 1, 1, "Math.Acos"},
+        {"ASIN", nullptr, 1, 1, "Math.Asin"},
+        {"ATAN", nullptr, 1, 1, "Math.Atan"},
         {"ATAN2", &M::Atan2Async, 2, 2, "Math.Atan2"},
         {"Math.BitAnd", &M::BitAndAsync, 2, 2, nullptr},
         {"Math.BitNot", &M::BitNotAsync, 1, 1, nullptr},
         {"Math.BitOr", &M::BitOrAsync, 2, 2, nullptr},
         {"Math.BitXor", &M::BitXorAsync, 2, 2, nullptr},
-        {"Math.DtoR", &M::DtoRAsync, 1, 1, nullptr},
+        {"Math.DtoR", nullptr, 1, 1, nullptr},
         {"Math.DMStoR", &M::DMStoRAsync, 1, 3, nullptr},
         {"Math.Fft", &M::FftAsync, 1, 1, nullptr},
         {"Math.InverseFft", &M::InverseFftAsync, 1, 1, nullptr},
         {"Math.IsNaN", &M::IsNaNAsync, 1, 1, "Math.IsNan"},
-        {"Math.Log2", &M::Log2Async, 1, 1, nullptr},
-        {"Math.RtoD", &M::RtoDAsync, 1, 1, nullptr},
-        {"Math.Abs", &M::AbsAsync, 1, 1, nullptr},
-        {"Math.Acos", &M::AcosAsync, 1, 1, nullptr},
-        {"Math.Asin", &M::AsinAsync, 1, 1, nullptr},
-        {"Math.Atan", &M::AtanAsync, 1, 1, nullptr},
+        {"Math.Log2", nullptr, 1, 1, nullptr},
+        {"Math.RtoD", nullptr, 1, 1, nullptr},
+        {"Math.Abs", nullptr, 1, 1, nullptr},
+        {"Math.Acos", nullptr, 1, 1, nullptr},
+        {"Math.Asin", nullptr, 1, 1, nullptr},
+        {"Math.Atan", nullptr, 1, 1, nullptr},
         {"Math.Atan2", &M::Atan2Async, 2, 2, nullptr},
-        {"Math.Ceiling", &M::CeilingAsync, 1, 1, nullptr},
-        {"Math.Cos", &M::CosAsync, 1, 1, nullptr},
-        {"Math.Cosh", &M::CoshAsync, 1, 1, nullptr},
-        {"Math.Exp", &M::ExpAsync, 1, 1, nullptr},
+        {"Math.Ceiling", nullptr, 1, 1, nullptr},
+        {"Math.Cos", nullptr, 1, 1, nullptr},
+        {"Math.Cosh", nullptr, 1, 1, nullptr},
+        {"Math.Exp", nullptr, 1, 1, nullptr},
         {"Math.Factorial", &M::FactorialAsync, 1, 1, nullptr},
-        {"Math.Floor", &M::FloorAsync, 1, 1, nullptr},
-        {"Math.Frac", &M::FracAsync, 1, 1, nullptr},
+        {"Math.Floor", nullptr, 1, 1, nullptr},
+        {"Math.Frac", nullptr, 1, 1, nullptr},
         {"Math.Log", &M::LogAsync, 1, 2, nullptr},
-        {"Math.Log10", &M::Log10Async, 1, 1, nullptr},
+        {"Math.Log10", nullptr, 1, 1, nullptr},
         {"Math.Max", &M::MaxAsync, 1, Any, nullptr},
         {"Math.Min", &M::MinAsync, 1, Any, nullptr},
         {"Math.Mod", &M::ModAsync, 2, 2, nullptr},
         // A power needs both operands: one argument is a count error.
         {"Math.Pow", &M::PowAsync, 2, 2, nullptr},
         {"Math.Round", &M::RoundAsync, 1, 2, nullptr},
-        {"Math.Sigma", &M::SigmaAsync, 1, 1, nullptr},
-        {"Math.Sign", &M::SignAsync, 1, 1, nullptr},
-        {"Math.Sin", &M::SinAsync, 1, 1, nullptr},
-        {"Math.Sinh", &M::SinhAsync, 1, 1, nullptr},
-        {"Math.Sqrt", &M::SqrtAsync, 1, 1, nullptr},
-        {"Math.Tan", &M::TanAsync, 1, 1, nullptr},
-        {"Math.Tanh", &M::TanhAsync, 1, 1, nullptr},
-        {"Math.Truncate", &M::TruncateAsync, 1, 1, nullptr},
+        {"Math.Sigma", nullptr, 1, 1, nullptr},
+        {"Math.Sign", nullptr, 1, 1, nullptr},
+        {"Math.Sin", nullptr, 1, 1, nullptr},
+        {"Math.Sinh", nullptr, 1, 1, nullptr},
+        {"Math.Sqrt", nullptr, 1, 1, nullptr},
+        {"Math.Tan", nullptr, 1, 1, nullptr},
+        {"Math.Tanh", nullptr, 1, 1, nullptr},
+        {"Math.Truncate", nullptr, 1, 1, nullptr},
     };
     std::map<QString, QvFunctionRecord> table;
     for (const Row& row : rows) {
         const QString key = QString::fromUtf8(row.key);
         const QString name = row.recordName ? QString::fromUtf8(row.recordName) : key;
-        table.emplace(key, QvFunctionRecord(name, row.f, row.min, row.max));
+        NamedFunctionAsync f = row.f;
+        if (!f) {
+            const M::Formula formula = M::FindFormula(name);
+            Q_ASSERT(formula);
+            f = [formula](QvRunContext& c, const QvArgList& a, QvValue& r) { return M::FormulaAsync(formula, c, a, r); };
+        }
+        table.emplace(key, QvFunctionRecord(name, std::move(f), row.min, row.max));
     }
     return table;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "duduzod/interpreter/IFunction.h"
+#include "duduzod/core/IFunction.h"
 
 #include <QHash>
 #include <QList>

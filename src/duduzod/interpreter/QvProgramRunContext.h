@@ -2,7 +2,7 @@
 
 #include "duduzod/interpreter/CallbackData.h"
 #include "duduzod/interpreter/IDataStatement.h"
-#include "duduzod/interpreter/IExpression.h"
+#include "duduzod/core/IExpression.h"
 #include "duduzod/interpreter/PrintSpaceType.h"
 #include "duduzod/interpreter/RunTracing.h"
 

@@ -5,7 +5,7 @@
 #include "duduzod/interpreter/QvRandom.h"
 #include "duduzod/interpreter/QvRunError.h"
 #include "duduzod/interpreter/RunTracing.h"
-#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/values/QvValue.h"
 #include "duduzod/values/QvValueList.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "duduzod/interpreter/IExpression.h"
-#include "duduzod/interpreter/IFunction.h"
+#include "duduzod/core/IExpression.h"
+#include "duduzod/core/IFunction.h"
 #include "duduzod/interpreter/QvFunctionTable.h"
 #include "platform/Cancellation.h"
 

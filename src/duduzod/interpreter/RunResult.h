@@ -1,6 +1,6 @@
 #pragma once
 
-#include "duduzod/interpreter/RunStatus.h"
+#include "duduzod/core/RunStatus.h"
 
 #include <QString>
 #include <memory>

@@ -1,5 +1,6 @@
 #pragma once
 #include "duduzod/lexer/LexerTypes.h"
+#include "duduzod/parser/ParsedRecordVisitor.h"
 
 #include <QString>
 
@@ -27,6 +28,8 @@ public:
     // True for expression records (cheaper than a dynamic cast, which the
     // parsers would otherwise make at every precedence level).
     virtual bool IsExpressionRecord() const { return false; }
+    // Calls the visitor's Visit for the record's own class.
+    virtual void Accept(ParsedRecordVisitor& visitor) const { visitor.Visit(*this); }
 };
 
 using ParsedResultPtr = std::shared_ptr<ParsedResult>;
@@ -42,6 +45,7 @@ public:
 
     ParsedParseError(const QString& message, const QString& originalStatement, int errorIndex);
     QString ToString() const override { return QStringLiteral("ERROR ") + Message; }
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 } // namespace DuDuzod

@@ -19,6 +19,7 @@ public:
     ParsedExpressionPtr RHS;
     ParsedASSERT(const Word& statement, ParsedExpressionPtr rhs) : Statement(statement), RHS(std::move(rhs)) {}
     QString ToString() const override;
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedBEEP : public ParsedResult
@@ -30,6 +31,7 @@ public:
     ParsedBEEP(ParsedExpressionPtr duration, ParsedExpressionPtr pitch)
         : Duration(std::move(duration)), Pitch(std::move(pitch)) {}
     QString ToString() const override;
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedBlankLine : public ParsedResult
@@ -38,6 +40,7 @@ public:
     Word Blank;
     explicit ParsedBlankLine(const Word& blank) : Blank(blank) {}
     QString ToString() const override { return QStringLiteral("BLANK LINE"); }
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedCALL : public ParsedResult
@@ -47,6 +50,7 @@ public:
     ParsedExpressionPtr RHS;    // a ParsedExpressionFunction
     ParsedCALL(const Word& statement, ParsedExpressionPtr rhs) : Statement(statement), RHS(std::move(rhs)) {}
     QString ToString() const override;
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedCLS : public ParsedResult
@@ -58,6 +62,7 @@ public:
     ParsedCLS(ParsedExpressionPtr background, ParsedExpressionPtr foreground)
         : Background(std::move(background)), Foreground(std::move(foreground)) {}
     QString ToString() const override;
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedCONSOLE : public ParsedResult
@@ -66,6 +71,7 @@ public:
     ParsedExpressionListPtr Values;
     explicit ParsedCONSOLE(ParsedExpressionListPtr values) : Values(std::move(values)) {}
     QString ToString() const override;
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedDATA : public ParsedResult
@@ -74,6 +80,7 @@ public:
     QList<ParsedExpressionPtr> Data;    // literal numbers and strings
     explicit ParsedDATA(const QList<ParsedExpressionPtr>& data) : Data(data) {}
     QString ToString() const override;
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedDIM : public ParsedResult
@@ -85,24 +92,28 @@ public:
     ParsedDIM(const Word& identifier, ParsedExpressionPtr size1, ParsedExpressionPtr size2)
         : Identifier(identifier), Size1(std::move(size1)), Size2(std::move(size2)) {}
     QString ToString() const override;
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedDUMP : public ParsedResult
 {
 public:
     QString ToString() const override { return QStringLiteral("DUMP"); }
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedELSE : public ParsedResult
 {
 public:
     QString ToString() const override { return QStringLiteral("ELSE"); }
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedRESTORE : public ParsedResult
 {
 public:
     QString ToString() const override { return QStringLiteral("RESTORE"); }
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedENDIF : public ParsedResult
@@ -110,6 +121,7 @@ class ParsedENDIF : public ParsedResult
 public:
     ParsedENDIF() { Cmd = LexerTypes::Cmd::ENDIF; }
     QString ToString() const override { return QStringLiteral("END IF"); }
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedEXPRESSION : public ParsedResult
@@ -118,6 +130,7 @@ public:
     ParsedExpressionPtr RHS;
     explicit ParsedEXPRESSION(ParsedExpressionPtr rhs) : RHS(std::move(rhs)) {}
     QString ToString() const override;
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedFOR : public ParsedResult
@@ -130,6 +143,7 @@ public:
     ParsedFOR(const Word& identifier, ParsedExpressionPtr from, ParsedExpressionPtr to, ParsedExpressionPtr step)
         : Identifier(identifier), From(std::move(from)), To(std::move(to)), Step(std::move(step)) {}
     QString ToString() const override;
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedFOREVER : public ParsedResult
@@ -138,6 +152,7 @@ public:
     Word ForeverType;   // WAIT or STOP
     explicit ParsedFOREVER(const Word& foreverType) : ForeverType(foreverType) {}
     QString ToString() const override { return QStringLiteral("FOREVER ") + ForeverType.Text; }
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedFUNCTION : public ParsedResult
@@ -147,6 +162,7 @@ public:
     QList<Word> Args;
     ParsedFUNCTION(const Word& functionName, const QList<Word>& args) : FunctionName(functionName), Args(args) {}
     QString ToString() const override;
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedGLOBAL : public ParsedResult
@@ -156,6 +172,7 @@ public:
     explicit ParsedGLOBAL(const QList<Word>& identifiers) : Identifiers(identifiers) {}
     QStringList AsNames() const;
     QString ToString() const override;
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedGOSUB : public ParsedResult
@@ -164,6 +181,7 @@ public:
     Word Line;
     explicit ParsedGOSUB(const Word& line) : Line(line) {}
     QString ToString() const override { return QStringLiteral("GOSUB ") + Line.Text; }
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedGOTO : public ParsedResult
@@ -172,6 +190,7 @@ public:
     Word Line;
     explicit ParsedGOTO(const Word& line) : Line(line) {}
     QString ToString() const override { return QStringLiteral("GOTO ") + Line.Text; }
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 // A block IF when Statement is absent; else a one-line IF.
@@ -184,6 +203,7 @@ public:
     ParsedIF(ParsedExpressionPtr value, ParsedResultPtr statement, ParsedResultPtr elseStatement)
         : Value(std::move(value)), Statement(std::move(statement)), ElseStatement(std::move(elseStatement)) {}
     QString ToString() const override;
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedIMPORTFUNCTIONSFROM : public ParsedResult
@@ -195,6 +215,7 @@ public:
         Cmd = LexerTypes::Cmd::IMPORTFUNCTIONSFROM;
     }
     QString ToString() const override { return QStringLiteral("IMPORT FUNCTIONS FROM ") + PackageName.Text; }
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedINPUT : public ParsedResult
@@ -203,6 +224,7 @@ public:
     QList<Word> Identifiers;
     explicit ParsedINPUT(const QList<Word>& identifiers) : Identifiers(identifiers) {}
     QString ToString() const override;
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedREAD : public ParsedResult
@@ -211,6 +233,7 @@ public:
     QList<Word> Identifiers;
     explicit ParsedREAD(const QList<Word>& identifiers) : Identifiers(identifiers) {}
     QString ToString() const override;
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedLET : public ParsedResult
@@ -223,6 +246,7 @@ public:
     ParsedLET(const Word& statement, ParsedExpressionPtr lhs, const Word& assignment, ParsedExpressionPtr rhs)
         : Statement(statement), LHS(std::move(lhs)), Assignment(assignment), RHS(std::move(rhs)) {}
     QString ToString() const override;
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedNEXT : public ParsedResult
@@ -231,6 +255,7 @@ public:
     Word Identifier;
     explicit ParsedNEXT(const Word& identifier) : Identifier(identifier) {}
     QString ToString() const override { return QStringLiteral("NEXT ") + Identifier.Text; }
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedPAPER : public ParsedResult
@@ -239,6 +264,7 @@ public:
     ParsedExpressionPtr Value;
     explicit ParsedPAPER(ParsedExpressionPtr value) : Value(std::move(value)) {}
     QString ToString() const override;
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedPAUSE : public ParsedResult
@@ -247,6 +273,7 @@ public:
     ParsedExpressionPtr Value;
     explicit ParsedPAUSE(ParsedExpressionPtr value) : Value(std::move(value)) {}
     QString ToString() const override;
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedRAND : public ParsedResult
@@ -255,6 +282,7 @@ public:
     ParsedExpressionPtr Value;
     explicit ParsedRAND(ParsedExpressionPtr value) : Value(std::move(value)) {}
     QString ToString() const override;
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedPLAY : public ParsedResult
@@ -264,6 +292,7 @@ public:
     ParsedExpressionPtr Value;  // absent for STOP and WAIT
     ParsedPLAY(const Word& playType, ParsedExpressionPtr value) : PlayType(playType), Value(std::move(value)) {}
     QString ToString() const override;
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 // One item of a PRINT: the separator before it ("," ";" or a made "AT" or
@@ -289,6 +318,7 @@ public:
     QList<ParsedPRINTExpressionPtr> Expressions;
     explicit ParsedPRINT(const QList<ParsedPRINTExpressionPtr>& expressions) : Expressions(expressions) {}
     QString ToString() const override;
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedREM : public ParsedResult
@@ -298,6 +328,7 @@ public:
     Word RHS;   // the rest of the line as written
     ParsedREM(const Word& statement, const Word& rhs) : Statement(statement), RHS(rhs) {}
     QString ToString() const override { return QStringLiteral("REM") + RHS.Text; }
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedRETURN : public ParsedResult
@@ -306,6 +337,7 @@ public:
     ParsedExpressionPtr Value;
     explicit ParsedRETURN(ParsedExpressionPtr value) : Value(std::move(value)) {}
     QString ToString() const override;
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedSPEAK : public ParsedResult
@@ -315,12 +347,14 @@ public:
     ParsedExpressionPtr Value;
     ParsedSPEAK(ParsedExpressionPtr voice, ParsedExpressionPtr value) : Voice(std::move(voice)), Value(std::move(value)) {}
     QString ToString() const override;
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 class ParsedSPEAKLISTVOICES : public ParsedResult
 {
 public:
     QString ToString() const override { return QStringLiteral("SPEAK LIST VOICES"); }
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 // STOP and END; Cmd is the keyword's.
@@ -336,6 +370,7 @@ public:
         Cmd = stop.Cmd == LexerTypes::Cmd::END ? LexerTypes::Cmd::END : LexerTypes::Cmd::STOP;
     }
     QString ToString() const override;
+    void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 } // namespace DuDuzod

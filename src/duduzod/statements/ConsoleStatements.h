@@ -2,8 +2,8 @@
 // Console statements: PRINT (with AT), PAPER, CLS, INPUT, CONSOLE, PAUSE.
 
 #include "duduzod/interpreter/Expressions.h"
-#include "duduzod/interpreter/IExpression.h"
-#include "duduzod/interpreter/IStatement.h"
+#include "duduzod/core/IExpression.h"
+#include "duduzod/core/IStatement.h"
 #include "duduzod/values/QvColor.h"
 
 #include <QList>

@@ -1,12 +1,12 @@
 #include "duduzod/statements/DataStatements.h"
 
-#include "duduzod/compiler/DuDuzodCompiler.h"
+#include "duduzod/interpreter/DuDuzodProgram.h"
 #include "duduzod/interpreter/ErrorLogger.h"
 #include "duduzod/interpreter/Function.h"
 #include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
-#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/values/QvValueList.h"
 
 #include <algorithm>
@@ -20,6 +20,7 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 }
 
 Import::ProgramFinder Import::FindProgram;
+Import::ProgramCompiler Import::Compiler;
 std::function<QString(TestRunner&)> AssertExpression::RunnerName;
 std::function<void(TestRunner&, const QString&)> AssertExpression::AddTestPass;
 std::function<void(TestRunner&, const QString&)> AssertExpression::AddTestError;
@@ -152,11 +153,12 @@ void Import::RunAsync(QvRunContext& context)
         code = FindProgram(*connections->Package, ImportLocation);
     if (!code)
         throw QvRunError(QStringLiteral("the package has no program named \"%1\"").arg(ImportLocation));
-    const CompileResult result =
-        DuDuzodCompiler::CompileAsync(connections, connections->DoConsole, nullptr, *code);
-    if (!result.Program)
+    if (!Compiler)
+        throw QvRunError(QStringLiteral("IMPORT cannot compile here"));
+    const std::shared_ptr<DuDuzodProgram> program = Compiler(connections, connections->DoConsole, *code);
+    if (!program)
         return;
-    const auto& functions = result.Program->QvContext().Functions;
+    const auto& functions = program->QvContext().Functions;
     for (auto it = functions.cbegin(); it != functions.cend(); ++it)
         context.Functions.insert(it.key(), it.value());
 }

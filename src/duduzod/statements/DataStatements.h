@@ -4,8 +4,8 @@
 
 #include "duduzod/interpreter/Expressions.h"
 #include "duduzod/interpreter/IDataStatement.h"
-#include "duduzod/interpreter/IExpression.h"
-#include "duduzod/interpreter/IStatement.h"
+#include "duduzod/core/IExpression.h"
+#include "duduzod/core/IStatement.h"
 #include "duduzod/values/QvValue.h"
 
 #include <QList>
@@ -17,6 +17,9 @@
 
 namespace DuDuzod {
 
+class DuDuzodProgram;
+class IConsole;
+class QvGlobalConnections;
 class QvPackage;
 class TestRunner;
 
@@ -86,6 +89,11 @@ public:
     // the program library installs it.
     using ProgramFinder = std::function<std::optional<QString>(QvPackage& package, const QString& name)>;
     static ProgramFinder FindProgram;
+    // Compiles the imported code, writing its errors to the console; the
+    // compiler installs it, as it does VAL's.
+    using ProgramCompiler = std::function<std::shared_ptr<DuDuzodProgram>(
+        std::shared_ptr<QvGlobalConnections> connections, IConsole* console, const QString& code)>;
+    static ProgramCompiler Compiler;
 };
 
 class Rem : public IStatement {

@@ -3,8 +3,8 @@
 // FOR and NEXT, FOREVER, CALL, RETURN, STOP and the FUNCTION line.
 
 #include "duduzod/interpreter/Function.h"
-#include "duduzod/interpreter/IExpression.h"
-#include "duduzod/interpreter/IStatement.h"
+#include "duduzod/core/IExpression.h"
+#include "duduzod/core/IStatement.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/SharedNames.h"
 #include "duduzod/values/QvValue.h"

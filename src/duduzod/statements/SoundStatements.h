@@ -1,9 +1,9 @@
 #pragma once
 // Sound and speech: PLAY in its four kinds, BEEP, SPEAK, SPEAK LIST VOICES.
 
-#include "duduzod/interpreter/IExpression.h"
+#include "duduzod/core/IExpression.h"
 #include "duduzod/interpreter/IMmlNotePlayer.h"
-#include "duduzod/interpreter/IStatement.h"
+#include "duduzod/core/IStatement.h"
 #include "platform/Cancellation.h"
 #include "platform/SpeechSynth.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "duduzod/interpreter/IExpression.h"
-#include "duduzod/interpreter/IFunction.h"
-#include "duduzod/interpreter/RunStatus.h"
+#include "duduzod/core/IExpression.h"
+#include "duduzod/core/IFunction.h"
+#include "duduzod/core/RunStatus.h"
 
 #include <QHash>
 #include <QString>

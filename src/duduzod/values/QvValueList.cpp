@@ -1,6 +1,6 @@
 #include "duduzod/values/QvValueList.h"
 
-#include "duduzod/interpreter/IExpression.h"
+#include "duduzod/core/IExpression.h"
 #include "duduzod/values/QvObjectUtilities.h"
 #include "platform/NumberFormat.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-namespace Ruvududor {
+namespace Numbrook {
 
 class Conversions {
 public:
     static constexpr double DEGREES_PER_RADIAN = 57.29577951308232; // 180 / pi
 };
 
-} // namespace Ruvududor
+} // namespace Numbrook

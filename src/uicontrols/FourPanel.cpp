@@ -1,9 +1,10 @@
-#include "shell/FourPanel.h"
+#include "uicontrols/FourPanel.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVariant>
 #include <algorithm>
 
@@ -191,9 +192,24 @@ bool FourPanelBase::eventFilter(QObject* watched, QEvent* event)
 // -------------------------------------------------------------- FourPanel
 
 namespace {
+// A scroll area asks for its content's natural width (Qt's own caps it at
+// 36 lines of text), so a wide table gets the room the window has.
+class ContentWidthScrollArea : public QScrollArea {
+public:
+    QSize sizeHint() const override
+    {
+        QSize hint = QScrollArea::sizeHint();
+        if (const QWidget* content = widget()) {
+            const int scrollBar = verticalScrollBar()->sizeHint().width();
+            hint.setWidth(std::max(hint.width(), content->sizeHint().width() + scrollBar + 2 * frameWidth()));
+        }
+        return hint;
+    }
+};
+
 QScrollArea* MakeScrollArea(QWidget* inner)
 {
-    auto* area = new QScrollArea;
+    auto* area = new ContentWidthScrollArea;
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -1,4 +1,4 @@
-#include "duduzod/library/QvGlobalConnections.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
 
 #include "duduzod/values/QvColor.h"
 #include "duduzod/values/QvValue.h"

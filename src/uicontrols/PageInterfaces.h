@@ -3,6 +3,8 @@
 // after creating it, and the few shared interfaces the pages talk back
 // through. Pages implement them by plain inheritance; the host finds them
 // with dynamic_cast.
+#include "calculator/IShare.h"
+
 #include <QString>
 
 class QObject;
@@ -16,16 +18,6 @@ namespace Ruvududor {
 class SimpleCalculator;
 class CalculatorLog;
 class Dice;
-
-// Title and text the next share or copy hands out.
-class IShare {
-public:
-    virtual ~IShare() = default;
-    virtual QString ShareTitle() const = 0;
-    virtual void SetShareTitle(const QString& value) = 0;
-    virtual QString ShareString() const = 0;
-    virtual void SetShareString(const QString& value) = 0;
-};
 
 // One-line summary of the calculator state, sent with feedback.
 class IGetAppDetails {
@@ -92,6 +84,14 @@ class IInitializeShare {
 public:
     virtual ~IInitializeShare() = default;
     virtual void Initialize(IShare* share) = 0;
+};
+
+// A page that can be handed a text for one of its parts (a search text, a
+// program); the page host forwards its SetStringAsync to it.
+class ISetStringAsync {
+public:
+    virtual ~ISetStringAsync() = default;
+    virtual void SetStringAsync(const QString& partName, const QString& value) = 0;
 };
 
 class IInitializeAppDetails {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "duduzod/interpreter/IConsole.h"
-#include "duduzod/interpreter/IExpression.h"
+#include "duduzod/core/IExpression.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "pages/InstalledAssets.h"
+#include "platform/InstalledAssets.h"
 
 #include "platform/ApplicationData.h"
 

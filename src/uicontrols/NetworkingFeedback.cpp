@@ -1,4 +1,4 @@
-#include "shell/NetworkingFeedback.h"
+#include "uicontrols/NetworkingFeedback.h"
 #include "utilities/ILog.h"
 #include <QJsonDocument>
 #include <QJsonParseError>

@@ -1,6 +1,6 @@
-#include "shell/CommonButtonMeasures.h"
+#include "uicontrols/CommonButtonMeasures.h"
 
-#include "pages/InstalledAssets.h"
+#include "platform/InstalledAssets.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,0 +1,50 @@
+#pragma once
+// The ASCII page: the 128 codes as cells (glyph, decimal, hexadecimal,
+// octal) in eight columns of sixteen, and a column of ten further characters.
+#include "uicontrols/PageInterfaces.h"
+
+#include <QFrame>
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class AsciiTableControl;
+class AsciiEntryControl;
+} // namespace Ui
+
+namespace Ruvududor {
+
+class FourPanel;
+
+class AsciiEntryControl : public QFrame {
+    Q_OBJECT
+public:
+    explicit AsciiEntryControl(QWidget* parent = nullptr);
+    explicit AsciiEntryControl(char16_t value, QWidget* parent = nullptr);
+    ~AsciiEntryControl() override;
+    void Set(char16_t value);
+
+private:
+    std::unique_ptr<Ui::AsciiEntryControl> ui;
+};
+
+class AsciiTableControl : public QWidget, public IInitializeCalculator {
+    Q_OBJECT
+public:
+    explicit AsciiTableControl(QWidget* parent = nullptr);
+    ~AsciiTableControl() override;
+
+    // The calculator is not used.
+    void Initialize(SimpleCalculator* simpleCalculator) override;
+    // Builds the cells once for this page.
+    void InitializeAsciiTable();
+
+    static const QString& ExtraCharacters();
+
+private:
+    std::unique_ptr<Ui::AsciiTableControl> ui;
+    FourPanel* uiMain = nullptr;
+    bool asciiTableIsInitialized = false;
+};
+
+} // namespace Ruvududor
