@@ -174,18 +174,26 @@ bool For::UpdateVariableAsync(QvRunContext& context)
         // this context, stepped in place.
         double current = (*entry)->AsDouble();
         CurrValue.SetAsDouble(current);
+        const quint32 epoch = context.Values.Epoch();
         const double step = Step ? Step->EvalDouble(context) : NaN;
         current = step + current;
         CurrValue.SetAsDouble(current);
         // The step may have run code that changed the variables.
-        if (const QvValuePtr* again = PlainEntry(context))
+        if (epoch == context.Values.Epoch() && !context.HasGlobals())
+            (*entry)->SetAsDouble(current);
+        else if (const QvValuePtr* again = PlainEntry(context))
             (*again)->SetAsDouble(current);
         else
             context.Set(Variable, current);
-        const QvValue limitValue = To ? To->EvalAsync(context) : QvValue(NaN);
-        if (limitValue.CurrentType() == QvValue::ValueType::IsError)
-            return false;
-        const double limit = limitValue.AsDouble();
+        double limit = NaN;
+        if (To) {
+            std::optional<QvValue> full;
+            if (!To->EvalNumber(context, limit, full)) {
+                if (full->CurrentType() == QvValue::ValueType::IsError)
+                    return false;
+                limit = full->AsDouble();
+            }
+        }
         if (step > 0)
             return limit >= current;
         if (step < 0)
