@@ -168,6 +168,7 @@ void QvRunContext::ResetForReuse()
     PCDelta = 0;
     PCIsChanged = false;
     StartedLoops.clear();
+    LoopsChanged();
     CallDepth = 0;
     ct_.reset();
     ctHolder_ = nullptr;
@@ -195,6 +196,12 @@ void QvRunContext::ReplaceStaticRnd() { RndHolder() = std::make_unique<QvRandom>
 
 void QvRunContext::ReplaceStaticRnd(std::int32_t seed) { RndHolder() = std::make_unique<QvRandom>(seed); }
 
+namespace {
+std::atomic<quint64> loopsStamps{0};
+}
+
+void QvRunContext::LoopsChanged() { StartedLoopsStamp = ++loopsStamps; }
+
 void QvRunContext::Init(bool keepVariables)
 {
     ReturnValue = std::make_shared<QvValue>();
@@ -202,6 +209,7 @@ void QvRunContext::Init(bool keepVariables)
         ClearValues();
     PCStack.clear();
     StartedLoops.clear();
+    LoopsChanged();
     PC = 0;
     PCIsChanged = false;
 }

@@ -166,6 +166,10 @@ public:
     // belongs to the context, not the statement, so a FUNCTION that recurses
     // from inside its own loop keeps one loop per call.
     QSet<const void*> StartedLoops;
+    // Changes with every change of StartedLoops (call LoopsChanged after
+    // one), so a FOR can trust what it last found there.
+    quint64 StartedLoopsStamp = 0;
+    void LoopsChanged();
 
     // The generator behind RND, RAND and the RND built-in; one per process.
     static QvRandom& StaticRnd();

@@ -138,9 +138,22 @@ For::For(const QString& variable, IExpressionPtr from, IExpressionPtr to, IExpre
         Step = std::make_shared<NumericConstant>(1.0);
 }
 
-bool For::IsStarted(const QvRunContext& context) const { return context.StartedLoops.contains(this); }
+bool For::IsStarted(const QvRunContext& context) const
+{
+    if (startedIn_ == &context && startedStamp_ == context.StartedLoopsStamp)
+        return true;
+    if (!context.StartedLoops.contains(this))
+        return false;
+    startedIn_ = &context;
+    startedStamp_ = context.StartedLoopsStamp;
+    return true;
+}
 
-void For::ResetIsStarted(QvRunContext& context) { context.StartedLoops.remove(this); }
+void For::ResetIsStarted(QvRunContext& context)
+{
+    context.StartedLoops.remove(this);
+    context.LoopsChanged();
+}
 
 void For::RunAsync(QvRunContext& context)
 {
@@ -149,6 +162,7 @@ void For::RunAsync(QvRunContext& context)
     if (IsStarted(context))
         return;
     context.StartedLoops.insert(this);
+    context.LoopsChanged();
     const double from = From ? From->EvalAsync(context).AsDouble() : NaN;
     CurrValue = QvValue(from);
     context.Set(Variable, from);

@@ -94,6 +94,9 @@ private:
     const QChar* classifiedFor_ = nullptr;
     bool plain_ = false;
     QvNameRef ref_;
+    // The context this loop was last found running in, and its stamp then.
+    mutable const QvRunContext* startedIn_ = nullptr;
+    mutable quint64 startedStamp_ = 0;
 };
 
 // The FOR a NEXT continues, and the statement list the FOR stands in.
