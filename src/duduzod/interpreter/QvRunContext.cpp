@@ -161,7 +161,11 @@ void QvRunContext::ResetForReuse()
     Parent = nullptr;
     ExternalConnections.reset();
     CurrContextType = ContextType::Program;
-    ReturnValue.reset();
+    // Kept for the next call's Init when nothing else holds it.
+    if (ReturnValue && ReturnValue.use_count() == 1)
+        *ReturnValue = QvValue();
+    else
+        ReturnValue.reset();
     LastAssignment.reset();
     IsSilent = false;
     PC = 0;
@@ -204,7 +208,11 @@ void QvRunContext::LoopsChanged() { StartedLoopsStamp = ++loopsStamps; }
 
 void QvRunContext::Init(bool keepVariables)
 {
-    ReturnValue = std::make_shared<QvValue>();
+    // A fresh empty value; the old object serves when nothing else holds it.
+    if (ReturnValue && ReturnValue.use_count() == 1)
+        *ReturnValue = QvValue();
+    else
+        ReturnValue = std::make_shared<QvValue>();
     if (!keepVariables)
         ClearValues();
     PCStack.clear();

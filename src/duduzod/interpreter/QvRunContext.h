@@ -77,7 +77,8 @@ public:
                 Base::remove(key);
         if (!Base::isEmpty())
             Base::clear();
-        added_.clear();
+        while (!added_.isEmpty())
+            added_.removeLast();
         unknownKeys_ = false;
     }
     QvValuePtr& operator[](const QString& key)
