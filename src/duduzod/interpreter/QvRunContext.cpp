@@ -538,8 +538,11 @@ void QvRunContext::Set(const QString& name, const QString& index1, const std::op
         break;
     }
 
-    const QString shown = name + QLatin1Char('[') + index1
-                          + (index2 ? QLatin1Char(',') + *index2 : QString()) + QLatin1Char(']');
+    // Only a message needs the element's text.
+    const auto shown = [&]() {
+        return name + QLatin1Char('[') + index1 + (index2 ? QLatin1Char(',') + *index2 : QString())
+               + QLatin1Char(']');
+    };
     const auto it = where->Values.constFind(name);
     if (it != where->Values.cend() && it.value()) {
         if (HoldsObject(it.value())) {
@@ -551,7 +554,7 @@ void QvRunContext::Set(const QString& name, const QString& index1, const std::op
             // A write the object refused (an index out of range, a NaN index)
             // is not lost without a word.
             if (status != RunStatus::OK && result.CurrentType() == QvValue::ValueType::IsError) {
-                const QString message = QStringLiteral("Can't set ") + shown + QStringLiteral(" because ")
+                const QString message = QStringLiteral("Can't set ") + shown() + QStringLiteral(" because ")
                                         + result.AsString();
                 WriteEvalError(message);
                 AddError(message);
@@ -559,12 +562,12 @@ void QvRunContext::Set(const QString& name, const QString& index1, const std::op
             return;
         }
         const QString message =
-            QStringLiteral("ERROR: Can't set ") + shown + QStringLiteral(" because it's not an object or array");
+            QStringLiteral("ERROR: Can't set ") + shown() + QStringLiteral(" because it's not an object or array");
         WriteLine(message);
         AddError(message);
         return;
     }
-    const QString message = QStringLiteral("Can't set ") + shown + QStringLiteral(" because it's not a variable");
+    const QString message = QStringLiteral("Can't set ") + shown() + QStringLiteral(" because it's not a variable");
     WriteLine(message);
     AddError(message);
 }
