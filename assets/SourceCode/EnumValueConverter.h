@@ -1,1 +1,1 @@
-../../src/shell/EnumValueConverter.h
+../../src/uicontrols/EnumValueConverter.h

@@ -328,11 +328,30 @@ void SimpleCalculator::D2S()
     if (SpecifierBase(spec) != 0)
         SetResultString(D2SBase(_ResultDouble, spec));
     else if (spec == u"std")
-        SetResultString(DoubleToString(_ResultDouble));
+        SetResultString(WithoutSignOfZero(DoubleToString(_ResultDouble)));
     else if (spec == u"eng")
-        SetResultString(DoubleToEngineering(_ResultDouble, _DisplayPrecision));
+        SetResultString(WithoutSignOfZero(DoubleToEngineering(_ResultDouble, _DisplayPrecision)));
     else
-        SetResultString(NumberFormat::Format(_ResultDouble, QString(spec + _DisplayPrecision), Culture::Current()));
+        SetResultString(WithoutSignOfZero(
+            NumberFormat::Format(_ResultDouble, QString(spec + _DisplayPrecision), Culture::Current())));
+}
+
+QString SimpleCalculator::WithoutSignOfZero(const QString& text)
+{
+    // A value too small for the last shown decimal shows as zero, and zero
+    // has no sign: "-0.00" reads as a wrong result.
+    const QString& minus = Culture::Current().NegativeSign;
+    if (minus.isEmpty() || !text.startsWith(minus))
+        return text;
+    bool anyDigit = false;
+    for (const QChar c : text) {
+        if (!c.isDigit())
+            continue;
+        if (c.digitValue() != 0)
+            return text;
+        anyDigit = true;
+    }
+    return anyDigit ? text.mid(minus.size()) : text; // "-∞" keeps its sign
 }
 
 QString SimpleCalculator::DoubleToString(double d)

@@ -121,6 +121,8 @@ public:
     // The "std" format with the current precision, whatever the specifier.
     QString DoubleToString(double d) override;
     static QString DoubleToEngineering(double value, const QString& displayPrecision);
+    // The display text without its minus sign when all its digits are zero.
+    static QString WithoutSignOfZero(const QString& text);
 
     // --- key commands
     void DoButton(const QString& sequence);

@@ -2,12 +2,16 @@
 
 #include "platform/NumberFormat.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QTemporaryFile>
+#include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <cmath>
 
@@ -93,6 +97,20 @@ QVariant Normalize(const QVariant& v)
     default:
         return {};
     }
+}
+
+// A settings file holds "values" and "containers", each an object; a file
+// of any other shape is not one this application wrote, and rewriting it
+// from defaults would lose what it holds.
+bool HasSettingsShape(const QJsonObject& o)
+{
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (it.key() != QLatin1String("values") && it.key() != QLatin1String("containers"))
+            return false;
+        if (!it.value().isObject())
+            return false;
+    }
+    return true;
 }
 
 bool SameValue(const QVariant& a, const QVariant& b)
@@ -194,6 +212,7 @@ bool ApplicationDataContainer::SetValue(const QString& key, const QVariant& valu
     auto it = values_.find(key);
     if (it != values_.end() && SameValue(*it, v))
         return true; // an unchanged value costs no write
+    unreadValues_.remove(key);
     values_.insert(key, v);
     Changed();
     return true;
@@ -221,7 +240,9 @@ void ApplicationDataContainer::SetBoolean(const QString& key, bool value)
 
 bool ApplicationDataContainer::Remove(const QString& key)
 {
-    if (values_.remove(key) == 0)
+    const bool unread = unreadValues_.contains(key);
+    unreadValues_.remove(key);
+    if (values_.remove(key) == 0 && !unread)
         return false;
     Changed();
     return true;
@@ -229,10 +250,12 @@ bool ApplicationDataContainer::Remove(const QString& key)
 
 void ApplicationDataContainer::Clear()
 {
-    if (values_.isEmpty() && containers_.empty())
+    if (values_.isEmpty() && containers_.empty() && unreadValues_.isEmpty() && unreadContainers_.isEmpty())
         return;
     values_.clear();
     containers_.clear();
+    unreadValues_ = QJsonObject();
+    unreadContainers_ = QJsonObject();
     Changed();
 }
 
@@ -240,6 +263,7 @@ ApplicationDataContainer* ApplicationDataContainer::CreateContainer(const QStrin
 {
     auto& slot = containers_[name];
     if (!slot) {
+        unreadContainers_.remove(name);
         slot.reset(new ApplicationDataContainer(owner_, this, name));
         Changed();
     }
@@ -254,7 +278,9 @@ ApplicationDataContainer* ApplicationDataContainer::Container(const QString& nam
 
 bool ApplicationDataContainer::DeleteContainer(const QString& name)
 {
-    if (containers_.erase(name) == 0)
+    const bool unread = unreadContainers_.contains(name);
+    unreadContainers_.remove(name);
+    if (containers_.erase(name) == 0 && !unread)
         return false;
     Changed();
     return true;
@@ -274,7 +300,7 @@ void ApplicationDataContainer::Changed()
     while (top->parent_)
         top = top->parent_;
     if (owner_)
-        owner_->SaveContainer(*top);
+        owner_->ScheduleSave(*top);
 }
 
 void ApplicationDataContainer::LoadFrom(const QJsonObject& object)
@@ -284,11 +310,15 @@ void ApplicationDataContainer::LoadFrom(const QJsonObject& object)
         QVariant v = DecodeValue(it.value());
         if (v.isValid())
             values_.insert(it.key(), v);
+        else
+            unreadValues_.insert(it.key(), it.value()); // perhaps a later version's: written back as read
     }
     const QJsonObject containers = object.value(QLatin1String("containers")).toObject();
     for (auto it = containers.begin(); it != containers.end(); ++it) {
-        if (!it.value().isObject())
+        if (!it.value().isObject()) {
+            unreadContainers_.insert(it.key(), it.value());
             continue;
+        }
         auto child = std::unique_ptr<ApplicationDataContainer>(new ApplicationDataContainer(owner_, this, it.key()));
         child->LoadFrom(it.value().toObject());
         containers_[it.key()] = std::move(child);
@@ -297,10 +327,10 @@ void ApplicationDataContainer::LoadFrom(const QJsonObject& object)
 
 QJsonObject ApplicationDataContainer::ToJson() const
 {
-    QJsonObject values;
+    QJsonObject values = unreadValues_;
     for (auto it = values_.begin(); it != values_.end(); ++it)
         values.insert(it.key(), EncodeValue(it.value()));
-    QJsonObject containers;
+    QJsonObject containers = unreadContainers_;
     for (const auto& entry : containers_)
         containers.insert(entry.first, entry.second->ToJson());
     return QJsonObject{{QLatin1String("values"), values}, {QLatin1String("containers"), containers}};
@@ -331,6 +361,7 @@ void ApplicationData::Reload()
 
 void ApplicationData::ReloadFrom(const QString& root)
 {
+    Instance().reset(); // writes what is pending before the files are read again
     Instance().reset(new ApplicationData(root));
 }
 
@@ -348,12 +379,16 @@ QString ApplicationData::DefaultRoot()
 ApplicationData::ApplicationData(QString root)
     : root_(std::move(root)),
       roaming_(new ApplicationDataContainer(this, nullptr, QStringLiteral("roaming"))),
-      local_(new ApplicationDataContainer(this, nullptr, QStringLiteral("local")))
+      local_(new ApplicationDataContainer(this, nullptr, QStringLiteral("local"))),
+      guard_(std::make_unique<QObject>())
 {
     Load();
 }
 
-ApplicationData::~ApplicationData() = default;
+ApplicationData::~ApplicationData()
+{
+    SavePending();
+}
 
 QString ApplicationData::RoamingFolder() const
 {
@@ -407,8 +442,15 @@ void ApplicationData::Load()
 {
     QDir dir;
     for (const QString& folder : {SettingsFolder(), RoamingFolder(), LocalFolder(), TemporaryFolder()}) {
-        if (!dir.mkpath(folder))
+        if (!dir.mkpath(folder)) {
             qWarning("Cannot create the data folder %s", qUtf8Printable(folder));
+            if (folder == SettingsFolder())
+                settingsWritable_ = false;
+        }
+    }
+    if (settingsWritable_) {
+        QTemporaryFile probe(SettingsFolder() + QLatin1String("/write-check-XXXXXX"));
+        settingsWritable_ = probe.open();
     }
     LoadFile(*roaming_, RoamingSettingsFile());
     LoadFile(*local_, LocalSettingsFile());
@@ -423,6 +465,11 @@ void ApplicationData::LoadFile(ApplicationDataContainer& top, const QString& pat
     QJsonObject object;
     if (!file.open(QIODevice::ReadOnly)) {
         problem = file.errorString();
+    } else if (file.size() > MaxSettingsFileBytes) {
+        // Reading and rewriting a file this large on every change would
+        // stall the application; no settings this build writes come near it.
+        problem = QStringLiteral("larger than %1 bytes").arg(MaxSettingsFileBytes);
+        file.close();
     } else {
         QJsonParseError error{};
         QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
@@ -431,6 +478,8 @@ void ApplicationData::LoadFile(ApplicationDataContainer& top, const QString& pat
             problem = error.errorString() + QLatin1String(" at offset ") + QString::number(error.offset);
         else if (!doc.isObject())
             problem = QStringLiteral("not a JSON object");
+        else if (!HasSettingsShape(doc.object()))
+            problem = QStringLiteral("not of the form {\"values\": {...}, \"containers\": {...}}");
         else
             object = doc.object();
     }
@@ -446,8 +495,45 @@ void ApplicationData::LoadFile(ApplicationDataContainer& top, const QString& pat
     top.LoadFrom(object);
 }
 
+void ApplicationData::ScheduleSave(ApplicationDataContainer& top)
+{
+    // Inside a running event loop the changes of one turn (a key press may
+    // change several values) are written together once the turn is over;
+    // outside one there is no turn to wait for.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread() || QThread::currentThread()->loopLevel() == 0) {
+        SaveContainer(top);
+        return;
+    }
+    const bool local = &top == local_.get();
+    bool& dirty = local ? localDirty_ : roamingDirty_;
+    dirty = true;
+    if (saveQueued_)
+        return;
+    saveQueued_ = true;
+    if (!quitHooked_) {
+        quitHooked_ = true;
+        QObject::connect(app, &QCoreApplication::aboutToQuit, guard_.get(), [this] { SavePending(); });
+    }
+    QTimer::singleShot(0, guard_.get(), [this] { SavePending(); });
+}
+
+void ApplicationData::SavePending()
+{
+    saveQueued_ = false;
+    if (roamingDirty_) {
+        roamingDirty_ = false;
+        SaveContainer(*roaming_);
+    }
+    if (localDirty_) {
+        localDirty_ = false;
+        SaveContainer(*local_);
+    }
+}
+
 bool ApplicationData::SaveContainer(ApplicationDataContainer& top)
 {
+    ++writeCount_;
     const QString path = FileOf(top);
     QDir().mkpath(SettingsFolder());
     const QByteArray bytes = QJsonDocument(top.ToJson()).toJson(QJsonDocument::Indented);
@@ -462,14 +548,20 @@ bool ApplicationData::SaveContainer(ApplicationDataContainer& top)
         }
         ok = file.commit() && ok;
     }
-    if (!ok)
-        qWarning("Cannot write the settings file %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
     lastSaveFailed_ = !ok;
+    if (!ok) {
+        qWarning("Cannot write the settings file %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+        const bool first = !everSaveFailed_;
+        everSaveFailed_ = true;
+        if (first && saveFailedHandler_)
+            saveFailedHandler_();
+    }
     return ok;
 }
 
 bool ApplicationData::Save()
 {
+    roamingDirty_ = localDirty_ = false;
     bool roamingOk = SaveContainer(*roaming_);
     bool localOk = SaveContainer(*local_);
     lastSaveFailed_ = !(roamingOk && localOk);

@@ -5,22 +5,26 @@
 //   settings/roaming.json, settings/local.json, roaming/, local/, temp/
 // A settings file is one JSON object: "values" maps a key to its value,
 // "containers" maps a container name to an object of the same form.
+#include <QJsonObject>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 
-class QJsonObject;
+class QObject;
 
 namespace Ruvududor::platform {
 
 class ApplicationData;
 
 // A set of typed values (text, number, integer, boolean) and named
-// containers that hold values of their own. Every change is saved at once.
+// containers that hold values of their own. Every change is saved: at once
+// outside an event loop, else once at the end of the event-loop turn (and
+// at quit).
 class ApplicationDataContainer
 {
 public:
@@ -73,6 +77,9 @@ private:
     QString name_;
     QMap<QString, QVariant> values_;
     std::map<QString, std::unique_ptr<ApplicationDataContainer>> containers_;
+    // Entries of the file this build cannot read, kept as they were.
+    QJsonObject unreadValues_;
+    QJsonObject unreadContainers_;
 };
 
 class ApplicationData
@@ -103,10 +110,24 @@ public:
     QString RoamingSettingsFile() const; // root/settings/roaming.json
     QString LocalSettingsFile() const;   // root/settings/local.json
 
-    // Writes both files now (each change already does); false when a write failed.
+    // Writes both files now; false when a write failed.
     bool Save();
+    // Writes the files that have changes still waiting for the end of the
+    // event-loop turn.
+    void SavePending();
     // True when the last write of either file failed (the old file is kept).
     bool LastSaveFailed() const { return lastSaveFailed_; }
+    // True once any write has failed in this run.
+    bool AnySaveFailed() const { return everSaveFailed_; }
+    // False when the settings folder could not be made or written at start.
+    bool SettingsWritable() const { return settingsWritable_; }
+    // Runs once, at the first failed write of a settings file.
+    void SetSaveFailedHandler(std::function<void()> handler) { saveFailedHandler_ = std::move(handler); }
+    // Settings files written so far (tests count them).
+    qint64 WriteCount() const { return writeCount_; }
+
+    // A settings file larger than this is not read (kept as *.bad).
+    static constexpr qint64 MaxSettingsFileBytes = 4 * 1024 * 1024;
 
     // Tests: makes every settings write fail halfway, as a full disk would.
     static void SetFailWritesForTests(bool fail);
@@ -117,6 +138,7 @@ private:
     friend class ApplicationDataContainer;
     explicit ApplicationData(QString root);
     void Load();
+    void ScheduleSave(ApplicationDataContainer& top);
     bool SaveContainer(ApplicationDataContainer& top);
     void LoadFile(ApplicationDataContainer& top, const QString& path);
     QString FileOf(const ApplicationDataContainer& top) const;
@@ -125,6 +147,17 @@ private:
     std::unique_ptr<ApplicationDataContainer> roaming_;
     std::unique_ptr<ApplicationDataContainer> local_;
     bool lastSaveFailed_ = false;
+    bool everSaveFailed_ = false;
+    bool settingsWritable_ = true;
+    std::function<void()> saveFailedHandler_;
+    bool roamingDirty_ = false;
+    bool localDirty_ = false;
+    bool saveQueued_ = false;
+    bool quitHooked_ = false;
+    qint64 writeCount_ = 0;
+    // Receiver of the queued save; dies with this object, so a save queued
+    // for a reloaded data root never runs.
+    std::unique_ptr<QObject> guard_;
 };
 
 } // namespace Ruvududor::platform

@@ -4,9 +4,12 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QScreen>
+#include <QThread>
 #include <stdexcept>
 
 #include "platform/ApplicationData.h"
@@ -31,6 +34,7 @@ App::~App()
     if (server)
         server->close();
     ownedPage.reset();
+    instanceLock.reset();
     if (currentApp == this)
         currentApp = nullptr;
 }
@@ -62,20 +66,57 @@ bool App::AskRunningInstance(const QString& name)
     return true;
 }
 
-bool App::OnLaunched()
+QString App::LockFilePath(const QString& dataRoot)
 {
-    const QString name = InstanceName();
-    if (AskRunningInstance(name))
+    return QDir::cleanPath(dataRoot) + "/instance.lock";
+}
+
+bool App::BecomeTheInstance(const QString& name)
+{
+    // The lock on the data root elects one process, however close together
+    // two starts come; a lock left by a process that died is taken over
+    // (QLockFile checks whether its owner still runs).
+    instanceLock = std::make_unique<QLockFile>(LockFilePath(platform::ApplicationData::Current().RootFolder()));
+    instanceLock->setStaleLockTime(0);
+    const bool locked = instanceLock->tryLock(0);
+    if (!locked && instanceLock->error() == QLockFile::LockFailedError) {
+        instanceLock.reset();
+        // The winner may not be listening yet: ask for a while.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < kAskForMs) {
+            if (AskRunningInstance(name))
+                return false;
+            QThread::msleep(50);
+        }
         return false;
-    // Only this user may connect. The socket is made aside and renamed into
-    // place, so one left behind by a process that died is replaced.
+    }
+    if (!locked) {
+        // The data root cannot hold a lock (read-only): the server alone
+        // decides, as well as it can.
+        instanceLock.reset();
+        if (AskRunningInstance(name))
+            return false;
+    }
+    // Only this user may connect. Holding the lock, any socket left under
+    // the name belongs to a process that is gone.
     server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(name)) {
+        if (!locked && AskRunningInstance(name))
+            return false;
         QLocalServer::removeServer(name);
         server->listen(name);
     }
     connect(server, &QLocalServer::newConnection, this, &App::OnNewConnection);
+    return true;
+}
+
+bool App::OnLaunched()
+{
+    const QString name = InstanceName();
+    if (!BecomeTheInstance(name))
+        return false;
 
     try {
         ownedPage = std::make_unique<MainPage>();

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QLocalServer;
+class QLockFile;
 
 namespace Ruvududor {
 
@@ -35,11 +36,18 @@ public:
     // The name the running instance listens under; one per data root.
     static QString InstanceName(const QString& dataRoot);
     static QString InstanceName();
+    // The lock file that elects the running instance of a data root.
+    static QString LockFilePath(const QString& dataRoot);
 
 private:
     bool AskRunningInstance(const QString& name);
+    // Elects this process as the data root's instance and listens; false
+    // when another one runs (it has been asked to show its window).
+    bool BecomeTheInstance(const QString& name);
+    static constexpr int kAskForMs = 5000;
     void OnNewConnection();
 
+    std::unique_ptr<QLockFile> instanceLock;
     std::unique_ptr<MainPage> ownedPage;
     QLocalServer* server = nullptr;
 };

@@ -23,6 +23,7 @@ AppearancePopup::AppearancePopup(QWidget* parent)
     uiSelectFont = ui->uiSelectFont;
     uiBackgroundNumberOfRows = ui->uiBackgroundNumberOfRows;
     uiBackgroundText = ui->uiBackgroundText;
+    uiBackgroundText->setMaxLength(Background::MaxBackgroundText);
 
     // The picker opens as a light-dismiss popup over the panel.
     uiColorPickerPopup->setParent(this, Qt::Popup);

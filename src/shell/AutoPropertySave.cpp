@@ -1,10 +1,13 @@
 #include "shell/AutoPropertySave.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "calculator/SimpleCalculator.h"
 #include "platform/ApplicationData.h"
 #include "platform/NumberFormat.h"
+#include "shell/AllPagesControl.h"
 #include "shell/Background.h"
 #include "shell/MainPage.h"
 #include "shell/MemoryPersistence.h"
@@ -18,6 +21,8 @@ using platform::NumberFormat;
 
 namespace {
 
+const QString kFallbackPage = QStringLiteral("uiCalculatorAlign");
+
 platform::ApplicationDataContainer& Settings()
 {
     return ApplicationData::Current().RoamingSettings();
@@ -26,6 +31,29 @@ platform::ApplicationDataContainer& Settings()
 QString NumberText(double value)
 {
     return NumberFormat::Format(value, u"R", Culture::Current());
+}
+
+// A page this build can show, under either width form of its name.
+bool CanShowPage(const QString& name)
+{
+    if (AllPagesControl::CanCreate(name))
+        return true;
+    QString other = name;
+    if (name.contains("Wide"))
+        other.replace("Wide", "Narrow");
+    else if (name.contains("Narrow"))
+        other.replace("Narrow", "Wide");
+    return other != name && AllPagesControl::CanCreate(other);
+}
+
+// The whole number a text holds, when it holds one in [low, high].
+std::optional<int> WholeNumberIn(const QString& text, int low, int high)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok || n < low || n > high)
+        return std::nullopt;
+    return n;
 }
 
 } // namespace
@@ -71,10 +99,24 @@ void AutoPropertySave::Store(const QString& key, const QString& value)
 bool AutoPropertySave::Assign(QObject* obj, const QString& name, const QString& value)
 {
     if (auto* page = qobject_cast<MainPage*>(obj)) {
-        if (name == "SelectMain") page->SetSelectMain(value);
-        else if (name == "SelectSub") page->SetSelectSub(value);
-        else if (name == "Alignment") page->SetAlignment(value);
-        else if (name == "ColorScheme") page->SetColorScheme(value);
+        if (name == "SelectMain") {
+            if (value.endsWith("SubMenu") ? page->SubMenu(value) != nullptr : CanShowPage(value)) {
+                page->SetSelectMain(value);
+            } else {
+                // Perhaps a later version's page, or a damaged file: a
+                // window without any page would leave the user stranded.
+                Log->WriteWithTime("APS: Set: unknown page " + value + "; showing " + kFallbackPage + "\r\n");
+                page->SetSelectMain(kFallbackPage);
+            }
+        } else if (name == "SelectSub") {
+            if (CanShowPage(value))
+                page->SetSelectSub(value);
+            else
+                Log->WriteWithTime("APS: Set: unknown page " + value + "; not shown\r\n");
+        } else if (name == "Alignment") {
+            if (value == "Left" || value == "Center" || value == "Right")
+                page->SetAlignment(value);
+        } else if (name == "ColorScheme") page->SetColorScheme(value);
         else if (name == "Font") page->SetFont(value);
         else if (name == "BackgroundColor") {
             const QColor c = StringToColor(value);
@@ -85,12 +127,25 @@ bool AutoPropertySave::Assign(QObject* obj, const QString& name, const QString& 
         return true;
     }
     if (auto* calc = qobject_cast<SimpleCalculator*>(obj)) {
-        if (name == "DisplaySpecifier") calc->SetDisplaySpecifier(value);
-        else if (name == "DisplayPrecision") calc->SetDisplayPrecision(value);
-        else if (name == "DisplaySize") calc->SetDisplaySize(value);
-        else if (name == "StringTrigUnits") calc->SetStringTrigUnits(value);
+        static const QStringList specifiers = {"std", "eng", "F",     "E",     "N",      "G",
+                                               "P",   "base2", "base8", "base10", "base16"};
+        if (name == "DisplaySpecifier") {
+            if (specifiers.contains(value))
+                calc->SetDisplaySpecifier(value);
+        } else if (name == "DisplayPrecision") {
+            // The precision keys offer 0 to 9; anything else keeps the
+            // default, which also replaces the stored text.
+            if (const auto n = WholeNumberIn(value, MinPrecision, MaxPrecision))
+                calc->SetDisplayPrecision(QString::number(*n));
+            else
+                Store(name, calc->DisplayPrecision());
+        } else if (name == "DisplaySize") {
+            if (value == "1" || value == "2" || value == "4")
+                calc->SetDisplaySize(value);
+        } else if (name == "StringTrigUnits") calc->SetStringTrigUnits(value);
         else if (name == "ResultDouble") {
-            if (auto d = NumberFormat::TryParseDouble(value, Culture::Current()))
+            const auto d = NumberFormat::TryParseDouble(value, Culture::Current());
+            if (d && std::isfinite(*d))
                 calc->SetResultDouble(*d);
         } else
             return false;
@@ -104,7 +159,7 @@ bool AutoPropertySave::Assign(QObject* obj, const QString& name, const QString& 
             return true;
         }
         if (name == "BackgroundText") {
-            bg->SetBackgroundText(value);
+            bg->SetBackgroundText(value.left(Background::MaxBackgroundText));
             return true;
         }
         if (name != "NumberOfRows" && name != "NumberOfCols" && name != "NumberMargin"
@@ -119,8 +174,8 @@ bool AutoPropertySave::Assign(QObject* obj, const QString& name, const QString& 
             bg->SetNumberOfCols(std::clamp(*d, MinRows, 2 * MaxRows));
         else if (name == "NumberMargin")
             bg->SetNumberMargin(std::clamp(*d, MinMargin, MaxMargin));
-        else if (*d == std::trunc(*d) && std::fabs(*d) <= 2147483647.0)
-            bg->SetNumberOpacity(int(*d));
+        else if (*d == std::trunc(*d))
+            bg->SetNumberOpacity(int(std::clamp(*d, double(MinOpacity), double(MaxOpacity))));
         return true;
     }
     return false;

@@ -44,6 +44,9 @@ public:
     // restored, so a damaged settings file cannot make the pattern huge.
     static constexpr double MinRows = 1, MaxRows = 10;
     static constexpr double MinMargin = 0, MaxMargin = 100;
+    static constexpr int MinOpacity = 0, MaxOpacity = 255;
+    // The display precisions the format keys offer.
+    static constexpr int MinPrecision = 0, MaxPrecision = 9;
 
 private:
     // false when the object has no property of that name.

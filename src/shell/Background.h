@@ -16,6 +16,9 @@ public:
     explicit Background(QObject* parent = nullptr);
 
     static const QString VolumeText;
+    // The longest pattern text restored or typed: every cell draws the
+    // whole text, so a long one makes each redraw slow.
+    static constexpr int MaxBackgroundText = 1000;
 
     QColor TextColor() const { return _TextColor; }
     void SetTextColor(const QColor& value);

@@ -1,9 +1,10 @@
 #pragma once
 // The application's single page: the menu with its sub-menus beside the
 // page host. It owns the calculator engine, the page host and the shared
-// objects of the shell and wires them together at construction.
+// objects of the shell and wires them together at construction; the menu
+// (MenuNavigation), the hardware keys (PhysicalKeys) and the exchange of
+// values with the pages' boxes (CalculatorExchange) are parts of their own.
 #include <QColor>
-#include <QHash>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -14,7 +15,9 @@
 #include "shell/CalculatorButtonColors.h"
 #include "uicontrols/CommonButtonMeasures.h"
 #include "shell/IDoAppearance.h"
+#include "shell/MenuNavigation.h"
 #include "uicontrols/PageInterfaces.h"
+#include "shell/StopProgramSources.h"
 #include "shell/Tips.h"
 
 class QAbstractButton;
@@ -37,6 +40,8 @@ class CancellationTokenSource;
 
 class AllPagesControl;
 class AppearancePopup;
+class CalculatorExchange;
+class PhysicalKeys;
 class AutoPropertySave;
 class TipPopup;
 class Background;
@@ -49,102 +54,71 @@ class SimpleCalculator;
 class MainPage : public QWidget,
                  public IShare,
                  public IGetAppDetails,
-                 public IMemoryButtonHandler,
                  public IDoAppearance,
-                 public ITipNavigation,
                  public DuDuzod::ICalculator,
                  public DuDuzod::IDoStopProgram {
     Q_OBJECT
 public:
-    enum class Orientation { NotSet = 0, Portrait = 1, Landscape = 2 };
-    enum class ScreenVisibilityState { Init = 0, MenuOnly = 1, PageOnly = 2, MenuAndPage = 3 };
-
-    struct ScreenSize {
-        ScreenSize(CommonButtonMeasures::Size size, bool displayLeftMenu)
-            : Size(size), displayLeftMenu_(displayLeftMenu) {}
-        CommonButtonMeasures::Size Size;
-        bool DisplayLeftMenu() const { return displayLeftMenu_; }
-    private:
-        bool displayLeftMenu_;
-    };
+    using Orientation = MenuNavigation::Orientation;
+    using ScreenVisibilityState = MenuNavigation::ScreenVisibilityState;
+    using ScreenSize = MenuNavigation::ScreenSize;
 
     explicit MainPage(QWidget* parent = nullptr);
     ~MainPage() override;
 
     // --- shared objects
-    CalculatorLog* Log = nullptr;
+    CalculatorLog* Log() const { return _log.get(); }
     SimpleCalculator* simpleCalculator() const { return _simpleCalculator; }
     Dice* dice() const { return _dice; }
     Background* MainBackground() const { return _MainBackground; }
     MemoryConverter* memoryConverter() const { return _memoryConverter; }
     ColorDefinitions* colorDefinitions() const { return _colorDefinitions; }
-    AutoPropertySave* aps() const { return _aps; }
+    AutoPropertySave* aps() const { return _aps.get(); }
     AllPagesControl* uiAllPages() const;
     CommonButtonMeasures* cbm() const { return _cbm; }
-    CalculatorButtonColors* cbc() const { return _cbc; }
+    CalculatorButtonColors* cbc() const { return _cbc.get(); }
+    MenuNavigation* Navigation() const { return _navigation; }
+    PhysicalKeys* Keys() const { return _keys.get(); }
+    CalculatorExchange* Exchange() const { return _exchange; }
 
     QWidget* uiMainGrid() const;
     QWidget* uiBackground() const;
     QAbstractButton* uiOpenButton() const;
     QAbstractButton* uiCloseButton() const;
     QAbstractButton* uiStopProgram() const;
-    QWidget* SubMenu(const QString& name) const;
+    QWidget* SubMenu(const QString& name) const { return _navigation->SubMenu(name); }
     TipPopup* uiTipPopup() const { return _uiTipPopup; }
     AppearancePopup* uiAppearancePopup1() const { return _uiAppearancePopup1; }
     Tips& tips() { return _tips; }
     // The layout's button whose tag is the given text (nullptr when none).
-    QAbstractButton* MenuButton(const QString& tag) const;
+    QAbstractButton* MenuButton(const QString& tag) const { return _navigation->MenuButton(tag); }
 
     void NotifyPropertyChanged(const QString& propertyName);
 
-    // --- page switching
-    QString SelectMain() const override { return _SelectMain; }
-    void SetSelectMain(const QString& value) override;
-    QString SelectSub() const { return _SelectSub; }
-    void SetSelectSub(const QString& value) override;
-    void SetPageString(const QString& pageName, const QString& partName, const QString& value) override;
-    QString Alignment() const { return _Alignment; }
-    void SetAlignment(const QString& value);
-    void DoSelectMain(const QString& value);
-    void OnSelectMain(QObject* sender);
-    void OnSelectSub(QObject* sender);
-    void OnSetAlignment(QObject* sender);
-    void OnOpenButtons();
-    void OnCloseButtons();
-    // The back request (Alt+Left, the mouse's back button, the back buttons).
-    void MainPage_BackRequested();
-    void Current_SizeChanged();
-
-    ScreenSize GetScreenSize() const;
-    QString WidthType() const;
-    void ReselectMainForWidth();
-    void SetOrientation();
-    void SetOrientation(Orientation orientation);
-    void MakeMenuVisible();
-    void MakeMenuVisible(bool makeMenuVisible);
-    void SetPageVisibility(bool Visible);
-    void AutoshowMenuScrollbar();
-    void CollapseAll();
-    void SetPageList(const QString& page);
-    QString GetRecentPage(int countFromTop) const;
-    QString CalculatorInView() const;
-
-    QStringList PageList;
-    QString _PrevSubmentSelected;
-    Orientation CurrOrientation = Orientation::NotSet;
-    ScreenVisibilityState CurrScreenVisibility = ScreenVisibilityState::Init;
-    double lastHeight;
+    // --- page switching (the menu's, kept here for the settings and tests)
+    QString SelectMain() const { return _navigation->SelectMain(); }
+    void SetSelectMain(const QString& value) { _navigation->SetSelectMain(value); }
+    QString SelectSub() const { return _navigation->SelectSub(); }
+    void SetSelectSub(const QString& value) { _navigation->SetSelectSub(value); }
+    QString Alignment() const { return _navigation->Alignment(); }
+    void SetAlignment(const QString& value) { _navigation->SetAlignment(value); }
+    void DoSelectMain(const QString& value) { _navigation->DoSelectMain(value); }
+    void OnOpenButtons() { _navigation->OnOpenButtons(); }
+    void OnCloseButtons() { _navigation->OnCloseButtons(); }
+    void MainPage_BackRequested() { _navigation->BackRequested(); }
+    ScreenSize GetScreenSize() const { return _navigation->GetScreenSize(); }
+    QString GetRecentPage(int countFromTop) const { return _navigation->GetRecentPage(countFromTop); }
+    QString CalculatorInView() const { return _navigation->CalculatorInView(); }
+    const QStringList& PageList() const { return _navigation->PageList(); }
+    Orientation CurrOrientation() const { return _navigation->CurrOrientation(); }
+    ScreenVisibilityState CurrScreenVisibility() const { return _navigation->CurrScreenVisibility(); }
 
     // --- physical keyboard
-    bool isLeftShift = false;
-    bool isRightShift = false;
-    bool isShift() const { return isLeftShift || isRightShift; }
-    // Virtual-key code of a Qt key event (0 when it has none); shifted
-    // tells that the key's character is one only Shift makes.
     static int VirtualKey(const QKeyEvent* e, bool* shifted = nullptr);
     void OnKeyDown(int key);
-    // Runs a released key on the engine; false when the key means nothing.
     bool OnKeyUp(int key, bool focusIsTextBox);
+    bool isShift() const;
+    bool isRightShift() const;
     void DoButton(const QString& value);
     void OnButton(QObject* sender);
 
@@ -177,21 +151,16 @@ public:
     void SetChangedMessageValue(const QString& value) override { _ChangedMessageValue = value; }
 
     // --- the language host
-    DuDuzod::ICalculatorConnection* CalculatorConnection = nullptr;
-    platform::CancellationTokenSource* StopProgramCancellationTokenSource = nullptr;
+    DuDuzod::ICalculatorConnection* CalculatorConnection() const { return _calculatorConnection; }
+    // The stop button serves every live run, newest first (runs nest).
+    void SetStopProgramVisibility(DuDuzod::Visibility visibility) override;
+    void SetStopProgramCancellationTokenSource(platform::CancellationTokenSource* source) override;
     void OnStopProgram();
     void OnAppearance();
 
-    // --- memory cells and tool pages
-    void OnFromCalc(QObject* sender) override;
-    void OnToCalc(QObject* sender) override;
-    void OnMemoryPlus(QObject* sender) override;
-    void OnMemoryMinus(QObject* sender) override;
-    void OnMemoryClear(QObject* sender) override;
+    // --- tool pages: the exchange of values with the calculator
     static void DoToCalc(QAbstractButton* b, SimpleCalculator* simpleCalculator);
-    // The text a to-calculator button types for a box (see the .cpp).
     static QString TypedEntryText(const QString& boxText);
-    // textboxChanged lets a solver page recompute from the written box.
     static void DoFromCalc(QAbstractButton* b, SimpleCalculator* simpleCalculator,
                            const std::function<void(QWidget*)>& textboxChanged = {});
     static QWidget* GetClosestControl(QWidget* panel, QWidget* ignore, const QString& Name);
@@ -216,28 +185,26 @@ protected:
 private:
     void Construct();
     void ConnectLayoutHandlers();
-    void HideButtonsWithoutPages();
     void OnLoaded();
-    void MemoryButton(QObject* sender, int kind);
-    void SetOrientationPortrait(QGridLayout* grid);
-    void SetOrientationLandscape(QGridLayout* grid);
-    QWidget* window_() const;
+    void OnMainSelected(const QString& old, const QString& value);
+    void TellSettingsCannotBeSaved();
 
+    std::unique_ptr<CalculatorLog> _log;
     std::unique_ptr<Ui::MainPage> ui;
     SimpleCalculator* _simpleCalculator = nullptr;
     Dice* _dice = nullptr;
     Background* _MainBackground = nullptr;
     MemoryConverter* _memoryConverter = nullptr;
     ColorDefinitions* _colorDefinitions = nullptr;
-    AutoPropertySave* _aps = nullptr;
+    std::unique_ptr<AutoPropertySave> _aps;
     CommonButtonMeasures* _cbm = nullptr;
-    CalculatorButtonColors* _cbc = nullptr;
+    std::unique_ptr<CalculatorButtonColors> _cbc;
+    MenuNavigation* _navigation = nullptr;
+    std::unique_ptr<PhysicalKeys> _keys;
+    CalculatorExchange* _exchange = nullptr;
     CalculatorButtonColors::ColorScheme _colorScheme = CalculatorButtonColors::ColorScheme::Colorful;
     QColor _BackgroundColor;
     QString _currFont = "Segoe";
-    QString _Alignment = "Center";
-    QString _SelectMain;
-    QString _SelectSub;
     ShareAndClipboard* _shareAndClipboard = nullptr;
     TipPopup* _uiTipPopup = nullptr;
     AppearancePopup* _uiAppearancePopup1 = nullptr;
@@ -245,12 +212,12 @@ private:
     QString _ShareTitle;
     QString _ShareString;
     QString _ChangedMessageValue;
+    DuDuzod::ICalculatorConnection* _calculatorConnection = nullptr;
+    // The sources of the live runs, newest last.
+    StopProgramSources _stopProgramSources{[this](bool visible) { ShowStopProgram(visible); }};
+    void ShowStopProgram(bool visible);
     bool loadedOnce = false;
-    struct PressedKey {
-        int vk;
-        bool shift;
-    };
-    QHash<quint32, PressedKey> pressedKeys; // by the key's scan code
+    bool _toldSettingsCannotBeSaved = false;
 };
 
 } // namespace Ruvududor

@@ -196,6 +196,13 @@ namespace {
 // 36 lines of text), so a wide table gets the room the window has.
 class ContentWidthScrollArea : public QScrollArea {
 public:
+    // Content that grows asks the page host for the room again.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
     QSize sizeHint() const override
     {
         QSize hint = QScrollArea::sizeHint();
@@ -214,6 +221,7 @@ QScrollArea* MakeScrollArea(QWidget* inner)
     area->setFrameShape(QFrame::NoFrame);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setWidget(inner);
+    inner->installEventFilter(area);
     area->setStyleSheet("QScrollArea { background: transparent; }");
     inner->setAutoFillBackground(false);
     return area;

@@ -7,12 +7,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace Ruvududor {
 
@@ -48,6 +50,23 @@ LogState& State()
 {
     static LogState* state = new LogState;
     return *state;
+}
+
+// Where the log goes when the data root cannot take it: a folder of this
+// user's own in the system's temporary folder (empty when there is none to
+// trust, so that no other user's file or link is written through).
+QString TemporaryLogPath()
+{
+    const QString folder = QDir::tempPath() + QStringLiteral("/ruvududor-") + QString::number(::getuid());
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QFileInfo info(folder);
+    if (info.isSymLink() || !info.isDir() || info.ownerId() != ::getuid())
+        return QString();
+    const QString path = folder + QLatin1Char('/') + kLogFileName;
+    if (QFileInfo(path).isSymLink())
+        QFile::remove(path);
+    return path;
 }
 
 // Appends under the lock, dropping the oldest line when the queue is full.
@@ -195,7 +214,17 @@ void CalculatorLog::Init()
             return;
     }
     // Outside the lock: reading the data root may itself log a warning.
-    const QString path = QDir(platform::ApplicationData::Current().LocalFolder()).filePath(kLogFileName);
+    const platform::ApplicationData& data = platform::ApplicationData::Current();
+    QString path = QDir(data.LocalFolder()).filePath(kLogFileName);
+    if (!data.SettingsWritable()) {
+        // A data root nothing can be written to: the log would be lost.
+        const QString temporary = TemporaryLogPath();
+        if (!temporary.isEmpty()) {
+            qWarning("The data folder %s cannot be written; the log goes to %s", qUtf8Printable(data.RootFolder()),
+                     qUtf8Printable(temporary));
+            path = temporary;
+        }
+    }
     std::lock_guard guard(s.lock);
     s.path = path;
     s.initRequested = true;

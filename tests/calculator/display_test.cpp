@@ -145,3 +145,42 @@ TEST_F(CalculatorTest, FormatDoubleInterfaces)
     Culture::SetCurrent(Culture::DeDE());
     EXPECT_EQ(plain.DoubleToString(2.5), "2,5");
 }
+
+TEST_F(CalculatorTest, ZeroShowsNoMinusSignInAnyFormat)
+{
+    struct Case {
+        const char* specifier;
+        const char* precision;
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"std", "4", -0.0, "0"},
+        {"std", "4", -0.00001, "0"},
+        {"std", "2", -0.004, "0"},
+        {"F", "2", -0.0, "0.00"},
+        {"F", "4", -0.00001, "0.0000"},
+        {"F", "2", -0.006, "-0.01"},
+        {"E", "0", -0.0, "0E+000"},
+        {"N", "2", -0.001, "0.00"},
+        {"G", "4", -0.0, "0"},
+        {"P", "1", -0.0001, "0.0%"},
+        {"eng", "4", -0.0, "0.0000"},
+        {"eng", "4", -0.00001, "-10.0000e-6"},
+        {"std", "4", -Inf, "-∞"},
+        {"std", "4", -2.5, "-2.5"},
+    };
+    for (const Case& c : cases) {
+        calc->SetDisplaySpecifier(c.specifier);
+        calc->SetDisplayPrecision(c.precision);
+        calc->SetResultDouble(c.value);
+        EXPECT_EQ(calc->ResultString().toStdString(), c.expected) << c.specifier << c.precision << " of " << c.value;
+    }
+    // Zero and then the sign key.
+    calc->SetDisplaySpecifier("std");
+    calc->SetDisplayPrecision("4");
+    calc->DoButton("aC|n0|o±");
+    EXPECT_EQ(calc->ResultString(), "0");
+    calc->DoButton("aC|n0|f=|o±");
+    EXPECT_EQ(calc->ResultString(), "0");
+}

@@ -1,10 +1,13 @@
 #include "platform/ApplicationData.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
@@ -206,4 +209,86 @@ TEST_F(ApplicationDataTest, OddEntriesInAReadableFileAreSkipped)
     EXPECT_EQ(r.Kind("tagged"), ApplicationDataContainer::ValueKind::Number);
     EXPECT_EQ(r.ContainerNames(), (QStringList{"ok"}));
     EXPECT_EQ(r.Container("ok")->Boolean("x"), true);
+}
+
+TEST_F(ApplicationDataTest, FilesOfTheWrongShapeOrSizeAreKeptAsBad)
+{
+    const QString roaming = root.path() + "/settings/roaming.json";
+    const QByteArray big = "{\"values\": {\"huge\": \"" + QByteArray(ApplicationData::MaxSettingsFileBytes, 'x') + "\"}}";
+    const QByteArray cases[] = {
+        R"({"containers": 5, "values": "x"})",
+        R"({"values": [1, 2]})",
+        R"({"values": {"a": "1"}, "containers": []})",
+        R"({"values": {"a": "1"}, "other": {}})",
+        big,
+    };
+    for (const QByteArray& bytes : cases) {
+        QFile::remove(roaming + ".bad");
+        WriteFile(roaming, bytes);
+        Restart();
+        const std::string what = bytes.left(60).toStdString();
+        EXPECT_TRUE(Data().RoamingSettings().Keys().isEmpty()) << what;
+        EXPECT_FALSE(QFile::exists(roaming)) << what;
+        EXPECT_EQ(FileBytes(roaming + ".bad"), bytes) << what;
+        // The first change writes a fresh file; the kept one stays as it was.
+        Data().RoamingSettings().SetText("key", "v");
+        EXPECT_EQ(FileBytes(roaming + ".bad"), bytes) << what;
+        Restart();
+        EXPECT_EQ(Data().RoamingSettings().Text("key"), "v") << what;
+    }
+    // Only the two parts, or fewer, make a settings file.
+    WriteFile(roaming, R"({"values": {"a": "1"}})");
+    Restart();
+    EXPECT_EQ(Data().RoamingSettings().Text("a"), "1");
+}
+
+TEST_F(ApplicationDataTest, EntriesThisBuildCannotReadAreWrittenBack)
+{
+    const QString roaming = root.path() + "/settings/roaming.json";
+    WriteFile(roaming, R"({"values": {"good": "yes", "list": [1, {"a": 2}]}, "containers": {"bad": 5}})");
+    Restart();
+    Data().RoamingSettings().SetText("new", "1");
+    Restart();
+    QJsonObject o = QJsonDocument::fromJson(FileBytes(roaming)).object();
+    EXPECT_EQ(o.value("values").toObject().value("list").toArray().size(), 2);
+    EXPECT_EQ(o.value("values").toObject().value("good").toString(), "yes");
+    EXPECT_EQ(o.value("values").toObject().value("new").toString(), "1");
+    EXPECT_EQ(o.value("containers").toObject().value("bad").toInt(), 5);
+    // Setting or removing such a key replaces it like any other.
+    EXPECT_TRUE(Data().RoamingSettings().Remove("list"));
+    Restart();
+    o = QJsonDocument::fromJson(FileBytes(roaming)).object();
+    EXPECT_FALSE(o.value("values").toObject().contains("list"));
+}
+
+TEST_F(ApplicationDataTest, ChangesOfOneEventLoopTurnAreWrittenOnce)
+{
+    ApplicationDataContainer& s = Data().RoamingSettings();
+    const QString roaming = Data().RoamingSettingsFile();
+    const qint64 before = Data().WriteCount();
+    QEventLoop loop;
+    qint64 writesDuringTurn = -1;
+    QTimer::singleShot(0, &loop, [&] {
+        // One key press may change many values: one write follows the turn.
+        for (int i = 0; i < 50; ++i)
+            s.SetInteger("k", i);
+        s.SetText("t", "x");
+        writesDuringTurn = Data().WriteCount() - before;
+        QTimer::singleShot(0, &loop, [&] { loop.quit(); });
+    });
+    loop.exec();
+    EXPECT_EQ(writesDuringTurn, 0);
+    EXPECT_EQ(Data().WriteCount() - before, 1);
+    QJsonObject o = QJsonDocument::fromJson(FileBytes(roaming)).object();
+    EXPECT_EQ(o.value("values").toObject().value("k").toInt(), 49);
+
+    // A change still waiting when the data root goes away (at quit) is written.
+    QEventLoop second;
+    QTimer::singleShot(0, &second, [&] {
+        s.SetText("last", "kept");
+        second.quit();
+    });
+    second.exec();
+    Restart();
+    EXPECT_EQ(Data().RoamingSettings().Text("last"), "kept");
 }

@@ -1,4 +1,4 @@
-#include "shell/GraphTypeConverter.h"
+#include "uicontrols/GraphTypeConverter.h"
 #include <gtest/gtest.h>
 
 namespace {

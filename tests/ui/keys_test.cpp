@@ -104,7 +104,7 @@ TEST_F(KeysTest, TextBoxesKeepTheirKeysButShiftIsTracked)
     EXPECT_FALSE(page->OnKeyUp(16, true));
     EXPECT_FALSE(page->isShift());
     page->OnKeyDown(161);
-    EXPECT_TRUE(page->isRightShift);
+    EXPECT_TRUE(page->isRightShift());
     page->OnKeyUp(161, true);
     EXPECT_FALSE(page->isShift());
 

@@ -130,34 +130,34 @@ TEST_F(SwitchingTest, SmallWindowMenuAndBackRequest)
 {
     MainPage* page = NewPage(500, 800);
     EXPECT_EQ(page->cbm()->CurrSize, Ruvududor::CommonButtonMeasures::Size::Tiny);
-    EXPECT_EQ(page->CurrScreenVisibility, MainPage::ScreenVisibilityState::PageOnly);
+    EXPECT_EQ(page->CurrScreenVisibility(), MainPage::ScreenVisibilityState::PageOnly);
     EXPECT_FALSE(page->uiOpenButton()->isHidden());
 
     page->uiOpenButton()->click();
-    EXPECT_EQ(page->CurrScreenVisibility, MainPage::ScreenVisibilityState::MenuOnly);
+    EXPECT_EQ(page->CurrScreenVisibility(), MainPage::ScreenVisibilityState::MenuOnly);
     EXPECT_TRUE(page->uiAllPages()->isHidden() || !page->uiAllPages()->isVisibleTo(page));
 
     page->DoSelectMain("uiFormatAlign"); // choosing a page closes the menu
-    EXPECT_EQ(page->CurrScreenVisibility, MainPage::ScreenVisibilityState::PageOnly);
+    EXPECT_EQ(page->CurrScreenVisibility(), MainPage::ScreenVisibilityState::PageOnly);
     page->uiOpenButton()->click();
     page->DoSelectMain("uiMemoryAlign");
     page->MainPage_BackRequested(); // PageOnly: the menu opens
-    EXPECT_EQ(page->CurrScreenVisibility, MainPage::ScreenVisibilityState::MenuOnly);
+    EXPECT_EQ(page->CurrScreenVisibility(), MainPage::ScreenVisibilityState::MenuOnly);
     page->MainPage_BackRequested(); // MenuOnly: back to the page before
-    EXPECT_EQ(page->CurrScreenVisibility, MainPage::ScreenVisibilityState::PageOnly);
+    EXPECT_EQ(page->CurrScreenVisibility(), MainPage::ScreenVisibilityState::PageOnly);
     EXPECT_EQ(ShownName(page), "uiFormatAlign");
 
     // Alt+Left and the mouse's back button are the same request.
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus && focus->window() == page ? focus : page, Qt::Key_Left, Qt::AltModifier);
-    EXPECT_EQ(page->CurrScreenVisibility, MainPage::ScreenVisibilityState::MenuOnly);
+    EXPECT_EQ(page->CurrScreenVisibility(), MainPage::ScreenVisibilityState::MenuOnly);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::BackButton,
                       Qt::BackButton, Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::BackButton,
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(page, &press);
     QApplication::sendEvent(page, &release);
-    EXPECT_EQ(page->CurrScreenVisibility, MainPage::ScreenVisibilityState::PageOnly);
+    EXPECT_EQ(page->CurrScreenVisibility(), MainPage::ScreenVisibilityState::PageOnly);
 }
 
 TEST_F(SwitchingTest, SizeClassesFollowTheWindowWidth)
@@ -178,11 +178,11 @@ TEST_F(SwitchingTest, SizeClassesFollowTheWindowWidth)
         EXPECT_EQ(page->GetScreenSize().Size, r.size);
         EXPECT_EQ(page->GetScreenSize().DisplayLeftMenu(), r.menu);
         EXPECT_EQ(page->cbm()->CurrSize, r.size == S::Smaller ? S::Smaller : r.size);
-        EXPECT_EQ(page->CurrScreenVisibility, r.menu ? MainPage::ScreenVisibilityState::MenuAndPage
+        EXPECT_EQ(page->CurrScreenVisibility(), r.menu ? MainPage::ScreenVisibilityState::MenuAndPage
                                                      : MainPage::ScreenVisibilityState::PageOnly);
     }
     Resize(page, 700, 700);
-    EXPECT_EQ(page->CurrOrientation, MainPage::Orientation::Portrait); // a square is portrait
+    EXPECT_EQ(page->CurrOrientation(), MainPage::Orientation::Portrait); // a square is portrait
 }
 
 TEST_F(SwitchingTest, WideAndNarrowFollowTheWindowShape)
@@ -216,7 +216,7 @@ TEST_F(SwitchingTest, PageHistoryKeepsTwoDistinctPages)
     MainPage* page = NewPage();
     for (const char* name : {"uiFormatAlign", "uiFormatAlign", "uiMemoryAlign", "uiConversionsSubMenu", "uiConstantsAlign"})
         page->DoSelectMain(name);
-    EXPECT_EQ(page->PageList, QStringList({"uiMemoryAlign", "uiConstantsAlign"}));
+    EXPECT_EQ(page->PageList(), QStringList({"uiMemoryAlign", "uiConstantsAlign"}));
     EXPECT_EQ(page->GetRecentPage(1), "uiMemoryAlign");
     EXPECT_EQ(page->GetRecentPage(5), "uiMemoryAlign");
 }

@@ -1,5 +1,9 @@
 // Preferences written on every change and restored at the next start.
+#include <QLineEdit>
+#include <functional>
+
 #include "mainpage_fixture.h"
+#include "shell/AppearancePopup.h"
 #include "shell/AutoPropertySave.h"
 #include "shell/Background.h"
 #include "tools/JSon.h"
@@ -169,6 +173,93 @@ TEST_F(PrefsTest, SuspendWritesTheMemoryCells)
     page->OnSuspend();
     EXPECT_EQ(Vavidez::JSon::Deserialize<QStringList>(Roaming("Memory")).value_or(QStringList()).size(), 20);
     EXPECT_EQ(Vavidez::JSon::Deserialize<QStringList>(Roaming("MemoryNames")).value_or(QStringList()).value(7), "Memory7");
+}
+
+} // namespace
+} // namespace RuvududorTest
+
+namespace RuvududorTest {
+namespace {
+
+TEST_F(PrefsTest, RestoredValuesOutsideTheirRangeAreNotUsed)
+{
+    struct Case {
+        const char* key;
+        QString stored;
+        std::function<QString(MainPage*)> read;
+        QString expected;
+    };
+    auto calc = [](auto member) { return [member](MainPage* p) { return (p->simpleCalculator()->*member)(); }; };
+    auto bg = [](MainPage* p) { return p->MainBackground(); };
+    const Case cases[] = {
+        {"DisplayPrecision", "NaN", calc(&SimpleCalculator::DisplayPrecision), "4"},
+        {"DisplayPrecision", "1e308", calc(&SimpleCalculator::DisplayPrecision), "4"},
+        {"DisplayPrecision", "-5", calc(&SimpleCalculator::DisplayPrecision), "4"},
+        {"DisplayPrecision", "100000", calc(&SimpleCalculator::DisplayPrecision), "4"},
+        {"DisplayPrecision", "2.5", calc(&SimpleCalculator::DisplayPrecision), "4"},
+        {"DisplayPrecision", "9", calc(&SimpleCalculator::DisplayPrecision), "9"},
+        {"DisplayPrecision", "0", calc(&SimpleCalculator::DisplayPrecision), "0"},
+        {"DisplaySpecifier", "Q", calc(&SimpleCalculator::DisplaySpecifier), "std"},
+        {"DisplaySpecifier", "E", calc(&SimpleCalculator::DisplaySpecifier), "E"},
+        {"DisplaySize", "8", calc(&SimpleCalculator::DisplaySize), "2"},
+        {"DisplaySize", "1", calc(&SimpleCalculator::DisplaySize), "1"},
+        {"ResultDouble", "NaN", calc(&SimpleCalculator::ResultString), "0"},
+        {"ResultDouble", "1e999", calc(&SimpleCalculator::ResultString), "0"},
+        {"ResultDouble", "-2.5", calc(&SimpleCalculator::ResultString), "-2.5"},
+        {"Alignment", "Sideways", [](MainPage* p) { return p->Alignment(); }, "Center"},
+        {"Alignment", "Left", [](MainPage* p) { return p->Alignment(); }, "Left"},
+        {"NumberOpacity", "1000", [bg](MainPage* p) { return QString::number(bg(p)->NumberOpacity()); }, "255"},
+        {"NumberOpacity", "-3", [bg](MainPage* p) { return QString::number(bg(p)->NumberOpacity()); }, "0"},
+        {"NumberOpacity", "NaN", [bg](MainPage* p) { return QString::number(bg(p)->NumberOpacity()); }, "32"},
+        {"NumberOfRows", "Infinity", [bg](MainPage* p) { return QString::number(bg(p)->NumberOfRows()); }, "10"},
+        {"NumberMargin", "1e300", [bg](MainPage* p) { return QString::number(bg(p)->NumberMargin()); }, "100"},
+        {"BackgroundText", QString(100000, 'x'),
+         [bg](MainPage* p) { return QString::number(bg(p)->BackgroundText().size()); }, "1000"},
+    };
+    for (const Case& c : cases) {
+        platform::ApplicationData::Current().RoamingSettings().Clear();
+        SetRoaming(c.key, c.stored);
+        MainPage* page = Restart(400, 700);
+        EXPECT_EQ(c.read(page), c.expected) << c.key << " = " << c.stored.left(20).toStdString();
+    }
+    // A refused precision is replaced in the file too.
+    platform::ApplicationData::Current().RoamingSettings().Clear();
+    SetRoaming("DisplaySpecifier", "F");
+    SetRoaming("DisplayPrecision", "100000");
+    MainPage* page = Restart(400, 700);
+    EXPECT_EQ(page->simpleCalculator()->ResultString(), "0.0000");
+    EXPECT_EQ(Roaming("DisplayPrecision"), "4");
+}
+
+TEST_F(PrefsTest, AnUnknownSavedPageFallsBackToTheCalculator)
+{
+    for (const QString& name : {QString("uiSelectMain"), QString("uiSomeLaterPageAlign"), QString("garbage\n"),
+                                QString("uiNoSuchSubMenu")}) {
+        SetRoaming("SelectMain", name);
+        MainPage* page = Restart();
+        EXPECT_EQ(ShownName(page), "uiCalculatorAlign") << name.toStdString();
+        EXPECT_EQ(page->SelectMain(), "uiCalculatorAlign");
+        EXPECT_TRUE(LogText().contains("APS: Set: unknown page " + name + "; showing uiCalculatorAlign"));
+    }
+    // An unknown sub page under a known sub-menu leaves the first keyboard in view.
+    SetRoaming("SelectMain", "uiConversionsSubMenu");
+    SetRoaming("SelectSub", "uiConversionsLater");
+    MainPage* page = Restart();
+    EXPECT_EQ(ShownName(page), "uiCalculatorAlign");
+    EXPECT_TRUE(LogText().contains("APS: Set: unknown page uiConversionsLater; not shown"));
+    // A page this build knows is still shown as saved.
+    SetRoaming("SelectMain", "uiFormatAlign");
+    page = Restart();
+    EXPECT_EQ(ShownName(page), "uiFormatAlign");
+}
+
+TEST_F(PrefsTest, TheAppearanceBoxTakesNoLongerPatternText)
+{
+    MainPage* page = NewPage();
+    QLineEdit* box = page->uiAppearancePopup1()->uiBackgroundText;
+    box->setText(QString(5000, 'y'));
+    EXPECT_EQ(box->text().size(), Ruvududor::Background::MaxBackgroundText);
+    EXPECT_EQ(page->MainBackground()->BackgroundText().size(), Ruvududor::Background::MaxBackgroundText);
 }
 
 } // namespace

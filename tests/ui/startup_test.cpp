@@ -1,9 +1,14 @@
 // Start-up of the main page on an empty data root, and a second launch.
+#include <QCoreApplication>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
+#include <cstdio>
 #include <stdexcept>
 
 #include "mainpage_fixture.h"
@@ -129,6 +134,135 @@ TEST_F(StartupTest, StaleInstanceSocketDoesNotBlockTheStart)
     stale.close();
     Ruvududor::App app;
     EXPECT_TRUE(app.OnLaunched());
+}
+
+TEST_F(StartupTest, TheInstanceOfAProcessThatDiedIsTakenOver)
+{
+    // A running instance is killed: its lock and its socket stay behind.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("RVD_INSTANCE_CHILD_HOME", root.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QFile go(root.path() + "/go");
+    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
+    QProcess dead;
+    dead.setProcessEnvironment(env);
+    dead.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=InstanceChild.Start"});
+    ASSERT_TRUE(dead.waitForStarted(5000));
+    QByteArray out;
+    while (!out.contains("RVD-FIRST") && dead.waitForReadyRead(10000))
+        out += dead.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("RVD-FIRST"));
+    dead.kill();
+    ASSERT_TRUE(dead.waitForFinished(5000));
+    ASSERT_TRUE(QFile::exists(Ruvududor::App::LockFilePath(root.path())));
+
+    Ruvududor::App app;
+    EXPECT_TRUE(app.OnLaunched());
+}
+
+TEST_F(StartupTest, ADataRootThatCannotBeWrittenIsToldOnceAndTheLogGoesToTemp)
+{
+    // Files where the settings and local folders should be: no write can
+    // succeed there, whoever runs the test.
+    const QString blocked = root.path() + "/blocked";
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    for (const char* name : {"settings", "local"}) {
+        QFile blocker(blocked + "/" + name);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    qputenv("RUVUDUDOR_HOME", blocked.toUtf8());
+    platform::ApplicationData::ReloadFrom(blocked);
+    Ruvududor::CalculatorLog::ResetForTests();
+    MainPage* page = NewPage();
+    SimpleCalculator* calc = page->simpleCalculator();
+    EXPECT_TRUE(calc->ErrorMessage().startsWith("Settings cannot be saved: ")) << calc->ErrorMessage().toStdString();
+
+    // The first failed write says nothing new; the next key clears the line.
+    calc->DoButton("n7|p+|n1|f=");
+    EXPECT_TRUE(platform::ApplicationData::Current().LastSaveFailed());
+    calc->DoButton("n2");
+    EXPECT_FALSE(calc->ErrorMessage().contains("Settings"));
+
+    const QString log = LogText();
+    EXPECT_TRUE(Ruvududor::CalculatorLog::LogFilePath().startsWith(QDir::tempPath() + "/ruvududor-"))
+        << Ruvududor::CalculatorLog::LogFilePath().toStdString();
+    EXPECT_TRUE(log.contains("MainPage: end")) << log.toStdString();
+    EXPECT_EQ(log.count("Settings cannot be saved"), 1);
+}
+
+TEST_F(StartupTest, AWriteThatFailsLaterIsToldOnce)
+{
+    MainPage* page = NewPage();
+    SimpleCalculator* calc = page->simpleCalculator();
+    EXPECT_FALSE(calc->ErrorMessage().contains("Settings"));
+    platform::ApplicationData::SetFailWritesForTests(true);
+    calc->DoButton("n4|p+|n1|f=");
+    const QString told = calc->ErrorMessage();
+    calc->DoButton("n2|p+|n1|f=");
+    platform::ApplicationData::SetFailWritesForTests(false);
+    EXPECT_TRUE(told.startsWith("Settings cannot be saved: ")) << told.toStdString();
+    EXPECT_FALSE(calc->ErrorMessage().contains("Settings"));
+}
+
+// One of the two starts of TwoStartsAtOnceLeaveOneRunning, in a process of
+// its own; skipped in a plain run.
+TEST(InstanceChild, Start)
+{
+    const QString home = qEnvironmentVariable("RVD_INSTANCE_CHILD_HOME");
+    if (home.isEmpty())
+        GTEST_SKIP() << "started by TwoStartsAtOnceLeaveOneRunning";
+    qputenv("RUVUDUDOR_HOME", home.toUtf8());
+    platform::ApplicationData::ReloadFrom(home);
+    Ruvududor::CalculatorLog::ResetForTests();
+    // Both processes start here at the same moment.
+    while (!QFile::exists(home + "/go"))
+        QThread::msleep(1);
+    Ruvududor::App app;
+    const bool first = app.OnLaunched();
+    std::printf("%s\n", first ? "RVD-FIRST" : "RVD-SECOND");
+    std::fflush(stdout);
+    if (!first)
+        return;
+    // The other start asks this one to show its window.
+    app.mainPage->showMinimized();
+    for (int i = 0; i < 400 && app.mainPage->isMinimized(); ++i)
+        QTest::qWait(20);
+    if (!app.mainPage->isMinimized())
+        std::printf("RVD-ACTIVATED\n");
+    std::fflush(stdout);
+}
+
+TEST_F(StartupTest, TwoStartsAtOnceLeaveOneRunning)
+{
+    for (int round = 0; round < 20; ++round) {
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("RVD_INSTANCE_CHILD_HOME", home.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess starts[2];
+        for (QProcess& p : starts) {
+            p.setProcessEnvironment(env);
+            p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=InstanceChild.Start"});
+        }
+        for (QProcess& p : starts)
+            ASSERT_TRUE(p.waitForStarted(5000));
+        QFile go(home.path() + "/go");
+        ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+        go.close();
+        QString out[2];
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(starts[i].waitForFinished(20000)) << "round " << round;
+            out[i] = QString::fromUtf8(starts[i].readAllStandardOutput());
+        }
+        const int firsts = out[0].count("RVD-FIRST") + out[1].count("RVD-FIRST");
+        const int seconds = out[0].count("RVD-SECOND") + out[1].count("RVD-SECOND");
+        EXPECT_EQ(firsts, 1) << "round " << round << "\n" << out[0].toStdString() << out[1].toStdString();
+        EXPECT_EQ(seconds, 1) << "round " << round;
+        const QString& winner = out[0].contains("RVD-FIRST") ? out[0] : out[1];
+        EXPECT_TRUE(winner.contains("RVD-ACTIVATED")) << "round " << round;
+    }
 }
 
 } // namespace

@@ -244,7 +244,7 @@ class UnicodeHostTest : public MainPageTest {};
 TEST_F(UnicodeHostTest, TheTipsSearchReachesTheUnicodePage)
 {
     MainPage* main = NewPage();
-    main->SetPageString("uiConversionsUnicodeDataAlign", "search", "Fried Shrimp");
+    main->Navigation()->SetPageString("uiConversionsUnicodeDataAlign", "search", "Fried Shrimp");
     auto* page = qobject_cast<UnicodeTableControl*>(main->uiAllPages()->Get("uiConversionsUnicodeDataAlign"));
     ASSERT_TRUE(page);
     ASSERT_EQ(page->Found().size(), 1);

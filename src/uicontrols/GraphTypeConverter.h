@@ -1,6 +1,6 @@
 #pragma once
 // The statistics page's graph types and the converter its pick list uses.
-#include "shell/EnumValueConverter.h"
+#include "uicontrols/EnumValueConverter.h"
 #include <array>
 
 namespace Ruvududor {

@@ -1,0 +1,288 @@
+#include "shell/PhysicalKeys.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "calculator/SimpleCalculator.h"
+
+namespace Ruvududor {
+
+namespace {
+
+bool IsTextBox(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           (qobject_cast<const QComboBox*>(w) && static_cast<const QComboBox*>(w)->isEditable());
+}
+
+} // namespace
+
+PhysicalKeys::PhysicalKeys(QWidget* window, SimpleCalculator* simpleCalculator, std::function<void()> backRequested,
+                           QObject* parent)
+    : QObject(parent), window_(window), simpleCalculator_(simpleCalculator), backRequested_(std::move(backRequested))
+{}
+
+int PhysicalKeys::VirtualKey(const QKeyEvent* e, bool* shifted)
+{
+    const int key = e->key();
+    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    const bool shift = e->modifiers() & Qt::ShiftModifier;
+    if (shifted)
+        *shifted = false;
+    auto withShift = [shifted](int vk) {
+        if (shifted)
+            *shifted = true;
+        return vk;
+    };
+    if (key == Qt::Key_Shift)
+        return e->nativeVirtualKey() == 0xffe2 ? 161 : 16; // right Shift on X11
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return 13;
+    if (keypad) {
+        if (key >= Qt::Key_0 && key <= Qt::Key_9)
+            return 96 + (key - Qt::Key_0);
+        switch (key) {
+        case Qt::Key_Asterisk:
+            return 106;
+        case Qt::Key_Plus:
+            return 107;
+        case Qt::Key_Minus:
+            return 109;
+        case Qt::Key_Period:
+        case Qt::Key_Comma:
+            return 110;
+        case Qt::Key_Slash:
+            return 111;
+        default:
+            break;
+        }
+        // Shift turns the number-pad digits into their second meaning; the
+        // key is still the digit key.
+        if (shift) {
+            switch (key) {
+            case Qt::Key_Insert:
+                return 96;
+            case Qt::Key_End:
+                return 97;
+            case Qt::Key_Down:
+                return 98;
+            case Qt::Key_PageDown:
+                return 99;
+            case Qt::Key_Left:
+                return 100;
+            case Qt::Key_Clear:
+                return 101;
+            case Qt::Key_Right:
+                return 102;
+            case Qt::Key_Home:
+                return 103;
+            case Qt::Key_Up:
+                return 104;
+            case Qt::Key_PageUp:
+                return 105;
+            case Qt::Key_Delete:
+                return 110;
+            default:
+                break;
+            }
+        }
+        return 0;
+    }
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return 48 + (key - Qt::Key_0);
+    switch (key) {
+    // The characters Shift makes of the digit row and the "=" key count as
+    // typed with Shift, whichever keys the keyboard layout puts them on.
+    case Qt::Key_ParenRight:
+        return withShift(48);
+    case Qt::Key_Exclam:
+        return withShift(49);
+    case Qt::Key_At:
+        return withShift(50);
+    case Qt::Key_NumberSign:
+        return withShift(51);
+    case Qt::Key_Dollar:
+        return withShift(52);
+    case Qt::Key_Percent:
+        return withShift(53);
+    case Qt::Key_AsciiCircum:
+        return withShift(54);
+    case Qt::Key_Ampersand:
+        return withShift(55);
+    case Qt::Key_Asterisk:
+        return withShift(56);
+    case Qt::Key_ParenLeft:
+        return withShift(57);
+    case Qt::Key_Plus:
+        return withShift(187);
+    case Qt::Key_C:
+        return 67;
+    case Qt::Key_Equal:
+        return 187;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+        return 189;
+    case Qt::Key_Period:
+    case Qt::Key_Greater:
+        return 190;
+    case Qt::Key_Slash:
+    case Qt::Key_Question:
+        return 191;
+    default:
+        return 0;
+    }
+}
+
+void PhysicalKeys::OnKeyDown(int key)
+{
+    if (key == 16)
+        isLeftShift_ = true;
+    else if (key == 161)
+        isRightShift_ = true;
+}
+
+bool PhysicalKeys::OnKeyUp(int k, bool focusIsTextBox)
+{
+    if (k == 16)
+        isLeftShift_ = false;
+    else if (k == 161)
+        isRightShift_ = false;
+    if (focusIsTextBox)
+        return false;
+
+    const bool shift = IsShift();
+    int c = k;
+    if (!shift && k == 187)
+        c = 13;
+    if (shift && k == 187)
+        c = 107;
+    if (shift && k == 56)
+        c = 106;
+    if (!shift && k == 189)
+        c = 109;
+    if (!shift && k == 190)
+        c = 110;
+    if (!shift && k == 191)
+        c = 111;
+    if (k >= 96 && k <= 105)
+        c = k - 48;
+
+    SimpleCalculator* calc = simpleCalculator_;
+    if (c == 13) {
+        calc->DoFinalButton("=");
+        return true;
+    }
+    if (c >= 48 && c <= 57) {
+        const QString digit = QString(QChar('0' + (c - 48)));
+        if (!shift) {
+            calc->DoNumericalButton(digit);
+            return true;
+        }
+        if (c == 48)
+            calc->DoAction(")");
+        else if (c == 53)
+            calc->DoMonoOp("%");
+        else if (c == 57)
+            calc->DoAction("(");
+        return true; // the other shifted digits do nothing
+    }
+    switch (c) {
+    case 67:
+        calc->DoAction("C");
+        return true;
+    case 106:
+        calc->DoPartialButton("*");
+        return true;
+    case 107:
+        calc->DoPartialButton("+");
+        return true;
+    case 109:
+        calc->DoPartialButton("-");
+        return true;
+    case 110:
+        if (!shift)
+            calc->DoNumericalButton(".");
+        return true;
+    case 111:
+        calc->DoPartialButton("/");
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool PhysicalKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonPress)
+        return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !window_ || w->window() != window_->window())
+        return false;
+
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() != Qt::BackButton)
+            return false;
+        if (type == QEvent::MouseButtonRelease && backRequested_)
+            backRequested_();
+        return true;
+    }
+
+    // Key events go to the focus widget first; act there only, not again
+    // while the event travels up to the parents.
+    QWidget* focus = QApplication::focusWidget();
+    if (watched != (focus && focus->window() == window_->window() ? focus : window_->window()))
+        return false;
+    auto* ke = static_cast<QKeyEvent*>(event);
+    const bool textBox = IsTextBox(focus);
+    if (type == QEvent::KeyPress) {
+        if ((ke->key() == Qt::Key_Left && (ke->modifiers() & Qt::AltModifier)) || ke->key() == Qt::Key_Back) {
+            if (backRequested_)
+                backRequested_();
+            return true;
+        }
+        bool shifted = false;
+        const int vk = VirtualKey(ke, &shifted);
+        OnKeyDown(vk);
+        // The key means what it meant when pressed: Shift is often let go
+        // a moment before the key itself.
+        if (!ke->isAutoRepeat() && vk != 16 && vk != 161)
+            pressedKeys_.insert(ke->nativeScanCode(), {vk, shifted || bool(ke->modifiers() & Qt::ShiftModifier)});
+        return false;
+    }
+    if (ke->isAutoRepeat())
+        return false;
+    bool shifted = false;
+    int vk = VirtualKey(ke, &shifted);
+    bool shiftHeld = shifted || (ke->modifiers() & Qt::ShiftModifier);
+    if (vk != 16 && vk != 161) {
+        const auto pressed = pressedKeys_.find(ke->nativeScanCode());
+        if (pressed != pressedKeys_.end()) {
+            vk = pressed->vk;
+            shiftHeld = pressed->shift;
+            pressedKeys_.erase(pressed);
+        }
+        // A Shift released while another window had the focus is never
+        // seen; the key's own state says whether Shift was held.
+        isLeftShift_ = shiftHeld && !isRightShift_;
+        if (!shiftHeld)
+            isRightShift_ = false;
+    }
+    if (vk == 0)
+        return false;
+    const bool handled = OnKeyUp(vk, textBox);
+    if (handled)
+        ke->accept();
+    return handled;
+}
+
+} // namespace Ruvududor

@@ -1,0 +1,49 @@
+#pragma once
+// The hardware keyboard (and the mouse's back button) as calculator keys:
+// watches the key events of one window and runs the keys on the engine.
+#include <QHash>
+#include <QObject>
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+
+namespace Ruvududor {
+
+class SimpleCalculator;
+
+class PhysicalKeys : public QObject {
+    Q_OBJECT
+public:
+    // backRequested runs for Alt+Left, the Back key and the mouse's back button.
+    PhysicalKeys(QWidget* window, SimpleCalculator* simpleCalculator, std::function<void()> backRequested,
+                 QObject* parent = nullptr);
+
+    // Virtual-key code of a Qt key event (0 when it has none); shifted
+    // tells that the key's character is one only Shift makes.
+    static int VirtualKey(const QKeyEvent* e, bool* shifted = nullptr);
+    void OnKeyDown(int key);
+    // Runs a released key on the engine; false when the key means nothing.
+    bool OnKeyUp(int key, bool focusIsTextBox);
+
+    bool IsLeftShift() const { return isLeftShift_; }
+    bool IsRightShift() const { return isRightShift_; }
+    bool IsShift() const { return isLeftShift_ || isRightShift_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* window_;
+    SimpleCalculator* simpleCalculator_;
+    std::function<void()> backRequested_;
+    bool isLeftShift_ = false;
+    bool isRightShift_ = false;
+    struct PressedKey {
+        int vk;
+        bool shift;
+    };
+    QHash<quint32, PressedKey> pressedKeys_; // by the key's scan code
+};
+
+} // namespace Ruvududor
