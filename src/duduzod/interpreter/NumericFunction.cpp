@@ -116,7 +116,12 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context)
 
 bool NumericFunction::CallMethod(QvRunContext& context, QvValue& Retval)
 {
-    const QStringList parts = Function.split(QLatin1Char('.'));
+    // The parts are split once per name text, not at every call.
+    if (partsFor_.constData() != Function.constData() || partsFor_.size() != Function.size()) {
+        partsFor_ = Function;
+        parts_ = Function.split(QLatin1Char('.'));
+    }
+    const QStringList parts = parts_;
     QvValuePtr realParent;
     IObjectValuePtr current = context.GetObject(parts.first(), realParent);
     for (qsizetype i = 1; current && i + 1 < parts.size(); ++i) {

@@ -47,6 +47,8 @@ private:
     Classic classic_ = Classic::Unknown;
     const QvFunctionRecord* record_ = nullptr;
     QvNameRef ref_;
+    QString partsFor_;
+    QStringList parts_;
 };
 
 } // namespace DuDuzod
