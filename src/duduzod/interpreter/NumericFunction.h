@@ -19,6 +19,7 @@ class QvFunctionRecord;
 class NumericFunction : public IExpression {
 public:
     explicit NumericFunction(const QString& function) : Function(SharedNames::Share(function)) {}
+    ~NumericFunction() override;
 
     QvArgList ArgList;
     QString Function;

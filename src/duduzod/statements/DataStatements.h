@@ -41,6 +41,11 @@ private:
     const QChar* classifiedFor_ = nullptr;
     bool plain_ = false;
     QvNameRef ref_;
+    // "t$ = t$ + ..." with a right operand that runs no code: the text grows
+    // in place, so a loop that builds a text takes linear time.
+    bool AppendInPlace(QvRunContext& context);
+    bool appendChecked_ = false;
+    IExpression* appendRight_ = nullptr;
 };
 
 class Read : public IStatement {
