@@ -56,12 +56,13 @@ void KeyboardCalculatorControl::UpdateButtons()
         if (!tag.startsWith("#KEYprog|bP"))
             continue;
         const QString keyName = tag.mid(10);
-        for (const auto& binding : QvButtonList->ButtonList()) {
-            if (binding.Button != keyName)
+        for (const auto* binding : QvButtonList->ButtonList()) {
+            if (binding->Button() != keyName)
                 continue;
-            key->setText(binding.KeyName);
+            const QString label = binding->KeyName();
+            key->setText(label);
             if (key->property("captionViewbox").toBool()) {
-                key->setProperty("captionStretch", binding.KeyName.size() < 6 ? "None" : "Uniform");
+                key->setProperty("captionStretch", label.size() < 6 ? "None" : "Uniform");
                 FitCaption(key);
             }
         }

@@ -8,7 +8,10 @@
 #include "pages/AsciiTableControl.h"
 #include "uicontrols/CalculatorExchange.h"
 #include "pages/ColumnStatsControl.h"
+#include "pages/DateControl.h"
 #include "pages/FeedbackFourPanelControl.h"
+#include "pages/GamesCoinControl.h"
+#include "pages/GamesDiceControls.h"
 #include "pages/HealthPulseCounterControl.h"
 #include "pages/KeyboardFourPanelControls.h"
 #include "pages/LogoControl.h"
@@ -79,6 +82,15 @@ QHash<QString, AllPagesControl::Factory>& AllPagesControl::FactoryTable()
         t["uiMemoryAlign"] = [] { return new MemoryControl(); };
         t["uiFeedback"] = [] { return new FeedbackFourPanelControl(); };
         t["uiSource"] = [] { return new Harborlight::UIControls::DisplaySourceCode(); };
+        t["uiDateAlign"] = [] { return new DateControl(); };
+        t["uiGamesCoin"] = [] { return new GamesCoinControl(); };
+        t["uiGamesDice4"] = [] { return new GamesDice4Control(); };
+        t["uiGamesDice6"] = [] { return new GamesDice6Control(); };
+        t["uiGamesDice6_1"] = [] { return new GamesDice6_1Control(); };
+        t["uiGamesDice6_2"] = [] { return new GamesDice6_2Control(); };
+        t["uiGamesDice8"] = [] { return new GamesDice8Control(); };
+        t["uiGamesDice12"] = [] { return new GamesDice12Control(); };
+        t["uiGamesDice20"] = [] { return new GamesDice20Control(); };
         t["uiConversionsAsciiTableAlign"] = [] { return new AsciiTableControl(); };
         t["uiConversionsUnicodeDataAlign"] = [] { return new UnicodeTableControl(); };
         t["uiColumnStatsAlign"] = [] { return new Statistics::ColumnStatsControl(); };

@@ -17,6 +17,7 @@
 #include "shell/IDoAppearance.h"
 #include "shell/MenuNavigation.h"
 #include "uicontrols/PageInterfaces.h"
+#include "shell/StopProgramSources.h"
 #include "shell/Tips.h"
 
 class QAbstractButton;
@@ -151,10 +152,9 @@ public:
 
     // --- the language host
     DuDuzod::ICalculatorConnection* CalculatorConnection() const { return _calculatorConnection; }
-    void SetStopProgramCancellationTokenSource(platform::CancellationTokenSource* source)
-    {
-        _stopProgramCancellationTokenSource = source;
-    }
+    // The stop button serves every live run, newest first (runs nest).
+    void SetStopProgramVisibility(DuDuzod::Visibility visibility) override;
+    void SetStopProgramCancellationTokenSource(platform::CancellationTokenSource* source) override;
     void OnStopProgram();
     void OnAppearance();
 
@@ -213,7 +213,9 @@ private:
     QString _ShareString;
     QString _ChangedMessageValue;
     DuDuzod::ICalculatorConnection* _calculatorConnection = nullptr;
-    platform::CancellationTokenSource* _stopProgramCancellationTokenSource = nullptr;
+    // The sources of the live runs, newest last.
+    StopProgramSources _stopProgramSources{[this](bool visible) { ShowStopProgram(visible); }};
+    void ShowStopProgram(bool visible);
     bool loadedOnce = false;
     bool _toldSettingsCannotBeSaved = false;
 };

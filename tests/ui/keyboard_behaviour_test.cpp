@@ -91,7 +91,7 @@ TEST_F(KeyboardKeys, ProgrammableKeyCaptionsFollowTheBindings)
     QPushButton* p3 = KeyTagged(keyboard, "#KEYprog|bP3");
     EXPECT_EQ(p1->text(), "Sum");
     EXPECT_EQ(p1->property("captionStretch").toString(), "None");
-    EXPECT_EQ(p2->text(), "P2"); // unbound: the layout's caption
+    EXPECT_EQ(p2->text(), "Cal."); // the default binding's label
     EXPECT_EQ(p3->text(), "Average");
     EXPECT_EQ(p3->property("captionStretch").toString(), "Uniform");
 

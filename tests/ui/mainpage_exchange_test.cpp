@@ -9,6 +9,9 @@
 #include <cmath>
 
 #include "mainpage_fixture.h"
+#include "platform/Cancellation.h"
+
+#include <QAbstractButton>
 
 namespace RuvududorTest {
 namespace {
@@ -158,6 +161,42 @@ TEST_F(ExchangeTest, ValueAndMessageHandedBackByProgramsRaiseOnlyOnChange)
     page->SetMessageValue("done");
     EXPECT_EQ(count("MessageValue"), 1);
     EXPECT_EQ(page->simpleCalculator()->ErrorMessage(), "done");
+}
+
+TEST_F(ExchangeTest, StopButtonServesNestedRunsNewestFirst)
+{
+    MainPage* page = NewPage();
+    QAbstractButton* stop = page->uiStopProgram();
+    ASSERT_NE(stop, nullptr);
+    EXPECT_TRUE(stop->isHidden());
+    DuDuzod::IDoStopProgram& control = *page;
+    platform::CancellationTokenSource outer, inner;
+
+    control.SetStopProgramCancellationTokenSource(&outer);
+    control.SetStopProgramVisibility(DuDuzod::Visibility::Visible);
+    control.SetStopProgramCancellationTokenSource(&inner); // a run started during the first one's wait
+    control.SetStopProgramVisibility(DuDuzod::Visibility::Visible);
+    EXPECT_FALSE(stop->isHidden());
+
+    stop->click();
+    EXPECT_TRUE(inner.IsCancellationRequested());
+    EXPECT_FALSE(outer.IsCancellationRequested());
+
+    // The inner run ends: the outer one still runs, and still has its button.
+    control.SetStopProgramVisibility(DuDuzod::Visibility::Collapsed);
+    EXPECT_FALSE(stop->isHidden());
+    stop->click();
+    EXPECT_TRUE(outer.IsCancellationRequested());
+    control.SetStopProgramVisibility(DuDuzod::Visibility::Collapsed);
+    EXPECT_TRUE(stop->isHidden());
+
+    // With no run left the button does nothing, and a run without a source is fine.
+    stop->click();
+    control.SetStopProgramCancellationTokenSource(nullptr);
+    control.SetStopProgramVisibility(DuDuzod::Visibility::Visible);
+    stop->click();
+    control.SetStopProgramVisibility(DuDuzod::Visibility::Collapsed);
+    EXPECT_TRUE(stop->isHidden());
 }
 
 } // namespace

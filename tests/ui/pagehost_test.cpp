@@ -55,10 +55,15 @@ TEST_F(PageHostTest, PagesNotBuiltAreLoggedByNameAndHaveNoMenuButton)
             EXPECT_EQ(!b->isHidden(), AllPagesControl::CanCreate(name)) << name.toStdString();
         }
     }
-    if (!AllPagesControl::CanCreate("uiGamesDice20")) {
-        EXPECT_EQ(page->uiAllPages()->GetOrCreate("uiGamesDice20"), nullptr);
-        page->uiAllPages()->GetOrCreate("uiGamesDice20");
-        EXPECT_EQ(LogText().count("page not built yet: uiGamesDice20"), 1);
+    // Any page not built yet (the games once served here).
+    QString missing;
+    for (const QString& name : AllPagesControl::PageNames())
+        if (missing.isEmpty() && !AllPagesControl::CanCreate(name) && !AllPagesControl::IsConnectionPopupName(name))
+            missing = name;
+    if (!missing.isEmpty()) {
+        EXPECT_EQ(page->uiAllPages()->GetOrCreate(missing), nullptr);
+        page->uiAllPages()->GetOrCreate(missing);
+        EXPECT_EQ(LogText().count("page not built yet: " + missing + "\r\n"), 1);
     }
 }
 

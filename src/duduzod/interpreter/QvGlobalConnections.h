@@ -11,6 +11,10 @@
 #include <optional>
 #include <utility>
 
+namespace Ruvududor::platform {
+class CancellationTokenSource;
+}
+
 namespace DuDuzod {
 
 class IObjectValue;
@@ -18,10 +22,16 @@ class QvColor;
 class QvPackage;
 class QvRunContext;
 
-// The stop control shown while a program runs.
+enum class Visibility { Visible = 0, Collapsed = 1 };
+
+// The stop control shown while a program runs. A run hands it its
+// cancellation source, shows it, and hides it when it ends; runs nest, so
+// the control keeps the sources of every live run.
 class IDoStopProgram {
 public:
     virtual ~IDoStopProgram() = default;
+    virtual void SetStopProgramVisibility(Visibility visibility) = 0;
+    virtual void SetStopProgramCancellationTokenSource(Ruvududor::platform::CancellationTokenSource* source) = 0;
 };
 
 // Registered objects by name, kept in the order they were registered.

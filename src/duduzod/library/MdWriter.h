@@ -1,0 +1,20 @@
+#pragma once
+// The Markdown form of packages and programs: headings, descriptions, a
+// default-key line and a "```BASIC" code block per program.
+#include <QString>
+
+namespace DuDuzod {
+
+class QvPackage;
+class QvProgram;
+
+class MdWriter {
+public:
+    static QString PackageToMd(const QvPackage& package);
+    static QString ToMdFragment(const QvPackage& package);
+    static QString ToMdFragment(const QvProgram& program);
+    // Texts are written as they are.
+    static QString MdEscape(const QString& text) { return text; }
+};
+
+} // namespace DuDuzod
