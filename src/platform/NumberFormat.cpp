@@ -1,5 +1,7 @@
 #include "platform/NumberFormat.h"
 
+#include <QRegularExpression>
+
 #include <QMutex>
 #include <QMutexLocker>
 #include <charconv>
@@ -36,6 +38,7 @@ Culture Culture::DeDE()
     c.NumberGroupSeparator = c.PercentGroupSeparator = QStringLiteral(".");
     c.PercentPositivePattern = 0; // 12,50 %
     c.PercentNegativePattern = 0;
+    c.AbbreviatedMonthNames = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
     return c;
 }
 
@@ -58,6 +61,13 @@ Culture Culture::FromLocale(const QLocale& locale)
     c.NegativeInfinitySymbol = c.NegativeSign + c.PositiveInfinitySymbol;
     c.PercentPositivePattern = 0; // "n %", as most cultures write it
     c.PercentNegativePattern = 0;
+    for (int m = 1; m <= 12; ++m)
+        c.AbbreviatedMonthNames[m - 1] = locale.monthName(m, QLocale::ShortFormat);
+    // The separator between hours and minutes in the locale's short time.
+    static const QRegularExpression separator(QStringLiteral("[Hh]+([^Hhm]+)m"));
+    const QRegularExpressionMatch match = separator.match(locale.timeFormat(QLocale::ShortFormat));
+    if (match.hasMatch())
+        c.TimeSeparator = match.captured(1).trimmed().isEmpty() ? match.captured(1) : match.captured(1).trimmed();
     return c;
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QVariant>
 #include <QVariantList>
@@ -57,6 +58,10 @@ public:
     int PercentNegativePattern = 0; // 0 "-n %", 1 "-n%", 2 "-%n", ... 11 "n- %" (kNegPercentFormats)
     QString TrueString = QStringLiteral("True");
     QString FalseString = QStringLiteral("False");
+    // Date texts: "MMM" and the time separator.
+    QStringList AbbreviatedMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    QString TimeSeparator = QStringLiteral(":");
 };
 
 // Flags for parsing: one bit per permission, and the usual sets of them.

@@ -29,6 +29,7 @@ void DuDuzodProgram::RunAsync(const Ruvududor::platform::CancellationToken& ct, 
     QvRunContext& context = *qvContext_;
     auto& shared = *context.ProgramRunContext;
     const QvRunContext::StackMark stackMark;
+    shared.RenewRunEnd();
     try {
         shared.RunError.clear();
         shared.ReleaseKeptContexts();
@@ -58,6 +59,7 @@ void DuDuzodProgram::RunAsync(const Ruvududor::platform::CancellationToken& ct, 
     context.Finish();
     if (PlayRunComplete)
         PlayRunComplete();
+    shared.EndRun();
 }
 
 RunResult DuDuzodProgram::GetRunResult() const

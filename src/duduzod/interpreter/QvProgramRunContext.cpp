@@ -116,8 +116,16 @@ void QvProgramRunContext::ReleaseKeptContexts()
     // The contexts are freed here, outside the lock.
 }
 
+void QvProgramRunContext::RenewRunEnd()
+{
+    if (runEnd_->IsCancellationRequested())
+        runEnd_ = std::make_shared<Ruvududor::platform::CancellationTokenSource>();
+}
+
 void QvProgramRunContext::AddCallback(const CallbackDataPtr& data)
 {
+    if (data && data->RunEnd.IsCancellationRequested())
+        return;
     // A queued callback may wait beyond the FUNCTION call that queued it.
     if (data && data->Context)
         data->Context->KeepAliveForRun();
