@@ -25,6 +25,8 @@
 #include "shell/Background.h"
 #include "shell/ColorDefinitions.h"
 #include "shell/ShareAndClipboard.h"
+#include "duduzod/rtl/InterpolationLibrary.h"
+#include "duduzod/rtl/RTLCsvRfc4180.h"
 #include "statistics/GraphGeometry.h"
 #include "statistics/StatisticsClassical.h"
 #include "uicontrols/CalculatorExchange.h"
@@ -212,6 +214,8 @@ int MainPage::StartupSelfTests()
     nError += Statistics::StatisticsIQR::Test_Interpolate();
     nError += Statistics::StatisticsIQR::Test_IQR();
     nError += Statistics::DrawRange::Test();
+    nError += DuDuzod::RTLCsvRfc4180::TestParseCsv();
+    nError += DuDuzod::InterpolationLibrary::Test();
     return nError;
 }
 
