@@ -12,7 +12,6 @@ using MusicMacroLanguage::MmlNote;
 
 namespace {
 
-void PrintTo(const QStringList& list, std::ostream* os) { *os << list.join(QStringLiteral(" ; ")).toStdString(); }
 
 QString Show(const MmlNote& n)
 {

@@ -21,7 +21,6 @@ using Ruvududor::platform::RecordingMidiSynth;
 
 namespace {
 
-void PrintTo(const QStringList& list, std::ostream* os) { *os << list.join(QStringLiteral(", ")).toStdString(); }
 
 // One player on a recording synthesizer; synthesizer and scheduler write to one log.
 struct Rig {
@@ -148,8 +147,6 @@ TEST(MmlNotePlayer, CallbacksCarryNoteProgramLengthAndText)
 {
     Rig rig;
     auto context = std::make_shared<QvRunContext>();
-    CancellationTokenSource run;
-    context->SetCt(run.Token());
     rig.player->SetFunction(context.get(), QStringLiteral("N"));
     rig.player->AddMmlString(QStringLiteral("C R I81 D O10 E"));
     rig.scheduler->RunAll();
@@ -168,14 +165,13 @@ TEST(MmlNotePlayer, CallbacksCarryNoteProgramLengthAndText)
 
     // The function belongs to its run: once that ends, nothing is queued,
     // also when a later run names no function.
-    run.Cancel();
+    context->ProgramRunContext->EndRun();
     rig.player->AddMmlString(QStringLiteral("C"));
     rig.scheduler->RunAll();
     EXPECT_TRUE(TakeCalls(*context, QStringLiteral("N")).isEmpty());
 
     // An empty name stops the calls.
-    CancellationTokenSource next;
-    context->SetCt(next.Token());
+    context->ProgramRunContext->RenewRunEnd();
     rig.player->SetFunction(context.get(), QString());
     rig.player->AddMmlString(QStringLiteral("C"));
     rig.scheduler->RunAll();
@@ -227,8 +223,6 @@ TEST(MmlNotePlayer, WithoutSoundTheRunKeepsTimeQueuesCallbacksAndWarnsOncePerRun
     auto connections = std::make_shared<QvGlobalConnections>();
     connections->DoConsole = &console;
     auto context = std::make_shared<QvRunContext>(connections);
-    auto run = std::make_unique<CancellationTokenSource>();
-    context->SetCt(run->Token());
     rig.player->SetFunction(context.get(), QStringLiteral("N"));
 
     rig.player->SetRunContext(*context, QStringLiteral("PLAY"));
@@ -244,9 +238,8 @@ TEST(MmlNotePlayer, WithoutSoundTheRunKeepsTimeQueuesCallbacksAndWarnsOncePerRun
     EXPECT_EQ(Chimewell::MidiSynth::FailureReason(), QStringLiteral("no audio device"));
 
     // The next run hears of it again.
-    run->Cancel();
-    run = std::make_unique<CancellationTokenSource>();
-    context->SetCt(run->Token());
+    context->ProgramRunContext->EndRun();
+    context->ProgramRunContext->RenewRunEnd();
     rig.player->SetRunContext(*context, QStringLiteral("BEEP"));
     rig.player->AddMmlString(QStringLiteral("T240 I81 O4 C4"));
     rig.scheduler->RunAll();

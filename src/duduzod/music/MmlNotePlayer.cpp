@@ -19,7 +19,7 @@ namespace {
 // The token that is cancelled when the run of context ends.
 CancellationToken RunEndOf(QvRunContext& context)
 {
-    return context.ct();
+    return context.ProgramRunContext ? context.ProgramRunContext->RunEndToken() : context.ct();
 }
 
 } // namespace
@@ -281,6 +281,7 @@ void MmlNotePlayer::QueueCallback(const MmlNote& played)
                      std::make_shared<NumericConstant>(static_cast<double>(played.DurationInMilliseconds)),
                      std::make_shared<StringConstant>(played.ToString())};
     data->AllowSuppression = CallbackData::Suppression::AllowSuppression;
+    data->RunEnd = functionRunEnd;
     context->ProgramRunContext->AddCallback(data);
 }
 
