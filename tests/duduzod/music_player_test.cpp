@@ -10,6 +10,10 @@
 #include "duduzod/music/MmlNotePlayer.h"
 #include "platform/MidiSynth.h"
 #include "platform/Wait.h"
+#include "utilities/CalculatorLog.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -245,4 +249,44 @@ TEST(MmlNotePlayer, WithoutSoundTheRunKeepsTimeQueuesCallbacksAndWarnsOncePerRun
     rig.scheduler->RunAll();
     EXPECT_EQ(console.Lines,
               (QStringList{warning, QStringLiteral("Warning: BEEP: no audio device, the music is not heard")}));
+}
+
+TEST(MmlNotePlayer, AMissingSoundFontIsNoAudioAndItsReasonGoesToTheLog)
+{
+    Rig rig(false);
+    const QByteArray saved = qgetenv("RUVUDUDOR_SOUNDFONT");
+    qputenv("RUVUDUDOR_SOUNDFONT", "/no/such/font.sf2");
+    rig.player->AddMmlString(QStringLiteral("C"));
+    const bool settled = Ruvududor::platform::WaitUntil([&] { return rig.scheduler->Pending() > 0; }, {}, 5000);
+    if (saved.isNull())
+        qunsetenv("RUVUDUDOR_SOUNDFONT");
+    else
+        qputenv("RUVUDUDOR_SOUNDFONT", saved);
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(Chimewell::MidiSynth::FailureReason(), QStringLiteral("no sound font at /no/such/font.sf2"));
+    EXPECT_EQ(rig.log, QStringList{"wait 350"}); // the run keeps time
+
+    Ruvududor::CalculatorLog::FlushNow();
+    QFile file(Ruvududor::CalculatorLog::LogFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll())
+                    .contains(QStringLiteral("MidiSynth: the music is not heard: no sound font at /no/such/font.sf2")));
+}
+
+TEST(MmlNotePlayer, FluidSynthMessagesReachTheLogSink)
+{
+    QTemporaryDir dir;
+    const QString junk = dir.filePath(QStringLiteral("junk.sf2"));
+    QFile file(junk);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a sound font at all");
+    file.close();
+    QStringList lines;
+    Ruvududor::platform::MidiSynth::SetLogSink([&lines](const QString& line) { lines.append(line); });
+    QString reason;
+    EXPECT_FALSE(Ruvududor::platform::MidiSynth::CreateFluidSynth(junk, false, &reason));
+    Ruvududor::platform::MidiSynth::SetLogSink({});
+    EXPECT_EQ(reason, QStringLiteral("the sound font ") + junk + QStringLiteral(" cannot be read"));
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("error: "))) << lines.first().toStdString();
 }
