@@ -76,3 +76,22 @@ TEST_F(MusicStatementsTest, PlayAndBeepWarnWhenTheMusicCannotBeHeard)
     EXPECT_EQ(lines, (QStringList{"Warning: PLAY: no audio device, the music is not heard",
                                   "Warning: BEEP: no audio device, the music is not heard", "done"}));
 }
+
+TEST_F(MusicStatementsTest, EveryRunOfAProgramIsToldOnce)
+{
+    Chimewell::MidiSynth::SetMaker([](QString* reason) {
+        *reason = QStringLiteral("no audio device");
+        return nullptr;
+    });
+    TextConsole console;
+    auto connections = std::make_shared<QvGlobalConnections>();
+    connections->DoConsole = &console;
+    auto program = DuDuzodCompiler::CompileAsync(connections, nullptr, nullptr,
+                                                 QStringLiteral("PLAY \"T240 L32 C\"\nPLAY WAIT\nPLAY \"T240 L32 D\"\n"
+                                                                "PLAY WAIT\n"))
+                       .Program;
+    program->RunAsync({}, false);
+    program->RunAsync({}, false);
+    const QString warning = QStringLiteral("Warning: PLAY: no audio device, the music is not heard");
+    EXPECT_EQ(console.Lines(), (QStringList{warning, warning}));
+}

@@ -269,10 +269,12 @@ void MmlNotePlayer::SendClosingProgramChange()
 
 void MmlNotePlayer::QueueCallback(const MmlNote& played)
 {
-    if (functionName.isEmpty() || !context || !context->ProgramRunContext)
+    if (functionName.isEmpty() || !context)
         return;
     if (functionRunEnd.IsCancellationRequested())
         return; // that run is over; its context is no longer ours to use
+    if (!context->ProgramRunContext)
+        return;
     auto data = std::make_shared<CallbackData>();
     data->Context = context;
     data->FunctionName = functionName;
