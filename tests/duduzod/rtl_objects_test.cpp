@@ -280,10 +280,12 @@ TEST(DateTime, SubtractMatrix)
         RunStatus status = RunStatus::OK;
         const QvValue r = RunMethod(a, "Subtract", {c.arg}, &status);
         EXPECT_EQ(status, c.status) << c.what;
-        if (std::isnan(c.code))
+        if (std::isnan(c.code)) {
             EXPECT_EQ(r.AsDouble(), 1) << c.what;
-        else
+        }
+        else {
             EXPECT_EQ(r.DoubleValue, c.code) << c.what;
+        }
     }
     RTLDateTime unset;
     RunStatus status = RunStatus::OK;
