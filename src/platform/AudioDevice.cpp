@@ -18,8 +18,8 @@ bool HasAudioDevice()
     QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (runtime.isEmpty())
         runtime = QStringLiteral("/run/user/%1").arg(getuid());
-    if (QFileInfo::exists(runtime + QStringLiteral("/pulse/native"))
-        || QFileInfo::exists(runtime + QStringLiteral("/pipewire-0")))
+    if (QFileInfo::exists(runtime + QStringLiteral("/pulse/native")) ||
+        QFileInfo::exists(runtime + QStringLiteral("/pipewire-0")))
         return true;
     QFile cards(QStringLiteral("/proc/asound/cards"));
     if (!cards.open(QIODevice::ReadOnly))

@@ -29,10 +29,17 @@ void ToSink(int level, const char* message, void*)
 {
     const char* name = "info";
     switch (level) {
-    case FLUID_PANIC: name = "panic"; break;
-    case FLUID_ERR: name = "error"; break;
-    case FLUID_WARN: name = "warning"; break;
-    default: break;
+    case FLUID_PANIC:
+        name = "panic";
+        break;
+    case FLUID_ERR:
+        name = "error";
+        break;
+    case FLUID_WARN:
+        name = "warning";
+        break;
+    default:
+        break;
     }
     const QString text = QString::fromLatin1(name) + QStringLiteral(": ") + QString::fromUtf8(message ? message : "");
     std::lock_guard lock(SinkLock());
@@ -77,8 +84,7 @@ QStringList AudioDriversToTry(fluid_settings_t* settings)
     return order;
 }
 
-class FluidSynthMidiSynth : public MidiSynth
-{
+class FluidSynthMidiSynth : public MidiSynth {
 public:
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;

@@ -12,14 +12,12 @@
 namespace Ruvududor::platform {
 
 // A message with a value outside 0..127.
-class MidiMessageRefused : public std::out_of_range
-{
+class MidiMessageRefused : public std::out_of_range {
 public:
     using std::out_of_range::out_of_range;
 };
 
-class MidiSynth
-{
+class MidiSynth {
 public:
     virtual ~MidiSynth() = default;
 
@@ -49,18 +47,14 @@ protected:
 };
 
 // Records the messages it is sent: "on 60 75", "off 60 75", "program 80".
-class RecordingMidiSynth : public MidiSynth
-{
+class RecordingMidiSynth : public MidiSynth {
 public:
     // Where the messages are written; Messages unless the test points it elsewhere.
     QStringList* Log = &Messages;
     QStringList Messages;
 
 protected:
-    void SendNoteOn(int key, int velocity) override
-    {
-        Log->append(QStringLiteral("on %1 %2").arg(key).arg(velocity));
-    }
+    void SendNoteOn(int key, int velocity) override { Log->append(QStringLiteral("on %1 %2").arg(key).arg(velocity)); }
     void SendNoteOff(int key, int velocity) override
     {
         Log->append(QStringLiteral("off %1 %2").arg(key).arg(velocity));

@@ -12,7 +12,6 @@ using MusicMacroLanguage::MmlNote;
 
 namespace {
 
-
 QString Show(const MmlNote& n)
 {
     return QStringLiteral("%1 %2 %3 %4 %5 | %6")
@@ -62,7 +61,8 @@ TEST(MmlParser, ModernFormElementsAndDefaults)
          {u"C 72 400 -1 0.875 | ♩ 5 C/0 400milliSeconds"_qs, u"C 60 400 -1 0.875 | ♩ 4 C/0 400milliSeconds"_qs}},
         {u"O2C", {u"C 36 400 -1 0.875 | ♩ 2 C/0 400milliSeconds"_qs}},
         {u"OC", {u"C 12 400 -1 0.875 | ♩ 0 C/0 400milliSeconds"_qs}},
-        {u"O5 A c", {u"A 81 400 -1 0.875 | ♩ 5 A/0 400milliSeconds"_qs, u"C 72 400 -1 0.875 | ♩ 5 C/0 400milliSeconds"_qs}},
+        {u"O5 A c",
+         {u"A 81 400 -1 0.875 | ♩ 5 A/0 400milliSeconds"_qs, u"C 72 400 -1 0.875 | ♩ 5 C/0 400milliSeconds"_qs}},
         {u"O10 C", {u"C 132 400 -1 0.875 | ♩ 10 C/0 400milliSeconds"_qs}},
         {u"T120 L8 C", {u"C 60 250 -1 0.875 | ♪ 4 C/0 250milliSeconds"_qs}},
         {u"L8 C4", {u"C 60 400 -1 0.875 | ♩ 4 C/0 400milliSeconds"_qs}},
@@ -70,12 +70,12 @@ TEST(MmlParser, ModernFormElementsAndDefaults)
         {u"R", {u"R 60 400 -1 0.875 | ♩ 4 R/0 400milliSeconds"_qs}},
         {u"P2", {u"R 60 800 -1 0.875 | ½ 4 R/0 800milliSeconds"_qs}},
         {u"R3", {u"R 60 533 -1 0.875 | ‖ 4 R/0 533milliSeconds"_qs}},
-        {u"I81 C",
-         {u"I 60 0 80 0.875 | ¼ 4 I/0 0milliSeconds"_qs, u"C 60 400 81 0.875 | ♩ 4 C/0 400milliSeconds"_qs}},
+        {u"I81 C", {u"I 60 0 80 0.875 | ¼ 4 I/0 0milliSeconds"_qs, u"C 60 400 81 0.875 | ♩ 4 C/0 400milliSeconds"_qs}},
         {u"I C", {u"I 60 0 -1 0.875 | ¼ 4 I/0 0milliSeconds"_qs, u"C 60 400 0 0.875 | ♩ 4 C/0 400milliSeconds"_qs}},
         {u"MS C", {u"C 60 400 -1 0.75 | ♩ 4 C/0 400milliSeconds"_qs}},
         {u"ms c", {u"C 60 400 -1 0.75 | ♩ 4 C/0 400milliSeconds"_qs}},
-        {u"ML C MN D", {u"C 60 400 -1 1 | ♩ 4 C/0 400milliSeconds"_qs, u"D 62 400 -1 0.875 | ♩ 4 D/0 400milliSeconds"_qs}},
+        {u"ML C MN D",
+         {u"C 60 400 -1 1 | ♩ 4 C/0 400milliSeconds"_qs, u"D 62 400 -1 0.875 | ♩ 4 D/0 400milliSeconds"_qs}},
         {u"MX C", {u"C 60 400 -1 0.875 | ♩ 4 C/0 400milliSeconds"_qs}},
         {u"C3", {u"C 60 533 -1 0.875 | ¼ 4 C/0 533milliSeconds"_qs}},
         {u"L C", {u"C 60 400 -1 0.875 | ¼ 4 C/0 400milliSeconds"_qs}},
@@ -103,9 +103,9 @@ TEST(MmlParser, ClassicalCodesAtTempo150)
         int ms;
         const char16_t* image;
     } codes[] = {
-        {"0", 50, u"㉜"},   {"1", 100, u"⑯"},  {"2", 150, u"⑯·"}, {"3", 200, u"♪"},   {"4", 300, u"♪·"},
-        {"5", 400, u"♩"},   {"6", 600, u"♩·"}, {"7", 800, u"½"},  {"8", 1200, u"½·"}, {"9", 1600, u"o"},
-        {"", 400, u"♩"},    {"10", 400, u"¼"},
+        {"0", 50, u"㉜"},   {"1", 100, u"⑯"},  {"2", 150, u"⑯·"}, {"3", 200, u"♪"},
+        {"4", 300, u"♪·"},  {"5", 400, u"♩"},  {"6", 600, u"♩·"}, {"7", 800, u"½"},
+        {"8", 1200, u"½·"}, {"9", 1600, u"o"}, {"", 400, u"♩"},   {"10", 400, u"¼"},
     };
     for (const auto& c : codes) {
         const auto notes = MmlNote::Parse(QStringLiteral("C") + QLatin1String(c.code), MmlNote::MMLType::Classical);

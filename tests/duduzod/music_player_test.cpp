@@ -25,7 +25,6 @@ using Ruvududor::platform::RecordingMidiSynth;
 
 namespace {
 
-
 // One player on a recording synthesizer; synthesizer and scheduler write to one log.
 struct Rig {
     QStringList log;

@@ -58,8 +58,9 @@ TEST_F(MusicStatementsTest, TheNoteFunctionRunsForEachNoteDuringPlayWait)
     Chimewell::MidiSynth::SetMaker([synth](QString*) { return synth; });
     QElapsedTimer clock;
     clock.start();
-    const QStringList lines = Run(QStringLiteral("FUNCTION N(k, p, d, t)\nPRINT k\nRETURN 0\n"
-                                                 "PLAY ONNOTE \"N\"\nPLAY \"T240 L16 CDE\"\nPLAY WAIT\nPRINT \"done\"\n"));
+    const QStringList lines =
+        Run(QStringLiteral("FUNCTION N(k, p, d, t)\nPRINT k\nRETURN 0\n"
+                           "PLAY ONNOTE \"N\"\nPLAY \"T240 L16 CDE\"\nPLAY WAIT\nPRINT \"done\"\n"));
     EXPECT_EQ(lines, (QStringList{"60", "62", "64", "done"}));
     EXPECT_GE(clock.elapsed(), 3 * 62); // the wait lasts the tune
     EXPECT_EQ(synth->Messages,
@@ -72,7 +73,8 @@ TEST_F(MusicStatementsTest, PlayAndBeepWarnWhenTheMusicCannotBeHeard)
         *reason = QStringLiteral("no audio device");
         return nullptr;
     });
-    const QStringList lines = Run(QStringLiteral("PLAY \"T240 L16 C\"\nPLAY \"T240 L32 D\"\nBEEP 0.0625, 0\nPLAY WAIT\nPRINT \"done\"\n"));
+    const QStringList lines =
+        Run(QStringLiteral("PLAY \"T240 L16 C\"\nPLAY \"T240 L32 D\"\nBEEP 0.0625, 0\nPLAY WAIT\nPRINT \"done\"\n"));
     EXPECT_EQ(lines, (QStringList{"Warning: PLAY: no audio device, the music is not heard",
                                   "Warning: BEEP: no audio device, the music is not heard", "done"}));
 }

@@ -18,8 +18,8 @@ struct Message {
 };
 
 const Message messages[] = {
-    {"on", 0, false},     {"on", 127, false},    {"on", 128, true},      {"on", 255, true},
-    {"on", -1, true},     {"off", 60, false},    {"off", 132, true},     {"program", 0, false},
+    {"on", 0, false},        {"on", 127, false},     {"on", 128, true},      {"on", 255, true},
+    {"on", -1, true},        {"off", 60, false},     {"off", 132, true},     {"program", 0, false},
     {"program", 127, false}, {"program", 128, true}, {"program", 255, true}, {"program", -1, true},
 };
 
@@ -70,7 +70,7 @@ TEST(MidiSynth, TheSeamRefusesValuesOutside0To127AndSendsNothingForThem)
             EXPECT_NO_THROW(Send(synth, m)) << m.kind << " " << m.value;
             const QString kind = QString::fromLatin1(m.kind);
             expected.append(kind == QLatin1String("program") ? QStringLiteral("program %1").arg(m.value)
-                                                              : QStringLiteral("%1 %2 75").arg(kind).arg(m.value));
+                                                             : QStringLiteral("%1 %2 75").arg(kind).arg(m.value));
         }
     }
     EXPECT_EQ(synth.Messages, expected);

@@ -56,9 +56,15 @@ void Finish(int generation, const MidiSynth::SynthPtr& made, const QString& reas
 
 } // namespace
 
-MidiSynth::SynthPtr MidiSynth::MS() { return Shared().synth; }
+MidiSynth::SynthPtr MidiSynth::MS()
+{
+    return Shared().synth;
+}
 
-QString MidiSynth::FailureReason() { return Shared().failure; }
+QString MidiSynth::FailureReason()
+{
+    return Shared().failure;
+}
 
 bool MidiSynth::GetSynthesizerAsync(const SynthPtr& ms, SynthPtr& synth, std::function<void()> whenMade)
 {
@@ -97,7 +103,10 @@ bool MidiSynth::GetSynthesizerAsync(const SynthPtr& ms, SynthPtr& synth, std::fu
     return false;
 }
 
-void MidiSynth::SetMaker(Maker maker) { Shared().maker = std::move(maker); }
+void MidiSynth::SetMaker(Maker maker)
+{
+    Shared().maker = std::move(maker);
+}
 
 MidiSynth::SynthPtr MidiSynth::MakeFluidSynth(QString* reason)
 {

@@ -66,7 +66,7 @@ struct ClassicalCode {
 const ClassicalCode* FindClassical(const QString& code)
 {
     static const ClassicalCode codes[] = {
-        {1, u"㉜"}, {2, u"⑯"}, {3, u"⑯·"}, {4, u"♪"},  {6, u"♪·"},
+        {1, u"㉜"}, {2, u"⑯"},   {3, u"⑯·"}, {4, u"♪"},   {6, u"♪·"},
         {8, u"♩"},  {12, u"♩·"}, {16, u"½"}, {24, u"½·"}, {32, u"o"},
     };
     if (code.size() != 1 || code.at(0) < QLatin1Char('0') || code.at(0) > QLatin1Char('9'))
@@ -80,21 +80,35 @@ MmlNote::MmlNote(const QString& image, QChar pitch, int noteModifier, int octave
                  int instrument)
     : Image(image), Pitch(pitch), NoteModifier(noteModifier), Octave(octave), Instrument(instrument),
       DurationInMilliseconds(duration), SilencePercent(silencePercent)
-{
-}
+{}
 
 std::uint8_t MmlNote::MidiNote() const
 {
     int base = 60;
     switch (Pitch.unicode()) {
-    case u'C': base = 60; break;
-    case u'D': base = 62; break;
-    case u'E': base = 64; break;
-    case u'F': base = 65; break;
-    case u'G': base = 67; break;
-    case u'A': base = 69; break;
-    case u'B': base = 71; break;
-    default: break;
+    case u'C':
+        base = 60;
+        break;
+    case u'D':
+        base = 62;
+        break;
+    case u'E':
+        base = 64;
+        break;
+    case u'F':
+        base = 65;
+        break;
+    case u'G':
+        base = 67;
+        break;
+    case u'A':
+        base = 69;
+        break;
+    case u'B':
+        base = 71;
+        break;
+    default:
+        break;
     }
     const long long value = base + static_cast<long long>(NoteModifier) + 12LL * (static_cast<long long>(Octave) - 4);
     return static_cast<std::uint8_t>(value & 0xFF);
@@ -168,8 +182,12 @@ QList<MmlNote> MmlNote::Parse(const QString& MML, MMLType type)
                 instrument = n;
                 break;
             }
-            case u'L': defaultLength = digits; break;
-            case u'O': octave = ReadInt(digits); break;
+            case u'L':
+                defaultLength = digits;
+                break;
+            case u'O':
+                octave = ReadInt(digits);
+                break;
             case u'P':
             case u'R':
                 isEvent = true;
@@ -178,8 +196,11 @@ QList<MmlNote> MmlNote::Parse(const QString& MML, MMLType type)
                 lengthText = digits;
                 modifier = 0;
                 break;
-            case u'T': tempo = ReadInt(digits); break;
-            default: break;
+            case u'T':
+                tempo = ReadInt(digits);
+                break;
+            default:
+                break;
             }
         }
         if (!isEvent)

@@ -26,8 +26,7 @@ CancellationToken RunEndOf(QvRunContext& context)
 
 MmlNotePlayer::MmlNotePlayer(const CancellationToken& ct, std::shared_ptr<IMusicScheduler> scheduler)
     : ct(ct), scheduler(scheduler ? std::move(scheduler) : std::make_shared<TimerMusicScheduler>())
-{
-}
+{}
 
 MmlNotePlayer::~MmlNotePlayer()
 {
@@ -40,7 +39,10 @@ void MmlNotePlayer::Install()
     Play::MakePlayer = [](const CancellationToken& token) { return std::make_shared<MmlNotePlayer>(token); };
 }
 
-void MmlNotePlayer::SetCancellationToken(const CancellationToken& token) { ct = token; }
+void MmlNotePlayer::SetCancellationToken(const CancellationToken& token)
+{
+    ct = token;
+}
 
 void MmlNotePlayer::AddMmlString(const QString& mmlString)
 {
@@ -294,8 +296,8 @@ void MmlNotePlayer::WarnNoAudio()
     if (warnedRun && *warnedRun == warnRunEnd)
         return;
     warnedRun = warnRunEnd;
-    warnConnections->WriteLine(QStringLiteral("Warning: ") + warnStatement
-                               + QStringLiteral(": no audio device, the music is not heard"));
+    warnConnections->WriteLine(QStringLiteral("Warning: ") + warnStatement +
+                               QStringLiteral(": no audio device, the music is not heard"));
 }
 
 } // namespace DuDuzod
