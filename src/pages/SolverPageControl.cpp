@@ -19,6 +19,19 @@ namespace {
 
 enum Column { CaptionColumn, BoxColumn, UnitColumn, FromColumn, ToColumn };
 
+// A row of the frame's scrolling grid below every slot it places.
+const int kBelowTheSlots = 8;
+
+// Boxes and captions a little larger than the default. Set on each widget:
+// under the frame's style sheet a font set on a container does not reach
+// its children.
+void Enlarge(QWidget* w, double factor = 1.2)
+{
+    QFont f = w->font();
+    f.setPointSizeF(f.pointSizeF() * factor);
+    w->setFont(f);
+}
+
 QLabel* HelpLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -34,6 +47,7 @@ QPushButton* PairButton(const QString& caption, const QString& tip, const QStrin
     b->setToolTip(tip);
     b->setProperty("tag", key);
     b->setObjectName(variable + suffix);
+    Enlarge(b);
     return b;
 }
 
@@ -80,8 +94,11 @@ FourPanel* BuildSolverFrame(QWidget* parent, const SolverPageSpec& spec,
     title->setObjectName("uiTitle");
     title->setStyleSheet("font-size: 18pt; font-weight: bold;");
     topLayout->addWidget(title);
-    for (const QString& text : spec.Top)
-        topLayout->addWidget(HelpLabel(text, top));
+    for (const QString& text : spec.Top) {
+        QLabel* help = HelpLabel(text, top);
+        Enlarge(help, 1.1);
+        topLayout->addWidget(help);
+    }
     if (!spec.Errors.isEmpty()) {
         auto* errors = HelpLabel("This page's description has faults:\n" + spec.Errors.join('\n'), top);
         errors->setObjectName("uiDescriptionErrors");
@@ -96,12 +113,14 @@ FourPanel* BuildSolverFrame(QWidget* parent, const SolverPageSpec& spec,
     gridLayout->setContentsMargins(8, 4, 8, 4);
     gridLayout->setVerticalSpacing(4);
     QList<QGridLayout*> rowLayouts;
-    int captionWidth = 0, unitWidth = 0, buttonWidth = 0;
+    QList<QSpacerItem*> noPair; // keep the place of the buttons in rows without
+    int captionWidth = 0, unitWidth = 0, buttonWidth = 0, buttonHeight = 0;
     int line = 0;
     for (const SolverRowSpec& r : spec.Rows) {
         if (!r.Section.isEmpty()) {
             auto* section = new QLabel(r.Section, grid);
             section->setStyleSheet("font-weight: bold;");
+            Enlarge(section);
             section->setContentsMargins(0, line == 0 ? 0 : 8, 0, 0);
             gridLayout->addWidget(section, line++, 0);
         }
@@ -119,6 +138,8 @@ FourPanel* BuildSolverFrame(QWidget* parent, const SolverPageSpec& spec,
         rowLayout->addWidget(box, 0, BoxColumn);
         auto* unit = new QLabel(r.Unit, row);
         rowLayout->addWidget(unit, 0, UnitColumn);
+        for (QWidget* w : {static_cast<QWidget*>(caption), box, static_cast<QWidget*>(unit)})
+            Enlarge(w);
         captionWidth = std::max(captionWidth, caption->sizeHint().width());
         unitWidth = std::max(unitWidth, unit->sizeHint().width());
         if (r.Pair) {
@@ -134,6 +155,12 @@ FourPanel* BuildSolverFrame(QWidget* parent, const SolverPageSpec& spec,
             rowLayout->addWidget(from, 0, FromColumn);
             rowLayout->addWidget(to, 0, ToColumn);
             buttonWidth = std::max({buttonWidth, from->sizeHint().width(), to->sizeHint().width()});
+            buttonHeight = std::max(buttonHeight, from->sizeHint().height());
+        } else {
+            for (int column : {FromColumn, ToColumn}) {
+                noPair.append(new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
+                rowLayout->addItem(noPair.back(), 0, column);
+            }
         }
         rowLayout->setColumnStretch(BoxColumn, 1);
         rowLayouts.append(rowLayout);
@@ -146,12 +173,14 @@ FourPanel* BuildSolverFrame(QWidget* parent, const SolverPageSpec& spec,
         rowLayout->setColumnMinimumWidth(FromColumn, buttonWidth);
         rowLayout->setColumnMinimumWidth(ToColumn, buttonWidth);
     }
-    gridLayout->setRowStretch(line, 1);
+    for (QSpacerItem* spacer : noPair)
+        spacer->changeSize(buttonWidth, buttonHeight, QSizePolicy::Fixed, QSizePolicy::Fixed);
     uiMain->SetItemMain(grid);
 
     if (!spec.Bottom.isEmpty()) {
         auto* bottom = HelpLabel(spec.Bottom.join('\n'), nullptr);
         bottom->setObjectName("uiBottom");
+        Enlarge(bottom, 1.1);
         bottom->setContentsMargins(8, 8, 8, 4);
         uiMain->SetItemBottom(bottom);
     }
@@ -172,6 +201,8 @@ void SolverPageControl::Initialize(SimpleCalculator* simpleCalculator)
 {
     this->simpleCalculator = simpleCalculator;
     uiMain->Initialize();
+    // The rows and the help below them stay together at the top.
+    uiMain->uiScrollGridLayout->setRowStretch(kBelowTheSlots, 1);
 }
 
 void SolverPageControl::showEvent(QShowEvent* event)
