@@ -40,6 +40,7 @@ bool Transform(QvRunContext& c, const QvArgList& a, QvValue& r, bool forward)
     const int n = static_cast<int>(buffer->size()) - 2;
     if (n < 1) {
         r.SetError(1, QStringLiteral("%1 needs at least 3 values, not %2").arg(name).arg(buffer->size()));
+        c.WriteEvalError(r.AsString());
         return true;
     }
     if (forward)
@@ -169,6 +170,7 @@ bool DuDuzodMathFunctions::FactorialAsync(QvRunContext& c, Args a, QvValue& r)
     const double x = Num(c, a, 0);
     if (std::isinf(x) && x > 0) {
         r.SetError(1, QStringLiteral("Math.Factorial of infinity has no value"));
+        c.WriteEvalError(r.AsString());
         return true;
     }
     if (std::isnan(x) || x != std::trunc(x) || x < 0) {

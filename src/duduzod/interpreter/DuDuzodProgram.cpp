@@ -34,6 +34,8 @@ void DuDuzodProgram::RunAsync(const Ruvududor::platform::CancellationToken& ct, 
         shared.ReleaseKeptContexts();
         // A STOP SILENT of an earlier run must not hide this run's result.
         context.IsSilent = false;
+        // The result of an earlier run is not this run's.
+        context.LastAssignment.reset();
         context.Init(keepVariables);
         context.SetCt(ct);
         shared.Tracing->ClearTraceCounts();
@@ -72,9 +74,11 @@ RunResult DuDuzodProgram::GetRunResult() const
     const auto holdsSomething = [](const QvValuePtr& v) {
         return v && v->CurrentType() != QvValue::ValueType::IsNoValue;
     };
+    // An assignment of nothing still shows, as "(not set)"; only a run
+    // without any assignment keeps the empty result.
     if (holdsSomething(context.ReturnValue))
         result.Result = context.ReturnValue;
-    else if (holdsSomething(context.LastAssignment))
+    else if (context.LastAssignment)
         result.Result = context.LastAssignment;
     return result;
 }
@@ -95,6 +99,8 @@ void DuDuzodProgram::RunLoop(QvRunContext& context, const QList<FullStatementPtr
         if (st && st->Statement) {
             try {
                 st->Statement->RunAsync(context);
+            } catch (const QvRunEnded&) {
+                context.PC = -1; // reported where it happened
             } catch (const std::exception& e) {
                 const QString message = FailureMessage(e);
                 const QString text = st->ToString();

@@ -8,6 +8,7 @@
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
 #include "duduzod/interpreter/QvGlobalConnections.h"
+#include "platform/DeferredRelease.h"
 
 #include <cmath>
 #include <limits>
@@ -37,37 +38,106 @@ InfixExpression::InfixExpression(IExpressionPtr left, const QString& op, IExpres
         {QStringLiteral("≇"), Kind::NotApprox},
     };
     kind_ = kinds.value(Op, Kind::Unknown);
+    leftInfix_ = dynamic_cast<InfixExpression*>(Left.get());
+    if (kind_ == Kind::Pow)
+        if (auto* right = dynamic_cast<InfixExpression*>(Right.get()); right && right->kind_ == Kind::Pow)
+            rightPower_ = right;
+}
+
+InfixExpression::~InfixExpression()
+{
+    Ruvududor::platform::DeferredRelease::Release(Left);
+    Ruvududor::platform::DeferredRelease::Release(Right);
+    Ruvududor::platform::DeferredRelease::Drain();
 }
 
 QString InfixExpression::ToString() const
 {
-    return (Left ? Left->ToString() : QString()) + Op + (Right ? Right->ToString() : QString());
+    // From an explicit stack, as the tree of a long chain is deep.
+    QString out;
+    std::vector<std::pair<const IExpression*, const QString*>> work{{this, nullptr}};
+    while (!work.empty()) {
+        const auto [node, text] = work.back();
+        work.pop_back();
+        if (text) {
+            out += *text;
+            continue;
+        }
+        if (auto* infix = dynamic_cast<const InfixExpression*>(node)) {
+            work.push_back({infix->Right.get(), nullptr});
+            work.push_back({nullptr, &infix->Op});
+            work.push_back({infix->Left.get(), nullptr});
+            continue;
+        }
+        if (node)
+            out += node->ToString();
+    }
+    return out;
 }
 
 QvValue InfixExpression::EvalAsync(QvRunContext& context)
 {
+    if (!leftInfix_)
+        return EvalNode(context);
+    // A chain down the left operands ("1+2+3+..."), folded from the bottom.
+    if (leftSpine_.empty())
+        for (InfixExpression* node = this; node->leftInfix_; node = node->leftInfix_)
+            leftSpine_.push_back(node);
+    QvValue value = leftSpine_.back()->leftInfix_->EvalNode(context);
+    for (auto it = leftSpine_.rbegin(); it != leftSpine_.rend(); ++it)
+        value = (*it)->Apply(context, value);
+    return value;
+}
+
+QvValue InfixExpression::EvalNode(QvRunContext& context)
+{
+    if (!rightPower_)
+        return Apply(context, Left->EvalAsync(context));
+    // "a ** b ** c ...": operands left to right, powers from the right.
+    std::vector<InfixExpression*> chain{this};
+    while (chain.back()->rightPower_)
+        chain.push_back(chain.back()->rightPower_);
+    std::vector<QvValue> lefts;
+    lefts.reserve(chain.size());
+    for (InfixExpression* node : chain)
+        lefts.push_back(node->Left->EvalAsync(context));
+    QvValue value = chain.back()->Right->EvalAsync(context);
+    for (qsizetype i = qsizetype(chain.size()) - 1; i >= 0; --i) {
+        chain[i]->CalculatedLeft = lefts[i];
+        chain[i]->CalculatedRight = value;
+        value = chain[i]->Combine(context, lefts[i], value);
+    }
+    return value;
+}
+
+QvValue InfixExpression::Apply(QvRunContext& context, const QvValue& left)
+{
     // Locals, not the Calculated fields: a FUNCTION called in the right
     // operand may evaluate this same node again (recursion).
-    const QvValue left = Left->EvalAsync(context);
     CalculatedLeft = left;
-    QvValue result(left);
-    const auto setTruth = [&result](bool truth) { result.SetAsDouble(truth ? 1.0 : 0.0); };
-
     if (kind_ == Kind::And || kind_ == Kind::Or) {
+        QvValue result(left);
         CalculatedRight.reset();
         const bool leftTrue = left.AsDoubleToBoolean();
-        if (kind_ == Kind::And && !leftTrue) {
-            setTruth(false);
-        } else if (kind_ == Kind::Or && leftTrue) {
-            setTruth(true);
-        } else {
-            setTruth(Right->EvalAsync(context).AsDoubleToBoolean());
-        }
+        bool truth;
+        if (kind_ == Kind::And && !leftTrue)
+            truth = false;
+        else if (kind_ == Kind::Or && leftTrue)
+            truth = true;
+        else
+            truth = Right->EvalAsync(context).AsDoubleToBoolean();
+        result.SetAsDouble(truth ? 1.0 : 0.0);
         return result;
     }
-
     const QvValue right = Right->EvalAsync(context);
     CalculatedRight = right;
+    return Combine(context, left, right);
+}
+
+QvValue InfixExpression::Combine(QvRunContext& context, const QvValue& left, const QvValue& right)
+{
+    QvValue result(left);
+    const auto setTruth = [&result](bool truth) { result.SetAsDouble(truth ? 1.0 : 0.0); };
     const bool text = IsText(left);
 
     switch (kind_) {
@@ -160,6 +230,13 @@ VariableArrayValue::VariableArrayValue(const QString& variableName, const QvArgL
     }
 }
 
+VariableArrayValue::~VariableArrayValue()
+{
+    Ruvududor::platform::DeferredRelease::Release(Index1);
+    Ruvududor::platform::DeferredRelease::Release(Index2);
+    Ruvududor::platform::DeferredRelease::Drain();
+}
+
 QvValue VariableArrayValue::EvalAsync(QvRunContext& context)
 {
     const QString index1 = Index1 ? Index1->EvalAsync(context).AsString() : QString();
@@ -168,6 +245,12 @@ QvValue VariableArrayValue::EvalAsync(QvRunContext& context)
 }
 
 // ---- NumericSingleExpression ----
+
+NumericSingleExpression::~NumericSingleExpression()
+{
+    Ruvududor::platform::DeferredRelease::Release(Right);
+    Ruvududor::platform::DeferredRelease::Drain();
+}
 
 QString NumericSingleExpression::ToString() const { return Op + (Right ? Right->ToString() : QString()); }
 

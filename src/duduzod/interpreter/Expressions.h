@@ -5,6 +5,7 @@
 #include "duduzod/values/QvValue.h"
 
 #include <optional>
+#include <vector>
 
 namespace DuDuzod {
 
@@ -13,6 +14,8 @@ class InfixExpression : public IExpression {
 public:
     // Minus and multiplication signs are normalised to "-" and "*".
     InfixExpression(IExpressionPtr left, const QString& op, IExpressionPtr right);
+    // Long chains are deep trees: torn down without recursion.
+    ~InfixExpression() override;
 
     IExpressionPtr Left;
     QString Op;
@@ -27,6 +30,18 @@ public:
 private:
     enum class Kind { And, Or, Add, Sub, Mul, Div, Pow, Eq, Ne, Lt, Gt, Le, Ge, Approx, NotApprox, Unknown };
     Kind kind_;
+    // The operand nodes that are operations themselves, for the chain walks.
+    InfixExpression* leftInfix_ = nullptr;
+    InfixExpression* rightPower_ = nullptr;
+    // This node and the operations down its left operands, top first; built
+    // at the first evaluation of a chain's top (the tree never changes).
+    std::vector<InfixExpression*> leftSpine_;
+
+    // This operation with its left operand's value: evaluates the right one.
+    QvValue Apply(QvRunContext& context, const QvValue& left);
+    QvValue Combine(QvRunContext& context, const QvValue& left, const QvValue& right);
+    // Without the left chain: a power chain from the right, or one step.
+    QvValue EvalNode(QvRunContext& context);
 };
 
 // A variable read: PI, RND, INKEY$, plain and dotted names.
@@ -51,6 +66,7 @@ public:
         : VariableName(variableName), Index1(std::move(index1)), Index2(std::move(index2)) {}
     // name[ ... ]: one or two indexes; others write a create error.
     VariableArrayValue(const QString& variableName, const QvArgList& list);
+    ~VariableArrayValue() override;
 
     QString VariableName;
     IExpressionPtr Index1;
@@ -63,6 +79,7 @@ public:
 class NumericSingleExpression : public IExpression {
 public:
     NumericSingleExpression(const QString& op, IExpressionPtr right) : Op(op), Right(std::move(right)) {}
+    ~NumericSingleExpression() override;
     QString Op;
     IExpressionPtr Right;
     QvValue EvalAsync(QvRunContext& context) override;

@@ -1,6 +1,7 @@
 #include "duduzod/interpreter/Function.h"
 
 #include "duduzod/interpreter/DuDuzodProgram.h"
+#include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
 #include "duduzod/values/QvValue.h"
@@ -9,10 +10,14 @@ namespace DuDuzod {
 
 QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
 {
-    if (context.CallDepth >= QvRunContext::MaxCallDepth || !QvRunContext::HasStackToSpare())
+    if (context.CallDepth >= QvRunContext::MaxCallDepth)
         throw QvRunError(QStringLiteral("FUNCTION %1: calls are nested too deeply (more than %2 levels)")
                              .arg(Name)
                              .arg(QvRunContext::MaxCallDepth));
+    if (!QvRunContext::HasStackToSpare())
+        throw QvRunError(QStringLiteral("FUNCTION %1: calls are nested too deeply (the stack is used up after %2 levels)")
+                             .arg(Name)
+                             .arg(context.CallDepth));
 
     // Arguments are evaluated in the caller's context, left to right, before
     // the body's context exists, so a call nested in an argument is complete.
@@ -46,6 +51,10 @@ QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
         }
     } keepImports{Functions, *body};
     DuDuzodProgram::RunLoop(*body, Statements);
+    // A failure in the body (or deeper) ends the run there: no statement
+    // that waits for this value completes.
+    if (body->ProgramRunContext && !body->ProgramRunContext->RunError.isEmpty())
+        throw QvRunEnded(body->ProgramRunContext->RunError);
     return body->ReturnValue ? *body->ReturnValue : QvValue();
 }
 

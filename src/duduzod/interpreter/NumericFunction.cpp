@@ -5,6 +5,7 @@
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
 #include "duduzod/values/QvValueList.h"
+#include "platform/DeferredRelease.h"
 
 #include <cmath>
 #include <limits>
@@ -17,6 +18,14 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 const QString NumericFunction::ValVariable = QStringLiteral("RETVAL_EVAL_FUNCTION___45463____");
 NumericFunction::ValCompiler NumericFunction::Compiler;
+
+NumericFunction::~NumericFunction()
+{
+    // Calls nested in arguments are deep trees: torn down without recursion.
+    for (IExpressionPtr& arg : ArgList)
+        Ruvududor::platform::DeferredRelease::Release(arg);
+    Ruvududor::platform::DeferredRelease::Drain();
+}
 
 NumericFunction::Classic NumericFunction::ClassicKind()
 {
@@ -137,6 +146,10 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context, const QString& code)
         QvValuePtr value = context.GetValue(ValVariable, NaN);
         context.Remove(ValVariable);
         return QvValue(value ? value->AsDouble() : NaN);
+    } catch (const QvRunEnded&) {
+        // A FUNCTION called from the text failed: that ends the run.
+        context.Remove(ValVariable);
+        throw;
     } catch (const std::exception& e) {
         context.Remove(ValVariable);
         const QString message = QStringLiteral("VAL failed with ") + FailureMessage(e);

@@ -17,6 +17,7 @@ class QvFunctionRecord;
 class NumericFunction : public IExpression {
 public:
     explicit NumericFunction(const QString& function) : Function(function) {}
+    ~NumericFunction() override;
 
     QvArgList ArgList;
     QString Function;

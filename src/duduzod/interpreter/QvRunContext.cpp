@@ -8,6 +8,7 @@
 #include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/values/QvValue.h"
 #include "duduzod/values/QvValueList.h"
+#include "platform/StackHeadroom.h"
 
 #include <cmath>
 
@@ -48,8 +49,7 @@ thread_local std::uintptr_t stackBase = 0;
 
 std::uintptr_t StackHere()
 {
-    volatile char here = 0;
-    return reinterpret_cast<std::uintptr_t>(&here);
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
 }
 } // namespace
 
@@ -71,6 +71,10 @@ bool QvRunContext::HasStackToSpare()
 {
     if (stackBase == 0)
         return true;
+    // Also on a thread with a small stack: what is left must hold the
+    // deepest expression and block a call can still run.
+    if (Ruvududor::platform::StackHeadroom() < MinStackHeadroomBytes)
+        return false;
     const std::uintptr_t here = StackHere();
     // The stack grows downwards on every platform this runs on.
     return here >= stackBase || stackBase - here < MaxCallStackBytes;

@@ -136,7 +136,15 @@ public:
     int CallDepth = 0;
     static constexpr int MaxCallDepth = 1000;
     // Stack the calls of the outermost run on this thread may use.
+#if defined(__SANITIZE_ADDRESS__)
+    // Checked builds have frames about twice as large: the same programs
+    // reach the same depth.
+    static constexpr std::size_t MaxCallStackBytes = 6 * 1024 * 1024;
+#else
     static constexpr std::size_t MaxCallStackBytes = 3 * 1024 * 1024;
+#endif
+    // Stack a call leaves unused on any thread.
+    static constexpr std::size_t MinStackHeadroomBytes = 512 * 1024;
     // True while the calls of the current run still have stack to spare.
     static bool HasStackToSpare();
 

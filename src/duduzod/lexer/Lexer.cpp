@@ -818,12 +818,23 @@ QList<QPair<int, QString>> Lexer::SplitIntoLines(const QString& programText)
     int count = 1;
 
     auto physicalLine = [&](QString&& line) {
+        // Appended in place: a logical line of many continued lines is
+        // joined in linear time.
         if (!line.isEmpty() && IsCarriageReturnArrow(line.back())) {
-            held = holding ? held + u'\n' + line : std::move(line);
+            if (holding) {
+                held += u'\n';
+                held += line;
+            } else {
+                held = std::move(line);
+            }
             holding = true;
             ++count;
         } else {
-            lines.append({count, holding ? held + u'\n' + line : std::move(line)});
+            if (holding) {
+                held += u'\n';
+                held += line;
+            }
+            lines.append({count, holding ? std::move(held) : std::move(line)});
             held.clear();
             holding = false;
             count = 1;

@@ -1,7 +1,9 @@
 #include "duduzod/statements/DataStatements.h"
 
+#include "duduzod/interpreter/Constants.h"
 #include "duduzod/interpreter/DuDuzodProgram.h"
 #include "duduzod/interpreter/ErrorLogger.h"
+#include "duduzod/interpreter/Expressions.h"
 #include "duduzod/interpreter/Function.h"
 #include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
@@ -17,6 +19,7 @@ namespace DuDuzod {
 
 namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+static_assert(QvValueList::MaxEntries == MaxArrayElements, "lists grow as far as DIM makes them");
 }
 
 Import::ProgramFinder Import::FindProgram;
@@ -37,8 +40,36 @@ Let::Let(const std::shared_ptr<VariableArrayValue>& variable, IExpressionPtr exp
     }
 }
 
+bool Let::AppendInPlace(QvRunContext& context)
+{
+    if (!appendChecked_) {
+        appendChecked_ = true;
+        auto* sum = dynamic_cast<InfixExpression*>(Expression.get());
+        auto* left = sum ? dynamic_cast<VariableValue*>(sum->Left.get()) : nullptr;
+        IExpression* right = sum ? sum->Right.get() : nullptr;
+        const bool plainRight = dynamic_cast<StringConstant*>(right) || dynamic_cast<NumericConstant*>(right)
+                                || dynamic_cast<VariableValue*>(right);
+        if (!Index1 && sum && sum->Op == QStringLiteral("+") && left && left->VariableName == Variable && plainRight
+            && !Variable.contains(QLatin1Char('.')))
+            appendRight_ = right;
+    }
+    if (!appendRight_)
+        return false;
+    QvValuePtr target;
+    if (!context.GetValue(Variable, NaN, target) || !target || target->CurrentType() != QvValue::ValueType::IsString)
+        return false;
+    const QString tail = appendRight_->EvalAsync(context).AsString();
+    if (qint64(target->StringValue.size()) + qint64(tail.size()) > MaxTextLength)
+        throw QvRunError(QStringLiteral("a text may hold at most %1 characters").arg(MaxTextLength));
+    target->StringValue.append(tail);
+    context.LastAssignment = target;
+    return true;
+}
+
 void Let::RunAsync(QvRunContext& context)
 {
+    if (AppendInPlace(context))
+        return;
     auto right = std::make_shared<QvValue>(Expression ? Expression->EvalAsync(context) : QvValue());
     if (!Variable.isEmpty()) {
         if (Index1) {

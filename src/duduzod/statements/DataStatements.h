@@ -35,6 +35,13 @@ public:
     IExpressionPtr Expression;
     void RunAsync(QvRunContext& context) override;
     QString ToString() const override;
+
+private:
+    // "t$ = t$ + ..." with a right operand that runs no code: the text grows
+    // in place, so a loop that builds a text takes linear time.
+    bool AppendInPlace(QvRunContext& context);
+    bool appendChecked_ = false;
+    IExpression* appendRight_ = nullptr;
 };
 
 class Read : public IStatement {

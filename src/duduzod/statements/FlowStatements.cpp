@@ -5,6 +5,7 @@
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
 #include "duduzod/interpreter/QvGlobalConnections.h"
+#include "platform/DeferredRelease.h"
 #include "duduzod/statements/Callbacks.h"
 #include "platform/Wait.h"
 
@@ -27,6 +28,16 @@ If::If(IExpressionPtr expression, IStatementPtr ifstatement, IStatementPtr elses
     if (elsestatement)
         ElseStatements.append(elsestatement);
     CurrParseState = ifstatement ? ParseState::Complete : ParseState::AddingIf;
+}
+
+If::~If()
+{
+    // Nested blocks are a deep tree: torn down without recursion.
+    for (IStatementPtr& statement : Statements)
+        Ruvududor::platform::DeferredRelease::Release(statement);
+    for (IStatementPtr& statement : ElseStatements)
+        Ruvududor::platform::DeferredRelease::Release(statement);
+    Ruvududor::platform::DeferredRelease::Drain();
 }
 
 int If::AddStatement(const IStatementPtr& statement)

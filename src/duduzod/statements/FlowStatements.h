@@ -21,6 +21,7 @@ public:
     enum class ParseState { Complete = 0, AddingIf = 1, AddingElse = 2 };
 
     If(IExpressionPtr expression, IStatementPtr ifstatement, IStatementPtr elsestatement);
+    ~If() override;
 
     QString DebugName;
     ParseState CurrParseState = ParseState::AddingIf;

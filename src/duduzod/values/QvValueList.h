@@ -89,6 +89,10 @@ public:
     // added to itself). Runs on its own as lists are made; answers the
     // number of lists it emptied.
     static int CollectCycles();
+    // Entries one list may hold, as DIM allows; growing past it fails.
+    static constexpr qint64 MaxEntries = 10000000;
+    // Counts entries a constructor made; enough of them start a collection.
+    static void NoteNewEntries(qsizetype count);
 
 private:
     template <class Better>

@@ -1,0 +1,586 @@
+#include "duduzod/editor/LanguageEditorStatement.h"
+
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace DuDuzod::Edit {
+
+namespace {
+const QChar LowLine(0x0332);
+
+bool WordClass(QChar c)
+{
+    return c.isLetterOrNumber();
+}
+} // namespace
+
+// ---- LanguageEditorLine ----
+
+void LanguageEditorLine::FixLastRun(QList<Inline>& block)
+{
+    if (block.isEmpty() || block.last().IsLineBreak)
+        return;
+    Inline& last = block.last();
+    if (last.Text.endsWith(QLatin1Char(' ')))
+        last.Text += LowLine;
+}
+
+void LanguageEditorLine::FixLastRuns()
+{
+    FixLastRun(uiLeft);
+    FixLastRun(uiSelection);
+    FixLastRun(uiRight);
+}
+
+QString LanguageEditorLine::Text() const
+{
+    QString text;
+    for (const auto* block : {&uiLeft, &uiSelection, &uiRight})
+        for (const Inline& run : *block)
+            text += run.Text;
+    text.remove(LowLine);
+    return text;
+}
+
+std::pair<double, double> LanguageEditorLine::TextSizeRange(double fontSize, const QString& text, int trialIndex) const
+{
+    // Blanks keep their width in these measures, trailing ones too, so the
+    // text is measured as it is.
+    auto measure = [&](const QString& t) {
+        if (WidthFunction)
+            return WidthFunction(t);
+        QFont f = Font;
+        f.setPixelSize(std::max(1, int(std::lround(fontSize))));
+        return QFontMetricsF(f).horizontalAdvance(t);
+    };
+    const double w1 = measure(text.left(trialIndex));
+    const double w2 =
+        trialIndex >= text.size() ? std::numeric_limits<double>::max() : measure(text.left(trialIndex + 1));
+    return {w1, w2};
+}
+
+int LanguageEditorLine::MeasureClick(double distance) const
+{
+    const QString text = Text();
+    const double fontSize = Font.pixelSize() > 0 ? Font.pixelSize() : 12.0;
+    const int n = int(text.size());
+    if (n < 2)
+        return n == 1 && distance >= 4.0 ? 1 : 0;
+    int step = int(std::ceil((n + 1) * 0.5));
+    int guess = step - 1;
+    for (int tries = 0; tries < n; ++tries) {
+        step = int(std::ceil(step * 0.5));
+        guess = std::clamp(guess, 0, n);
+        const auto [w1, w2] = TextSizeRange(fontSize, text, guess);
+        if (w1 > distance)
+            guess -= step;
+        else if (distance >= w2)
+            guess += step;
+        else
+            return guess;
+    }
+    return std::clamp(guess, 0, n);
+}
+
+// ---- LanguageEditorStatement ----
+
+int LanguageEditorStatement::NDataContextChanged = 0;
+
+LanguageEditorStatement::LanguageEditorStatement(QObject* parent) : QObject(parent)
+{
+    UpdateTextAndCaret();
+}
+
+LanguageEditorStatement::~LanguageEditorStatement()
+{
+    if (statement && statement->XamlStatement == this)
+        statement->XamlStatement = nullptr;
+}
+
+QString LanguageEditorStatement::Text() const
+{
+    return statement ? statement->AsSimpleText() : QString();
+}
+
+void LanguageEditorStatement::SetText(const QString& text)
+{
+    if (!statement)
+        return;
+    statement->SetText(text);
+    UpdateTextAndCaret();
+}
+
+int LanguageEditorStatement::LineWithCaret() const
+{
+    return _actLikeHasFocus && _selection.StartCaretPosition == _selection.EndCaretPosition ? _LineWithCursor : -1;
+}
+
+bool LanguageEditorStatement::CaretVisible() const
+{
+    return _selection.StartCaretPosition == _selection.EndCaretPosition && _actLikeHasFocus && !CaretIsForcedInvisbile;
+}
+
+void LanguageEditorStatement::SetActsAsFocusedQuietly(bool value)
+{
+    _actLikeHasFocus = value;
+    UpdateTextAndCaret();
+}
+
+CoreTextRange LanguageEditorStatement::NormalizeSelection(CoreTextRange selection) const
+{
+    const int len = int(Text().size());
+    selection.StartCaretPosition = std::clamp(selection.StartCaretPosition, 0, len);
+    selection.EndCaretPosition = std::clamp(selection.EndCaretPosition, 0, len);
+    return selection;
+}
+
+QString LanguageEditorStatement::CalculateEffectOfReplacingText(const QString& text) const
+{
+    const CoreTextRange r = NormalizeSelection(_selection);
+    const QString old = Text();
+    const int a = std::min(r.StartCaretPosition, r.EndCaretPosition);
+    const int b = std::max(r.StartCaretPosition, r.EndCaretPosition);
+    return old.left(a) + text + old.mid(b);
+}
+
+void LanguageEditorStatement::SetCursorPos(int cursorPos, int endCursorPos)
+{
+    const int len = int(Text().size());
+    const int start = std::clamp(cursorPos, 0, len);
+    const int end = endCursorPos < 0 ? start : std::clamp(endCursorPos, 0, len);
+    _selection = {std::min(start, end), std::max(start, end)};
+    UpdateTextAndCaret();
+    emit Notify();
+}
+
+void LanguageEditorStatement::ReplaceText(CoreTextRange range, const QString& text)
+{
+    const QString old = Text();
+    const int a = std::clamp(std::min(range.StartCaretPosition, range.EndCaretPosition), 0, int(old.size()));
+    const int b = std::clamp(std::max(range.StartCaretPosition, range.EndCaretPosition), 0, int(old.size()));
+    if (statement)
+        statement->SetText(old.left(a) + text + old.mid(b));
+    const int caret = a + int(text.size());
+    _selection = {caret, caret};
+    UpdateTextAndCaret();
+    emit Notify();
+}
+
+void LanguageEditorStatement::SetSelectionAndNotify(CoreTextRange selection)
+{
+    _selection = {std::min(selection.StartCaretPosition, selection.EndCaretPosition),
+                  std::max(selection.StartCaretPosition, selection.EndCaretPosition)};
+    UpdateTextAndCaret();
+    emit Notify();
+}
+
+void LanguageEditorStatement::AdjustSelectionEndpoint(int direction)
+{
+    CoreTextRange r = _selection;
+    if (_extendingLeft)
+        r.StartCaretPosition = std::max(0, r.StartCaretPosition + direction);
+    else
+        r.EndCaretPosition = std::min(int(Text().size()), r.EndCaretPosition + direction);
+    SetSelectionAndNotify(r);
+}
+
+int LanguageEditorStatement::GetLeftDistance(int startPos) const
+{
+    const QString text = Text();
+    if (startPos < 0 || text.isEmpty())
+        return 0;
+    startPos = std::min(startPos, int(text.size()) - 1);
+    const bool cls = WordClass(text.at(startPos));
+    int count = 0;
+    for (int i = startPos; i >= 0 && WordClass(text.at(i)) == cls; --i)
+        ++count;
+    return count;
+}
+
+int LanguageEditorStatement::GetRightDistance(int startPos) const
+{
+    const QString text = Text();
+    if (startPos < 0)
+        startPos = 0;
+    if (startPos >= text.size())
+        return 0;
+    const bool cls = WordClass(text.at(startPos));
+    int count = 0;
+    for (int i = startPos; i < text.size() && WordClass(text.at(i)) == cls; ++i)
+        ++count;
+    return count;
+}
+
+int LanguageEditorStatement::GetDistance(bool workOnStart, bool isCtrl, bool checkToTheLeft, CoreTextRange range) const
+{
+    const int pos = workOnStart ? range.StartCaretPosition : range.EndCaretPosition;
+    if (isCtrl)
+        return checkToTheLeft ? GetLeftDistance(pos - 1) : GetRightDistance(pos);
+    const QString text = Text();
+    if (checkToTheLeft)
+        return pos >= 2 && pos <= text.size() && Lexer::IsLowSurrogate(text.at(pos - 1)) ? 2 : 1;
+    return pos >= 0 && pos + 1 < text.size() && Lexer::IsHighSurrogate(text.at(pos)) ? 2 : 1;
+}
+
+void LanguageEditorStatement::CopyToClipboard(const QString& text)
+{
+    if (auto* clip = QGuiApplication::clipboard())
+        clip->setText(text);
+}
+
+void LanguageEditorStatement::DeleteRange(CoreTextRange range)
+{
+    ReplaceText(range, QString());
+}
+
+void LanguageEditorStatement::CoreWindow_KeyDown(MyKeyEventArgs& args)
+{
+    if (!_actLikeHasFocus)
+        return;
+    const CoreTextRange range = NormalizeSelection(_selection);
+    const bool hasSelection = range.StartCaretPosition != range.EndCaretPosition;
+    const bool shift = args.Shift;
+    const bool ctrl = args.Ctrl;
+    const QString text = Text();
+    const int len = int(text.size());
+    const int key = args.VirtualKey;
+
+    if ((key == Qt::Key_Left || key == Qt::Key_Home) && !hasSelection)
+        _extendingLeft = true;
+    if ((key == Qt::Key_Right || key == Qt::Key_End) && !hasSelection)
+        _extendingLeft = false;
+
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (statement && statement->Editor) {
+            if (hasSelection)
+                DeleteRange(range);
+            args.Handled = true;
+            statement->Editor->DoSplitLine(statement, range.StartCaretPosition);
+        }
+        return;
+    case Qt::Key_Backspace:
+        if (hasSelection)
+            DeleteRange(range);
+        else if (range.StartCaretPosition == 0) {
+            if (statement && statement->Editor)
+                statement->Editor->DoCombineLine(statement, -1, 0);
+        } else {
+            const int p = range.StartCaretPosition;
+            const int n =
+                p >= 2 && Lexer::IsLowSurrogate(text.at(p - 1)) && Lexer::IsHighSurrogate(text.at(p - 2)) ? 2 : 1;
+            DeleteRange({p - n, p});
+        }
+        return;
+    case Qt::Key_Delete:
+        if (hasSelection)
+            DeleteRange(range);
+        else if (range.StartCaretPosition == len) {
+            if (statement && statement->Editor)
+                statement->Editor->DoCombineLine(statement, 1, range.StartCaretPosition);
+        } else {
+            const int p = range.StartCaretPosition;
+            const int n =
+                p + 1 < len && Lexer::IsHighSurrogate(text.at(p)) && Lexer::IsLowSurrogate(text.at(p + 1)) ? 2 : 1;
+            DeleteRange({p, p + n});
+        }
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Home:
+        if (shift) {
+            if (key == Qt::Key_Home)
+                SetSelectionAndNotify({0, range.EndCaretPosition});
+            else
+                AdjustSelectionEndpoint(-GetDistance(_extendingLeft, ctrl, true, range));
+        } else if (hasSelection) {
+            const int p = key == Qt::Key_Home ? 0 : range.StartCaretPosition;
+            SetSelectionAndNotify({p, p});
+        } else {
+            const int p = key == Qt::Key_Home
+                              ? 0
+                              : std::max(0, range.StartCaretPosition - GetDistance(_extendingLeft, ctrl, true, range));
+            SetSelectionAndNotify({p, p});
+        }
+        return;
+    case Qt::Key_Right:
+    case Qt::Key_End:
+        if (shift) {
+            if (key == Qt::Key_End)
+                SetSelectionAndNotify({range.StartCaretPosition, len});
+            else
+                AdjustSelectionEndpoint(GetDistance(_extendingLeft, ctrl, false, range));
+        } else if (hasSelection) {
+            const int p = key == Qt::Key_End ? len : range.EndCaretPosition;
+            SetSelectionAndNotify({p, p});
+        } else {
+            const int p = key == Qt::Key_End
+                              ? len
+                              : std::min(len, range.EndCaretPosition + GetDistance(_extendingLeft, ctrl, false, range));
+            SetSelectionAndNotify({p, p});
+        }
+        return;
+    default:
+        break;
+    }
+    if (!ctrl)
+        return;
+    switch (key) {
+    case Qt::Key_A:
+        if (statement)
+            SetSelectionAndNotify({0, len});
+        break;
+    case Qt::Key_C:
+    case Qt::Key_X:
+        if (statement && hasSelection) {
+            CopyToClipboard(text.mid(range.StartCaretPosition, range.EndCaretPosition - range.StartCaretPosition));
+            if (key == Qt::Key_X)
+                DeleteRange(range);
+        }
+        break;
+    case Qt::Key_V:
+        if (statement) {
+            const QMimeData* data = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->mimeData() : nullptr;
+            if (data && data->hasText())
+                ReplaceText(range, data->text());
+        }
+        break;
+    case Qt::Key_BracketLeft:
+        if (statement) {
+            statement->SetText(QStringLiteral("    ") + text);
+            _selection = {_selection.StartCaretPosition + 4, _selection.EndCaretPosition + 4};
+            UpdateTextAndCaret();
+        }
+        break;
+    case Qt::Key_BracketRight:
+        if (statement && text.startsWith(QStringLiteral("    "))) {
+            statement->SetText(text.mid(4));
+            _selection = {std::max(0, _selection.StartCaretPosition - 4), std::max(0, _selection.EndCaretPosition - 4)};
+            UpdateTextAndCaret();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void LanguageEditorStatement::UpdateFromStatementSettings()
+{
+    if (!statement || !statement->XamlHaveSettings)
+        return;
+    statement->XamlHaveSettings = false;
+    if (statement->XamlShouldBeFocused)
+        SetInternalFocus();
+    else
+        RemoveInternalFocus();
+    if (_selection.StartCaretPosition != _selection.EndCaretPosition)
+        SetCursorPos(_selection.StartCaretPosition, -1);
+    if (statement->XamlShouldSetCursorPos >= 0) {
+        SetCursorPos(statement->XamlShouldSetCursorPos, statement->XamlShouldSetEndCursorPos);
+        statement->XamlShouldSetCursorPos = -1;
+        statement->XamlShouldSetEndCursorPos = -1;
+    }
+    if (statement->XamlShouldSetForceCaretTextInvisible.has_value()) {
+        SetForceCaretTextInvisible(*statement->XamlShouldSetForceCaretTextInvisible);
+        statement->XamlShouldSetForceCaretTextInvisible.reset();
+    }
+}
+
+void LanguageEditorStatement::SetInternalFocus()
+{
+    if (!_actLikeHasFocus) {
+        _actLikeHasFocus = true;
+        UpdateTextAndCaret();
+        UpdateFocusUI();
+    }
+}
+
+void LanguageEditorStatement::RemoveInternalFocus()
+{
+    if (!_actLikeHasFocus)
+        return;
+    _actLikeHasFocus = false;
+    PreeditText.clear();
+    UpdateTextAndCaret();
+    UpdateFocusUI();
+}
+
+void LanguageEditorStatement::SetStatement(Statement* newStatement)
+{
+    ++NDataContextChanged;
+    if (newStatement == OldStatement)
+        return;
+    CaretIsForcedInvisbile = false;
+    if (_actLikeHasFocus) {
+        _actLikeHasFocus = false;
+        PreeditText.clear();
+    }
+    if (statement && statement->XamlStatement == this)
+        statement->XamlStatement = nullptr;
+    statement = newStatement;
+    if (statement)
+        statement->XamlStatement = this;
+    _selection = {0, 0};
+    UpdateTextAndCaret();
+    UpdateFromStatementSettings();
+    OldStatement = statement;
+}
+
+QString LanguageEditorStatement::EditContext_TextRequested(CoreTextRange range) const
+{
+    const QString text = Text();
+    if (range.StartCaretPosition >= text.size())
+        return QString();
+    const int end = std::min(range.EndCaretPosition, int(text.size()));
+    return text.mid(range.StartCaretPosition, std::max(0, end - range.StartCaretPosition));
+}
+
+void LanguageEditorStatement::EditContext_TextUpdating(CoreTextRange range, const QString& newText,
+                                                       CoreTextRange newSelection)
+{
+    const CoreTextRange r = NormalizeSelection(range);
+    const int a = std::min(r.StartCaretPosition, r.EndCaretPosition);
+    const int b = std::max(r.StartCaretPosition, r.EndCaretPosition);
+    const QString text = Text();
+    if (statement)
+        statement->SetText(text.left(a) + newText + text.mid(b));
+    const int caret = std::clamp(newSelection.StartCaretPosition, 0, int(Text().size()));
+    _selection = {caret, caret};
+    UpdateTextAndCaret();
+}
+
+void LanguageEditorStatement::EditContext_SelectionUpdating(CoreTextRange selection)
+{
+    _selection = {std::min(selection.StartCaretPosition, selection.EndCaretPosition),
+                  std::max(selection.StartCaretPosition, selection.EndCaretPosition)};
+    UpdateTextAndCaret();
+}
+
+void LanguageEditorStatement::EditContext_FocusRemoved()
+{
+    _actLikeHasFocus = false;
+    PreeditText.clear();
+    UpdateTextAndCaret();
+}
+
+std::array<Inline, 2> LanguageEditorStatement::SplitRun(const Inline& run, int split)
+{
+    split = std::clamp(split, 0, int(run.Text.size()));
+    return {Inline{false, run.Text.left(split), run.Foreground}, Inline{false, run.Text.mid(split), run.Foreground}};
+}
+
+void LanguageEditorStatement::UpdateTextRuns()
+{
+    const QList<Inline> inlines = statement ? statement->AsInlines() : QList<Inline>();
+    uiBorderPanel.clear();
+    LanguageEditorLine line;
+    auto startLine = [&](int startIndex) {
+        line = LanguageEditorLine();
+        line.StartIndex = startIndex;
+        line.Font = LineFont;
+        line.WidthFunction = WidthFunction;
+    };
+    startLine(0);
+    const bool unsplit = !_actLikeHasFocus && _selection.StartCaretPosition == _selection.EndCaretPosition;
+    const int selStart = _selection.StartCaretPosition;
+    const int selEnd = _selection.EndCaretPosition;
+    int pos = 0;
+    bool anySplit = false;
+    bool firstRight = true;
+    bool reached = false;
+    for (const Inline& in : inlines) {
+        if (in.IsLineBreak) {
+            uiBorderPanel.append(line);
+            pos += 1;
+            startLine(pos);
+            continue;
+        }
+        const int end = pos + int(in.Text.size());
+        if (unsplit || end < selStart) {
+            line.AddToLeft(in);
+        } else if (pos >= selEnd) {
+            line.AddToRight(in);
+            if (firstRight && !anySplit) {
+                _LineWithCursor = int(uiBorderPanel.size());
+                reached = true;
+            }
+            firstRight = false;
+        } else {
+            const int cut = std::clamp(selStart - pos, 0, int(in.Text.size()));
+            auto [before, rest] = SplitRun(in, cut);
+            if (!before.Text.isEmpty())
+                line.AddToLeft(before);
+            const int restStart = pos + cut;
+            if (selEnd >= end)
+                line.AddToSelection(rest);
+            else if (selEnd <= restStart)
+                line.AddToRight(rest);
+            else {
+                auto [sel, right] = SplitRun(rest, selEnd - restStart);
+                line.AddToSelection(sel);
+                line.AddToRight(right);
+            }
+            _LineWithCursor = int(uiBorderPanel.size());
+            anySplit = true;
+            reached = true;
+        }
+        pos = end;
+    }
+    uiBorderPanel.append(line);
+    // A caret past the last line break (or in an empty row) sits on the last line.
+    if (!reached && selStart >= pos)
+        _LineWithCursor = int(uiBorderPanel.size()) - 1;
+    for (LanguageEditorLine& l : uiBorderPanel)
+        l.FixLastRuns();
+}
+
+void LanguageEditorStatement::UpdateTextAndCaret()
+{
+    UpdateTextRuns();
+    UpdateFocusUI();
+}
+
+void LanguageEditorStatement::UpdateFocusUI()
+{
+    const bool visible = CaretVisible();
+    for (int i = 0; i < uiBorderPanel.size(); ++i)
+        uiBorderPanel[i].CaretText = visible && i == _LineWithCursor;
+    emit Redraw();
+}
+
+void LanguageEditorStatement::SetForceCaretTextInvisible(bool newValue)
+{
+    CaretIsForcedInvisbile = newValue;
+    UpdateFocusUI();
+}
+
+int LanguageEditorStatement::ClickIndex(int line, double x) const
+{
+    if (uiBorderPanel.isEmpty())
+        return 0;
+    line = std::clamp(line, 0, int(uiBorderPanel.size()) - 1);
+    const LanguageEditorLine& l = uiBorderPanel.at(line);
+    return l.StartIndex + l.MeasureClick(x);
+}
+
+void LanguageEditorStatement::OnPointerPressed(int line, double x)
+{
+    if (!statement)
+        return;
+    const int index = ClickIndex(line, x);
+    if (_actLikeHasFocus) {
+        SetCursorPos(index, index);
+    } else {
+        statement->XamlShouldSetCursorPos = index;
+        statement->XamlShouldSetEndCursorPos = index;
+        statement->XamlHaveSettings = true;
+    }
+}
+
+} // namespace DuDuzod::Edit

@@ -1,0 +1,126 @@
+#pragma once
+#include "duduzod/editor/EditorModel.h"
+
+#include <QFont>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <utility>
+
+namespace DuDuzod::Edit {
+
+// A selection in UTF-16 code units of a row's text; start = end is a caret.
+struct CoreTextRange {
+    int StartCaretPosition = 0;
+    int EndCaretPosition = 0;
+    bool operator==(const CoreTextRange&) const = default;
+};
+
+// One physical line of a row, cut at the selection into three parts.
+class LanguageEditorLine {
+public:
+    QList<Inline> uiLeft;
+    QList<Inline> uiSelection;
+    QList<Inline> uiRight;
+    bool CaretText = false; // the caret mark is shown on this line
+    int StartIndex = 0;     // row-text index of the line's first character
+    QFont Font;
+    // Width of a text as drawn; the font's metrics unless a test supplies one.
+    std::function<double(const QString&)> WidthFunction;
+
+    void AddToLeft(const Inline& run) { uiLeft.append(run); }
+    void AddToSelection(const Inline& run) { uiSelection.append(run); }
+    void AddToRight(const Inline& run) { uiRight.append(run); }
+    void FixLastRuns();
+    // A trailing blank gets a combining low line so it keeps its width when drawn.
+    static void FixLastRun(QList<Inline>& block);
+    const QList<Inline>& GetSelection() const { return uiSelection; }
+    // The line's text as stored (without the drawn-only low lines).
+    QString Text() const;
+    // Index of the character whose extent holds the distance from the left edge.
+    int MeasureClick(double distanceFromLeft) const;
+    std::pair<double, double> TextSizeRange(double fontSize, const QString& text, int trialIndex) const;
+};
+
+// The controller of one editor row: caret, selection, keys and text input.
+// Only rows in view have one; the others keep their wishes in the Statement.
+class LanguageEditorStatement : public QObject {
+    Q_OBJECT
+public:
+    explicit LanguageEditorStatement(QObject* parent = nullptr);
+    ~LanguageEditorStatement() override;
+
+    static QBrush FocusBorderBrush() { return LanguageColors::SelectedBorderBrush(); }
+    static QBrush FocusBackgroundBrush() { return LanguageColors::SelectedBrush(); }
+
+    CoreTextRange _selection;
+    int _LineWithCursor = 0;
+    bool _actLikeHasFocus = false;
+    bool MustSetFocusOnLoaded = false;
+    bool _extendingLeft = false;
+    Statement* OldStatement = nullptr;
+    bool CaretIsForcedInvisbile = false;
+    static int NDataContextChanged;
+    QList<LanguageEditorLine> uiBorderPanel;
+    // Input-method composition: drawn at the caret, never part of the row.
+    QString PreeditText;
+    int PreeditCursor = 0;
+    QFont LineFont;
+    std::function<double(const QString&)> WidthFunction;
+
+    Statement* GetStatement() const { return statement; }
+    QString Text() const;
+    void SetText(const QString& text);
+    int LineWithCaret() const;
+    bool CaretVisible() const;
+    bool ActsAsFocused() const { return _actLikeHasFocus; }
+    // The dialogs take the row's focus look away without telling anyone.
+    void SetActsAsFocusedQuietly(bool value);
+
+    void CoreWindow_KeyDown(MyKeyEventArgs& args);
+    void UpdateFromStatementSettings();
+    void SetInternalFocus();
+    void RemoveInternalFocus();
+    void SetCursorPos(int cursorPos, int endCursorPos);
+    void ReplaceText(CoreTextRange modifiedRange, const QString& text);
+    CoreTextRange NormalizeSelection(CoreTextRange selection) const;
+    QString CalculateEffectOfReplacingText(const QString& text) const;
+    void SetSelectionAndNotify(CoreTextRange selection);
+    void AdjustSelectionEndpoint(int direction);
+    int GetDistance(bool workOnStart, bool isCtrl, bool checkToTheLeft, CoreTextRange range) const;
+    int GetLeftDistance(int startPos) const;
+    int GetRightDistance(int startPos) const;
+    void SetStatement(Statement* statement);
+
+    QString EditContext_TextRequested(CoreTextRange range) const;
+    CoreTextRange EditContext_SelectionRequested() const { return _selection; }
+    void EditContext_TextUpdating(CoreTextRange range, const QString& text, CoreTextRange newSelection);
+    void EditContext_SelectionUpdating(CoreTextRange selection);
+    void EditContext_FocusRemoved();
+
+    void UpdateTextRuns();
+    void UpdateTextAndCaret();
+    void UpdateFocusUI();
+    static std::array<Inline, 2> SplitRun(const Inline& run, int split);
+    void SetForceCaretTextInvisible(bool newValue);
+
+    // Row-text index under a press at x on physical line `line` of the row.
+    int ClickIndex(int line, double x) const;
+    void OnPointerPressed(int line, double x);
+
+signals:
+    // The row's look changed: repaint it.
+    void Redraw();
+    // Text or selection changed by the row itself: the input method should ask again.
+    void Notify();
+
+private:
+    Statement* statement = nullptr;
+    void DeleteRange(CoreTextRange range);
+    void CopyToClipboard(const QString& text);
+};
+
+} // namespace DuDuzod::Edit
