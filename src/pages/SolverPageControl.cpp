@@ -21,6 +21,7 @@ enum Column { CaptionColumn, BoxColumn, UnitColumn, FromColumn, ToColumn };
 
 // A row of the frame's scrolling grid below every slot it places.
 const int kBelowTheSlots = 8;
+const int kRowSpacing = 6;
 
 // Boxes and captions a little larger than the default. Set on each widget:
 // under the frame's style sheet a font set on a container does not reach
@@ -48,6 +49,9 @@ QPushButton* PairButton(const QString& caption, const QString& tip, const QStrin
     b->setProperty("tag", key);
     b->setObjectName(variable + suffix);
     Enlarge(b);
+    // As narrow as the caption allows (the style would make it wider), so
+    // a row fits a portrait window.
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(caption) + 18);
     return b;
 }
 
@@ -130,7 +134,7 @@ FourPanel* BuildSolverFrame(QWidget* parent, const SolverPageSpec& spec,
         row->setObjectName("uiRow" + r.Variable);
         auto* rowLayout = new QGridLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->setHorizontalSpacing(6);
+        rowLayout->setHorizontalSpacing(kRowSpacing);
         auto* caption = new QLabel(r.Caption, row);
         rowLayout->addWidget(caption, 0, CaptionColumn);
         QWidget* box = MakeBox(r, row);
@@ -154,7 +158,7 @@ FourPanel* BuildSolverFrame(QWidget* parent, const SolverPageSpec& spec,
             QObject::connect(to, &QPushButton::clicked, to, [toCalc, to] { toCalc(to); });
             rowLayout->addWidget(from, 0, FromColumn);
             rowLayout->addWidget(to, 0, ToColumn);
-            buttonWidth = std::max({buttonWidth, from->sizeHint().width(), to->sizeHint().width()});
+            buttonWidth = std::max({buttonWidth, from->width(), to->width()});
             buttonHeight = std::max(buttonHeight, from->sizeHint().height());
         } else {
             for (int column : {FromColumn, ToColumn}) {
@@ -173,8 +177,10 @@ FourPanel* BuildSolverFrame(QWidget* parent, const SolverPageSpec& spec,
         rowLayout->setColumnMinimumWidth(FromColumn, buttonWidth);
         rowLayout->setColumnMinimumWidth(ToColumn, buttonWidth);
     }
+    // A spacer counts as empty to the grid, which then leaves out the
+    // spacing before it: the spacer makes up for it.
     for (QSpacerItem* spacer : noPair)
-        spacer->changeSize(buttonWidth, buttonHeight, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        spacer->changeSize(buttonWidth + kRowSpacing, buttonHeight, QSizePolicy::Fixed, QSizePolicy::Fixed);
     uiMain->SetItemMain(grid);
 
     if (!spec.Bottom.isEmpty()) {
