@@ -29,6 +29,13 @@ QString Percent(const QString& value)
 const int kMargin = 8;
 const int kGap = 16;
 
+// The example under the drawn resistor.
+QString Reading()
+{
+    return QString::fromUtf16(u"Yellow 4, violet 7, red × 100, gold: 4700 Ω = 4") + Dec(".7") +
+           QString::fromUtf16(u" kΩ ") + Percent("5");
+}
+
 } // namespace
 
 QList<ResistorBandColor> ColorCodeChart::Bands()
@@ -55,6 +62,9 @@ ColorCodeChart::ColorCodeChart(QWidget* parent) : QWidget(parent)
 {
     setObjectName("uiColorChart");
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+    setFont(f);
 }
 
 void ColorCodeChart::changeEvent(QEvent* event)
@@ -70,10 +80,14 @@ ColorCodeChart::Metrics ColorCodeChart::Measure() const
     Metrics m;
     m.row = fm.height() + 10;
     m.swatch = m.row * 2;
-    int name = fm.horizontalAdvance("Colour");
-    int digit = fm.horizontalAdvance("Digit");
-    int multiplier = fm.horizontalAdvance("Multiplier");
-    int tolerance = fm.horizontalAdvance("Tolerance");
+    // The headings are bold.
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics fb(bold);
+    int name = fb.horizontalAdvance("Colour");
+    int digit = fb.horizontalAdvance("Digit");
+    int multiplier = fb.horizontalAdvance("Multiplier");
+    int tolerance = fb.horizontalAdvance("Tolerance");
     for (const ResistorBandColor& b : Bands()) {
         name = std::max(name, fm.horizontalAdvance(b.Name));
         multiplier = std::max(multiplier, fm.horizontalAdvance(b.Multiplier));
@@ -84,7 +98,8 @@ ColorCodeChart::Metrics ColorCodeChart::Measure() const
     m.colMultiplier = m.colDigit + digit + kGap;
     m.colTolerance = m.colMultiplier + multiplier + kGap;
     m.example = m.row * 3;
-    m.width = std::max(m.colTolerance + tolerance + kMargin, 2 * kMargin + 280);
+    m.width = std::max(
+        {m.colTolerance + tolerance + kMargin, 2 * kMargin + 280, 2 * kMargin + fm.horizontalAdvance(Reading())});
     m.height = kMargin + m.example + m.row * (1 + int(Bands().size())) + kMargin;
     return m;
 }
@@ -127,10 +142,8 @@ void ColorCodeChart::paintEvent(QPaintEvent*)
         }
         p.restore();
         p.setPen(text);
-        const QString reading = QString::fromUtf16(u"Yellow 4, violet 7, red × 100, gold: 4700 Ω = 4") + Dec(".7") +
-                                QString::fromUtf16(u" kΩ ") + Percent("5");
         p.drawText(QRect(kMargin, top + h + 4, m.width - 2 * kMargin, m.row), Qt::AlignLeft | Qt::AlignVCenter,
-                   reading);
+                   Reading());
     }
 
     // The table.
@@ -190,6 +203,9 @@ ElectricalEngineeringColorCodeControl::ElectricalEngineeringColorCodeControl(QWi
                             "the tolerance.",
                             top);
     help->setWordWrap(true);
+    QFont f = help->font();
+    f.setPointSizeF(f.pointSizeF() * 1.1);
+    help->setFont(f);
     topLayout->addWidget(help);
     uiMain->SetItemTop(top);
 
@@ -201,6 +217,8 @@ ElectricalEngineeringColorCodeControl::ElectricalEngineeringColorCodeControl(QWi
 void ElectricalEngineeringColorCodeControl::Initialize(SimpleCalculator*)
 {
     uiMain->Initialize();
+    // The chart stays at the top of the page.
+    uiMain->uiScrollGridLayout->setRowStretch(8, 1);
 }
 
 } // namespace Ruvududor

@@ -160,6 +160,11 @@ FourPanel* BuildSolverFrame(QWidget* parent, const SolverPageSpec& spec,
             rowLayout->addWidget(to, 0, ToColumn);
             buttonWidth = std::max({buttonWidth, from->width(), to->width()});
             buttonHeight = std::max(buttonHeight, from->sizeHint().height());
+        } else if (r.Wide) {
+            rowLayout->removeWidget(unit);
+            rowLayout->removeWidget(box);
+            unit->hide();
+            rowLayout->addWidget(box, 0, BoxColumn, 1, ToColumn - BoxColumn + 1);
         } else {
             for (int column : {FromColumn, ToColumn}) {
                 noPair.append(new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));

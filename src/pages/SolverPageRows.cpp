@@ -83,6 +83,8 @@ SolverPageSpec ParseSolverRows(const QString& text)
                     row.ReadOnly = true;
                 } else if (option == "start") {
                     row.Start = true;
+                } else if (option == "wide") {
+                    row.Wide = true;
                 } else if (option.startsWith("items=")) {
                     const QStringList items = option.mid(6).split('|', Qt::SkipEmptyParts);
                     for (QString item : items) {
@@ -108,6 +110,10 @@ SolverPageSpec ParseSolverRows(const QString& text)
                     ok = false;
                 }
             }
+        }
+        if (ok && row.Wide && (row.Pair || !row.Unit.isEmpty())) {
+            error("a wide box takes the room of the unit and the buttons: it can have neither");
+            ok = false;
         }
         if (!ok)
             continue;

@@ -10,6 +10,8 @@
 // from- and to-calculator buttons. Options, split at spaces:
 //   readonly            the box shows results only
 //   start               the box starts with the solver's starting value
+//   wide                the box also takes the room of the unit and the
+//                       buttons (a row without either), for a line of text
 //   items=A:1|B:2*      a combo box of captions and values; * marks the
 //                       item selected at the start (default the first)
 // Lines starting with '#' and empty lines are skipped.
@@ -28,6 +30,7 @@ struct SolverRowSpec {
     bool Pair = false;
     bool ReadOnly = false;
     bool Start = false;
+    bool Wide = false;
     QList<QPair<QString, QString>> Items; // combo items: caption, value
     int Selected = 0;
 };

@@ -426,6 +426,7 @@ TEST(SolverPageRows, DescriptionsAreReadLineByLine)
                                                  "A ; Again ; ; -\n"
                                                  "F ; Too few\n"
                                                  "G ; Bad item ; ; - ; items=Girl\n"
+                                                 "H ; Wide with a unit ; kg ; - ; wide\n"
                                                  "bottom ; Last\n");
     EXPECT_EQ(spec.Title, "Things");
     EXPECT_EQ(spec.Top, QStringList{"First; with a semicolon"});
@@ -443,7 +444,7 @@ TEST(SolverPageRows, DescriptionsAreReadLineByLine)
     EXPECT_EQ(spec.Rows[2].Items[1].first, "Boy");
     EXPECT_EQ(spec.Rows[2].Items[1].second, "1");
     EXPECT_EQ(spec.Rows[2].Selected, 0);
-    ASSERT_EQ(spec.Errors.size(), 5);
+    ASSERT_EQ(spec.Errors.size(), 6);
     EXPECT_TRUE(spec.Errors[0].startsWith("line 8:"));
     EXPECT_TRUE(spec.Errors[2].contains("has a row already"));
 
