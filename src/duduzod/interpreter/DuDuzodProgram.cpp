@@ -29,6 +29,7 @@ void DuDuzodProgram::RunAsync(const Ruvududor::platform::CancellationToken& ct, 
     QvRunContext& context = *qvContext_;
     auto& shared = *context.ProgramRunContext;
     const QvRunContext::StackMark stackMark;
+    shared.RenewRunEnd();
     try {
         shared.RunError.clear();
         shared.ReleaseKeptContexts();
@@ -58,6 +59,7 @@ void DuDuzodProgram::RunAsync(const Ruvududor::platform::CancellationToken& ct, 
     context.Finish();
     if (PlayRunComplete)
         PlayRunComplete();
+    shared.EndRun();
 }
 
 RunResult DuDuzodProgram::GetRunResult() const
@@ -94,7 +96,8 @@ void DuDuzodProgram::RunLoop(QvRunContext& context, const QList<FullStatementPtr
     auto& shared = *context.ProgramRunContext;
     context.PCDelta = 1;
     while (context.PC >= 0 && context.PC < statements.size() && !context.IsCancellationRequested()) {
-        const FullStatementPtr st = statements.at(context.PC);
+        // The list does not change while it runs; no copy of the pointer.
+        const FullStatementPtr& st = statements.at(context.PC);
         const int old = context.PC;
         if (st && st->Statement) {
             try {

@@ -75,8 +75,34 @@ QString InfixExpression::ToString() const
     return out;
 }
 
+namespace {
+bool IsPlainNumber(const QvValue& v)
+{
+    return v.CurrentType() == QvValue::ValueType::IsDouble && !v.ObjectValue;
+}
+} // namespace
+
+bool IExpression::EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
+{
+    full.emplace(EvalAsync(context));
+    if (!IsPlainNumber(*full))
+        return false;
+    number = full->DoubleValue;
+    return true;
+}
+
+double IExpression::EvalDouble(QvRunContext& context) { return EvalAsync(context).AsDouble(); }
+
 QvValue InfixExpression::EvalAsync(QvRunContext& context)
 {
+    // One operation on a plain number needs no value objects.
+    if (!leftInfix_ && !rightPower_ && !KeepOperands) {
+        double a = 0;
+        std::optional<QvValue> left;
+        if (Left->EvalNumber(context, a, left))
+            return QvValue(WithNumber(context, a));
+        return Apply(context, *left);
+    }
     if (!leftInfix_)
         return EvalNode(context);
     // A chain down the left operands ("1+2+3+..."), folded from the bottom.
@@ -87,6 +113,70 @@ QvValue InfixExpression::EvalAsync(QvRunContext& context)
     for (auto it = leftSpine_.rbegin(); it != leftSpine_.rend(); ++it)
         value = (*it)->Apply(context, value);
     return value;
+}
+
+bool InfixExpression::EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
+{
+    if (!leftInfix_ && !rightPower_ && !KeepOperands) {
+        double a = 0;
+        std::optional<QvValue> left;
+        if (Left->EvalNumber(context, a, left)) {
+            number = WithNumber(context, a);
+            return true;
+        }
+        full.emplace(Apply(context, *left));
+    } else {
+        full.emplace(EvalAsync(context));
+    }
+    if (!IsPlainNumber(*full))
+        return false;
+    number = full->DoubleValue;
+    return true;
+}
+
+double InfixExpression::EvalDouble(QvRunContext& context)
+{
+    double number = 0;
+    std::optional<QvValue> full;
+    return EvalNumber(context, number, full) ? number : full->AsDouble();
+}
+
+// What Apply gives for a left operand that is a plain number, without
+// making value objects: the result is always a number then.
+double InfixExpression::WithNumber(QvRunContext& context, double a)
+{
+    const auto truth = [](bool t) { return t ? 1.0 : 0.0; };
+    const bool leftTrue = std::isnan(a) || a != 0.0;
+    switch (kind_) {
+    case Kind::And:
+        return leftTrue ? truth(Right->EvalAsync(context).AsDoubleToBoolean()) : 0.0;
+    case Kind::Or:
+        return leftTrue ? 1.0 : truth(Right->EvalAsync(context).AsDoubleToBoolean());
+    default:
+        break;
+    }
+    const double b = Right->EvalDouble(context);
+    switch (kind_) {
+    case Kind::Add: return a + b;
+    case Kind::Sub: return a - b;
+    case Kind::Mul: return a * b;
+    case Kind::Div: return a / b;
+    case Kind::Pow: return std::pow(a, b);
+    case Kind::Eq: return truth(a == b);
+    case Kind::Ne: return truth(!(a == b));
+    case Kind::Lt: return truth(a < b);
+    case Kind::Gt: return truth(a > b);
+    case Kind::Le: return truth(a <= b);
+    case Kind::Ge: return truth(a >= b);
+    case Kind::Approx:
+    case Kind::NotApprox: {
+        const bool approx = DuDuzodMathFunctions::ApproxEqual(std::fabs(a), std::fabs(b), 5);
+        return truth(kind_ == Kind::Approx ? approx : !approx);
+    }
+    default:
+        context.WriteEvalError(QStringLiteral("Unknown operator ") + Op);
+        return a;
+    }
 }
 
 QvValue InfixExpression::EvalNode(QvRunContext& context)
@@ -202,14 +292,50 @@ QvValue InfixExpression::Combine(QvRunContext& context, const QvValue& left, con
 
 // ---- VariableValue ----
 
+void VariableValue::Classify()
+{
+    classifiedFor_ = VariableName.constData();
+    plain_ = !VariableName.contains(QLatin1Char('.')) && VariableName != QStringLiteral("PI")
+             && VariableName != QStringLiteral("RND") && VariableName != QStringLiteral("INKEY$");
+    ref_ = {};
+}
+
 QvValue VariableValue::EvalAsync(QvRunContext& context)
 {
-    if (classifiedFor_ != VariableName.constData()) {
-        classifiedFor_ = VariableName.constData();
-        plain_ = !VariableName.contains(QLatin1Char('.')) && VariableName != QStringLiteral("PI")
-                 && VariableName != QStringLiteral("RND") && VariableName != QStringLiteral("INKEY$");
+    if (IsPlain() && !context.HasGlobals()) {
+        // An unset name reads as 0 without a value object made for it.
+        const QvValuePtr* entry = context.LocalEntry(ref_, VariableName);
+        return entry ? **entry : QvValue(0.0);
     }
     return plain_ ? *context.ReadPlainName(VariableName) : *context.ReadName(VariableName);
+}
+
+bool VariableValue::EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
+{
+    if (IsPlain() && !context.HasGlobals()) {
+        const QvValuePtr* entry = context.LocalEntry(ref_, VariableName);
+        if (!entry) {
+            number = 0;
+            return true;
+        }
+        if ((*entry)->CurrentType() == QvValue::ValueType::IsDouble && !(*entry)->ObjectValue) {
+            number = (*entry)->DoubleValue;
+            return true;
+        }
+    }
+    return IExpression::EvalNumber(context, number, full);
+}
+
+double VariableValue::EvalDouble(QvRunContext& context)
+{
+    if (IsPlain() && !context.HasGlobals()) {
+        const QvValuePtr* entry = context.LocalEntry(ref_, VariableName);
+        if (!entry)
+            return 0;
+        if ((*entry)->CurrentType() == QvValue::ValueType::IsDouble)
+            return (*entry)->DoubleValue;
+    }
+    return IExpression::EvalDouble(context);
 }
 
 // ---- VariableArrayValue ----

@@ -2,6 +2,8 @@
 
 #include "duduzod/core/IExpression.h"
 #include "duduzod/interpreter/PrintSpaceType.h"
+#include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/interpreter/SharedNames.h"
 #include "duduzod/values/QvValue.h"
 
 #include <optional>
@@ -20,15 +22,41 @@ public:
     IExpressionPtr Left;
     QString Op;
     IExpressionPtr Right;
-    // Operands of the latest evaluation; no right one after AND or OR.
-    std::optional<QvValue> CalculatedLeft;
-    std::optional<QvValue> CalculatedRight;
+    // An operand of the latest evaluation, or none; held apart so a node
+    // that never keeps one stays small.
+    class KeptOperand {
+    public:
+        bool has_value() const { return value_ != nullptr; }
+        explicit operator bool() const { return has_value(); }
+        const QvValue& operator*() const { return *value_; }
+        const QvValue* operator->() const { return value_.get(); }
+        void reset() { value_.reset(); }
+        KeptOperand& operator=(const QvValue& value)
+        {
+            if (value_)
+                *value_ = value;
+            else
+                value_ = std::make_unique<QvValue>(value);
+            return *this;
+        }
+
+    private:
+        std::unique_ptr<QvValue> value_;
+    };
+    // Kept only when KeepOperands is set (ASSERT shows them).
+    KeptOperand CalculatedLeft;
+    KeptOperand CalculatedRight;
+    bool KeepOperands = false;
 
     QvValue EvalAsync(QvRunContext& context) override;
+    bool EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full) override;
+    double EvalDouble(QvRunContext& context) override;
     QString ToString() const override;
 
 private:
     enum class Kind { And, Or, Add, Sub, Mul, Div, Pow, Eq, Ne, Lt, Gt, Le, Ge, Approx, NotApprox, Unknown };
+    // The operation when the left operand is the number a.
+    double WithNumber(QvRunContext& context, double a);
     Kind kind_;
     // The operand nodes that are operations themselves, for the chain walks.
     InfixExpression* leftInfix_ = nullptr;
@@ -47,16 +75,26 @@ private:
 // A variable read: PI, RND, INKEY$, plain and dotted names.
 class VariableValue : public IExpression {
 public:
-    explicit VariableValue(const QString& variableName) : VariableName(variableName) {}
+    explicit VariableValue(const QString& variableName) : VariableName(SharedNames::Share(variableName)) {}
     QString VariableName;
     QvValue EvalAsync(QvRunContext& context) override;
+    bool EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full) override;
+    double EvalDouble(QvRunContext& context) override;
     QString ToString() const override { return VariableName; }
 
 private:
+    bool IsPlain()
+    {
+        if (classifiedFor_ != VariableName.constData()) [[unlikely]]
+            Classify();
+        return plain_;
+    }
+    void Classify();
     // Whether the name needs the full read (special or dotted), worked out
     // once per name text.
     const QChar* classifiedFor_ = nullptr;
     bool plain_ = false;
+    QvNameRef ref_;
 };
 
 // An element of an array, list or text, or a property of a registered object.

@@ -6,6 +6,8 @@
 #include "duduzod/interpreter/QvRunError.h"
 #include "duduzod/values/QvValue.h"
 
+#include <QVarLengthArray>
+
 namespace DuDuzod {
 
 QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
@@ -21,7 +23,7 @@ QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
 
     // Arguments are evaluated in the caller's context, left to right, before
     // the body's context exists, so a call nested in an argument is complete.
-    QList<QvValuePtr> values;
+    QVarLengthArray<QvValuePtr, 8> values;
     values.reserve(Args.ArgNames.size());
     for (qsizetype i = 0; i < Args.ArgNames.size(); ++i) {
         if (i < argList.size() && argList.at(i))
@@ -37,7 +39,7 @@ QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
     body->Functions = Functions;
     body->CurrContextType = QvRunContext::ContextType::Function;
     for (qsizetype i = 0; i < Args.ArgNames.size(); ++i)
-        body->Values.insert(Args.ArgNames.at(i), values.at(i));
+        body->Values.insert(Args.ArgNames.at(i), std::move(values[i]));
 
     // Functions an IMPORT in the body brought in stay with the FUNCTION for
     // later calls, also when the body fails after importing.
@@ -49,13 +51,20 @@ QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
             for (auto it = call.Functions.cbegin(); it != call.Functions.cend(); ++it)
                 kept.insert(it.key(), it.value());
         }
-    } keepImports{Functions, *body};
-    DuDuzodProgram::RunLoop(*body, Statements);
-    // A failure in the body (or deeper) ends the run there: no statement
-    // that waits for this value completes.
-    if (body->ProgramRunContext && !body->ProgramRunContext->RunError.isEmpty())
-        throw QvRunEnded(body->ProgramRunContext->RunError);
-    return body->ReturnValue ? *body->ReturnValue : QvValue();
+    };
+    QvValue result;
+    {
+        const KeepImports keepImports{Functions, *body};
+        DuDuzodProgram::RunLoop(*body, Statements);
+        // A failure in the body (or deeper) ends the run there: no statement
+        // that waits for this value completes.
+        if (body->ProgramRunContext && !body->ProgramRunContext->RunError.isEmpty())
+            throw QvRunEnded(body->ProgramRunContext->RunError);
+        if (body->ReturnValue)
+            result = *body->ReturnValue;
+    }
+    QvRunContext::EndCall(std::move(body));
+    return result;
 }
 
 } // namespace DuDuzod

@@ -29,7 +29,8 @@ NumericFunction::~NumericFunction()
 
 NumericFunction::Classic NumericFunction::ClassicKind()
 {
-    if (classic_ != Classic::Unknown && resolvedFor_ == Function)
+    if (classic_ != Classic::Unknown && resolvedFor_.constData() == Function.constData()
+        && resolvedFor_.size() == Function.size())
         return classic_;
     static const QHash<QString, Classic> names{
         {QStringLiteral("SQR"), Classic::Sqr},  {QStringLiteral("SQRT"), Classic::Sqr},
@@ -42,6 +43,7 @@ NumericFunction::Classic NumericFunction::ClassicKind()
         {QStringLiteral("STR$"), Classic::Str}, {QStringLiteral("LEN"), Classic::Len},
     };
     resolvedFor_ = Function;
+    ref_ = {};
     classic_ = names.value(Function, Classic::None);
     // The table never loses entries, so a found record stays valid.
     record_ = classic_ == Classic::None ? QvFunctionList::Find(Function) : nullptr;
@@ -100,8 +102,19 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context)
             return Retval;
     } else {
         QvValuePtr value;
-        if (context.GetValue(Function, 0, value) && value && value->IsArray()) {
-            value->AsArray()->RunAsync(context, QStringLiteral("Get"), ArgList, Retval);
+        const QvValue* holder = nullptr;
+        if (!context.HasGlobals()) {
+            // The same look-up as GetValue for a plain name, through the slot.
+            const QvValuePtr* entry = context.LocalEntry(ref_, Function);
+            holder = entry ? entry->get() : nullptr;
+        } else if (context.GetValue(Function, 0, value)) {
+            holder = value.get();
+        }
+        auto* list = holder && holder->CurrentType() == QvValue::ValueType::IsObject
+                         ? (holder->ObjectValue ? holder->ObjectValue->AsValueList() : nullptr)
+                         : nullptr;
+        if (list) {
+            list->RunGet(context, ArgList, Retval);
             return Retval;
         }
     }
@@ -112,7 +125,12 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context)
 
 bool NumericFunction::CallMethod(QvRunContext& context, QvValue& Retval)
 {
-    const QStringList parts = Function.split(QLatin1Char('.'));
+    // The parts are split once per name text, not at every call.
+    if (partsFor_.constData() != Function.constData() || partsFor_.size() != Function.size()) {
+        partsFor_ = Function;
+        parts_ = Function.split(QLatin1Char('.'));
+    }
+    const QStringList parts = parts_;
     QvValuePtr realParent;
     IObjectValuePtr current = context.GetObject(parts.first(), realParent);
     for (qsizetype i = 1; current && i + 1 < parts.size(); ++i) {

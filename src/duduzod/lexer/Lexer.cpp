@@ -271,8 +271,14 @@ const Lexer::KeywordTable& Lexer::Keywords() const
     return *keywords;
 }
 
+void Lexer::StaleRead()
+{
+    qFatal("DuDuzod::Lexer: a kept read outlived its text (read again after the lexer moved on)");
+}
+
 void Lexer::ForgetReads() const
 {
+    ++readEpoch;
     reads.reset();
     lastReads[0] = LastRead();
     lastReads[1] = LastRead();
@@ -704,6 +710,7 @@ const LexerResultTuple& Lexer::ReadKept(const ROS& input, LexerSwitches switches
     reads->UseText(input.Text);
     if (reads->generation != lastReadsGeneration) {
         // Another text: the slots the last reads point to are being reused.
+        ++readEpoch;
         lastReads[0] = LastRead();
         lastReads[1] = LastRead();
         lastReadsGeneration = reads->generation;

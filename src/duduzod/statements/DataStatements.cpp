@@ -34,7 +34,7 @@ Let::Let(const std::shared_ptr<VariableArrayValue>& variable, IExpressionPtr exp
     : Expression(std::move(expression))
 {
     if (variable) {
-        Variable = variable->VariableName;
+        Variable = SharedNames::Share(variable->VariableName);
         Index1 = variable->Index1;
         Index2 = variable->Index2;
     }
@@ -70,6 +70,45 @@ void Let::RunAsync(QvRunContext& context)
 {
     if (AppendInPlace(context))
         return;
+    if (classifiedFor_ != Variable.constData()) {
+        classifiedFor_ = Variable.constData();
+        plain_ = !Variable.isEmpty() && !Variable.contains(QLatin1Char('.'));
+        ref_ = {};
+    }
+    if (plain_ && !Index1 && !context.HasGlobals()) {
+        double number = 0;
+        std::optional<QvValue> full;
+        if (Expression && Expression->EvalNumber(context, number, full)) {
+            const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
+            if (entry && context.MayWriteInPlace(*entry)) {
+                QvValue& target = **entry;
+                // A number over a number is a plain write; else the whole value.
+                if (target.CurrentType() == QvValue::ValueType::IsDouble && target.StringValue.isNull()
+                    && !target.ObjectValue)
+                    target.SetAsDouble(number);
+                else
+                    target = QvValue(number);
+                if (context.LastAssignment.get() != entry->get())
+                    context.LastAssignment = *entry;
+                return;
+            }
+            full.emplace(number);
+        }
+        QvValue value = full ? std::move(*full) : Expression ? Expression->EvalAsync(context) : QvValue();
+        // The value object is written in place when nothing else holds it,
+        // which no one can tell from storing a new one.
+        const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
+        if (entry && context.MayWriteInPlace(*entry)) {
+            **entry = value;
+            if (context.LastAssignment.get() != entry->get())
+                context.LastAssignment = *entry;
+            return;
+        }
+        auto right = std::make_shared<QvValue>(std::move(value));
+        context.Set(Variable, false, right);
+        context.LastAssignment = right;
+        return;
+    }
     auto right = std::make_shared<QvValue>(Expression ? Expression->EvalAsync(context) : QvValue());
     if (!Variable.isEmpty()) {
         if (Index1) {
@@ -223,6 +262,8 @@ void AssertExpression::RunAsync(QvRunContext& context)
     if (!Expression)
         throw QvRunError(QStringLiteral("ASSERT needs a comparison to test"));
     TestRunner* runner = context.ProgramRunContext->CurrTestRunner;
+    // The failure text shows both operands.
+    Expression->KeepOperands = true;
     const double v = Expression->EvalAsync(context).AsDouble();
     QString where;
     if (runner && RunnerName)

@@ -462,13 +462,29 @@ QStringList QvValueList::GetNames()
     return *cachedPropertyNames;
 }
 
+RunStatus QvValueList::RunGet(QvRunContext& context, const QvArgList& ArgList, QvValue& Retval)
+{
+    // Arguments may run program code that drops the last reference to this list.
+    const auto self = weak_from_this().lock();
+    static const QString name = QStringLiteral("Get");
+    if (!QvObjectUtilities::CheckArgs(1, 2, name, ArgList, Retval))
+        return RunStatus::ErrorStop;
+    // An index's integer is that of its number, so the number is enough.
+    const auto index = [&](int at) {
+        return HasArg(ArgList, at) ? QvValue::ToInt32(ArgList[at]->EvalDouble(context)) : QvValue().AsInt();
+    };
+    const int i = index(0);
+    const int j = HasArg(ArgList, 1) ? index(1) : -1;
+    return GetAt(i, j, Retval);
+}
+
 RunStatus QvValueList::GetAt(int idx1, int idx2, QvValue& Retval)
 {
     auto& entries = data();
     if (!QvObjectUtilities::CheckValueRange(QStringLiteral("Array.GetAt"), idx1, QStringLiteral("index"), 1,
                                             double(entries.size()), Retval))
         return RunStatus::ErrorStop;
-    const QvValuePtr entry = entries[idx1 - 1];
+    const QvValuePtr& entry = entries[idx1 - 1];
     if (idx2 < 0) {
         if (entry)
             Retval.CopyFrom(*entry);
@@ -476,12 +492,16 @@ RunStatus QvValueList::GetAt(int idx1, int idx2, QvValue& Retval)
             Retval.SetNoValue();
         return RunStatus::OK;
     }
-    if (auto row = entry ? entry->AsArray() : nullptr) {
+    // The row stays alive: entry holds it, and nothing here changes entries.
+    auto* row = entry && entry->CurrentType() == QvValue::ValueType::IsObject
+                    ? (entry->ObjectValue ? entry->ObjectValue->AsValueList() : nullptr)
+                    : nullptr;
+    if (row) {
         auto& cells = row->data();
         if (!QvObjectUtilities::CheckValueRange(QStringLiteral("Array.GetAt"), idx2, QStringLiteral("index2"), 1,
                                                 double(cells.size()), Retval))
             return RunStatus::ErrorStop;
-        const QvValuePtr cell = cells[idx2 - 1];
+        const QvValuePtr& cell = cells[idx2 - 1];
         if (cell)
             Retval.CopyFrom(*cell);
         else
@@ -605,13 +625,8 @@ RunStatus QvValueList::RunAsync(QvRunContext& context, const QString& name, cons
             return RunStatus::ErrorStop;
         return RunFill(context, ArgList);
     }
-    if (name == u"Get") {
-        if (!QvObjectUtilities::CheckArgs(1, 2, name, ArgList, Retval))
-            return RunStatus::ErrorStop;
-        const int i = EvalArg(context, ArgList, 0).AsInt();
-        const int j = HasArg(ArgList, 1) ? EvalArg(context, ArgList, 1).AsInt() : -1;
-        return GetAt(i, j, Retval);
-    }
+    if (name == u"Get")
+        return RunGet(context, ArgList, Retval);
     if (name == u"GetValue") {
         if (!QvObjectUtilities::CheckArgs(2, 2, name, ArgList, Retval))
             return RunStatus::ErrorStop;
