@@ -216,9 +216,10 @@ TEST_F(SolverPagesTest, EveryPageBindsEveryBoxAndPairsEachButtonWithItsBox)
             EXPECT_EQ(SolverWPFMetro::NameFromName(v + "auto"), v);
 
         // Boxes start empty, except on the mortgage page.
-        if (QString(c.page) != "uiFinancialMortgage")
+        if (QString(c.page) != "uiFinancialMortgage") {
             for (QLineEdit* box : boxes)
                 EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
+        }
 
         // Showing the page again keeps its binder.
         SolverWPFMetro* binder = page->Binder();
@@ -405,8 +406,9 @@ TEST_F(SolverPagesTest, TheColourChartOpensWithoutACalculator)
         EXPECT_EQ(bands[i].Digit, i < 10 ? i : -1);
         const QString t = tolerances[i];
         EXPECT_EQ(bands[i].Tolerance.isEmpty(), t.isEmpty()) << names[i];
-        if (!t.isEmpty())
+        if (!t.isEmpty()) {
             EXPECT_TRUE(bands[i].Tolerance.contains(t + QString::fromUtf16(u"\u00a0%"))) << names[i];
+        }
     }
     EXPECT_TRUE(bands[10].Multiplier.endsWith("0.1"));
     EXPECT_TRUE(bands[11].Multiplier.endsWith("0.01"));
