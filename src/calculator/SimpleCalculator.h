@@ -100,6 +100,9 @@ public:
     // --- value and display
     QString ResultString() const { return _ResultString; }
     void SetResultString(const QString& value);
+    // True while the display shows number entry as typed (with a point,
+    // whatever the culture) rather than a formatted value.
+    bool ResultStringIsTyped() const { return _ResultStringIsTyped; }
     double ResultDouble() const { return _ResultDouble; }
     void SetResultDouble(double value);
     bool SetResultDoubleRegardless() const { return _SetResultDoubleRegardless; }

@@ -9,6 +9,7 @@
 #include "uicontrols/CalculatorExchange.h"
 #include "pages/ColumnStatsControl.h"
 #include "pages/DateControl.h"
+#include "pages/ElectricalEngineeringColorCodeControl.h"
 #include "pages/FeedbackFourPanelControl.h"
 #include "pages/GamesCoinControl.h"
 #include "pages/GamesDiceControls.h"
@@ -16,6 +17,7 @@
 #include "pages/KeyboardFourPanelControls.h"
 #include "pages/LogoControl.h"
 #include "pages/MemoryControls.h"
+#include "pages/SolverPages.h"
 #include "pages/UnicodeTableControl.h"
 #include "shell/CalculatorButtonColors.h"
 #include "shell/DisplaySourceCode.h"
@@ -95,6 +97,25 @@ QHash<QString, AllPagesControl::Factory>& AllPagesControl::FactoryTable()
         t["uiConversionsUnicodeDataAlign"] = [] { return new UnicodeTableControl(); };
         t["uiColumnStatsAlign"] = [] { return new Statistics::ColumnStatsControl(); };
         t["uiHealthPulseCounter"] = [] { return new HealthPulseCounterControl(); };
+        t["uiConversionsTemperature"] = [] { return new ConversionsTemperatureControl(); };
+        t["uiConversionsWeight"] = [] { return new ConversionsWeightControl(); };
+        t["uiConversionsUSFarmVolume"] = [] { return new ConversionsUSFarmVolumeControl(); };
+        t["uiConversionsArea"] = [] { return new ConversionsAreaControl(); };
+        t["uiConversionsLength"] = [] { return new ConversionsLengthControl(); };
+        t["uiConversionsEnergy"] = [] { return new ConversionsEnergyControl(); };
+        t["uiGeometrySlope"] = [] { return new GeometrySlopeControl(); };
+        t["uiGeometryCircle"] = [] { return new GeometryCircleControl(); };
+        t["uiGeometryRightTriangle"] = [] { return new GeometryRightTriangleControl(); };
+        t["uiFinancialMortgage"] = [] { return new FinancialMortgageControl(); };
+        t["uiFinancialCAGR"] = [] { return new FinancialCAGRControl(); };
+        t["uiFinancialWACC"] = [] { return new FinancialWACCControl(); };
+        t["uiElectricalEngineeringVIR"] = [] { return new ElectricalEngineeringVIRControl(); };
+        t["uiElectricalEngineeringResistor"] = [] { return new ElectricalEngineeringResistorControl(); };
+        t["uiElectricalEngineeringCapacitor"] = [] { return new ElectricalEngineeringCapacitorControl(); };
+        t["uiElectricalEngineeringColorCode"] = [] { return new ElectricalEngineeringColorCodeControl(); };
+        t["uiHealthBMIAdult"] = [] { return new HealthBMIAdultControl(); };
+        t["uiHealthBMIChildren"] = [] { return new HealthBMIChildrenControl(); };
+        t["uiHealthIdealHeartRate"] = [] { return new HealthIdealHeartRateControl(); };
         return t;
     }();
     return table;

@@ -141,6 +141,25 @@ QString CalculatorExchange::TypedEntryText(const QString& boxText)
     return NumberFormat::Format(*value, u"R", Culture::Invariant());
 }
 
+QString CalculatorExchange::DisplayTextForBox(const SimpleCalculator* simpleCalculator)
+{
+    // The reverse of TypedEntryText: a number being typed stands in the
+    // display with a point, while the box reads the user's culture, where
+    // "2.25" would be read as 225. Such an entry goes over in the culture's
+    // form; a formatted display is already in it, and the programmer bases
+    // have no decimals.
+    using namespace platform;
+    const QString text = simpleCalculator->ResultString();
+    const Culture culture = Culture::Current();
+    if (!simpleCalculator->ResultStringIsTyped() || culture.NumberDecimalSeparator == QStringLiteral(".") ||
+        simpleCalculator->DisplaySpecifier().startsWith(QStringLiteral("base")))
+        return text;
+    const auto value = NumberFormat::TryParseDouble(text.trimmed(), Culture::Invariant());
+    if (!value || !std::isfinite(*value))
+        return text;
+    return NumberFormat::Format(*value, u"R", culture);
+}
+
 void CalculatorExchange::DoFromCalc(QAbstractButton* b, SimpleCalculator* simpleCalculator,
                                     const std::function<void(QWidget*)>& textboxChanged)
 {
@@ -149,7 +168,7 @@ void CalculatorExchange::DoFromCalc(QAbstractButton* b, SimpleCalculator* simple
     QWidget* control = GetClosestControl(b->parentWidget(), b, TagText(b));
     if (!qobject_cast<QLineEdit*>(control) && !qobject_cast<QPlainTextEdit*>(control))
         return;
-    SetText(control, simpleCalculator->ResultString());
+    SetText(control, DisplayTextForBox(simpleCalculator));
     // Committed as a user's edit would be, so a bound memory cell takes it.
     if (auto* edit = qobject_cast<QLineEdit*>(control))
         emit edit->editingFinished();

@@ -25,6 +25,8 @@ public:
     static void DoToCalc(QAbstractButton* b, SimpleCalculator* simpleCalculator);
     // The text a to-calculator button types for a box (see the .cpp).
     static QString TypedEntryText(const QString& boxText);
+    // The text a from-calculator button writes for the calculator's display.
+    static QString DisplayTextForBox(const SimpleCalculator* simpleCalculator);
     // Writes the calculator's value into the button's box; textboxChanged
     // lets a solver page recompute from the written box.
     static void DoFromCalc(QAbstractButton* b, SimpleCalculator* simpleCalculator,
