@@ -268,7 +268,8 @@ QWidget* AllPagesControl::GetOrCreate(const QString& name)
 
     if (!Children().contains(page)) {
         AddElement(page);
-        SetPageAlignment(page, Qt::AlignHCenter);
+        // The language's host spans the whole grid: its screen floats anywhere.
+        SetPageAlignment(page, page == uiCalculatorConnectionPopupAlign ? Qt::Alignment() : Qt::AlignHCenter);
     }
     if (page == uiCalculatorConnectionPopupAlign)
         page->raise(); // above the pages
@@ -344,7 +345,7 @@ bool AllPagesControl::DisplayPage(const QString& NameIn)
         if (!match)
             continue;
         matched = true;
-        if (Name.endsWith("Align")) {
+        if (Name.endsWith("Align") && child != uiCalculatorConnectionPopupAlign) {
             if (mainPageAlignment == "Left")
                 SetPageAlignment(child, Qt::AlignLeft);
             else if (mainPageAlignment == "Center")

@@ -81,7 +81,10 @@ void MenuNavigation::HideButtonsWithoutPages()
         QString page = tag;
         if (page.contains("Wide"))
             page.replace("Wide", "Narrow"); // either form will do
-        b->setVisible(AllPagesControl::CanCreate(tag) || AllPagesControl::CanCreate(page));
+        // The language's views wait for their library screen.
+        const bool shown = !AllPagesControl::IsConnectionPopupName(tag) &&
+                           (AllPagesControl::CanCreate(tag) || AllPagesControl::CanCreate(page));
+        b->setVisible(shown);
     }
     for (const QString& sub : kSubMenuNames) {
         QAbstractButton* opener = MenuButton(sub);

@@ -167,9 +167,21 @@ QvScreenControl::QvScreenControl(QWidget* parent) : QFrame(parent), CurrScreenDa
     uiConsole->setReadOnly(true);
     uiConsole->setMaximumBlockCount(ConsoleLineLimit);
     uiConsole->setFocusPolicy(Qt::NoFocus);
-    uiConsole->setFixedHeight(90);
+    uiConsole->setFixedHeight(60);
     back->addWidget(uiConsole);
     main->addWidget(uiBackground);
+
+    QPalette p = palette();
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::ButtonText, Qt::white);
+    p.setColor(QPalette::Base, background);
+    p.setColor(QPalette::Text, Qt::white);
+    setPalette(p);
+    uiBackground->setPalette(p);
+    uiConsole->setPalette(p);
+    uiScreenSize->setPalette(p);
+    uiFlyout->setPalette(p);
 
     RestoreSettings();
     ApplyFonts();
@@ -575,7 +587,8 @@ void QvScreenControl::MoveOnScreen(double parentW, double parentH)
 {
     if (parentW == 0 || parentH == 0)
         return;
-    const double w = width(), h = height();
+    // A closed screen takes no room: it keeps its place for the next opening.
+    const double w = isHidden() ? 0 : width(), h = isHidden() ? 0 : height();
     if (w == 0 && h == 0)
         return;
     if (w == 0 || h == 0)

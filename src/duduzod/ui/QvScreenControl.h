@@ -130,9 +130,9 @@ private:
     Ruvududor::platform::ApplicationDataContainer& roamingSettings() const;
 
     ScreenData CurrScreenData;
-    double screenFontSize = 14;
-    double consoleFontSize = 11;
-    QPointF margin{10, 10};
+    double screenFontSize = 8;
+    double consoleFontSize = 8;
+    QPointF margin{20, 160};
     int NMeasure = 0;
     QList<QPointer<QWidget>> graphicsWidgets;
     QList<IGraphics*> AllGraphics;
