@@ -174,24 +174,18 @@ void CalculatorConnectionControl::RunKey(const QString& tag, const QString& pack
     if (!package)
         return;
     RunningPrograms.insert(tag, true);
-    QvValue value;
     try {
-        value = package->RunByNameAsync(ExternalConnections, program, source.get());
+        const QvValue value = package->RunByNameAsync(ExternalConnections, program, source.get());
+        if (!Calculator)
+            return;
+        if (value.CurrentType() == QvValue::ValueType::IsDouble)
+            Calculator->SetNumericValue(value.AsDouble());
+        else if (value.CurrentType() == QvValue::ValueType::IsString)
+            Calculator->SetMessageValue(value.AsString());
+        // nothing, an object or an error changes nothing
     } catch (const std::exception& e) {
+        // Nothing may leave a slot of the event loop.
         Console(QStringLiteral("ERROR: ") + FailureMessage(e));
-        return;
-    }
-    if (!Calculator)
-        return;
-    switch (value.CurrentType()) {
-    case QvValue::ValueType::IsDouble:
-        Calculator->SetNumericValue(value.AsDouble());
-        break;
-    case QvValue::ValueType::IsString:
-        Calculator->SetMessageValue(value.AsString());
-        break;
-    default:
-        break; // nothing, an object or an error changes nothing
     }
 }
 

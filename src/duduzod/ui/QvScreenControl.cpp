@@ -412,6 +412,7 @@ QString QvScreenControl::GetInputAsync(const Ruvududor::platform::CancellationTo
     auto* ok = new QPushButton(QStringLiteral("OK"), popup);
     stack->addWidget(ok);
     bool open = true;
+    bool ended = false; // by a typed line break
     QString text = defaultValue;
     connect(ok, &QPushButton::clicked, popup, [&] { open = false; });
     // A typed line break ends the answer, as Enter does in a one-line box.
@@ -422,6 +423,7 @@ QString QvScreenControl::GetInputAsync(const Ruvududor::platform::CancellationTo
             while (end > 0 && t[end - 1].isSpace())
                 --end;
             text = t.left(end);
+            ended = true;
             open = false;
         }
     });
@@ -431,9 +433,10 @@ QString QvScreenControl::GetInputAsync(const Ruvududor::platform::CancellationTo
     popup->raise();
     box->setFocus();
     Ruvududor::platform::WaitUntil([&] { return !open || ct.IsCancellationRequested(); }, ct, -1, 50);
-    if (open)
+    if (!ended)
         text = box->toPlainText();
     inputBox = nullptr;
+    uiInputPopup = nullptr;
     popup->hide();
     popup->deleteLater();
     return text;
