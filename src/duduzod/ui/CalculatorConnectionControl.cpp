@@ -193,14 +193,15 @@ void CalculatorConnectionControl::RunKey(const QString& tag, const QString& pack
 
 void CalculatorConnectionControl::OpenScreen()
 {
+    // The screen first: showing the control alone would leave nothing shown.
+    if (ui->uiScreen->isHidden()) {
+        ui->uiScreen->show();
+        ui->uiScreen->raise();
+    }
     if (isHidden()) {
         ui->uiLibraryPopup->hide();
         show();
         raise();
-    }
-    if (ui->uiScreen->isHidden()) {
-        ui->uiScreen->show();
-        ui->uiScreen->raise();
     }
     UpdateMask();
 }
