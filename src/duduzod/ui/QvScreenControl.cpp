@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -71,6 +72,77 @@ void ScreenTextView::paintEvent(QPaintEvent*)
             line[c] = buffer.At(r, c);
         painter.drawText(1, 1 + r * fm.lineSpacing() + fm.ascent(), line);
     }
+}
+
+// --- the console lines ----------------------------------------------------
+
+ConsoleTextView::ConsoleTextView(int l, QWidget* parent) : QAbstractScrollArea(parent), limit(l)
+{
+    setObjectName(QStringLiteral("uiConsoleViewer"));
+    viewport()->setObjectName(QStringLiteral("uiConsole"));
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+int ConsoleTextView::VisibleRows() const
+{
+    return std::max(1, viewport()->height() / std::max(1, fontMetrics().lineSpacing()));
+}
+
+void ConsoleTextView::AppendLine(const QString& line)
+{
+    lines.append(line);
+    if (lines.size() > 2 * limit) // trimmed in chunks, not per line
+        lines.erase(lines.begin(), lines.end() - limit);
+    if (!updateQueued) {
+        updateQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            updateQueued = false;
+            if (lines.size() > limit)
+                lines.erase(lines.begin(), lines.end() - limit);
+            UpdateRange();
+            viewport()->update();
+        });
+    }
+}
+
+void ConsoleTextView::Clear()
+{
+    lines.clear();
+    UpdateRange();
+    viewport()->update();
+}
+
+void ConsoleTextView::UpdateRange()
+{
+    QScrollBar* bar = verticalScrollBar();
+    const bool atEnd = bar->value() >= bar->maximum();
+    bar->setRange(0, std::max(0, static_cast<int>(lines.size()) - VisibleRows()));
+    bar->setPageStep(VisibleRows());
+    if (atEnd)
+        bar->setValue(bar->maximum()); // follows the newest line unless scrolled back
+}
+
+void ConsoleTextView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateRange();
+}
+
+void ConsoleTextView::paintEvent(QPaintEvent*)
+{
+    if (lines.size() > limit)
+        lines.erase(lines.begin(), lines.end() - limit);
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
+    painter.setPen(palette().color(QPalette::Text));
+    painter.setFont(font());
+    const QFontMetrics fm(font());
+    const int first = verticalScrollBar()->value();
+    const int rows = VisibleRows() + 1;
+    for (int i = 0; i < rows && first + i < lines.size(); ++i)
+        painter.drawText(2, i * fm.lineSpacing() + fm.ascent(), lines[first + i]);
 }
 
 // --- the screen -----------------------------------------------------------
@@ -162,11 +234,7 @@ QvScreenControl::QvScreenControl(QWidget* parent) : QFrame(parent), CurrScreenDa
     layers->addWidget(uiFixedScreen, 0, 0);
     layers->addWidget(uiGraphics, 0, 0);
     back->addLayout(layers);
-    uiConsole = new QPlainTextEdit(uiBackground);
-    uiConsole->setObjectName(QStringLiteral("uiConsole"));
-    uiConsole->setReadOnly(true);
-    uiConsole->setMaximumBlockCount(ConsoleLineLimit);
-    uiConsole->setFocusPolicy(Qt::NoFocus);
+    uiConsole = new ConsoleTextView(ConsoleLineLimit, uiBackground);
     uiConsole->setFixedHeight(60);
     back->addWidget(uiConsole);
     main->addWidget(uiBackground);
@@ -304,40 +372,21 @@ void QvScreenControl::ClearLines(int rowStart, int rowEnd)
     ShowBuffer();
 }
 
-// Lines are gathered and added once per pass of the event loop, so a
-// CONSOLE loop costs one append per pass, not one per line.
-void QvScreenControl::Console(const QString& str)
-{
-    pendingConsole.append(str);
-    if (pendingConsole.size() > ConsoleLineLimit)
-        pendingConsole.erase(pendingConsole.begin(), pendingConsole.end() - ConsoleLineLimit);
-    if (!consoleFlushQueued) {
-        consoleFlushQueued = true;
-        QTimer::singleShot(0, this, [this] { FlushConsole(); });
-    }
-}
-
-void QvScreenControl::FlushConsole()
-{
-    consoleFlushQueued = false;
-    if (pendingConsole.isEmpty())
-        return;
-    uiConsole->appendPlainText(pendingConsole.join(QLatin1Char('\n')));
-    pendingConsole.clear();
-}
+void QvScreenControl::Console(const QString& str) { uiConsole->AppendLine(str); }
 
 QString QvScreenControl::ConsoleText()
 {
-    FlushConsole();
-    return uiConsole->toPlainText();
+    QStringList lines = uiConsole->Text().split(QLatin1Char('\n'));
+    if (lines.size() > ConsoleLineLimit)
+        lines.erase(lines.begin(), lines.end() - ConsoleLineLimit);
+    return uiConsole->LineCount() == 0 ? QString() : lines.join(QLatin1Char('\n'));
 }
 
 void QvScreenControl::ClsAsync(const QvColor& bg, const QvColor& fg, ClearType clearType)
 {
     setFocus();
     if (clearType == ClearType::Cls) {
-        pendingConsole.clear();
-        uiConsole->clear();
+        uiConsole->Clear();
         ScreenBuffer.Cls();
         ShowBuffer();
         for (const QPointer<QWidget>& w : graphicsWidgets)

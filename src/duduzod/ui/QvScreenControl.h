@@ -8,6 +8,7 @@
 #include "duduzod/ui/FixedScreenBuffer.h"
 
 #include <QColor>
+#include <QAbstractScrollArea>
 #include <QFrame>
 #include <QPointF>
 #include <QPointer>
@@ -44,6 +45,29 @@ protected:
 
 private:
     const FixedScreenBuffer& buffer;
+};
+
+// The console lines: only the last ConsoleLineLimit are kept and only the
+// visible ones are painted, so a CONSOLE loop costs a list append per line.
+class ConsoleTextView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit ConsoleTextView(int limit, QWidget* parent);
+    void AppendLine(const QString& line);
+    void Clear();
+    QString Text() const { return lines.join(QLatin1Char('\n')); }
+    int LineCount() const { return static_cast<int>(lines.size()); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void UpdateRange();
+    int VisibleRows() const;
+    int limit;
+    QStringList lines;
+    bool updateQueued = false;
 };
 
 class QvScreenControl : public QFrame, public IConsole {
@@ -126,7 +150,6 @@ private:
     void ApplyScreenType(int index);
     void ApplyFonts();
     void RefreshSizeLabel();
-    void FlushConsole();
     Ruvududor::platform::ApplicationDataContainer& roamingSettings() const;
 
     ScreenData CurrScreenData;
@@ -143,15 +166,13 @@ private:
     bool HaveDownKey = false;
     QQueue<QString> AllKeys;
     QColor background = Qt::black;
-    QStringList pendingConsole;
-    bool consoleFlushQueued = false;
 
     QWidget* uiMainGrid = nullptr;
     QWidget* uiMenu = nullptr;
     QFrame* uiBackground = nullptr;
     ScreenTextView* uiFixedScreen = nullptr;
     QWidget* uiGraphics = nullptr;
-    QPlainTextEdit* uiConsole = nullptr;
+    ConsoleTextView* uiConsole = nullptr;
     QLabel* uiScreenSize = nullptr;
     QToolButton* uiFlyout = nullptr;
     MenuIcon* uiClose = nullptr;
