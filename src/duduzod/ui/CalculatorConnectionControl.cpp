@@ -238,6 +238,9 @@ QvColor CalculatorConnectionControl::GetForeground() { return ui->uiScreen->GetF
 
 void CalculatorConnectionControl::MoveScreenOnParent()
 {
+    // A parent not yet laid out has no size to keep the screen in.
+    if (!ui->uiScreenPopup->isVisible())
+        return;
     ui->uiScreen->MoveOnScreen(ui->uiScreenPopup->width(), ui->uiScreenPopup->height());
 }
 
