@@ -70,7 +70,8 @@ int main(int argc, char** argv)
 
     // Statements per step: FOR/NEXT and the loop's statement.
     const double statements = 2.0 * Steps;
-    for (const QString statement : {QString("PRINT"), QString("CONSOLE")}) {
+    for (const char* word : {"PRINT", "CONSOLE"}) {
+        const QString statement = QString::fromLatin1(word);
         const double onScreen = Best(control->ExternalConnections, statement);
         const double onText = Best(text, statement);
         std::printf("%-7s I x %d: screen %.3f s = %.0f statements/s; text console %.3f s = %.0f statements/s; "

@@ -25,6 +25,7 @@ using DuDuzod::CalculatorConnectionControl;
 using DuDuzod::QvPackage;
 using DuDuzod::QvProgram;
 using DuDuzod::Visibility;
+using Ruvududor::AllPagesControl;
 
 class RecordingCalculator : public DuDuzod::ICalculator {
 public:
@@ -223,7 +224,16 @@ TEST_F(KeyRuns, HideCycleAddsAPeriodPerTapAndEndsWhenTheWindowGoes)
 
 // The whole application: the page host makes the control, registers the
 // page and the memory store and queues the set-up.
-using LanguageHostApp = RuvududorTest::MainPageTest;
+class LanguageHostApp : public RuvududorTest::MainPageTest {
+protected:
+    void SetUp() override
+    {
+        MainPageTest::SetUp();
+        for (const QString& name : AllPagesControl::PageNames())
+            if (AllPagesControl::IsConnectionPopupName(name))
+                AllPagesControl::RegisterFactory(name, [] { return new CalculatorConnectionControl(); });
+    }
+};
 
 TEST_F(LanguageHostApp, AKeyRunReadsAndWritesCalculatorAndMemory)
 {

@@ -7,6 +7,7 @@
 #include "duduzod/library/ButtonToProgramList.h"
 #include "duduzod/library/QvLibrary.h"
 #include "duduzod/library/QvPackage.h"
+#include "duduzod/rtl/RunTimeLibrary.h"
 #include "duduzod/ui/QvScreenControl.h"
 #include "duduzod/values/QvColor.h"
 #include "platform/Cancellation.h"
@@ -84,8 +85,7 @@ void CalculatorConnectionControl::SetUp()
         return; // the table of objects takes each name once: set up once
     setUpDone = true;
     ExternalConnections->DoConsole = this;
-    if (RegisterRunTimeObjects)
-        RegisterRunTimeObjects(*ExternalConnections, this);
+    RegisterRunTimeObjects(*ExternalConnections, this);
     Library = new QvLibrary(this);
     Library->InitAsync(QvButtonList);
     ExternalConnections->DoStopProgram = DoStopProgram;
@@ -234,6 +234,22 @@ QString CalculatorConnectionControl::Inkeys() { return ui->uiScreen->Inkeys(); }
 QvColor CalculatorConnectionControl::GetBackground() { return ui->uiScreen->GetBackground(); }
 QvColor CalculatorConnectionControl::GetForeground() { return ui->uiScreen->GetForeground(); }
 
+// --- the Screen object's host ---------------------------------------------
+
+void CalculatorConnectionControl::ClearLine(int row) { ui->uiScreen->ClearLine(row); }
+void CalculatorConnectionControl::ClearLines(int rowStart, int rowEnd) { ui->uiScreen->ClearLines(rowStart, rowEnd); }
+int CalculatorConnectionControl::NRows() const { return ui->uiScreen->NRows(); }
+int CalculatorConnectionControl::NCols() const { return ui->uiScreen->NCols(); }
+double CalculatorConnectionControl::BackgroundHeight() const { return ui->uiScreen->BackgroundHeight(); }
+double CalculatorConnectionControl::BackgroundWidth() const { return ui->uiScreen->GW(); }
+double CalculatorConnectionControl::ConsoleHeight() const { return ui->uiScreen->ConsoleHeight(); }
+bool CalculatorConnectionControl::ConsoleVisible() const { return ui->uiScreen->ConsoleVisible(); }
+void CalculatorConnectionControl::AddGraphics(IGraphics* graphics, QWidget* widget)
+{
+    ui->uiScreen->AddGraphics(graphics, widget);
+}
+void CalculatorConnectionControl::Update() { ui->uiScreen->Update(); }
+
 // --- place and pointer ----------------------------------------------------
 
 void CalculatorConnectionControl::MoveScreenOnParent()
@@ -269,8 +285,8 @@ void CalculatorConnectionControl::UpdateMask()
 void CalculatorConnectionControl::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (FullScreenWindow)
-        FullScreenWindow->SetSize(ui->uiGrid->height(), ui->uiGrid->width());
+    if (fullScreenWindow)
+        fullScreenWindow->SetSize(ui->uiGrid->height(), ui->uiGrid->width());
     MoveScreenOnParent();
     UpdateMask();
 }
@@ -295,9 +311,9 @@ bool CalculatorConnectionControl::eventFilter(QObject* watched, QEvent* event)
 
 void CalculatorConnectionControl::AddFullScreenWindow(IGraphics* graphicsWindow, QWidget* widget)
 {
-    if (FullScreenWindow || !graphicsWindow)
+    if (fullScreenWindow || !graphicsWindow)
         return; // one at a time
-    FullScreenWindow = graphicsWindow;
+    fullScreenWindow = graphicsWindow;
     fullScreenWidget = widget;
     graphicsWindow->SetSize(ui->uiGrid->height(), ui->uiGrid->width());
     auto* grid = static_cast<QGridLayout*>(ui->uiGrid->layout());
@@ -325,7 +341,7 @@ void CalculatorConnectionControl::AddFullScreenWindow(IGraphics* graphicsWindow,
 
 void CalculatorConnectionControl::RemoveFullScreenWindow()
 {
-    if (!FullScreenWindow)
+    if (!fullScreenWindow)
         return;
     if (fullScreenWidget) {
         ui->uiGrid->layout()->removeWidget(fullScreenWidget);
@@ -335,7 +351,7 @@ void CalculatorConnectionControl::RemoveFullScreenWindow()
     }
     if (fullScreenWindowX)
         fullScreenWindowX->deleteLater();
-    FullScreenWindow = nullptr;
+    fullScreenWindow = nullptr;
     fullScreenWidget = nullptr;
     fullScreenWindowX = nullptr;
     UpdateMask();
@@ -351,9 +367,9 @@ void CalculatorConnectionControl::FullScreenWindowX_Tapped()
         return;
     }
     InFullScreenWindowXTappedCount = 1;
-    IGraphics* const window = FullScreenWindow;
+    IGraphics* const window = fullScreenWindow;
     const QPointer<QWidget> widget = fullScreenWidget;
-    const auto stillThere = [this, window, widget] { return FullScreenWindow == window && window && widget; };
+    const auto stillThere = [this, window, widget] { return fullScreenWindow == window && window && widget; };
     if (!stillThere()) {
         InFullScreenWindowXTappedCount = 0;
         return;

@@ -6,6 +6,7 @@
 // the keys beneath.
 #include "calculator/ICalculatorConnection.h"
 #include "duduzod/interpreter/IConsole.h"
+#include "duduzod/rtl/ScreenHost.h"
 #include "uicontrols/IDoBack.h"
 #include "uicontrols/PageInterfaces.h"
 
@@ -40,15 +41,12 @@ class CalculatorConnectionControl : public QWidget,
                                     public ICalculatorConnection,
                                     public Ruvududor::IDoBack,
                                     public IConsole,
+                                    public IScreenHost,
                                     public Ruvududor::ISetStringAsync {
     Q_OBJECT
 public:
     explicit CalculatorConnectionControl(QWidget* parent = nullptr);
     ~CalculatorConnectionControl() override;
-
-    // Adds the run-time objects to the connections (the run-time objects'
-    // layer fills it in); until then only the host's objects are there.
-    static inline std::function<void(QvGlobalConnections&, CalculatorConnectionControl*)> RegisterRunTimeObjects;
 
     // --- ICalculatorConnection
     void DoProgramButton() override;
@@ -85,10 +83,22 @@ public:
     QWidget* uiLibraryPopup() const;
     QWidget* uiScreenPopup() const;
 
-    // The Screen object's full-screen window: its graphics and the widget
-    // that shows it, which the control parents while it is shown.
-    void AddFullScreenWindow(IGraphics* graphicsWindow, QWidget* widget);
-    void RemoveFullScreenWindow();
+    // --- IScreenHost (the Screen object's view of the screen)
+    void ClearLine(int row) override;
+    void ClearLines(int rowStart, int rowEnd) override;
+    int NRows() const override;
+    int NCols() const override;
+    double BackgroundHeight() const override;
+    double BackgroundWidth() const override;
+    double ConsoleHeight() const override;
+    bool ConsoleVisible() const override;
+    void AddGraphics(IGraphics* graphics, QWidget* widget) override;
+    void Update() override;
+    IGraphics* FullScreenWindow() const override { return fullScreenWindow; }
+    // The full-screen window: its graphics and the widget that shows it,
+    // which the control parents while it is shown.
+    void AddFullScreenWindow(IGraphics* graphicsWindow, QWidget* widget) override;
+    void RemoveFullScreenWindow() override;
     QWidget* FullScreenWindowWidget() const { return fullScreenWidget; }
     QLabel* FullScreenWindowX() const { return fullScreenWindowX; }
     void FullScreenWindowX_Tapped();
@@ -125,7 +135,7 @@ private:
     std::unique_ptr<Ui::CalculatorConnectionControl> ui;
     QHash<QString, bool> RunningPrograms; // true once the run has started
     QHash<QString, std::shared_ptr<Ruvududor::platform::CancellationTokenSource>> RunningProgramCancellationSource;
-    IGraphics* FullScreenWindow = nullptr;
+    IGraphics* fullScreenWindow = nullptr;
     QPointer<QWidget> fullScreenWidget;
     QPointer<QLabel> fullScreenWindowX;
     bool setUpDone = false;

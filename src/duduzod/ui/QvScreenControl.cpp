@@ -340,6 +340,9 @@ bool QvScreenControl::ConsoleVisible() const { return !uiConsole->isHidden(); }
 
 double QvScreenControl::GW() const { return uiBackground->width(); }
 
+double QvScreenControl::BackgroundHeight() const { return uiBackground->height(); }
+double QvScreenControl::ConsoleHeight() const { return uiConsole->height(); }
+
 double QvScreenControl::GH() const
 {
     return uiBackground->height() - (ConsoleVisible() ? uiConsole->height() : 0);

@@ -115,6 +115,8 @@ public:
     int LastCol() const { return ScreenBuffer.LastCol; }
     double GW() const;
     double GH() const;
+    double BackgroundHeight() const;
+    double ConsoleHeight() const;
     ScreenData CurrentScreen() const { return CurrScreenData; }
     double ScreenFontSize() const { return screenFontSize; }
     double ConsoleFontSize() const { return consoleFontSize; }
