@@ -3,6 +3,7 @@
 // page's "Calculator" and "Memory" objects reached by a key run.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -262,6 +263,18 @@ TEST_F(LanguageHostApp, AKeyRunReadsAndWritesCalculatorAndMemory)
     EXPECT_EQ(page->MessageValue(), "Object Calculator"); // the STOP text
     EXPECT_TRUE(page->ChangedMessageValue().startsWith("seen 21"));
     EXPECT_EQ(page->GetValue("Message")->DoubleValue, DuDuzod::QvValue::NO_SUCH_PROPERTY);
+
+    // Keys typed on the screen are for INKEY$, not for the calculator.
+    control->OpenScreen();
+    page->activateWindow();
+    control->Screen()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), control->Screen());
+    if (QApplication::focusWidget() == control->Screen()) {
+        QTest::keyClick(control->Screen(), Qt::Key_5);
+        EXPECT_EQ(page->NumericValue(), 42);
+        EXPECT_EQ(control->Screen()->Inkeys(), "5");
+    }
 }
 
 } // namespace
