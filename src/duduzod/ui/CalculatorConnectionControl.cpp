@@ -374,14 +374,18 @@ void CalculatorConnectionControl::FullScreenWindowX_Tapped()
         InFullScreenWindowXTappedCount = 0;
         return;
     }
-    auto* effect = new QGraphicsOpacityEffect(widget);
-    widget->setGraphicsEffect(effect);
+    widget->setGraphicsEffect(new QGraphicsOpacityEffect(widget));
     for (int step = 10; step >= 0; --step) {
         if (!stillThere()) {
             InFullScreenWindowXTappedCount = 0;
             return;
         }
-        static_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect())->setOpacity(step / 10.0);
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+        if (!fade) {
+            fade = new QGraphicsOpacityEffect(widget);
+            widget->setGraphicsEffect(fade);
+        }
+        fade->setOpacity(step / 10.0);
         Ruvududor::platform::Wait(FadeStepMs);
     }
     while (InFullScreenWindowXTappedCount > 0) {

@@ -487,6 +487,9 @@ QString QvScreenControl::GetInputAsync(const Ruvududor::platform::CancellationTo
     Ruvududor::platform::WaitUntil([&] { return !open || ct.IsCancellationRequested(); }, ct, -1, 50);
     if (!ended)
         text = box->toPlainText();
+    // The handlers hold this call's locals: none may run once it returns.
+    QObject::disconnect(box, nullptr, popup, nullptr);
+    QObject::disconnect(ok, nullptr, popup, nullptr);
     inputBox = nullptr;
     uiInputPopup = nullptr;
     popup->hide();
