@@ -174,7 +174,7 @@ TEST_F(KeyRuns, OnlyClsAndPrintOpenTheScreen)
         EXPECT_EQ(control->Screen()->isVisible(), c.opens) << c.code;
     }
     EXPECT_TRUE(control->Screen()->ConsoleText().isEmpty()); // the CLS emptied it
-    EXPECT_EQ(calculator.message, ""); // a clear empties the message line
+    EXPECT_EQ(calculator.message, "");                       // a clear empties the message line
 }
 
 class FakeWindow : public DuDuzod::IGraphics {

@@ -27,11 +27,14 @@ using DuDuzod::QvScreenControl;
 namespace platform = Ruvududor::platform;
 using PST = PrintSpaceType;
 
-QString Row(const FixedScreenBuffer& b, int row) { return b.GetAt(row, 0, 80).trimmed(); }
+QString Row(const FixedScreenBuffer& b, int row)
+{
+    return b.GetAt(row, 0, 80).trimmed();
+}
 
 struct PrintCase {
     const char* name;
-    int lastCol;          // LastCol before the print (row 0), -1 after a clear
+    int lastCol; // LastCol before the print (row 0), -1 after a clear
     PST pst;
     int expectRow, expectCol;
 };
@@ -162,12 +165,18 @@ TEST_F(ScreenTest, KeysQueueTheirNamesOnlyWhenPressedOnTheScreen)
         Qt::KeyboardModifiers mods;
         const char* name;
     } names[] = {
-        {Qt::Key_Left, {}, "Left"},        {Qt::Key_Escape, {}, "Escape"},
-        {Qt::Key_Shift, {}, "Shift"},      {Qt::Key_Control, {}, "Control"},
-        {Qt::Key_Alt, {}, "Menu"},         {Qt::Key_Backspace, {}, "Back"},
-        {Qt::Key_F1, {}, "F1"},            {Qt::Key_F12, {}, "F12"},
-        {Qt::Key_5, Qt::KeypadModifier, "NumberPad5"}, {Qt::Key_0, Qt::KeypadModifier, "NumberPad0"},
-        {Qt::Key_Enter, Qt::KeypadModifier, "Enter"},  {Qt::Key_Z, {}, "Z"},
+        {Qt::Key_Left, {}, "Left"},
+        {Qt::Key_Escape, {}, "Escape"},
+        {Qt::Key_Shift, {}, "Shift"},
+        {Qt::Key_Control, {}, "Control"},
+        {Qt::Key_Alt, {}, "Menu"},
+        {Qt::Key_Backspace, {}, "Back"},
+        {Qt::Key_F1, {}, "F1"},
+        {Qt::Key_F12, {}, "F12"},
+        {Qt::Key_5, Qt::KeypadModifier, "NumberPad5"},
+        {Qt::Key_0, Qt::KeypadModifier, "NumberPad0"},
+        {Qt::Key_Enter, Qt::KeypadModifier, "Enter"},
+        {Qt::Key_Z, {}, "Z"},
     };
     for (const auto& n : names)
         EXPECT_EQ(QvScreenControl::KeyName(n.key, n.mods), QString::fromLatin1(n.name)) << n.name;
@@ -227,7 +236,10 @@ TEST_F(ScreenTest, SettingsAreReadGroupByGroupAndWrongTypesAreSkipped)
              s.SetNumber("ConsoleFontSize", 9);
              s.SetInteger("ConsoleVisibility", 1);
          },
-         40, {33, 44}, 20, false},
+         40,
+         {33, 44},
+         20,
+         false},
         {"index out of range, a margin without its companion",
          [](auto& s) {
              s.SetInteger("ScreenTypeIndex", 7);
@@ -273,12 +285,12 @@ TEST_F(ScreenTest, MoveOnScreenKeepsTheScreenInsideItsParent)
         double pw, ph;
         QPointF after;
     } cases[] = {
-        {{W - w + 100, 10}, W, H, {W - w, 10}},  // past the right edge: back to the rightmost fit
-        {{10, H - h + 100}, W, H, {10, H - h}},  // past the bottom
-        {{40 - w, 20}, W, H, {0, 0}},            // right edge under 50: back to the corner
-        {{100, 100}, W, H, {100, 100}},          // inside: unchanged
-        {{100, 100}, 0, H, {100, 100}},          // no parent size: nothing
-        {{100, 100}, w / 2, h / 2, {0, 0}},      // parent smaller than the screen
+        {{W - w + 100, 10}, W, H, {W - w, 10}}, // past the right edge: back to the rightmost fit
+        {{10, H - h + 100}, W, H, {10, H - h}}, // past the bottom
+        {{40 - w, 20}, W, H, {0, 0}},           // right edge under 50: back to the corner
+        {{100, 100}, W, H, {100, 100}},         // inside: unchanged
+        {{100, 100}, 0, H, {100, 100}},         // no parent size: nothing
+        {{100, 100}, w / 2, h / 2, {0, 0}},     // parent smaller than the screen
     };
     for (const auto& c : cases) {
         screen->SetMargin(c.before);

@@ -66,10 +66,22 @@ CalculatorConnectionControl::~CalculatorConnectionControl()
             source->Cancel();
 }
 
-QvScreenControl* CalculatorConnectionControl::Screen() const { return ui->uiScreen; }
-QWidget* CalculatorConnectionControl::uiGrid() const { return ui->uiGrid; }
-QWidget* CalculatorConnectionControl::uiLibraryPopup() const { return ui->uiLibraryPopup; }
-QWidget* CalculatorConnectionControl::uiScreenPopup() const { return ui->uiScreenPopup; }
+QvScreenControl* CalculatorConnectionControl::Screen() const
+{
+    return ui->uiScreen;
+}
+QWidget* CalculatorConnectionControl::uiGrid() const
+{
+    return ui->uiGrid;
+}
+QWidget* CalculatorConnectionControl::uiLibraryPopup() const
+{
+    return ui->uiLibraryPopup;
+}
+QWidget* CalculatorConnectionControl::uiScreenPopup() const
+{
+    return ui->uiScreenPopup;
+}
 
 CancellationTokenSource* CalculatorConnectionControl::CancellationSource(const QString& tag) const
 {
@@ -153,9 +165,8 @@ void CalculatorConnectionControl::DoRunButtonProgramAsync(const QString& tag)
         DoStopProgram->SetStopProgramVisibility(Visibility::Visible);
     }
     const QString program = binding->Program();
-    QTimer::singleShot(0, this, [this, tag, package, program, source] {
-        RunKey(tag, package->Name(), program, source);
-    });
+    QTimer::singleShot(0, this,
+                       [this, tag, package, program, source] { RunKey(tag, package->Name(), program, source); });
 }
 
 void CalculatorConnectionControl::RunKey(const QString& tag, const QString& packageName, const QString& program,
@@ -220,9 +231,15 @@ QString CalculatorConnectionControl::GetInputAsync(const Ruvududor::platform::Ca
     return ui->uiScreen->GetInputAsync(ct, prompt, defaultValue);
 }
 
-void CalculatorConnectionControl::Console(const QString& str) { ui->uiScreen->Console(str); }
+void CalculatorConnectionControl::Console(const QString& str)
+{
+    ui->uiScreen->Console(str);
+}
 
-QString CalculatorConnectionControl::GetAt(int row, int col, int nchar) { return ui->uiScreen->GetAt(row, col, nchar); }
+QString CalculatorConnectionControl::GetAt(int row, int col, int nchar)
+{
+    return ui->uiScreen->GetAt(row, col, nchar);
+}
 
 void CalculatorConnectionControl::PrintAt(PrintSpaceType pst, const QString& str, int row, int col)
 {
@@ -230,25 +247,61 @@ void CalculatorConnectionControl::PrintAt(PrintSpaceType pst, const QString& str
     OpenScreen();
 }
 
-QString CalculatorConnectionControl::Inkeys() { return ui->uiScreen->Inkeys(); }
-QvColor CalculatorConnectionControl::GetBackground() { return ui->uiScreen->GetBackground(); }
-QvColor CalculatorConnectionControl::GetForeground() { return ui->uiScreen->GetForeground(); }
+QString CalculatorConnectionControl::Inkeys()
+{
+    return ui->uiScreen->Inkeys();
+}
+QvColor CalculatorConnectionControl::GetBackground()
+{
+    return ui->uiScreen->GetBackground();
+}
+QvColor CalculatorConnectionControl::GetForeground()
+{
+    return ui->uiScreen->GetForeground();
+}
 
 // --- the Screen object's host ---------------------------------------------
 
-void CalculatorConnectionControl::ClearLine(int row) { ui->uiScreen->ClearLine(row); }
-void CalculatorConnectionControl::ClearLines(int rowStart, int rowEnd) { ui->uiScreen->ClearLines(rowStart, rowEnd); }
-int CalculatorConnectionControl::NRows() const { return ui->uiScreen->NRows(); }
-int CalculatorConnectionControl::NCols() const { return ui->uiScreen->NCols(); }
-double CalculatorConnectionControl::BackgroundHeight() const { return ui->uiScreen->BackgroundHeight(); }
-double CalculatorConnectionControl::BackgroundWidth() const { return ui->uiScreen->GW(); }
-double CalculatorConnectionControl::ConsoleHeight() const { return ui->uiScreen->ConsoleHeight(); }
-bool CalculatorConnectionControl::ConsoleVisible() const { return ui->uiScreen->ConsoleVisible(); }
+void CalculatorConnectionControl::ClearLine(int row)
+{
+    ui->uiScreen->ClearLine(row);
+}
+void CalculatorConnectionControl::ClearLines(int rowStart, int rowEnd)
+{
+    ui->uiScreen->ClearLines(rowStart, rowEnd);
+}
+int CalculatorConnectionControl::NRows() const
+{
+    return ui->uiScreen->NRows();
+}
+int CalculatorConnectionControl::NCols() const
+{
+    return ui->uiScreen->NCols();
+}
+double CalculatorConnectionControl::BackgroundHeight() const
+{
+    return ui->uiScreen->BackgroundHeight();
+}
+double CalculatorConnectionControl::BackgroundWidth() const
+{
+    return ui->uiScreen->GW();
+}
+double CalculatorConnectionControl::ConsoleHeight() const
+{
+    return ui->uiScreen->ConsoleHeight();
+}
+bool CalculatorConnectionControl::ConsoleVisible() const
+{
+    return ui->uiScreen->ConsoleVisible();
+}
 void CalculatorConnectionControl::AddGraphics(IGraphics* graphics, QWidget* widget)
 {
     ui->uiScreen->AddGraphics(graphics, widget);
 }
-void CalculatorConnectionControl::Update() { ui->uiScreen->Update(); }
+void CalculatorConnectionControl::Update()
+{
+    ui->uiScreen->Update();
+}
 
 // --- place and pointer ----------------------------------------------------
 

@@ -21,32 +21,32 @@ struct Glyph {
 
 // Font Awesome 4.7 code points for the symbol glyphs; Unicode rows as they are.
 const Glyph kGlyphs[] = {
-    {"EDIT", U"\uF040", 1},        // pencil
-    {"BACK", U"\uF060", 1},        // arrow-left
-    {"S-", U"\uF068", 1},          // minus
-    {"S+", U"\uF067", 1},          // plus
-    {"+", U"\uF067", 1},           // plus
-    {"HOME", U"\uF015", 1},        // home
-    {"STOP", U"\u2755", 1},        // ❕
-    {"F-", U"\uF010", 1},          // search-minus
-    {"F+", U"\uF00E", 1},          // search-plus
-    {"UNLOCK", U"\uF09C", 1},      // unlock
-    {"COPY", U"\uF0C5", 1},        // files-o
-    {"FLAGS", U"\U0001F38C", 1},   // 🎌
-    {"HELP", U"\uF059", 1},        // question-circle
-    {"CLS", U"\u239A", 1},         // ⎚
-    {"LOCKED", U"\uF023", 1},      // lock
-    {"GEAR", U"\uF013", 1},        // cog
-    {"RUN", U"\uF04B", 1},         // play
-    {"BOOK", U"\U0001F4D3", 1},    // 📓
-    {"[_]", U"\uF2D0", 1},         // window-maximize
-    {"TEST", U"\u2714", 1},        // ✔
-    {"SAVE", U"\uF0C7", 1},        // floppy-o
+    {"EDIT", U"\uF040", 1},          // pencil
+    {"BACK", U"\uF060", 1},          // arrow-left
+    {"S-", U"\uF068", 1},            // minus
+    {"S+", U"\uF067", 1},            // plus
+    {"+", U"\uF067", 1},             // plus
+    {"HOME", U"\uF015", 1},          // home
+    {"STOP", U"\u2755", 1},          // ❕
+    {"F-", U"\uF010", 1},            // search-minus
+    {"F+", U"\uF00E", 1},            // search-plus
+    {"UNLOCK", U"\uF09C", 1},        // unlock
+    {"COPY", U"\uF0C5", 1},          // files-o
+    {"FLAGS", U"\U0001F38C", 1},     // 🎌
+    {"HELP", U"\uF059", 1},          // question-circle
+    {"CLS", U"\u239A", 1},           // ⎚
+    {"LOCKED", U"\uF023", 1},        // lock
+    {"GEAR", U"\uF013", 1},          // cog
+    {"RUN", U"\uF04B", 1},           // play
+    {"BOOK", U"\U0001F4D3", 1},      // 📓
+    {"[_]", U"\uF2D0", 1},           // window-maximize
+    {"TEST", U"\u2714", 1},          // ✔
+    {"SAVE", U"\uF0C7", 1},          // floppy-o
     {"PRETTYPRINT", U"\uF036", 1.2}, // align-left
-    {"READ", U"\uF07C", 1},        // folder-open
-    {"SAVEAS", U"\uF0F6", 1},      // file-text-o
-    {"X", U"\uF00D", 1},           // times
-    {"DELETE", U"\uF1F8", 1},      // trash
+    {"READ", U"\uF07C", 1},          // folder-open
+    {"SAVEAS", U"\uF0F6", 1},        // file-text-o
+    {"X", U"\uF00D", 1},             // times
+    {"DELETE", U"\uF1F8", 1},        // trash
     {"ABCD", U"\u2989\U0001D7CF\U0001D7D0\u2013\n\U0001D7D1\U0001D7D2\U0001D7D3\u298A", 1.4},
     {"oldABCD", U"\U0001F130 \U0001F131\n\U0001F132 \U0001F133", 1.8},
     {"t1_ABCD", U"\U0001F17F\U0001F181\U0001F17E\U0001F176\n\u2776\u2777\u2778\u2779", 1.8},
@@ -172,9 +172,18 @@ void MenuIcon::SetForeground(const QBrush& brush)
     button->setPalette(p);
 }
 
-void MenuIcon::OnPress() { ApplyBackground(HighlightBrush); }
-void MenuIcon::OnRelease() { ApplyBackground(normalBrush); }
-void MenuIcon::OnExited() { ApplyBackground(normalBrush); }
+void MenuIcon::OnPress()
+{
+    ApplyBackground(HighlightBrush);
+}
+void MenuIcon::OnRelease()
+{
+    ApplyBackground(normalBrush);
+}
+void MenuIcon::OnExited()
+{
+    ApplyBackground(normalBrush);
+}
 
 void MenuIcon::mousePressEvent(QMouseEvent* event)
 {

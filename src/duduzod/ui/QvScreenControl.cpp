@@ -40,7 +40,10 @@ QFont ScreenFont(double size)
     return font;
 }
 
-bool HasColour(const QvColor& colour) { return colour.Color().isValid() && colour.Color().alpha() != 0; }
+bool HasColour(const QvColor& colour)
+{
+    return colour.Color().isValid() && colour.Color().alpha() != 0;
+}
 
 } // namespace
 
@@ -195,8 +198,8 @@ QvScreenControl::QvScreenControl(QWidget* parent) : QFrame(parent), CurrScreenDa
                                 QStringLiteral("Larger screen"));
     MenuIcon* fontDown = makeIcon(QStringLiteral("uiFontDown"), QStringLiteral("F-"), QStringLiteral("-2"),
                                   QStringLiteral("Smaller text"));
-    MenuIcon* fontUp = makeIcon(QStringLiteral("uiFontUp"), QStringLiteral("F+"), QStringLiteral("2"),
-                                QStringLiteral("Larger text"));
+    MenuIcon* fontUp =
+        makeIcon(QStringLiteral("uiFontUp"), QStringLiteral("F+"), QStringLiteral("2"), QStringLiteral("Larger text"));
     MenuIcon* console = makeIcon(QStringLiteral("uiConsoleToggle"), QStringLiteral("[_]"), QString(),
                                  QStringLiteral("Show or hide the console"));
     menu->addStretch(1);
@@ -317,7 +320,10 @@ void QvScreenControl::DoMeasure()
     emit LayoutChanged();
 }
 
-void QvScreenControl::ShowBuffer() { uiFixedScreen->update(); }
+void QvScreenControl::ShowBuffer()
+{
+    uiFixedScreen->update();
+}
 
 QString QvScreenControl::SizeLabel() const
 {
@@ -336,12 +342,24 @@ void QvScreenControl::SetMargin(QPointF value)
     move(margin.toPoint());
 }
 
-bool QvScreenControl::ConsoleVisible() const { return !uiConsole->isHidden(); }
+bool QvScreenControl::ConsoleVisible() const
+{
+    return !uiConsole->isHidden();
+}
 
-double QvScreenControl::GW() const { return uiBackground->width(); }
+double QvScreenControl::GW() const
+{
+    return uiBackground->width();
+}
 
-double QvScreenControl::BackgroundHeight() const { return uiBackground->height(); }
-double QvScreenControl::ConsoleHeight() const { return uiConsole->height(); }
+double QvScreenControl::BackgroundHeight() const
+{
+    return uiBackground->height();
+}
+double QvScreenControl::ConsoleHeight() const
+{
+    return uiConsole->height();
+}
 
 double QvScreenControl::GH() const
 {
@@ -375,7 +393,10 @@ void QvScreenControl::ClearLines(int rowStart, int rowEnd)
     ShowBuffer();
 }
 
-void QvScreenControl::Console(const QString& str) { uiConsole->AppendLine(str); }
+void QvScreenControl::Console(const QString& str)
+{
+    uiConsole->AppendLine(str);
+}
 
 QString QvScreenControl::ConsoleText()
 {
@@ -430,8 +451,14 @@ void QvScreenControl::ClsAsync(const QvColor& bg, const QvColor& fg, ClearType c
     }
 }
 
-QvColor QvScreenControl::GetBackground() { return QvColor(background); }
-QvColor QvScreenControl::GetForeground() { return QvColor(uiFixedScreen->Foreground); }
+QvColor QvScreenControl::GetBackground()
+{
+    return QvColor(background);
+}
+QvColor QvScreenControl::GetForeground()
+{
+    return QvColor(uiFixedScreen->Foreground);
+}
 
 QString QvScreenControl::GetInputAsync(const Ruvududor::platform::CancellationToken& ct, const QString& prompt,
                                        const QString& defaultValue)
@@ -505,13 +532,19 @@ QString QvScreenControl::KeyName(int key, Qt::KeyboardModifiers modifiers)
         if (key >= Qt::Key_0 && key <= Qt::Key_9)
             return QStringLiteral("NumberPad%1").arg(key - Qt::Key_0);
         switch (key) {
-        case Qt::Key_Asterisk: return QStringLiteral("Multiply");
-        case Qt::Key_Plus: return QStringLiteral("Add");
-        case Qt::Key_Minus: return QStringLiteral("Subtract");
-        case Qt::Key_Slash: return QStringLiteral("Divide");
+        case Qt::Key_Asterisk:
+            return QStringLiteral("Multiply");
+        case Qt::Key_Plus:
+            return QStringLiteral("Add");
+        case Qt::Key_Minus:
+            return QStringLiteral("Subtract");
+        case Qt::Key_Slash:
+            return QStringLiteral("Divide");
         case Qt::Key_Period:
-        case Qt::Key_Comma: return QStringLiteral("Decimal");
-        default: break;
+        case Qt::Key_Comma:
+            return QStringLiteral("Decimal");
+        default:
+            break;
         }
     }
     if (key == Qt::Key_Space)
@@ -522,28 +555,50 @@ QString QvScreenControl::KeyName(int key, Qt::KeyboardModifiers modifiers)
         return QStringLiteral("F%1").arg(key - Qt::Key_F1 + 1);
     switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return QStringLiteral("Enter");
-    case Qt::Key_Left: return QStringLiteral("Left");
-    case Qt::Key_Right: return QStringLiteral("Right");
-    case Qt::Key_Up: return QStringLiteral("Up");
-    case Qt::Key_Down: return QStringLiteral("Down");
-    case Qt::Key_Escape: return QStringLiteral("Escape");
-    case Qt::Key_Shift: return QStringLiteral("Shift");
-    case Qt::Key_Control: return QStringLiteral("Control");
-    case Qt::Key_Alt: return QStringLiteral("Menu");
-    case Qt::Key_Backspace: return QStringLiteral("Back");
-    case Qt::Key_Tab: return QStringLiteral("Tab");
-    case Qt::Key_Delete: return QStringLiteral("Delete");
-    case Qt::Key_Insert: return QStringLiteral("Insert");
-    case Qt::Key_Home: return QStringLiteral("Home");
-    case Qt::Key_End: return QStringLiteral("End");
-    case Qt::Key_PageUp: return QStringLiteral("PageUp");
-    case Qt::Key_PageDown: return QStringLiteral("PageDown");
-    case Qt::Key_CapsLock: return QStringLiteral("CapitalLock");
-    case Qt::Key_NumLock: return QStringLiteral("NumberKeyLock");
-    case Qt::Key_Pause: return QStringLiteral("Pause");
-    case Qt::Key_Print: return QStringLiteral("Snapshot");
-    default: break;
+    case Qt::Key_Enter:
+        return QStringLiteral("Enter");
+    case Qt::Key_Left:
+        return QStringLiteral("Left");
+    case Qt::Key_Right:
+        return QStringLiteral("Right");
+    case Qt::Key_Up:
+        return QStringLiteral("Up");
+    case Qt::Key_Down:
+        return QStringLiteral("Down");
+    case Qt::Key_Escape:
+        return QStringLiteral("Escape");
+    case Qt::Key_Shift:
+        return QStringLiteral("Shift");
+    case Qt::Key_Control:
+        return QStringLiteral("Control");
+    case Qt::Key_Alt:
+        return QStringLiteral("Menu");
+    case Qt::Key_Backspace:
+        return QStringLiteral("Back");
+    case Qt::Key_Tab:
+        return QStringLiteral("Tab");
+    case Qt::Key_Delete:
+        return QStringLiteral("Delete");
+    case Qt::Key_Insert:
+        return QStringLiteral("Insert");
+    case Qt::Key_Home:
+        return QStringLiteral("Home");
+    case Qt::Key_End:
+        return QStringLiteral("End");
+    case Qt::Key_PageUp:
+        return QStringLiteral("PageUp");
+    case Qt::Key_PageDown:
+        return QStringLiteral("PageDown");
+    case Qt::Key_CapsLock:
+        return QStringLiteral("CapitalLock");
+    case Qt::Key_NumLock:
+        return QStringLiteral("NumberKeyLock");
+    case Qt::Key_Pause:
+        return QStringLiteral("Pause");
+    case Qt::Key_Print:
+        return QStringLiteral("Snapshot");
+    default:
+        break;
     }
     return QKeySequence(key).toString();
 }
