@@ -22,6 +22,9 @@
 #include "shell/CalculatorButtonColors.h"
 #include "shell/DisplaySourceCode.h"
 #include "shell/MainPage.h"
+#include "shell/MemoryConverter.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
+#include "duduzod/ui/CalculatorConnectionControl.h"
 #include "utilities/CalculatorLog.h"
 
 #include "ui_AllPagesControl.h"
@@ -116,6 +119,9 @@ QHash<QString, AllPagesControl::Factory>& AllPagesControl::FactoryTable()
         t["uiHealthBMIAdult"] = [] { return new HealthBMIAdultControl(); };
         t["uiHealthBMIChildren"] = [] { return new HealthBMIChildrenControl(); };
         t["uiHealthIdealHeartRate"] = [] { return new HealthIdealHeartRateControl(); };
+        // One control serves the four language views (made once, then reused).
+        for (const QString& view : kConnectionPopupNames)
+            t[view] = [] { return new DuDuzod::CalculatorConnectionControl(); };
         return t;
     }();
     return table;
@@ -172,6 +178,7 @@ void AllPagesControl::InitAllPages(MainPage* mainPage, SimpleCalculator* simpleC
     savedDice = dice;
     savedLog = log;
     savedMemoryConverter = memoryConverter;
+    savedMainPage = mainPage;
     savedMemoryButtonHandler = mainPage ? mainPage->Exchange() : nullptr;
     savedSimpleCalculatorSource = mainPage;
     savedShared = mainPage;
@@ -282,7 +289,8 @@ QWidget* AllPagesControl::GetOrCreate(const QString& name)
 
     if (!Children().contains(page)) {
         AddElement(page);
-        SetPageAlignment(page, Qt::AlignHCenter);
+        // The language's host spans the whole grid: its screen floats anywhere.
+        SetPageAlignment(page, page == uiCalculatorConnectionPopupAlign ? Qt::Alignment() : Qt::AlignHCenter);
     }
     if (page == uiCalculatorConnectionPopupAlign)
         page->raise(); // above the pages
@@ -291,19 +299,40 @@ QWidget* AllPagesControl::GetOrCreate(const QString& name)
 
 void AllPagesControl::Specialize(QWidget* fe, const QString& name)
 {
-    // The language's views are opened on the right panel once the
-    // connection control exists.
-    Q_UNUSED(fe);
-    Q_UNUSED(name);
+    auto* control = qobject_cast<DuDuzod::CalculatorConnectionControl*>(fe);
+    if (!control)
+        return;
+    if (name == "uiCalculatorQuickConnectionPopupAlign" || name == "uiCalculatorNewProgramConnectionPopupAlign")
+        control->Start(DuDuzod::StartWhat::Quick);
+    else if (name == "uiCalculatorSigmaConnectionPopupAlign")
+        control->Start(DuDuzod::StartWhat::Sigma);
 }
 
 void AllPagesControl::SetDuDuzod(QWidget* cc)
 {
-    if (!_calculatorConnection) {
-        _calculatorConnection = dynamic_cast<DuDuzod::ICalculatorConnection*>(cc);
-        uiCalculatorConnectionPopupAlign = cc;
+    if (_calculatorConnection) {
+        cc->raise();
+        return;
     }
+    _calculatorConnection = dynamic_cast<DuDuzod::ICalculatorConnection*>(cc);
+    uiCalculatorConnectionPopupAlign = cc;
     cc->raise();
+    auto* control = qobject_cast<DuDuzod::CalculatorConnectionControl*>(cc);
+    if (!control)
+        return;
+    if (savedMainPage) {
+        control->Calculator = savedMainPage;
+        control->ParentDoBack = savedMainPage;
+        control->ExternalConnections->AddExternal(savedMainPage->CalculatorObject());
+        if (savedMainPage->MemoryObject())
+            control->ExternalConnections->AddExternal(savedMainPage->MemoryObject());
+    }
+    const QString firstName = cc->objectName();
+    connect(control, &DuDuzod::CalculatorConnectionControl::AfterLoaded, this,
+            [this, control, firstName] { Specialize(control, firstName); });
+    // The set-up runs from the event loop, once the main page has handed
+    // over its stop button, and before the user can press a key.
+    QMetaObject::invokeMethod(control, [control] { control->SetUp(); }, Qt::QueuedConnection);
 }
 
 DuDuzod::ICalculatorConnection* AllPagesControl::GetCalculatorConnection()
@@ -337,7 +366,7 @@ bool AllPagesControl::DisplayPage(const QString& NameIn)
         if (!match)
             continue;
         matched = true;
-        if (Name.endsWith("Align")) {
+        if (Name.endsWith("Align") && child != uiCalculatorConnectionPopupAlign) {
             if (mainPageAlignment == "Left")
                 SetPageAlignment(child, Qt::AlignLeft);
             else if (mainPageAlignment == "Center")

@@ -90,6 +90,7 @@ private:
     Dice* savedDice = nullptr;
     CalculatorLog* savedLog = nullptr;
     MemoryConverter* savedMemoryConverter = nullptr;
+    MainPage* savedMainPage = nullptr;
     IMemoryButtonHandler* savedMemoryButtonHandler = nullptr;
     QObject* savedSimpleCalculatorSource = nullptr;
     IShare* savedShared = nullptr;

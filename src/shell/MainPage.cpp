@@ -10,6 +10,8 @@
 #include <exception>
 
 #include "calculator/ICalculatorConnection.h"
+#include "duduzod/values/QvValue.h"
+#include "shell/MemoryConverter.h"
 #include "calculator/SimpleCalculator.h"
 #include "pages/Dice.h"
 #include "pages/ResultControl.h"
@@ -77,7 +79,8 @@ void MainPage::Construct()
 {
     log = std::make_unique<CalculatorLog>();
     CalculatorLog* Log = log.get();
-    _memoryConverter = nullptr;
+    _memoryObject = std::make_shared<MemoryConverter>();
+    _memoryConverter = _memoryObject.get();
     _cbm = new CommonButtonMeasures(this);
     CommonButtonMeasures::SetCurrent(_cbm);
     _cbc = std::make_unique<CalculatorButtonColors>();
@@ -90,6 +93,7 @@ void MainPage::Construct()
 
         Log->WriteWithTime("MainPage: doing: new SimpleCalculator\r\n");
         _simpleCalculator = new SimpleCalculator(this);
+        _memoryConverter->simpleCalculator = _simpleCalculator;
         _shareAndClipboard = new ShareAndClipboard(_simpleCalculator, this, this);
         _simpleCalculator->SetShare(this);
         _cbc->SetColorScheme(CalculatorButtonColors::ColorScheme::Colorful);
@@ -450,6 +454,45 @@ void MainPage::SetMessageValue(const QString& value)
     _simpleCalculator->SetErrorMessage(value);
     NotifyPropertyChanged("MessageValue");
 }
+
+DuDuzod::QvValuePtr MainPage::GetValue(const QString& name)
+{
+    if (name == QLatin1String("Value"))
+        return std::make_shared<DuDuzod::QvValue>(_simpleCalculator->ResultDouble());
+    if (name == QLatin1String("ValueString"))
+        return std::make_shared<DuDuzod::QvValue>(_simpleCalculator->ResultString());
+    // "Message" can be written, not read.
+    return DuDuzod::QvValue::MakeNoSuchProperty(this, name, DuDuzod::QvValue::NO_SUCH_PROPERTY);
+}
+
+void MainPage::SetValue(const QString& name, const DuDuzod::QvValue& value)
+{
+    if (name == QLatin1String("Message")) {
+        _ChangedMessageValue = value.AsString();
+        _simpleCalculator->SetErrorMessage(_ChangedMessageValue);
+    } else if (name == QLatin1String("Value")) {
+        _simpleCalculator->SetResultDouble(value.AsDouble());
+    }
+}
+
+QStringList MainPage::GetNames() { return {"Message", "Value", "ValueString"}; }
+
+DuDuzod::RunStatus MainPage::RunAsync(DuDuzod::QvRunContext&, const QString& name, const DuDuzod::QvArgList&,
+                                      DuDuzod::QvValue& Retval)
+{
+    if (name == QLatin1String("ToString")) {
+        Retval = DuDuzod::QvValue(QStringLiteral("Object Calculator"));
+        return DuDuzod::RunStatus::OK;
+    }
+    return DuDuzod::RunStatus::ErrorContinue;
+}
+
+std::shared_ptr<DuDuzod::IObjectValue> MainPage::CalculatorObject()
+{
+    return std::shared_ptr<DuDuzod::IObjectValue>(std::shared_ptr<void>(), static_cast<DuDuzod::IObjectValue*>(this));
+}
+
+void MainPage::DoBack(QObject*) { uiAllPages()->DisplayPage("uiCalculatorLibraryConnectionPopupAlign"); }
 
 void MainPage::OnStopProgram() { _stopProgramSources.OnStopProgram(); }
 

@@ -19,6 +19,8 @@
 #include "uicontrols/PageInterfaces.h"
 #include "shell/StopProgramSources.h"
 #include "shell/Tips.h"
+#include "duduzod/values/IObjectValue.h"
+#include "uicontrols/IDoBack.h"
 
 class QAbstractButton;
 class QKeyEvent;
@@ -56,6 +58,8 @@ class MainPage : public QWidget,
                  public IGetAppDetails,
                  public IDoAppearance,
                  public DuDuzod::ICalculator,
+                 public DuDuzod::IObjectValue,
+                 public IDoBack,
                  public DuDuzod::IDoStopProgram {
     Q_OBJECT
 public:
@@ -150,6 +154,22 @@ public:
     QString ChangedMessageValue() const override { return _ChangedMessageValue; }
     void SetChangedMessageValue(const QString& value) override { _ChangedMessageValue = value; }
 
+    // --- the calculator as the language's "Calculator" object
+    QString PreferredName() const override { return QStringLiteral("Calculator"); }
+    DuDuzod::QvValuePtr GetValue(const QString& name) override;
+    void SetValue(const QString& name, const DuDuzod::QvValue& value) override;
+    QStringList GetNames() override;
+    void InitializeForRun() override { _ChangedMessageValue.clear(); }
+    void RunComplete() override {}
+    DuDuzod::RunStatus RunAsync(DuDuzod::QvRunContext& context, const QString& name,
+                                const DuDuzod::QvArgList& ArgList, DuDuzod::QvValue& Retval) override;
+    // The page as a registered object; the page outlives the connections.
+    std::shared_ptr<DuDuzod::IObjectValue> CalculatorObject();
+    std::shared_ptr<MemoryConverter> MemoryObject() const { return _memoryObject; }
+
+    // Leaves the language's view: back to the last other page.
+    void DoBack(QObject* param) override;
+
     // --- the language host
     DuDuzod::ICalculatorConnection* CalculatorConnection() const { return calculatorConnection; }
     // The stop button serves every live run, newest first (runs nest).
@@ -196,6 +216,7 @@ private:
     Dice* _dice = nullptr;
     Background* _MainBackground = nullptr;
     MemoryConverter* _memoryConverter = nullptr;
+    std::shared_ptr<MemoryConverter> _memoryObject;
     ColorDefinitions* _colorDefinitions = nullptr;
     std::unique_ptr<AutoPropertySave> _aps;
     CommonButtonMeasures* _cbm = nullptr;

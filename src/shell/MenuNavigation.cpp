@@ -81,7 +81,10 @@ void MenuNavigation::HideButtonsWithoutPages()
         QString other = tag;
         if (other.contains("Wide"))
             other.replace("Wide", "Narrow"); // either form will do
-        b->setVisible(AllPagesControl::CanCreate(tag) || AllPagesControl::CanCreate(other));
+        // The language's views wait for their library screen.
+        const bool shown = !AllPagesControl::IsConnectionPopupName(tag) &&
+                           (AllPagesControl::CanCreate(tag) || AllPagesControl::CanCreate(other));
+        b->setVisible(shown);
     }
     for (const QString& sub : kSubMenuNames) {
         QAbstractButton* opener = MenuButton(sub);

@@ -17,6 +17,9 @@ namespace {
 
 bool IsTextBox(const QWidget* w)
 {
+    // The character screen reads keys for INKEY$ as a text box reads typing.
+    if (w && w->property("rvdTextBox").toBool())
+        return true;
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
            qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
            (qobject_cast<const QComboBox*>(w) && static_cast<const QComboBox*>(w)->isEditable()) ||

@@ -133,10 +133,12 @@ public:
     static inline int created = 0;
 };
 
+// Page-host tests use the stand-in; the language host's own tests put the
+// real control back in their own set-up.
 inline void StandInForConnection()
 {
     for (const QString& name : AllPagesControl::PageNames())
-        if (AllPagesControl::IsConnectionPopupName(name) && !AllPagesControl::CanCreate(name))
+        if (AllPagesControl::IsConnectionPopupName(name))
             AllPagesControl::RegisterFactory(name, [] {
                 ++FakeConnection::created;
                 return new FakeConnection();
