@@ -1,0 +1,340 @@
+#include "duduzod/graphics/CanvasModel.h"
+#include "duduzod/graphics/GraphicsMap.h"
+#include "duduzod/graphics/GraphicsShapes.h"
+#include "duduzod/interpreter/Constants.h"
+#include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/values/QvValueList.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace DuDuzod;
+using namespace DuDuzod::Graphics;
+
+namespace {
+
+constexpr double TwoPi = 6.283185307179586;
+
+IExpressionPtr N(double v)
+{
+    return std::make_shared<NumericConstant>(v);
+}
+
+double Read(IObjectValue& o, const char* name)
+{
+    return o.GetValue(QString::fromLatin1(name))->AsDouble();
+}
+void Write(IObjectValue& o, const char* name, double v)
+{
+    o.SetValue(QString::fromLatin1(name), QvValue(v));
+}
+
+RunStatus Invoke(IObjectValue& o, const char* method, QvArgList args, QvValue* result = nullptr)
+{
+    QvRunContext context;
+    QvValue r;
+    const RunStatus s = o.RunAsync(context, QString::fromLatin1(method), args, r);
+    if (result)
+        *result = r;
+    return s;
+}
+
+struct Canvas {
+    // A 200 x 100 canvas with its pixel map: one unit a pixel, y upwards.
+    CanvasModelPtr model = std::make_shared<CanvasModel>();
+    GraphicsStatePtr state = GraphicsState::ForCanvas(100, 200);
+    Canvas()
+    {
+        model->Width = 200;
+        model->Height = 100;
+    }
+    std::shared_ptr<GraphicsPrimitiveRectangle> Rect(double x1, double y1, double x2, double y2)
+    {
+        return std::make_shared<GraphicsPrimitiveRectangle>(model, state, 100, 200, x1, y1, x2, y2);
+    }
+};
+
+} // namespace
+
+TEST(GraphicsMaps, WorkedExampleAndPadding)
+{
+    auto map = GraphicsMap::ForCanvas(100, 200);
+    EXPECT_DOUBLE_EQ(map->XY2X(0, 0), 0);
+    EXPECT_DOUBLE_EQ(map->XY2Y(0, 0), 100);
+    EXPECT_DOUBLE_EQ(map->XY2X(200, 100), 200);
+    EXPECT_DOUBLE_EQ(map->XY2Y(200, 100), 0);
+    map->SetMap(-1, -1, 1, 1);
+    EXPECT_DOUBLE_EQ(map->XY2X(0, 0), 100);
+    EXPECT_DOUBLE_EQ(map->XY2Y(0, 0), 50);
+    map->SetMapWindow(10, 10, 190, 90);
+    EXPECT_DOUBLE_EQ(map->XY2X(-1, -1), 10);
+    EXPECT_DOUBLE_EQ(map->XY2Y(-1, -1), 90);
+    EXPECT_DOUBLE_EQ(map->XY2X(1, 1), 190);
+    EXPECT_DOUBLE_EQ(map->XY2Y(1, 1), 10);
+
+    auto padded = GraphicsMap::ForCanvas(100, 200);
+    padded->SetPadding(10);
+    EXPECT_DOUBLE_EQ(padded->XY2X(0, 0), 10);
+    EXPECT_DOUBLE_EQ(padded->XY2X(200, 0), 190);
+    EXPECT_DOUBLE_EQ(padded->XY2Y(0, 0), 90); // still counted up from the bottom edge
+    EXPECT_DOUBLE_EQ(padded->XY2Y(0, 100), 10);
+}
+
+TEST(GraphicsMaps, DegenerateAndReversedScales)
+{
+    struct Case {
+        double smin, smax, pmin, pmax, in, out;
+    } cases[] = {
+        {0, 0, 0, 200, 0.5, 100}, {0, 0, 0, 200, 2, 400},   // no scale: the value is a fraction
+        {5, 5, 0, 200, 0, 1000},  {5, 5, 0, 200, 77, 1000}, // zero range: no division
+        {10, 0, 0, 100, 10, 0},   {10, 0, 0, 100, 0, 100},  // reversed
+    };
+    for (const Case& c : cases) {
+        GraphicsScaleMapLinear s;
+        s.ScaleMin = c.smin;
+        s.ScaleMax = c.smax;
+        s.PixelMin = c.pmin;
+        s.PixelMax = c.pmax;
+        EXPECT_DOUBLE_EQ(s.Convert(c.in), c.out) << c.smin << ".." << c.smax << " at " << c.in;
+    }
+    GraphicsMap flat;
+    flat.YMap.ScaleMax = 100;
+    flat.YMap.PixelMax = 100;
+    EXPECT_DOUBLE_EQ(flat.XY2Y(0, 25), 25); // YPixelHeight 0 turns nothing over
+    flat.YPixelHeight = 100;
+    EXPECT_DOUBLE_EQ(flat.XY2Y(0, 25), 75);
+    flat.YPixelHeight = std::nan("");
+    EXPECT_DOUBLE_EQ(flat.XY2Y(0, 25), 25);
+}
+
+TEST(GraphicsMaps, DupSeparatesMapAndOptionsButSharesBrushes)
+{
+    auto state = GraphicsState::ForCanvas(100, 200);
+    state->Stroke = QBrush(Qt::red);
+    auto copy = state->Dup();
+    copy->Map->SetMap(-1, -1, 1, 1);
+    copy->Options->YAxisMin = 0;
+    EXPECT_DOUBLE_EQ(state->XY2X(100, 0), 100);
+    EXPECT_DOUBLE_EQ(copy->XY2X(0, 0), 100);
+    EXPECT_EQ(copy->Stroke, state->Stroke);
+    EXPECT_TRUE(std::isnan(state->Options->YAxisMin));
+    EXPECT_DOUBLE_EQ(state->Options->YAxisMinValue(3), 3);
+    EXPECT_DOUBLE_EQ(copy->Options->YAxisMinValue(3), 0);
+    // A map put into a state is shared: changing it moves what the state converts.
+    auto named = GraphicsMap::ForCanvas(100, 200);
+    state->Map = named;
+    named->SetMap(0, 0, 2, 1);
+    EXPECT_DOUBLE_EQ(state->XY2X(1, 0), 100);
+}
+
+TEST(GraphicsShapes, BoxEditsMoveAndResizeTheElement)
+{
+    Canvas c;
+    auto r = c.Rect(0, 0, 10, 10);
+    Write(*r, "X1", 5);
+    EXPECT_EQ((std::array{r->X1(), r->Y1(), r->X2(), r->Y2()}), (std::array{5.0, 0.0, 15.0, 10.0}));
+    EXPECT_DOUBLE_EQ(r->Element()->Left, 5);
+    EXPECT_DOUBLE_EQ(*r->Element()->Width, 10);
+    Write(*r, "X2", 5);
+    EXPECT_DOUBLE_EQ(*r->Element()->Width, 0);
+    EXPECT_DOUBLE_EQ(r->Element()->Top, 90);
+
+    auto b = c.Rect(0, 0, 10, 4);
+    EXPECT_DOUBLE_EQ(Read(*b, "CX"), 5);
+    EXPECT_DOUBLE_EQ(Read(*b, "CY"), 2);
+    Write(*b, "CX", 0);
+    EXPECT_DOUBLE_EQ(b->X1(), -5);
+    EXPECT_DOUBLE_EQ(b->X2(), 5);
+
+    auto back = c.Rect(10, 10, 0, 0);
+    EXPECT_DOUBLE_EQ(Read(*back, "W"), -10);
+    EXPECT_DOUBLE_EQ(Read(*back, "H"), -10);
+    EXPECT_DOUBLE_EQ(back->Element()->Left, 0);
+    EXPECT_DOUBLE_EQ(back->Element()->Top, 90);
+    EXPECT_DOUBLE_EQ(*back->Element()->Height, 10);
+
+    // Ignored writes, errors for write-only names.
+    for (const char* name : {"H", "W", "Name", "Methods", "Nope", ""})
+        Write(*back, name, 99);
+    EXPECT_DOUBLE_EQ(Read(*back, "W"), -10);
+    for (const char* name : {"Fill", "Stroke", "Rotate"}) {
+        const QvValuePtr v = back->GetValue(QString::fromLatin1(name));
+        EXPECT_EQ(v->CurrentType(), QvValue::ValueType::IsError);
+        EXPECT_EQ(v->StringValue, QStringLiteral("Object type Rectangle has no property ") + QString::fromLatin1(name));
+    }
+    EXPECT_EQ(back->GetNames().size(), 13);
+    EXPECT_DOUBLE_EQ(Read(*back, "Data"), 0);
+    EXPECT_EQ(c.model->Elements().size(), 3u);
+}
+
+TEST(GraphicsShapes, IntersectIsStrict)
+{
+    Canvas c;
+    auto a = c.Rect(0, 0, 10, 10);
+    struct Case {
+        double x1, y1, x2, y2, expected;
+    } cases[] = {{10, 0, 20, 10, 0}, {5, 5, 15, 15, 1}, {0, 10, 10, 20, 0}, {-5, -5, 0.5, 0.5, 1}};
+    for (const Case& k : cases) {
+        auto other = c.Rect(k.x1, k.y1, k.x2, k.y2);
+        QvValue r;
+        EXPECT_EQ(Invoke(*a, "Intersect", {std::make_shared<ObjectConstant>(IObjectValuePtr(other))}, &r),
+                  RunStatus::OK);
+        EXPECT_DOUBLE_EQ(r.AsDouble(), k.expected) << k.x1 << "," << k.y1;
+    }
+    QvValue r;
+    EXPECT_EQ(Invoke(*a, "Intersect", {N(3)}, &r), RunStatus::OK);
+    EXPECT_EQ(r.StringValue, QStringLiteral("argument is not a rectangle"));
+    EXPECT_EQ(Invoke(*a, "Intersect", {}, &r), RunStatus::ErrorStop);
+    EXPECT_EQ(Invoke(*a, "Frob", {}, &r), RunStatus::ErrorContinue);
+    EXPECT_EQ(Invoke(*a, "ToString", {N(1)}, &r), RunStatus::OK);
+    EXPECT_EQ(r.AsString(), QStringLiteral("Object Rectangle"));
+}
+
+TEST(GraphicsShapes, RotateTakesTheCentreWhenWritten)
+{
+    Canvas c;
+    auto r = c.Rect(0, 0, 20, 10);
+    Write(*r, "Rotate", TwoPi / 4);
+    EXPECT_DOUBLE_EQ(r->Element()->Angle, -90);
+    EXPECT_DOUBLE_EQ(r->Element()->CenterX, 10);
+    EXPECT_DOUBLE_EQ(r->Element()->CenterY, 5);
+    Write(*r, "CXD", 0);
+    EXPECT_DOUBLE_EQ(r->Element()->CenterX, 10); // until the next Rotate
+    Write(*r, "Rotate", 0);
+    EXPECT_DOUBLE_EQ(r->Element()->CenterX, 0);
+
+    // An unsized polygon turns about the box of its points.
+    GraphicsPrimitivePolygon p(c.model, c.state, 100, 200);
+    Invoke(p, "SetPoints", {N(10), N(0), N(30), N(0), N(30), N(40)});
+    Write(p, "Rotate", 1);
+    EXPECT_DOUBLE_EQ(p.Element()->CenterX, 20);
+    EXPECT_DOUBLE_EQ(p.Element()->CenterY, 80);
+}
+
+TEST(GraphicsShapes, CircleRadiusAndText)
+{
+    Canvas c;
+    GraphicsPrimitiveEllipse circle(c.model, c.state, 100, 200, -5, -5, 5, 5);
+    Write(circle, "Radius", 2);
+    EXPECT_EQ((std::array{circle.X1(), circle.Y1(), circle.X2(), circle.Y2()}), (std::array{-2.0, -2.0, 2.0, 2.0}));
+    EXPECT_DOUBLE_EQ(Read(circle, "Radius"), 2);
+    EXPECT_DOUBLE_EQ(*circle.Element()->Width, 4);
+    GraphicsPrimitiveEllipse oval(c.model, c.state, 100, 200, -4, -2, 4, 2);
+    EXPECT_DOUBLE_EQ(Read(oval, "Radius"), 3);
+    EXPECT_EQ(oval.GetNames().first(), QStringLiteral("Radius"));
+
+    c.state->Fill = QBrush(Qt::green);
+    GraphicsPrimitiveText text(c.model, c.state, 100, 200, 0, 0, 50, 20, QStringLiteral("one\\ntwo"), 12);
+    EXPECT_EQ(text.GetValue(QStringLiteral("Text"))->AsString(), QStringLiteral("one\ntwo"));
+    EXPECT_EQ(text.Element()->Fill.color(), QColor(Qt::green));
+    text.SetValue(QStringLiteral("Fill"), QvValue(QStringLiteral("red")));
+    EXPECT_EQ(text.Element()->Fill.color(), QColor(Qt::green));
+    EXPECT_EQ(text.GetValue(QStringLiteral("Alignment"))->CurrentType(), QvValue::ValueType::IsError);
+    EXPECT_EQ(text.GetValue(QStringLiteral("Radius"))->CurrentType(), QvValue::ValueType::IsError);
+
+    struct Case {
+        const char* letters;
+        TextAcross across;
+        TextDown down;
+    } cases[] = {{"RB", TextAcross::Right, TextDown::Bottom}, {"CC", TextAcross::Center, TextDown::Center},
+                 {"LT", TextAcross::Left, TextDown::Top},     {"SS", TextAcross::Justify, TextDown::Stretch},
+                 {"xq", TextAcross::Left, TextDown::Center},  {"RBCC", TextAcross::Left, TextDown::Center}};
+    for (const Case& k : cases) {
+        text.SetValue(QStringLiteral("Alignment"), QvValue(QString::fromLatin1(k.letters)));
+        EXPECT_EQ(text.Element()->Across, k.across) << k.letters;
+        EXPECT_EQ(text.Element()->Down, k.down) << k.letters;
+    }
+}
+
+TEST(GraphicsShapes, PolygonPoints)
+{
+    Canvas c;
+    GraphicsPrimitivePolygon p(c.model, c.state, 100, 200);
+    EXPECT_DOUBLE_EQ(Read(p, "X2"), 200);
+    EXPECT_DOUBLE_EQ(Read(p, "Y2"), 100);
+    Invoke(p, "SetPoints", {N(0), N(0), N(10), N(0), N(10), N(10)});
+    ASSERT_EQ(p.Element()->Points.size(), 3);
+    EXPECT_EQ(p.Element()->Points[2], QPointF(10, 90));
+    Invoke(p, "SetPoints", {N(0), N(0), N(10)});
+    EXPECT_EQ(p.Element()->Points.size(), 1);
+    auto list = std::make_shared<QvValueList>();
+    for (double v : {1, 2, 3, 4, 5, 6})
+        list->data().append(std::make_shared<QvValue>(v));
+    Invoke(p, "AddPoints", {std::make_shared<ObjectConstant>(IObjectValuePtr(list))});
+    EXPECT_EQ(p.Element()->Points.size(), 4);
+    Invoke(p, "AddPoints", {N(7)});
+    EXPECT_EQ(p.Element()->Points.size(), 4);
+    Invoke(p, "SetPoints", {N(7)});
+    EXPECT_EQ(p.Element()->Points.size(), 0);
+    Invoke(p, "SetPoints", {});
+    EXPECT_EQ(p.Element()->Points.size(), 0);
+}
+
+TEST(GraphicsShapes, ArcOutlines)
+{
+    Canvas c;
+    struct Case {
+        double a1, a2;
+        int points;
+        double storedA2;
+    } cases[] = {
+        {0, TwoPi, 126, TwoPi},    // a full turn: n = 63 a side
+        {3, 1, 2 * 43, 1 + TwoPi}, // raised by one turn
+        {0, 0.05, 2, 0.05},        // n = 1: Ang1 on both edges
+        {0, 0, 0, 0},              // no span
+        {0, 1e300, 2 * GraphicsPrimitiveArc::MaxSteps, 1e300},
+        {0, std::nan(""), 0, std::nan("")},
+    };
+    for (const Case& k : cases) {
+        GraphicsPrimitiveArc arc(c.model, c.state, 100, 200, 50, 50, 10, 20, k.a1, k.a2);
+        EXPECT_EQ(arc.Element()->Points.size(), k.points) << k.a1 << " " << k.a2;
+        if (std::isnan(k.storedA2))
+            EXPECT_TRUE(std::isnan(arc.Ang2));
+        else
+            EXPECT_DOUBLE_EQ(arc.Ang2, k.storedA2);
+    }
+    GraphicsPrimitiveArc one(c.model, c.state, 100, 200, 50, 50, 10, 20, 0, 0.05);
+    EXPECT_EQ(one.Element()->Points[0], QPointF(60, 50));
+    EXPECT_EQ(one.Element()->Points[1], QPointF(70, 50));
+
+    // A huge first angle raises Ang2 in one step instead of hanging.
+    GraphicsPrimitiveArc huge(c.model, c.state, 100, 200, 50, 50, 10, 20, 1e18, 0);
+    EXPECT_GE(huge.Ang2, huge.Ang1);
+
+    GraphicsPrimitiveArc arc(c.model, c.state, 100, 200, 50, 50, 0, 20, 3, 1);
+    Write(arc, "Ang2", 1);
+    EXPECT_DOUBLE_EQ(arc.Ang2, 1);
+    EXPECT_EQ(arc.Element()->Points.size(), 2 * 20);
+    EXPECT_EQ(arc.Element()->Points[0], QPointF(50, 50)); // a pie slice's inner edge is the centre
+    EXPECT_DOUBLE_EQ(Read(arc, "X1"), 30);
+    EXPECT_DOUBLE_EQ(Read(arc, "CX"), 50);
+    EXPECT_EQ(arc.GetNames().size(), 7 + 13);
+}
+
+TEST(GraphicsPainting, RedLineAndFilledRectangleAtTheirPixels)
+{
+    Canvas c;
+    c.state->Stroke = QBrush(Qt::red);
+    c.state->Fill = QBrush(Qt::blue);
+    auto line = std::make_shared<CanvasElement>(ElementKind::Line);
+    line->Stroke = c.state->Stroke;
+    line->Thickness = 2;
+    line->P1 = QPointF(c.state->XY2X(10, 80), c.state->XY2Y(10, 80));
+    line->P2 = QPointF(c.state->XY2X(190, 80), c.state->XY2Y(190, 80));
+    c.model->Append(line);
+    c.Rect(50, 10, 100, 40);
+    auto bad = c.Rect(0, 0, std::nan(""), 50); // stays in the model, not painted
+    EXPECT_TRUE(std::isnan(Read(*bad, "X2")));
+
+    QImage image(200, 100, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintCanvas(painter, *c.model);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(100, 20).red(), 255); // y 80 is 20 px from the top
+    EXPECT_LT(image.pixelColor(100, 20).green(), 60);
+    EXPECT_EQ(image.pixelColor(75, 75), QColor(Qt::blue));  // inside the rectangle
+    EXPECT_EQ(image.pixelColor(75, 50), QColor(Qt::white)); // above it
+    EXPECT_EQ(image.pixelColor(5, 95), QColor(Qt::white));
+}
