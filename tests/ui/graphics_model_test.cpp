@@ -1,4 +1,5 @@
 #include "duduzod/graphics/CanvasModel.h"
+#include "duduzod/graphics/GraphicsControl.h"
 #include "duduzod/graphics/GraphicsMap.h"
 #include "duduzod/graphics/GraphicsShapes.h"
 #include "duduzod/interpreter/Constants.h"
@@ -337,4 +338,128 @@ TEST(GraphicsPainting, RedLineAndFilledRectangleAtTheirPixels)
     EXPECT_EQ(image.pixelColor(75, 75), QColor(Qt::blue));  // inside the rectangle
     EXPECT_EQ(image.pixelColor(75, 50), QColor(Qt::white)); // above it
     EXPECT_EQ(image.pixelColor(5, 95), QColor(Qt::white));
+}
+
+namespace {
+
+struct Window {
+    GraphicsControl g{GraphicsControl::GraphicsType::Window, std::nullopt, std::nullopt};
+    QvValue result;
+    RunStatus Do(const char* method, std::initializer_list<double> args)
+    {
+        QvArgList list;
+        for (double a : args)
+            list.push_back(N(a));
+        return Invoke(g, method, list, &result);
+    }
+    QvArgList Named(const char* name, std::initializer_list<double> args)
+    {
+        QvArgList list{std::make_shared<StringConstant>(QString::fromLatin1(name))};
+        for (double a : args)
+            list.push_back(N(a));
+        return list;
+    }
+    const CanvasElement& Last() const { return *g.Canvas()->Elements().back(); }
+};
+
+} // namespace
+
+TEST(GraphicsWindow, PenAfterEachMethod)
+{
+    struct Case {
+        const char* method;
+        std::vector<double> args;
+        double penX, penY; // NaN: no position
+    } cases[] = {
+        {"Rectangle", {0, 0, 50, 20}, 50, 20},     {"Circle", {40, 40, 10}, 40, 40},
+        {"Ellipse", {40, 40, 10, 5}, 40, 40},      {"Arc", {40, 40, 5, 10, 0, 1}, 50, 50},
+        {"Line", {0, 0, 10, 10}, 10, 10},          {"GoTo", {7, 8}, 7, 8},
+        {"Polygon", {}, 1, 2},                     {"Push", {}, 1, 2},
+        {"ClearGoTo", {}, std::nan(""), std::nan("")}, {"Cls", {}, std::nan(""), std::nan("")},
+        {"Clear", {}, 1, 2},
+    };
+    for (const Case& k : cases) {
+        Window w;
+        w.Do("GoTo", {1, 2});
+        QvArgList list;
+        for (double a : k.args)
+            list.push_back(N(a));
+        EXPECT_EQ(Invoke(w.g, k.method, list), RunStatus::OK) << k.method;
+        if (std::isnan(k.penX)) {
+            EXPECT_TRUE(std::isnan(w.g.PenX()) && std::isnan(w.g.PenY())) << k.method;
+        } else {
+            EXPECT_DOUBLE_EQ(w.g.PenX(), k.penX) << k.method;
+            EXPECT_DOUBLE_EQ(w.g.PenY(), k.penY) << k.method;
+        }
+    }
+    // LineTo draws from the pen only when it has a position.
+    Window w;
+    w.Do("Line", {0, 0, 10, 10});
+    w.Do("LineTo", {20, 0});
+    EXPECT_EQ(w.g.Canvas()->Elements().size(), 2u);
+    EXPECT_EQ(w.Last().P1, QPointF(10, 190));
+    w.Do("Cls", {});
+    w.Do("LineTo", {5, 5});
+    EXPECT_EQ(w.g.Canvas()->Elements().size(), 0u);
+    w.Do("Clear", {});
+    w.Do("LineTo", {6, 6});
+    EXPECT_EQ(w.g.Canvas()->Elements().size(), 1u); // Clear keeps the pen
+    EXPECT_EQ(w.Do("Circle", {1, 2}), RunStatus::ErrorStop);
+    EXPECT_EQ(w.result.StringValue, QStringLiteral("Circle requires 3 to 4 args, not 2."));
+    EXPECT_EQ(w.Do("ToString", {}), RunStatus::ErrorContinue);
+    EXPECT_EQ(w.result.DoubleValue, QvValue::NO_SUCH_METHOD);
+}
+
+TEST(GraphicsWindow, PushStrokePopAndFreshState)
+{
+    Window w;
+    w.Do("Push", {});
+    w.g.SetValue(QStringLiteral("Stroke"), QvValue(QStringLiteral("red")));
+    w.Do("Line", {0, 0, 1, 1});
+    EXPECT_EQ(w.Last().Stroke.color(), QColor(Qt::red));
+    w.Do("Pop", {});
+    w.Do("Line", {0, 0, 1, 1});
+    EXPECT_EQ(w.Last().Stroke.color(), QColor(Qt::black));
+
+    GraphicsControl coloured(GraphicsControl::GraphicsType::Window, QvColor(QStringLiteral("blue")),
+                             QvColor(QStringLiteral("yellow")));
+    EXPECT_EQ(coloured.Top()->Stroke.color(), QvColor(QStringLiteral("yellow")).Color());
+    EXPECT_TRUE(coloured.MustSetBackground);
+    coloured.Pop();
+    EXPECT_EQ(coloured.States.size(), 1u);
+    EXPECT_EQ(coloured.Top()->Stroke.color(), QColor(Qt::black));
+    coloured.SetValue(QStringLiteral("Fill"), QvValue(2.0));
+    EXPECT_EQ(coloured.Top()->Fill.color(), QvColor(2).Color());
+}
+
+TEST(GraphicsWindow, SizeAndScales)
+{
+    Window w;
+    w.Do("SetSize", {200, 300});
+    EXPECT_DOUBLE_EQ(w.g.GetValue(QStringLiteral("H"))->AsDouble(), 188);
+    EXPECT_DOUBLE_EQ(w.g.GetValue(QStringLiteral("W"))->AsDouble(), 288);
+    EXPECT_DOUBLE_EQ(w.g.Top()->XY2X(300, 0), 288); // the pixel map runs over the outer size
+    EXPECT_DOUBLE_EQ(w.g.Top()->XY2Y(0, 200), 0);
+    for (auto [h, v] : {std::pair{5.0, 5.0}, {std::nan(""), 100.0}, {-3.0, 100.0}}) {
+        w.Do("SetSize", {h, v});
+        EXPECT_DOUBLE_EQ(w.g.GetValue(QStringLiteral("H"))->AsDouble(), 188);
+        EXPECT_DOUBLE_EQ(w.g.GetValue(QStringLiteral("W"))->AsDouble(), 288);
+    }
+
+    QvValue r;
+    EXPECT_EQ(Invoke(w.g, "UseScale", {std::make_shared<StringConstant>(QStringLiteral("unit"))}, &r),
+              RunStatus::ErrorContinue);
+    EXPECT_EQ(r.DoubleValue, 32);
+    EXPECT_EQ(r.StringValue, QStringLiteral("No such map unit"));
+    EXPECT_EQ(Invoke(w.g, "SetScale", w.Named("unit", {-1, -1, 1, 1})), RunStatus::OK);
+    EXPECT_EQ(Invoke(w.g, "UseScale", {std::make_shared<StringConstant>(QStringLiteral("unit"))}), RunStatus::OK);
+    w.Do("Line", {-1, -1, 1, 1});
+    EXPECT_EQ(w.Last().P1, QPointF(0, 188));
+    EXPECT_EQ(w.Last().P2, QPointF(288, 0));
+    // A later SetScale of the selected map applies at once.
+    Invoke(w.g, "SetScale", w.Named("unit", {0, 0, 2, 2}));
+    w.Do("Line", {0, 0, 2, 2});
+    EXPECT_EQ(w.Last().P2, QPointF(288, 0));
+    EXPECT_EQ(Invoke(w.g, "UseScale", {std::make_shared<StringConstant>(QStringLiteral("pixel"))}), RunStatus::OK);
+    EXPECT_DOUBLE_EQ(w.g.Top()->XY2Y(0, 0), 200); // the map of the first layout
 }
