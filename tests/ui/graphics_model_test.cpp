@@ -2,6 +2,7 @@
 #include "duduzod/graphics/GraphicsControl.h"
 #include "duduzod/graphics/GraphicsMap.h"
 #include "duduzod/graphics/GraphicsShapes.h"
+#include "duduzod/graphics/GraphicsWidget.h"
 #include "duduzod/interpreter/Constants.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/values/QvValueList.h"
@@ -371,11 +372,16 @@ TEST(GraphicsWindow, PenAfterEachMethod)
         std::vector<double> args;
         double penX, penY; // NaN: no position
     } cases[] = {
-        {"Rectangle", {0, 0, 50, 20}, 50, 20},     {"Circle", {40, 40, 10}, 40, 40},
-        {"Ellipse", {40, 40, 10, 5}, 40, 40},      {"Arc", {40, 40, 5, 10, 0, 1}, 50, 50},
-        {"Line", {0, 0, 10, 10}, 10, 10},          {"GoTo", {7, 8}, 7, 8},
-        {"Polygon", {}, 1, 2},                     {"Push", {}, 1, 2},
-        {"ClearGoTo", {}, std::nan(""), std::nan("")}, {"Cls", {}, std::nan(""), std::nan("")},
+        {"Rectangle", {0, 0, 50, 20}, 50, 20},
+        {"Circle", {40, 40, 10}, 40, 40},
+        {"Ellipse", {40, 40, 10, 5}, 40, 40},
+        {"Arc", {40, 40, 5, 10, 0, 1}, 50, 50},
+        {"Line", {0, 0, 10, 10}, 10, 10},
+        {"GoTo", {7, 8}, 7, 8},
+        {"Polygon", {}, 1, 2},
+        {"Push", {}, 1, 2},
+        {"ClearGoTo", {}, std::nan(""), std::nan("")},
+        {"Cls", {}, std::nan(""), std::nan("")},
         {"Clear", {}, 1, 2},
     };
     for (const Case& k : cases) {
@@ -462,4 +468,27 @@ TEST(GraphicsWindow, SizeAndScales)
     EXPECT_EQ(w.Last().P2, QPointF(288, 0));
     EXPECT_EQ(Invoke(w.g, "UseScale", {std::make_shared<StringConstant>(QStringLiteral("pixel"))}), RunStatus::OK);
     EXPECT_DOUBLE_EQ(w.g.Top()->XY2Y(0, 0), 200); // the map of the first layout
+}
+
+TEST(GraphicsWindow, GrabShowsLineAndRectangleAtTheirPixels)
+{
+    GraphicsWindowParts parts = MakeGraphicsWindow(std::nullopt, std::nullopt);
+    std::unique_ptr<QWidget> widget(parts.Widget);
+    auto& g = static_cast<GraphicsControl&>(*parts.Object);
+    g.SetValue(QStringLiteral("Background"), QvValue(QStringLiteral("white")));
+    g.SetValue(QStringLiteral("Stroke"), QvValue(QStringLiteral("red")));
+    g.SetValue(QStringLiteral("Thickness"), QvValue(3.0));
+    g.SetValue(QStringLiteral("Fill"), QvValue(QStringLiteral("blue")));
+    Invoke(g, "Line", {N(10), N(150), N(290), N(150)}); // 50 px below the canvas top
+    Invoke(g, "Rectangle", {N(100), N(20), N(200), N(80)});
+    EXPECT_EQ(widget->size(), QSize(312, 212));
+    const QImage image = widget->grab().toImage();
+    const int inset = 6;
+    EXPECT_EQ(image.pixelColor(inset + 50, inset + 50), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(inset + 150, inset + 150), QColor(Qt::blue)); // y 50 user = 150 px down
+    EXPECT_EQ(image.pixelColor(inset + 50, inset + 100), QColor(Qt::white));
+    // Non-finite sizes never reach the widget.
+    Invoke(g, "SetSize", {N(std::numeric_limits<double>::infinity()), N(300)});
+    Invoke(g, "SetPosition", {N(std::nan("")), N(1e300)});
+    EXPECT_EQ(widget->size(), QSize(312, 212));
 }

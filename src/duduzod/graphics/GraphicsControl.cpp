@@ -2,6 +2,7 @@
 
 #include "duduzod/core/IExpression.h"
 #include "duduzod/graphics/GraphicsShapes.h"
+#include "duduzod/graphics/GraphicsWidget.h"
 #include "duduzod/values/QvObjectUtilities.h"
 
 #include <cmath>
@@ -9,7 +10,10 @@
 namespace DuDuzod::Graphics {
 
 namespace {
-QvValuePtr Num(double v) { return std::make_shared<QvValue>(v); }
+QvValuePtr Num(double v)
+{
+    return std::make_shared<QvValue>(v);
+}
 
 QvValue Eval(QvRunContext& context, const QvArgList& args, int i)
 {
@@ -111,6 +115,13 @@ void GraphicsControl::SetPosition(double x, double y)
 {
     Left = x;
     TopMargin = y;
+    SyncView();
+}
+
+void GraphicsControl::SyncView()
+{
+    if (auto* w = qobject_cast<GraphicsWidget*>(view_.data()))
+        w->SyncGeometry();
 }
 
 void GraphicsControl::SetSize(double h, double w)
@@ -121,7 +132,7 @@ void GraphicsControl::SetSize(double h, double w)
     const bool pixelMap = map.YMap.PixelMax == canvas->Height && map.XMap.PixelMax == canvas->Width;
     const double ch = h - Frame;
     const double cw = w - Frame;
-    if (!(ch >= 0) || !(cw >= 0)) // also NaN
+    if (!(ch >= 0) || !(cw >= 0) || !std::isfinite(ch) || !std::isfinite(cw)) // NaN and infinity too
         return;
     canvas->Height = ch;
     canvas->Width = cw;
@@ -134,15 +145,17 @@ void GraphicsControl::SetSize(double h, double w)
         map.XMap.ScaleMax = w;
         map.YMap.ScaleMax = h;
     }
+    SyncView();
 }
 
 void GraphicsControl::Update()
 {
     // Automatic graphs are redrawn here; without any the canvas keeps everything.
+    if (view_)
+        view_->update();
 }
 
-RunStatus GraphicsControl::RunAsync(QvRunContext& context, const QString& name, const QvArgList& args,
-                                    QvValue& Retval)
+RunStatus GraphicsControl::RunAsync(QvRunContext& context, const QString& name, const QvArgList& args, QvValue& Retval)
 {
     auto count = [&](int min, int max) { return QvObjectUtilities::CheckArgs(min, max, name, args, Retval); };
     auto num = [&](int i) { return Eval(context, args, i).AsDouble(); };
@@ -177,7 +190,8 @@ RunStatus GraphicsControl::RunAsync(QvRunContext& context, const QString& name, 
         if (!count(4, 4))
             return RunStatus::ErrorStop;
         const double x1 = num(0), y1 = num(1), x2 = num(2), y2 = num(3);
-        Retval = QvValue(IObjectValuePtr(std::make_shared<GraphicsPrimitiveRectangle>(canvas, top, H, W, x1, y1, x2, y2)));
+        Retval =
+            QvValue(IObjectValuePtr(std::make_shared<GraphicsPrimitiveRectangle>(canvas, top, H, W, x1, y1, x2, y2)));
         SetPen(x2, y2);
     } else if (name == QLatin1String("Circle") || name == QLatin1String("Ellipse")) {
         if (!count(3, 4))
@@ -193,8 +207,8 @@ RunStatus GraphicsControl::RunAsync(QvRunContext& context, const QString& name, 
         double a[6];
         for (int i = 0; i < 6; ++i)
             a[i] = num(i);
-        Retval = QvValue(
-            IObjectValuePtr(std::make_shared<GraphicsPrimitiveArc>(canvas, top, H, W, a[0], a[1], a[2], a[3], a[4], a[5])));
+        Retval = QvValue(IObjectValuePtr(
+            std::make_shared<GraphicsPrimitiveArc>(canvas, top, H, W, a[0], a[1], a[2], a[3], a[4], a[5])));
         SetPen(a[0] + a[3], a[1] + a[3]);
     } else if (name == QLatin1String("Text")) {
         if (!count(6, 6))
@@ -257,6 +271,8 @@ RunStatus GraphicsControl::RunAsync(QvRunContext& context, const QString& name, 
         QvValue::MakeNoSuchMethod(Retval, this, name, QvValue::NO_SUCH_METHOD);
         return RunStatus::ErrorContinue;
     }
+    if (view_)
+        view_->update();
     return RunStatus::OK;
 }
 

@@ -34,8 +34,7 @@ public:
     QStringList GetNames() override;
     void InitializeForRun() override {}
     void RunComplete() override {}
-    RunStatus RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList,
-                       QvValue& Retval) override;
+    RunStatus RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList, QvValue& Retval) override;
 
     void SetAlignment() override {}
     void Update() override;
@@ -46,6 +45,10 @@ public:
     void Cls();
     void SetPosition(double x, double y);
     void SetSize(double h, double w);
+
+    // The widget that shows the window; it belongs to its Qt parent.
+    void SetView(QWidget* view) { view_ = view; }
+    QWidget* View() const { return view_; }
 
     const GraphicsStatePtr& Top() const { return States.back(); }
     const CanvasModelPtr& Canvas() const { return canvas; }
@@ -65,10 +68,16 @@ public:
 
 private:
     GraphicsType CurrGraphicsType;
+    QPointer<QWidget> view_;
+    void SyncView();
     CanvasModelPtr canvas = std::make_shared<CanvasModel>();
     double saved_x1 = std::nan("");
     double saved_y1 = std::nan("");
-    void SetPen(double x, double y) { saved_x1 = x; saved_y1 = y; }
+    void SetPen(double x, double y)
+    {
+        saved_x1 = x;
+        saved_y1 = y;
+    }
 };
 
 } // namespace DuDuzod::Graphics

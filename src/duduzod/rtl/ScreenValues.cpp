@@ -17,11 +17,18 @@ GraphicsWindowMaker& MakerSlot()
 }
 } // namespace
 
-void ScreenValues::SetGraphicsWindowMaker(GraphicsWindowMaker maker) { MakerSlot() = std::move(maker); }
-const GraphicsWindowMaker& ScreenValues::Maker() { return MakerSlot(); }
+void ScreenValues::SetGraphicsWindowMaker(GraphicsWindowMaker maker)
+{
+    MakerSlot() = std::move(maker);
+}
+const GraphicsWindowMaker& ScreenValues::Maker()
+{
+    return MakerSlot();
+}
 
 ScreenValues::ScreenValues(IScreenHost* host)
-    : RtlObject(QStringLiteral("Screen"), {QStringLiteral("H"), QStringLiteral("W"), QStringLiteral("GH"), QStringLiteral("GW")}),
+    : RtlObject(QStringLiteral("Screen"),
+                {QStringLiteral("H"), QStringLiteral("W"), QStringLiteral("GH"), QStringLiteral("GW")}),
       CalculatorControl(host)
 {
     AddProperty(QStringLiteral("H"), [this] { return Number(CalculatorControl ? CalculatorControl->NRows() : 0); });
@@ -34,32 +41,35 @@ ScreenValues::ScreenValues(IScreenHost* host)
             h -= CalculatorControl->ConsoleHeight();
         return Number(h);
     });
-    AddProperty(QStringLiteral("GW"), [this] { return Number(CalculatorControl ? CalculatorControl->BackgroundWidth() : 0); });
+    AddProperty(QStringLiteral("GW"),
+                [this] { return Number(CalculatorControl ? CalculatorControl->BackgroundWidth() : 0); });
 
     auto rowChecked = [](QvRunContext& context, const QvArgList& args, int index, const QString& name,
                          QvValue& Retval) {
         return QvObjectUtilities::CheckArgValue(index, QStringLiteral("row"), 1, 25, context, name, args, Retval);
     };
-    AddMethod(QStringLiteral("ClearLine"), [this, rowChecked](QvRunContext& context, const QvArgList& args, QvValue& Retval) {
-        const QString name = QStringLiteral("ClearLine");
-        if (!QvObjectUtilities::CheckArgs(1, 1, name, args, Retval) || !rowChecked(context, args, 0, name, Retval))
-            return RunStatus::ErrorStop;
-        const int row = Arg(context, args, 0).AsInt();
-        if (CalculatorControl)
-            CalculatorControl->ClearLine(row - 1);
-        return RunStatus::OK;
-    });
-    AddMethod(QStringLiteral("ClearLines"), [this, rowChecked](QvRunContext& context, const QvArgList& args, QvValue& Retval) {
-        const QString name = QStringLiteral("ClearLines");
-        if (!QvObjectUtilities::CheckArgs(2, 2, name, args, Retval) || !rowChecked(context, args, 0, name, Retval)
-            || !rowChecked(context, args, 1, name, Retval))
-            return RunStatus::ErrorStop;
-        const int first = Arg(context, args, 0).AsInt();
-        const int last = Arg(context, args, 1).AsInt();
-        if (CalculatorControl && first <= last)
-            CalculatorControl->ClearLines(first - 1, last - 1);
-        return RunStatus::OK;
-    });
+    AddMethod(
+        QStringLiteral("ClearLine"), [this, rowChecked](QvRunContext& context, const QvArgList& args, QvValue& Retval) {
+            const QString name = QStringLiteral("ClearLine");
+            if (!QvObjectUtilities::CheckArgs(1, 1, name, args, Retval) || !rowChecked(context, args, 0, name, Retval))
+                return RunStatus::ErrorStop;
+            const int row = Arg(context, args, 0).AsInt();
+            if (CalculatorControl)
+                CalculatorControl->ClearLine(row - 1);
+            return RunStatus::OK;
+        });
+    AddMethod(QStringLiteral("ClearLines"),
+              [this, rowChecked](QvRunContext& context, const QvArgList& args, QvValue& Retval) {
+                  const QString name = QStringLiteral("ClearLines");
+                  if (!QvObjectUtilities::CheckArgs(2, 2, name, args, Retval) ||
+                      !rowChecked(context, args, 0, name, Retval) || !rowChecked(context, args, 1, name, Retval))
+                      return RunStatus::ErrorStop;
+                  const int first = Arg(context, args, 0).AsInt();
+                  const int last = Arg(context, args, 1).AsInt();
+                  if (CalculatorControl && first <= last)
+                      CalculatorControl->ClearLines(first - 1, last - 1);
+                  return RunStatus::OK;
+              });
     AddMethod(QStringLiteral("GetAt"), [this](QvRunContext& context, const QvArgList& args, QvValue& Retval) {
         if (!QvObjectUtilities::CheckArgs(2, 3, QStringLiteral("GetAt"), args, Retval))
             return RunStatus::ErrorStop;
@@ -81,9 +91,10 @@ ScreenValues::ScreenValues(IScreenHost* host)
     AddMethod(QStringLiteral("Graphics"), [this](QvRunContext& context, const QvArgList& args, QvValue& Retval) {
         return DoGraphics(context, args, Retval);
     });
-    AddMethod(QStringLiteral("FullScreenGraphics"), [this](QvRunContext& context, const QvArgList& args, QvValue& Retval) {
-        return DoFullScreen(context, args, Retval);
-    });
+    AddMethod(QStringLiteral("FullScreenGraphics"),
+              [this](QvRunContext& context, const QvArgList& args, QvValue& Retval) {
+                  return DoFullScreen(context, args, Retval);
+              });
     AddMethod(QStringLiteral("RequestActive"), [this](QvRunContext& context, const QvArgList& args, QvValue& Retval) {
         if (!QvObjectUtilities::CheckArgs(0, 0, QStringLiteral("RequestActive"), args, Retval))
             return RunStatus::ErrorStop;
@@ -145,8 +156,8 @@ RunStatus ScreenValues::DoFullScreen(QvRunContext& context, const QvArgList& arg
 {
     if (!QvObjectUtilities::CheckArgs(0, 0, QStringLiteral("FullScreenGraphics"), args, Retval))
         return RunStatus::ErrorStop;
-    const bool present = CalculatorControl && CalculatorControl->FullScreenWindow() && fullScreenObject_
-                         && CalculatorControl->FullScreenWindow() == fullScreenGraphics_;
+    const bool present = CalculatorControl && CalculatorControl->FullScreenWindow() && fullScreenObject_ &&
+                         CalculatorControl->FullScreenWindow() == fullScreenGraphics_;
     if (!present) {
         if (!Maker() || !CalculatorControl) {
             Retval.SetError(1, QStringLiteral("Graphics windows are not available here"));
@@ -184,8 +195,7 @@ void ScreenValues::ReleaseRun()
     fullScreenObject_.reset();
     fullScreenGraphics_ = nullptr;
     if (display_)
-        while (display_->RequestRelease()) {
-        }
+        while (display_->RequestRelease()) {}
 }
 
 void ScreenValues::RunComplete()
