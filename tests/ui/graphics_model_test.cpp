@@ -492,3 +492,76 @@ TEST(GraphicsWindow, GrabShowsLineAndRectangleAtTheirPixels)
     Invoke(g, "SetPosition", {N(std::nan("")), N(1e300)});
     EXPECT_EQ(widget->size(), QSize(312, 212));
 }
+
+namespace {
+std::shared_ptr<QvValueList> Numbers(std::initializer_list<double> values)
+{
+    auto list = std::make_shared<QvValueList>();
+    for (double v : values)
+        list->data().append(std::make_shared<QvValue>(v));
+    return list;
+}
+IExpressionPtr Obj(const IObjectValuePtr& o) { return std::make_shared<ObjectConstant>(o); }
+} // namespace
+
+TEST(GraphicsGraphs, GraphYDrawsAndNamedUpdatesMoveOnlyItsOwnLines)
+{
+    Window w;
+    EXPECT_EQ(Invoke(w.g, "GraphY", {Obj(Numbers({1, 3, 2}))}), RunStatus::OK);
+    const auto& e = w.g.Canvas()->Elements();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0]->P1, QPointF(10, 190));
+    EXPECT_EQ(e[0]->P2, QPointF(150, 10));
+    EXPECT_EQ(e[1]->P2, QPointF(290, 100));
+    EXPECT_EQ(w.g.States.size(), 1u);
+
+    // A named graph drawn after a user's line moves its own lines, not child 0.
+    Window n;
+    n.Do("Line", {0, 0, 5, 5});
+    const QPointF userEnd = n.Last().P2;
+    Invoke(n.g, "GraphY", {Obj(Numbers({1, 3, 2})), std::make_shared<StringConstant>(QStringLiteral("N"))});
+    Invoke(n.g, "GraphY", {Obj(Numbers({2, 1, 3})), std::make_shared<StringConstant>(QStringLiteral("N"))});
+    ASSERT_EQ(n.g.Canvas()->Elements().size(), 3u);
+    EXPECT_EQ(n.g.Canvas()->Elements()[0]->P2, userEnd);
+    EXPECT_EQ(n.g.Canvas()->Elements()[1]->P1, QPointF(10, 100));
+    EXPECT_EQ(n.g.Canvas()->Elements()[2]->P2, QPointF(290, 10));
+    // Update redraws every graph from its data.
+    n.Do("Update", {});
+    EXPECT_EQ(n.g.Canvas()->Elements().size(), 2u);
+    EXPECT_TRUE(std::isnan(n.g.PenX()));
+}
+
+TEST(GraphicsGraphs, FlatDataShowsAndXYSkipsBadRows)
+{
+    struct Case {
+        std::initializer_list<double> values;
+        double pixelY;
+    } cases[] = {{{5, 5, 5}, 100}, {{0, 0}, 190}, {{-2, -2}, 100}};
+    for (const Case& k : cases) {
+        Window w;
+        Invoke(w.g, "GraphY", {Obj(Numbers(k.values))});
+        EXPECT_DOUBLE_EQ(w.Last().P2.y(), k.pixelY) << *k.values.begin();
+    }
+    Window one;
+    Invoke(one.g, "GraphY", {Obj(Numbers({4}))});
+    EXPECT_EQ(one.g.Canvas()->Elements().size(), 0u);
+    EXPECT_EQ(one.g.AutoGraphs.size(), 1u);
+
+    Window xy;
+    auto rows = std::make_shared<QvValueList>();
+    for (auto r : {Numbers({0, 1}), std::shared_ptr<QvValueList>(), Numbers({1, 3}), Numbers({2, 2})})
+        rows->data().append(r ? std::make_shared<QvValue>(IObjectValuePtr(r)) : std::make_shared<QvValue>(7.0));
+    Invoke(xy.g, "GraphXY", {Obj(rows)});
+    ASSERT_EQ(xy.g.Canvas()->Elements().size(), 3u); // axis and two segments
+    EXPECT_EQ(xy.g.Canvas()->Elements()[1]->P1, QPointF(10, 190));
+    xy.g.SetValue(QStringLiteral("XAxisVisible"), QvValue(0.0));
+    xy.Do("Update", {});
+    EXPECT_EQ(xy.g.Canvas()->Elements().size(), 2u);
+
+    Window flat; // no y range: through the middle
+    auto level = std::make_shared<QvValueList>();
+    for (double x : {0.0, 1.0})
+        level->data().append(std::make_shared<QvValue>(IObjectValuePtr(Numbers({x, 4}))));
+    Invoke(flat.g, "GraphXY", {Obj(level)});
+    EXPECT_DOUBLE_EQ(flat.Last().P1.y(), 100);
+}

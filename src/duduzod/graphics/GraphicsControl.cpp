@@ -4,6 +4,7 @@
 #include "duduzod/graphics/GraphicsShapes.h"
 #include "duduzod/graphics/GraphicsWidget.h"
 #include "duduzod/values/QvObjectUtilities.h"
+#include "duduzod/values/QvValueList.h"
 
 #include <cmath>
 
@@ -86,7 +87,17 @@ QStringList GraphicsControl::GetNames()
     return {QStringLiteral("H"), QStringLiteral("Methods"), QStringLiteral("W")};
 }
 
-void GraphicsControl::Line(double x1, double y1, double x2, double y2)
+void GraphicsControl::UpdateLine(CanvasElement& line, double x1, double y1, double x2, double y2)
+{
+    if (line.Kind != ElementKind::Line)
+        return;
+    const GraphicsStatePtr& s = Top();
+    const double H = canvas->Height, W = canvas->Width;
+    line.P1 = QPointF(s->XY2X(x1, y1, H, W), s->XY2Y(x1, y1, H, W));
+    line.P2 = QPointF(s->XY2X(x2, y2, H, W), s->XY2Y(x2, y2, H, W));
+}
+
+CanvasElementPtr GraphicsControl::Line(double x1, double y1, double x2, double y2)
 {
     const GraphicsStatePtr& s = Top();
     const double H = canvas->Height, W = canvas->Width;
@@ -96,6 +107,7 @@ void GraphicsControl::Line(double x1, double y1, double x2, double y2)
     line->Thickness = s->BrushWidth;
     line->Stroke = s->Stroke;
     canvas->Append(line);
+    return line;
 }
 
 void GraphicsControl::Pop()
@@ -150,7 +162,12 @@ void GraphicsControl::SetSize(double h, double w)
 
 void GraphicsControl::Update()
 {
-    // Automatic graphs are redrawn here; without any the canvas keeps everything.
+    // Without graphs the canvas keeps everything.
+    if (!AutoGraphs.empty()) {
+        Cls();
+        for (const auto& graph : AutoGraphs)
+            graph->Display(*this);
+    }
     if (view_)
         view_->update();
 }
@@ -253,6 +270,26 @@ RunStatus GraphicsControl::RunAsync(QvRunContext& context, const QString& name, 
             return RunStatus::ErrorContinue;
         }
         Top()->Map = it.value();
+    } else if (name == QLatin1String("GraphY")) {
+        if (!count(1, 2))
+            return RunStatus::ErrorStop;
+        std::shared_ptr<QvValueList> list = Eval(context, args, 0).AsArray();
+        const QString graphName = args.size() > 1 ? Eval(context, args, 1).AsString() : QString();
+        auto it = graphName.isEmpty() ? AutoGraphNames.constEnd() : AutoGraphNames.constFind(graphName);
+        if (it != AutoGraphNames.constEnd()) {
+            if (it.value() < int(AutoGraphs.size()))
+                AutoGraphs[it.value()]->UpdateData(*this, list);
+        } else {
+            AutoGraphs.push_back(std::make_unique<AutoGraphY>(list));
+            if (!graphName.isEmpty())
+                AutoGraphNames.insert(graphName, int(AutoGraphs.size()) - 1);
+            AutoGraphs.back()->Display(*this);
+        }
+    } else if (name == QLatin1String("GraphXY")) {
+        if (!count(1, 1))
+            return RunStatus::ErrorStop;
+        AutoGraphs.push_back(std::make_unique<AutoGraphXY>(Eval(context, args, 0).AsArray()));
+        AutoGraphs.back()->Display(*this);
     } else if (name == QLatin1String("SetPosition")) {
         if (!count(2, 2))
             return RunStatus::ErrorStop;

@@ -2,6 +2,7 @@
 // A graphics window as a program sees it: the canvas model, named maps, the
 // state stack and the pen. The object is not the widget: a view paints its
 // model, and the object goes on drawing after the view has gone.
+#include "duduzod/graphics/AutoGraph.h"
 #include "duduzod/graphics/CanvasModel.h"
 #include "duduzod/graphics/GraphicsMap.h"
 #include "duduzod/interpreter/IGraphics.h"
@@ -39,7 +40,11 @@ public:
     void SetAlignment() override {}
     void Update() override;
 
-    void Line(double x1, double y1, double x2, double y2);
+    CanvasElementPtr Line(double x1, double y1, double x2, double y2);
+    // Moves a line drawn earlier to new ends converted with the top state.
+    void UpdateLine(CanvasElement& line, double x1, double y1, double x2, double y2);
+    std::vector<std::unique_ptr<AutoGraph>> AutoGraphs;
+    QHash<QString, int> AutoGraphNames;
     void Push() { States.push_back(Top()->Dup()); }
     void Pop();
     void Cls();
