@@ -26,8 +26,8 @@ int main(int argc, char** argv)
         list->data().append(std::make_shared<QvValue>(std::sin(i * 0.01) * 100));
     QvRunContext context;
     QvValue ignored;
-    parts.Object->RunAsync(context, QStringLiteral("GraphY"),
-                           {std::make_shared<ObjectConstant>(IObjectValuePtr(list))}, ignored);
+    parts.Object->RunAsync(context, QStringLiteral("GraphY"), {std::make_shared<ObjectConstant>(IObjectValuePtr(list))},
+                           ignored);
     QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
     const int rounds = 50;
     QElapsedTimer timer;

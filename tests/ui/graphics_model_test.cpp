@@ -7,7 +7,11 @@
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/values/QvValueList.h"
 
+#include "duduzod/interpreter/CallbackData.h"
+#include "duduzod/interpreter/QvProgramRunContext.h"
+
 #include <QImage>
+#include <QTest>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -501,7 +505,10 @@ std::shared_ptr<QvValueList> Numbers(std::initializer_list<double> values)
         list->data().append(std::make_shared<QvValue>(v));
     return list;
 }
-IExpressionPtr Obj(const IObjectValuePtr& o) { return std::make_shared<ObjectConstant>(o); }
+IExpressionPtr Obj(const IObjectValuePtr& o)
+{
+    return std::make_shared<ObjectConstant>(o);
+}
 } // namespace
 
 TEST(GraphicsGraphs, GraphYDrawsAndNamedUpdatesMoveOnlyItsOwnLines)
@@ -564,4 +571,44 @@ TEST(GraphicsGraphs, FlatDataShowsAndXYSkipsBadRows)
         level->data().append(std::make_shared<QvValue>(IObjectValuePtr(Numbers({x, 4}))));
     Invoke(flat.g, "GraphXY", {Obj(level)});
     EXPECT_DOUBLE_EQ(flat.Last().P1.y(), 100);
+}
+
+TEST(GraphicsPointer, PressQueuesCanvasPixelsForLiveRunsOnly)
+{
+    GraphicsWindowParts parts = MakeGraphicsWindow(std::nullopt, std::nullopt);
+    std::unique_ptr<QWidget> widget(parts.Widget);
+    auto& g = static_cast<GraphicsControl&>(*parts.Object);
+    auto run = std::make_shared<QvProgramRunContext>();
+    auto context = std::make_shared<QvRunContext>();
+    context->ProgramRunContext = run;
+    QvValue r;
+    auto S = [](const char* t) { return std::make_shared<StringConstant>(QString::fromLatin1(t)); };
+    g.RunAsync(*context, QStringLiteral("SetSize"), {N(112), N(312)}, r);
+    widget->show();
+    // Without handlers nothing is taken.
+    QTest::mouseClick(widget.get(), Qt::LeftButton, {}, QPoint(16, 16));
+    EXPECT_EQ(run->NPendingCallbacks(), 0);
+
+    g.RunAsync(*context, QStringLiteral("SetPressed"), {S("F"), N(7)}, r);
+    g.RunAsync(*context, QStringLiteral("SetTapped"), {S("F")}, r);
+    g.RunAsync(*context, QStringLiteral("SetPressed"), {S("")}, r);
+    EXPECT_EQ(g.RunAsync(*context, QStringLiteral("SetReleased"), {}, r), RunStatus::ErrorStop);
+    QTest::mousePress(widget.get(), Qt::LeftButton, {}, QPoint(16, 16)); // 10 px right, 10 px down
+    const QList<CallbackDataPtr> queued = run->TakePendingCallbacks();
+    ASSERT_EQ(queued.size(), 2); // the empty name queues nothing
+    EXPECT_EQ(queued[0]->FunctionName, QStringLiteral("F"));
+    ASSERT_EQ(queued[0]->ArgList.size(), 4);
+    EXPECT_EQ(queued[0]->ArgList[0]->EvalAsync(*context).ObjectValue, parts.Object);
+    EXPECT_DOUBLE_EQ(queued[0]->ArgList[1]->EvalAsync(*context).AsDouble(), 10);
+    EXPECT_DOUBLE_EQ(queued[0]->ArgList[2]->EvalAsync(*context).AsDouble(), 90);
+    EXPECT_DOUBLE_EQ(queued[0]->ArgList[3]->EvalAsync(*context).AsDouble(), 7);
+    EXPECT_EQ(queued[0]->AllowSuppression, CallbackData::Suppression::AllowSuppression);
+
+    // Moves with no button pressed, and handlers of an ended run queue nothing.
+    g.RunAsync(*context, QStringLiteral("SetMoved"), {S("M")}, r);
+    QTest::mouseMove(widget.get(), QPoint(30, 30));
+    EXPECT_EQ(run->TakePendingCallbacks().size(), 1);
+    run->EndRun();
+    QTest::mousePress(widget.get(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(run->NPendingCallbacks(), 0);
 }

@@ -3,6 +3,10 @@
 #include "duduzod/core/IExpression.h"
 #include "duduzod/graphics/GraphicsShapes.h"
 #include "duduzod/graphics/GraphicsWidget.h"
+#include "duduzod/interpreter/CallbackData.h"
+#include "duduzod/interpreter/Constants.h"
+#include "duduzod/interpreter/QvProgramRunContext.h"
+#include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/values/QvObjectUtilities.h"
 #include "duduzod/values/QvValueList.h"
 
@@ -160,6 +164,29 @@ void GraphicsControl::SetSize(double h, double w)
     SyncView();
 }
 
+bool GraphicsControl::DoPointerCall(const std::vector<PointerData>& list, QPointF point)
+{
+    if (list.empty())
+        return false;
+    const IObjectValuePtr self = weak_from_this().lock();
+    for (const PointerData& h : list) {
+        auto run = h.Run.lock();
+        if (h.FunctionName.isEmpty() || !h.Context || !run || h.RunEnd.IsCancellationRequested())
+            continue;
+        auto data = std::make_shared<CallbackData>();
+        data->Context = h.Context;
+        data->FunctionName = h.FunctionName;
+        data->ArgList = {std::make_shared<ObjectConstant>(std::make_shared<QvValue>(self)),
+                         std::make_shared<NumericConstant>(point.x()),
+                         std::make_shared<NumericConstant>(canvas->Height - point.y()),
+                         std::make_shared<ObjectConstant>(h.Arg)};
+        data->AllowSuppression = CallbackData::Suppression::AllowSuppression;
+        data->RunEnd = h.RunEnd;
+        run->AddCallback(data);
+    }
+    return true;
+}
+
 void GraphicsControl::Update()
 {
     // Without graphs the canvas keeps everything.
@@ -270,6 +297,23 @@ RunStatus GraphicsControl::RunAsync(QvRunContext& context, const QString& name, 
             return RunStatus::ErrorContinue;
         }
         Top()->Map = it.value();
+    } else if (name == QLatin1String("SetPressed") || name == QLatin1String("SetTapped") ||
+               name == QLatin1String("SetMoved") || name == QLatin1String("SetReleased")) {
+        if (!count(1, 2))
+            return RunStatus::ErrorStop;
+        PointerData data;
+        data.FunctionName = Eval(context, args, 0).AsString();
+        data.Arg = std::make_shared<QvValue>(args.size() > 1 ? Eval(context, args, 1) : QvValue());
+        data.Context = &context;
+        data.Run = context.ProgramRunContext;
+        if (context.ProgramRunContext) {
+            data.RunEnd = context.ProgramRunContext->RunEndToken();
+            context.KeepAliveForRun();
+        }
+        auto& list = name == QLatin1String("SetMoved")      ? OnMovedCall
+                     : name == QLatin1String("SetReleased") ? OnReleasedCall
+                                                            : OnPressedCall;
+        list.push_back(std::move(data));
     } else if (name == QLatin1String("GraphY")) {
         if (!count(1, 2))
             return RunStatus::ErrorStop;

@@ -8,16 +8,38 @@
 #include "duduzod/interpreter/IGraphics.h"
 #include "duduzod/values/QvColor.h"
 #include "duduzod/values/QvValue.h"
+#include "platform/Cancellation.h"
 
 #include <QHash>
 #include <QPointer>
 #include <optional>
 #include <vector>
 
+namespace DuDuzod {
+class QvProgramRunContext;
+}
+
 namespace DuDuzod::Graphics {
 
-class GraphicsControl : public IObjectValue, public IGraphics {
+class GraphicsControl : public IObjectValue, public IGraphics, public std::enable_shared_from_this<GraphicsControl> {
 public:
+    // One registered pointer handler; it keeps the registering run's token
+    // and queues nothing once that run has ended.
+    struct PointerData {
+        QString FunctionName;
+        QvValuePtr Arg;
+        QvRunContext* Context = nullptr;
+        std::weak_ptr<QvProgramRunContext> Run;
+        Ruvududor::platform::CancellationToken RunEnd;
+    };
+    std::vector<PointerData> OnMovedCall, OnPressedCall, OnReleasedCall;
+    // The point is in canvas pixels from the canvas's top-left corner;
+    // answers whether the event is taken (only when there are handlers).
+    bool OnPointerPressed(QPointF point) { return DoPointerCall(OnPressedCall, point); }
+    bool OnPointerMoved(QPointF point) { return DoPointerCall(OnMovedCall, point); }
+    bool OnPointerReleased(QPointF point) { return DoPointerCall(OnReleasedCall, point); }
+    bool DoPointerCall(const std::vector<PointerData>& list, QPointF point);
+
     enum class GraphicsType { Window = 0, FullScreen = 1 };
     // The frame around the canvas: 1 px border and 5 px padding on each side.
     static constexpr double BorderThickness = 1;

@@ -2,6 +2,7 @@
 
 #include "duduzod/rtl/ScreenValues.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -17,7 +18,7 @@ int Pixels(double v)
 GraphicsWidget::GraphicsWidget(std::shared_ptr<GraphicsControl> control, QWidget* parent)
     : QWidget(parent), control_(control)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setMouseTracking(true); // moves are reported with no button pressed
     SyncGeometry();
 }
 
@@ -67,6 +68,32 @@ void GraphicsWidget::paintEvent(QPaintEvent*)
         painter.setPen(QPen(c->FooterBrush, 1));
         painter.drawText(band, Qt::AlignBottom | Qt::AlignHCenter, c->Footer);
     }
+}
+
+namespace {
+QPointF CanvasPoint(const QMouseEvent* event)
+{
+    const double inset = GraphicsControl::BorderThickness + GraphicsControl::Padding;
+    return event->position() - QPointF(inset, inset);
+}
+} // namespace
+
+void GraphicsWidget::mousePressEvent(QMouseEvent* event)
+{
+    auto c = control_.lock();
+    event->setAccepted(c && c->OnPointerPressed(CanvasPoint(event)));
+}
+
+void GraphicsWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    auto c = control_.lock();
+    event->setAccepted(c && c->OnPointerMoved(CanvasPoint(event)));
+}
+
+void GraphicsWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    auto c = control_.lock();
+    event->setAccepted(c && c->OnPointerReleased(CanvasPoint(event)));
 }
 
 GraphicsWindowParts MakeGraphicsWindow(const std::optional<QvColor>& background,
