@@ -14,6 +14,7 @@
 
 #include "platform/ApplicationData.h"
 #include "shell/MainPage.h"
+#include "duduzod/graphics/GraphicsWidget.h"
 #include "duduzod/rtl/RunTimeLibrary.h"
 
 namespace Ruvududor {
@@ -120,6 +121,7 @@ bool App::OnLaunched()
         return false;
 
     DuDuzod::InstallRunTimeLibrary();
+    DuDuzod::Graphics::InstallGraphicsWindows();
     try {
         ownedPage = std::make_unique<MainPage>();
     } catch (...) {

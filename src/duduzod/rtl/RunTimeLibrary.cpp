@@ -6,6 +6,7 @@
 #include "duduzod/rtl/MathValues.h"
 #include "duduzod/rtl/RTLDateTime.h"
 #include "duduzod/rtl/RTLSystemX.h"
+#include "duduzod/rtl/ScreenValues.h"
 
 namespace DuDuzod {
 
@@ -18,9 +19,9 @@ void InstallRunTimeLibrary()
 
 void RegisterRunTimeObjects(QvGlobalConnections& connections, IScreenHost* host)
 {
-    (void)host; // the Screen object's host, once that object exists
     connections.AddExternal(std::make_shared<RTLDateTime>());
     connections.AddExternal(std::make_shared<MathValues>());
+    connections.AddExternal(std::make_shared<ScreenValues>(host));
     connections.AddExternal(std::make_shared<RTLString>());
     connections.AddExternal(std::make_shared<RTLSystemX>());
 }

@@ -2,9 +2,14 @@
 // What the Screen object needs of the language host: the character screen's
 // buffer and sizes, its graphics layer, and the one full-screen window.
 // The connection control implements it; tests use the recording double.
+#include "duduzod/values/IObjectValue.h"
+#include "duduzod/values/QvColor.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -39,6 +44,17 @@ public:
     virtual void AddFullScreenWindow(IGraphics* graphics, QWidget* widget) = 0;
     virtual void RemoveFullScreenWindow() = 0;
 };
+
+// A graphics window as the UI layer makes it: the program's object, the
+// window seen by the screen, and the widget that shows it (may be null).
+struct GraphicsWindowParts {
+    IObjectValuePtr Object;
+    IGraphics* Graphics = nullptr;
+    QWidget* Widget = nullptr;
+};
+// Installed by the UI layer; background and foreground may be absent.
+using GraphicsWindowMaker =
+    std::function<GraphicsWindowParts(const std::optional<QvColor>& background, const std::optional<QvColor>& foreground)>;
 
 // Records what it was asked; its sizes and buffer are set by the test.
 class RecordingScreenHost : public IScreenHost {

@@ -1,0 +1,208 @@
+#include "duduzod/rtl/ScreenValues.h"
+
+#include "duduzod/interpreter/Constants.h"
+#include "duduzod/interpreter/IGraphics.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
+#include "duduzod/interpreter/QvProgramRunContext.h"
+#include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/values/QvObjectUtilities.h"
+
+namespace DuDuzod {
+
+namespace {
+GraphicsWindowMaker& MakerSlot()
+{
+    static GraphicsWindowMaker maker;
+    return maker;
+}
+} // namespace
+
+void ScreenValues::SetGraphicsWindowMaker(GraphicsWindowMaker maker)
+{
+    MakerSlot() = std::move(maker);
+}
+const GraphicsWindowMaker& ScreenValues::Maker()
+{
+    return MakerSlot();
+}
+
+ScreenValues::ScreenValues(IScreenHost* host)
+    : RtlObject(QStringLiteral("Screen"),
+                {QStringLiteral("H"), QStringLiteral("W"), QStringLiteral("GH"), QStringLiteral("GW")}),
+      CalculatorControl(host)
+{
+    AddProperty(QStringLiteral("H"), [this] { return Number(CalculatorControl ? CalculatorControl->NRows() : 0); });
+    AddProperty(QStringLiteral("W"), [this] { return Number(CalculatorControl ? CalculatorControl->NCols() : 0); });
+    AddProperty(QStringLiteral("GH"), [this] {
+        if (!CalculatorControl)
+            return Number(0);
+        double h = CalculatorControl->BackgroundHeight();
+        if (CalculatorControl->ConsoleVisible())
+            h -= CalculatorControl->ConsoleHeight();
+        return Number(h);
+    });
+    AddProperty(QStringLiteral("GW"),
+                [this] { return Number(CalculatorControl ? CalculatorControl->BackgroundWidth() : 0); });
+
+    auto rowChecked = [](QvRunContext& context, const QvArgList& args, int index, const QString& name,
+                         QvValue& Retval) {
+        return QvObjectUtilities::CheckArgValue(index, QStringLiteral("row"), 1, 25, context, name, args, Retval);
+    };
+    AddMethod(
+        QStringLiteral("ClearLine"), [this, rowChecked](QvRunContext& context, const QvArgList& args, QvValue& Retval) {
+            const QString name = QStringLiteral("ClearLine");
+            if (!QvObjectUtilities::CheckArgs(1, 1, name, args, Retval) || !rowChecked(context, args, 0, name, Retval))
+                return RunStatus::ErrorStop;
+            const int row = Arg(context, args, 0).AsInt();
+            if (CalculatorControl)
+                CalculatorControl->ClearLine(row - 1);
+            return RunStatus::OK;
+        });
+    AddMethod(QStringLiteral("ClearLines"),
+              [this, rowChecked](QvRunContext& context, const QvArgList& args, QvValue& Retval) {
+                  const QString name = QStringLiteral("ClearLines");
+                  if (!QvObjectUtilities::CheckArgs(2, 2, name, args, Retval) ||
+                      !rowChecked(context, args, 0, name, Retval) || !rowChecked(context, args, 1, name, Retval))
+                      return RunStatus::ErrorStop;
+                  const int first = Arg(context, args, 0).AsInt();
+                  const int last = Arg(context, args, 1).AsInt();
+                  if (CalculatorControl && first <= last)
+                      CalculatorControl->ClearLines(first - 1, last - 1);
+                  return RunStatus::OK;
+              });
+    AddMethod(QStringLiteral("GetAt"), [this](QvRunContext& context, const QvArgList& args, QvValue& Retval) {
+        if (!QvObjectUtilities::CheckArgs(2, 3, QStringLiteral("GetAt"), args, Retval))
+            return RunStatus::ErrorStop;
+        const qint64 row = Arg(context, args, 0).AsInt();
+        const qint64 col = Arg(context, args, 1).AsInt();
+        const qint64 count = args.size() > 2 ? Arg(context, args, 2).AsInt() : 99999;
+        // Counted in 64 bits: row - 1 of the smallest integer must not wrap.
+        QString text;
+        if (CalculatorControl && row - 1 >= 0 && row - 1 < 25 && col - 1 >= 0 && col - 1 < 80 && count >= 1)
+            text = CalculatorControl->GetAt(int(row - 1), int(col - 1), int(std::min<qint64>(count, 99999)));
+        Retval = QvValue(text.isNull() ? QStringLiteral("") : text);
+        return RunStatus::OK;
+    });
+    AddMethod(QStringLiteral("Update"), [this](QvRunContext&, const QvArgList&, QvValue&) {
+        if (CalculatorControl)
+            CalculatorControl->Update();
+        return RunStatus::OK;
+    });
+    AddMethod(QStringLiteral("Graphics"), [this](QvRunContext& context, const QvArgList& args, QvValue& Retval) {
+        return DoGraphics(context, args, Retval);
+    });
+    AddMethod(QStringLiteral("FullScreenGraphics"),
+              [this](QvRunContext& context, const QvArgList& args, QvValue& Retval) {
+                  return DoFullScreen(context, args, Retval);
+              });
+    AddMethod(QStringLiteral("RequestActive"), [this](QvRunContext& context, const QvArgList& args, QvValue& Retval) {
+        if (!QvObjectUtilities::CheckArgs(0, 0, QStringLiteral("RequestActive"), args, Retval))
+            return RunStatus::ErrorStop;
+        if (!display_)
+            display_ = std::make_unique<Ruvududor::platform::DisplayRequest>();
+        TieToRun(context);
+        display_->RequestActive();
+        return RunStatus::OK;
+    });
+    AddMethod(QStringLiteral("RequestRelease"), [this](QvRunContext&, const QvArgList& args, QvValue& Retval) {
+        if (!QvObjectUtilities::CheckArgs(0, 0, QStringLiteral("RequestRelease"), args, Retval))
+            return RunStatus::ErrorStop;
+        if (!display_ || !display_->RequestRelease()) {
+            Retval.SetError(1, QStringLiteral("RequestRelease() is being called more than RequestActive()"));
+            return RunStatus::ErrorContinue;
+        }
+        return RunStatus::OK;
+    });
+}
+
+ScreenValues::~ScreenValues() = default;
+
+RunStatus ScreenValues::DoGraphics(QvRunContext& context, const QvArgList& args, QvValue& Retval)
+{
+    if (!QvObjectUtilities::CheckArgs(0, 4, QStringLiteral("Graphics"), args, Retval))
+        return RunStatus::ErrorStop;
+    if (!Maker()) {
+        Retval.SetError(1, QStringLiteral("Graphics windows are not available here"));
+        return RunStatus::ErrorContinue;
+    }
+    std::optional<QvColor> background, foreground;
+    if (context.ExternalConnections) {
+        background = context.ExternalConnections->GetBackground();
+        foreground = context.ExternalConnections->GetForeground();
+    }
+    GraphicsWindowParts parts = Maker()(background, foreground);
+    if (CalculatorControl)
+        CalculatorControl->AddGraphics(parts.Graphics, parts.Widget);
+    Retval = QvValue(parts.Object);
+    auto call = [&](const char* method, double a, double b) {
+        QvValue ignored;
+        parts.Object->RunAsync(context, QString::fromLatin1(method),
+                               {std::make_shared<NumericConstant>(a), std::make_shared<NumericConstant>(b)}, ignored);
+    };
+    if (args.size() >= 2) {
+        const double x = ArgDouble(context, args, 0);
+        const double y = ArgDouble(context, args, 1);
+        call("SetPosition", x, y);
+    }
+    if (args.size() == 4) {
+        const double h = ArgDouble(context, args, 2);
+        const double w = ArgDouble(context, args, 3);
+        call("SetSize", h, w);
+    }
+    return RunStatus::OK;
+}
+
+RunStatus ScreenValues::DoFullScreen(QvRunContext& context, const QvArgList& args, QvValue& Retval)
+{
+    if (!QvObjectUtilities::CheckArgs(0, 0, QStringLiteral("FullScreenGraphics"), args, Retval))
+        return RunStatus::ErrorStop;
+    const bool present = CalculatorControl && CalculatorControl->FullScreenWindow() && fullScreenObject_ &&
+                         CalculatorControl->FullScreenWindow() == fullScreenGraphics_;
+    if (!present) {
+        if (!Maker() || !CalculatorControl) {
+            Retval.SetError(1, QStringLiteral("Graphics windows are not available here"));
+            return RunStatus::ErrorContinue;
+        }
+        GraphicsWindowParts parts = Maker()(std::nullopt, std::nullopt);
+        CalculatorControl->AddFullScreenWindow(parts.Graphics, parts.Widget);
+        if (CalculatorControl->FullScreenWindow() == parts.Graphics) {
+            fullScreenObject_ = parts.Object;
+            fullScreenGraphics_ = parts.Graphics;
+        }
+        TieToRun(context);
+    }
+    Retval = QvValue(fullScreenObject_);
+    return RunStatus::OK;
+}
+
+void ScreenValues::TieToRun(QvRunContext& context)
+{
+    if (!context.ProgramRunContext)
+        return; // no run to follow: the next RunComplete cleans up
+    const Ruvududor::platform::CancellationToken token = context.ProgramRunContext->RunEndToken();
+    if (tied_ && !runToken_.IsCancellationRequested())
+        return; // an outer run already holds them
+    tied_ = true;
+    runToken_ = token;
+    runEnd_ = std::make_unique<Ruvududor::platform::CancellationRegistration>(token, [this] { ReleaseRun(); });
+}
+
+void ScreenValues::ReleaseRun()
+{
+    tied_ = false;
+    if (CalculatorControl && fullScreenGraphics_ && CalculatorControl->FullScreenWindow() == fullScreenGraphics_)
+        CalculatorControl->RemoveFullScreenWindow();
+    fullScreenObject_.reset();
+    fullScreenGraphics_ = nullptr;
+    if (display_)
+        while (display_->RequestRelease()) {}
+}
+
+void ScreenValues::RunComplete()
+{
+    // With a run to follow, its end token does the clean-up (see TieToRun).
+    if (!tied_)
+        ReleaseRun();
+}
+
+} // namespace DuDuzod

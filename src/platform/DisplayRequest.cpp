@@ -1,0 +1,109 @@
+#include "platform/DisplayRequest.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QtGlobal>
+#include <atomic>
+#include <optional>
+
+namespace Ruvududor::platform {
+
+namespace {
+
+class SessionBusInhibitor : public IScreenSaverInhibitor {
+public:
+    void Inhibit(const QString& reason) override
+    {
+        if (cookie_)
+            return;
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected()) {
+            LogOnce("No session bus: the display may switch off while a program runs");
+            return;
+        }
+        QDBusMessage call = Call(QStringLiteral("Inhibit"));
+        call << QStringLiteral("Ruvududor") << reason;
+        const QDBusReply<uint> reply = bus.call(call, QDBus::Block, 2000);
+        if (reply.isValid())
+            cookie_ = reply.value();
+        else
+            LogOnce("The screen saver does not hold off: the display may switch off while a program runs");
+    }
+
+    void UnInhibit() override
+    {
+        if (!cookie_)
+            return;
+        QDBusMessage call = Call(QStringLiteral("UnInhibit"));
+        call << *cookie_;
+        QDBusConnection::sessionBus().call(call, QDBus::NoBlock);
+        cookie_.reset();
+    }
+
+private:
+    static QDBusMessage Call(const QString& method)
+    {
+        return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.ScreenSaver"),
+                                              QStringLiteral("/org/freedesktop/ScreenSaver"),
+                                              QStringLiteral("org.freedesktop.ScreenSaver"), method);
+    }
+    void LogOnce(const char* text)
+    {
+        if (!logged_)
+            qInfo("%s", text);
+        logged_ = true;
+    }
+
+    std::optional<uint> cookie_;
+    bool logged_ = false;
+};
+
+std::atomic<IScreenSaverInhibitor*>& Installed()
+{
+    static std::atomic<IScreenSaverInhibitor*> installed{nullptr};
+    return installed;
+}
+
+} // namespace
+
+IScreenSaverInhibitor& DisplayRequest::Current()
+{
+    static SessionBusInhibitor fallback;
+    IScreenSaverInhibitor* p = Installed().load();
+    return p ? *p : fallback;
+}
+
+IScreenSaverInhibitor* DisplayRequest::SetInstance(IScreenSaverInhibitor* inhibitor)
+{
+    return Installed().exchange(inhibitor);
+}
+
+DisplayRequest::~DisplayRequest()
+{
+    if (count_ > 0)
+        Current().UnInhibit();
+}
+
+void DisplayRequest::RequestActive()
+{
+    if (count_++ == 0)
+        Current().Inhibit(QStringLiteral("A program asks to keep the display on"));
+}
+
+bool DisplayRequest::RequestRelease()
+{
+    if (count_ < 1)
+        return false;
+    if (--count_ == 0)
+        Current().UnInhibit();
+    return true;
+}
+
+RecordingScreenSaverInhibitor::RecordingScreenSaverInhibitor() : previous_(DisplayRequest::SetInstance(this)) {}
+RecordingScreenSaverInhibitor::~RecordingScreenSaverInhibitor()
+{
+    DisplayRequest::SetInstance(previous_);
+}
+
+} // namespace Ruvududor::platform

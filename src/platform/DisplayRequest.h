@@ -1,0 +1,58 @@
+#pragma once
+// Keeping the display on while a program asks for it. Requests are counted;
+// the first asks the desktop's screen saver to hold off (freedesktop
+// ScreenSaver Inhibit over the session bus), the last release lets it go.
+#include <QStringList>
+
+namespace Ruvududor::platform {
+
+class IScreenSaverInhibitor {
+public:
+    virtual ~IScreenSaverInhibitor() = default;
+    virtual void Inhibit(const QString& reason) = 0;
+    virtual void UnInhibit() = 0;
+};
+
+class DisplayRequest {
+public:
+    DisplayRequest() = default;
+    ~DisplayRequest(); // lets go of whatever is still requested
+    DisplayRequest(const DisplayRequest&) = delete;
+    DisplayRequest& operator=(const DisplayRequest&) = delete;
+
+    void RequestActive();
+    // Answers false (and changes nothing) when nothing is requested.
+    bool RequestRelease();
+    int Count() const { return count_; }
+
+    static IScreenSaverInhibitor& Current();
+    // Installs a replacement (tests); nullptr restores the session-bus one.
+    static IScreenSaverInhibitor* SetInstance(IScreenSaverInhibitor* inhibitor);
+
+private:
+    int count_ = 0;
+};
+
+class RecordingScreenSaverInhibitor : public IScreenSaverInhibitor {
+public:
+    RecordingScreenSaverInhibitor();
+    ~RecordingScreenSaverInhibitor() override;
+    void Inhibit(const QString& reason) override
+    {
+        Calls.append(QStringLiteral("Inhibit:") + reason);
+        ++Held;
+    }
+    void UnInhibit() override
+    {
+        Calls.append(QStringLiteral("UnInhibit"));
+        --Held;
+    }
+
+    QStringList Calls;
+    int Held = 0;
+
+private:
+    IScreenSaverInhibitor* previous_;
+};
+
+} // namespace Ruvududor::platform
