@@ -610,11 +610,15 @@ QStringList QvRunContext::ListVariables() const { return Values.keys(); }
 
 IFunctionPtr QvRunContext::GetFunction(QvRunContext* context, const QString& name)
 {
+    return GetFunction(context, name, name.contains(QLatin1Char('.')));
+}
+
+IFunctionPtr QvRunContext::GetFunction(QvRunContext* context, const QString& name, bool dotted)
+{
     // A call's context mostly has no functions of its own and the same
     // connections as its caller: those levels cost no look-up.
     // An object's functions are "Object.Name": a name without a dot has none.
     const QvGlobalConnections* scanned = nullptr;
-    const bool dotted = name.contains(QLatin1Char('.'));
     for (QvRunContext* where = context; where; where = where->Parent) {
         if (!where->Functions.isEmpty())
             if (IFunctionPtr own = where->Functions.value(name))

@@ -248,6 +248,8 @@ public:
 
     IFunctionPtr GetFunction(const QString& name) { return GetFunction(this, name); }
     static IFunctionPtr GetFunction(QvRunContext* context, const QString& name);
+    // The same, told whether the name has a ".".
+    static IFunctionPtr GetFunction(QvRunContext* context, const QString& name, bool dotted);
 
     // Adds a text to the run-time error list of the System object.
     static void AddError(const QString& str);
