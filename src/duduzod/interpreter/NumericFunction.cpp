@@ -124,13 +124,14 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context)
     return QvValue(NaN);
 }
 
-QvValueList* NumericFunction::ElementList(QvRunContext& context, IObjectValuePtr& keep)
+QvValueList* NumericFunction::ElementList(QvRunContext& context, IObjectValuePtr& keep, IFunctionPtr& function)
 {
-    if (ClassicKind() != Classic::None || record_ || dotted_ || context.HasGlobals())
+    if (ClassicKind() != Classic::None || record_ || dotted_)
+        return nullptr;
+    function = QvRunContext::GetFunction(&context, Function, false);
+    if (function || context.HasGlobals())
         return nullptr;
     if (ArgList.isEmpty() || ArgList.size() > 2 || !ArgList.at(0) || (ArgList.size() == 2 && !ArgList.at(1)))
-        return nullptr;
-    if (QvRunContext::GetFunction(&context, Function, false))
         return nullptr;
     const QvValuePtr* entry = context.LocalEntry(ref_, Function);
     const QvValue* holder = entry ? entry->get() : nullptr;
@@ -165,21 +166,31 @@ bool NumericFunction::ElementNumber(QvRunContext& context, QvValueList& list, do
 bool NumericFunction::EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
 {
     IObjectValuePtr keep;
-    if (QvValueList* list = ElementList(context, keep))
+    IFunctionPtr function;
+    if (QvValueList* list = ElementList(context, keep, function))
         return ElementNumber(context, *list, number, full);
-    return IExpression::EvalNumber(context, number, full);
+    if (!function)
+        return IExpression::EvalNumber(context, number, full);
+    full.emplace(function->EvalAsync(context, ArgList));
+    if (full->CurrentType() != QvValue::ValueType::IsDouble || full->ObjectValue)
+        return false;
+    number = full->DoubleValue;
+    return true;
 }
 
 double NumericFunction::EvalDouble(QvRunContext& context)
 {
     IObjectValuePtr keep;
-    if (QvValueList* list = ElementList(context, keep)) {
+    IFunctionPtr function;
+    if (QvValueList* list = ElementList(context, keep, function)) {
         double number = 0;
         std::optional<QvValue> full;
         if (ElementNumber(context, *list, number, full))
             return number;
         return full->AsDouble();
     }
+    if (function)
+        return function->EvalAsync(context, ArgList).AsDouble();
     return IExpression::EvalDouble(context);
 }
 

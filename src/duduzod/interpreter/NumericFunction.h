@@ -48,7 +48,7 @@ private:
     bool CallMethod(QvRunContext& context, QvValue& Retval);
     // The list a call reads an element of, when the call is nothing else:
     // the same order of look-ups as EvalAsync, with no argument evaluated.
-    QvValueList* ElementList(QvRunContext& context, IObjectValuePtr& keep);
+    QvValueList* ElementList(QvRunContext& context, IObjectValuePtr& keep, IFunctionPtr& function);
     bool ElementNumber(QvRunContext& context, QvValueList& list, double& number, std::optional<QvValue>& full);
 
     QString resolvedFor_;

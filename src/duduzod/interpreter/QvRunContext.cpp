@@ -164,6 +164,7 @@ void QvRunContext::ResetForReuse()
     NextToFor.clear();
     ProgramRunContext.reset();
     Parent = nullptr;
+    functionsAboveGeneration_ = 0;
     ExternalConnections.reset();
     CurrContextType = ContextType::Program;
     // Kept for the next call's Init when nothing else holds it.
@@ -608,6 +609,20 @@ IObjectValuePtr QvRunContext::GetObject(const QString& name, bool potentialGloba
 
 QStringList QvRunContext::ListVariables() const { return Values.keys(); }
 
+QvRunContext* QvRunContext::FunctionsAbove()
+{
+    const quint64 generation = QvFunctionTable::Generation();
+    if (functionsAboveGeneration_ != generation || functionsAboveParent_ != Parent) {
+        QvRunContext* above = Parent;
+        if (above && above->Functions.isEmpty())
+            above = above->FunctionsAbove();
+        functionsAbove_ = above;
+        functionsAboveParent_ = Parent;
+        functionsAboveGeneration_ = generation;
+    }
+    return functionsAbove_;
+}
+
 IFunctionPtr QvRunContext::GetFunction(QvRunContext* context, const QString& name)
 {
     return GetFunction(context, name, name.contains(QLatin1Char('.')));
@@ -619,7 +634,7 @@ IFunctionPtr QvRunContext::GetFunction(QvRunContext* context, const QString& nam
     // connections as its caller: those levels cost no look-up.
     // An object's functions are "Object.Name": a name without a dot has none.
     const QvGlobalConnections* scanned = nullptr;
-    for (QvRunContext* where = context; where; where = where->Parent) {
+    for (QvRunContext* where = context; where; where = dotted ? where->Parent : where->FunctionsAbove()) {
         if (!where->Functions.isEmpty())
             if (IFunctionPtr own = where->Functions.value(name))
                 return own;

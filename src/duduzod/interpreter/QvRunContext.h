@@ -325,6 +325,14 @@ private:
     const QvRunContext* ctHolder_ = nullptr;
     std::shared_ptr<QvNameTable> names_;
     std::vector<NameSlot> slots_;
+
+    // The nearest context up the chain with functions of its own, kept
+    // while no function table changes, so a call made deep in a recursion
+    // does not visit every caller.
+    QvRunContext* FunctionsAbove();
+    QvRunContext* functionsAbove_ = nullptr;
+    const QvRunContext* functionsAboveParent_ = nullptr;
+    quint64 functionsAboveGeneration_ = 0;
 };
 
 } // namespace DuDuzod
