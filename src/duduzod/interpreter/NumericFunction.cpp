@@ -45,6 +45,7 @@ NumericFunction::Classic NumericFunction::ClassicKind()
     resolvedFor_ = Function;
     ref_ = {};
     classic_ = names.value(Function, Classic::None);
+    dotted_ = Function.contains(QLatin1Char('.'));
     // The table never loses entries, so a found record stays valid.
     record_ = classic_ == Classic::None ? QvFunctionList::Find(Function) : nullptr;
     return classic_;
@@ -94,10 +95,10 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context)
         return Retval;
     }
 
-    if (IFunctionPtr function = QvRunContext::GetFunction(&context, Function))
+    if (IFunctionPtr function = QvRunContext::GetFunction(&context, Function, dotted_))
         return function->EvalAsync(context, ArgList);
 
-    if (Function.contains(QLatin1Char('.'))) {
+    if (dotted_) {
         if (CallMethod(context, Retval))
             return Retval;
     } else {
@@ -121,6 +122,76 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context)
 
     context.WriteEvalError(QStringLiteral("Unable to find function ") + Function);
     return QvValue(NaN);
+}
+
+QvValueList* NumericFunction::ElementList(QvRunContext& context, IObjectValuePtr& keep, IFunctionPtr& function)
+{
+    if (ClassicKind() != Classic::None || record_ || dotted_)
+        return nullptr;
+    function = QvRunContext::GetFunction(&context, Function, false);
+    if (function || context.HasGlobals())
+        return nullptr;
+    if (ArgList.isEmpty() || ArgList.size() > 2 || !ArgList.at(0) || (ArgList.size() == 2 && !ArgList.at(1)))
+        return nullptr;
+    const QvValuePtr* entry = context.LocalEntry(ref_, Function);
+    const QvValue* holder = entry ? entry->get() : nullptr;
+    if (!holder || holder->CurrentType() != QvValue::ValueType::IsObject || !holder->ObjectValue)
+        return nullptr;
+    QvValueList* list = holder->ObjectValue->AsValueList();
+    if (list)
+        keep = holder->ObjectValue; // the indexes may run code that drops the variable
+    return list;
+}
+
+bool NumericFunction::ElementNumber(QvRunContext& context, QvValueList& list, double& number,
+                                    std::optional<QvValue>& full)
+{
+    // As the list's Get does it: an index's integer is that of its number.
+    const int i = QvValue::ToInt32(ArgList.at(0)->EvalDouble(context));
+    const int j = ArgList.size() == 2 ? QvValue::ToInt32(ArgList.at(1)->EvalDouble(context)) : -1;
+    const QvValue* cell = list.CellAt(i, j);
+    if (cell && cell->CurrentType() == QvValue::ValueType::IsDouble && !cell->ObjectValue) {
+        number = cell->AsDouble();
+        return true;
+    }
+    QvValue Retval(NaN);
+    list.GetAt(i, j, Retval);
+    full.emplace(std::move(Retval));
+    if (full->CurrentType() != QvValue::ValueType::IsDouble || full->ObjectValue)
+        return false;
+    number = full->DoubleValue;
+    return true;
+}
+
+bool NumericFunction::EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
+{
+    IObjectValuePtr keep;
+    IFunctionPtr function;
+    if (QvValueList* list = ElementList(context, keep, function))
+        return ElementNumber(context, *list, number, full);
+    if (!function)
+        return IExpression::EvalNumber(context, number, full);
+    full.emplace(function->EvalAsync(context, ArgList));
+    if (full->CurrentType() != QvValue::ValueType::IsDouble || full->ObjectValue)
+        return false;
+    number = full->DoubleValue;
+    return true;
+}
+
+double NumericFunction::EvalDouble(QvRunContext& context)
+{
+    IObjectValuePtr keep;
+    IFunctionPtr function;
+    if (QvValueList* list = ElementList(context, keep, function)) {
+        double number = 0;
+        std::optional<QvValue> full;
+        if (ElementNumber(context, *list, number, full))
+            return number;
+        return full->AsDouble();
+    }
+    if (function)
+        return function->EvalAsync(context, ArgList).AsDouble();
+    return IExpression::EvalDouble(context);
 }
 
 bool NumericFunction::CallMethod(QvRunContext& context, QvValue& Retval)

@@ -13,6 +13,7 @@ namespace DuDuzod {
 class DuDuzodProgram;
 class QvGlobalConnections;
 class QvFunctionRecord;
+class QvValueList;
 
 // A call by name: classic functions, the built-in table, user and object
 // functions, dotted methods, a list's Get, in that order.
@@ -25,6 +26,8 @@ public:
     QString Function;
 
     QvValue EvalAsync(QvRunContext& context) override;
+    bool EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full) override;
+    double EvalDouble(QvRunContext& context) override;
     // VAL: compiles the text as an assignment and runs it in context.
     static QvValue EvalAsync(QvRunContext& context, const QString& code);
     // Argument index evaluated, or NaN when there is none.
@@ -43,10 +46,15 @@ private:
     enum class Classic { Unknown, None, Sqr, Val, Cos, Sin, Tan, Acs, Asn, Atn, Sgn, Ln, Exp, Abs, Int, Str, Len };
     Classic ClassicKind();
     bool CallMethod(QvRunContext& context, QvValue& Retval);
+    // The list a call reads an element of, when the call is nothing else:
+    // the same order of look-ups as EvalAsync, with no argument evaluated.
+    QvValueList* ElementList(QvRunContext& context, IObjectValuePtr& keep, IFunctionPtr& function);
+    bool ElementNumber(QvRunContext& context, QvValueList& list, double& number, std::optional<QvValue>& full);
 
     QString resolvedFor_;
     Classic classic_ = Classic::Unknown;
     const QvFunctionRecord* record_ = nullptr;
+    bool dotted_ = false;
     QvNameRef ref_;
     QString partsFor_;
     QStringList parts_;

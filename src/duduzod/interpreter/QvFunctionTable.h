@@ -3,6 +3,7 @@
 #include "duduzod/core/IFunction.h"
 
 #include <QHash>
+#include <atomic>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,21 +33,44 @@ public:
         qsizetype index_;
     };
 
+    QvFunctionTable() = default;
+    QvFunctionTable(const QvFunctionTable&) = default;
+    QvFunctionTable& operator=(const QvFunctionTable& other)
+    {
+        if (!(isEmpty() && other.isEmpty()))
+            Changed();
+        order_ = other.order_;
+        functions_ = other.functions_;
+        return *this;
+    }
+
+    // Steps at every change of any table's functions, so what a look-up
+    // found may be kept until it steps again.
+    static quint64 Generation() { return generation_.load(std::memory_order_relaxed); }
+
     void insert(const QString& name, IFunctionPtr function)
     {
-        if (!functions_.contains(name))
+        const auto found = functions_.constFind(name);
+        if (found == functions_.cend())
             order_.append(name);
+        else if (found.value() == function)
+            return;
+        Changed();
         functions_.insert(name, std::move(function));
     }
     IFunctionPtr value(const QString& name) const { return functions_.value(name); }
     bool contains(const QString& name) const { return functions_.contains(name); }
     void remove(const QString& name)
     {
-        if (functions_.remove(name))
+        if (functions_.remove(name)) {
+            Changed();
             order_.removeOne(name);
+        }
     }
     void clear()
     {
+        if (!isEmpty())
+            Changed();
         functions_.clear();
         order_.clear();
     }
@@ -59,6 +83,8 @@ public:
     const_iterator cend() const { return end(); }
 
 private:
+    static void Changed() { generation_.fetch_add(1, std::memory_order_relaxed); }
+    static inline std::atomic<quint64> generation_{1};
     QStringList order_;
     QHash<QString, IFunctionPtr> functions_;
 };

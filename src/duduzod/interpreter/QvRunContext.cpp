@@ -164,6 +164,7 @@ void QvRunContext::ResetForReuse()
     NextToFor.clear();
     ProgramRunContext.reset();
     Parent = nullptr;
+    functionsAboveGeneration_ = 0;
     ExternalConnections.reset();
     CurrContextType = ContextType::Program;
     // Kept for the next call's Init when nothing else holds it.
@@ -608,14 +609,32 @@ IObjectValuePtr QvRunContext::GetObject(const QString& name, bool potentialGloba
 
 QStringList QvRunContext::ListVariables() const { return Values.keys(); }
 
+QvRunContext* QvRunContext::FunctionsAbove()
+{
+    const quint64 generation = QvFunctionTable::Generation();
+    if (functionsAboveGeneration_ != generation || functionsAboveParent_ != Parent) {
+        QvRunContext* above = Parent;
+        if (above && above->Functions.isEmpty())
+            above = above->FunctionsAbove();
+        functionsAbove_ = above;
+        functionsAboveParent_ = Parent;
+        functionsAboveGeneration_ = generation;
+    }
+    return functionsAbove_;
+}
+
 IFunctionPtr QvRunContext::GetFunction(QvRunContext* context, const QString& name)
+{
+    return GetFunction(context, name, name.contains(QLatin1Char('.')));
+}
+
+IFunctionPtr QvRunContext::GetFunction(QvRunContext* context, const QString& name, bool dotted)
 {
     // A call's context mostly has no functions of its own and the same
     // connections as its caller: those levels cost no look-up.
     // An object's functions are "Object.Name": a name without a dot has none.
     const QvGlobalConnections* scanned = nullptr;
-    const bool dotted = name.contains(QLatin1Char('.'));
-    for (QvRunContext* where = context; where; where = where->Parent) {
+    for (QvRunContext* where = context; where; where = dotted ? where->Parent : where->FunctionsAbove()) {
         if (!where->Functions.isEmpty())
             if (IFunctionPtr own = where->Functions.value(name))
                 return own;

@@ -248,6 +248,8 @@ public:
 
     IFunctionPtr GetFunction(const QString& name) { return GetFunction(this, name); }
     static IFunctionPtr GetFunction(QvRunContext* context, const QString& name);
+    // The same, told whether the name has a ".".
+    static IFunctionPtr GetFunction(QvRunContext* context, const QString& name, bool dotted);
 
     // Adds a text to the run-time error list of the System object.
     static void AddError(const QString& str);
@@ -323,6 +325,14 @@ private:
     const QvRunContext* ctHolder_ = nullptr;
     std::shared_ptr<QvNameTable> names_;
     std::vector<NameSlot> slots_;
+
+    // The nearest context up the chain with functions of its own, kept
+    // while no function table changes, so a call made deep in a recursion
+    // does not visit every caller.
+    QvRunContext* FunctionsAbove();
+    QvRunContext* functionsAbove_ = nullptr;
+    const QvRunContext* functionsAboveParent_ = nullptr;
+    quint64 functionsAboveGeneration_ = 0;
 };
 
 } // namespace DuDuzod

@@ -77,6 +77,9 @@ public:
 
     // 1-based; idx2 < 0 reads a plain element.
     RunStatus GetAt(int idx1, int idx2, QvValue& Retval);
+    // The element GetAt would copy, when both indexes are in range and it
+    // is there; null otherwise (GetAt then gives the error or no value).
+    const QvValue* CellAt(int idx1, int idx2);
     // The program's Get method (what RunAsync does for "Get").
     RunStatus RunGet(QvRunContext& context, const QvArgList& ArgList, QvValue& Retval);
     // Typed byte read ("uint8", "int8", "int16-le"); NaN for anything unreadable.
