@@ -40,5 +40,11 @@ function(rvd_test_binary name folder)
   # The shared main sets the offscreen platform and names the source tree
   # (RVD_TEST_SOURCE_DIR) unless the environment already does.
   target_compile_definitions(${name} PRIVATE RVD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # GoogleTest and the Qt headers nearly every test reads, parsed once per binary.
+  if(RVD_PCH)
+    target_precompile_headers(${name} PRIVATE
+      <gtest/gtest.h> <QApplication> <QDir> <QFile> <QLabel> <QList> <QObject> <QPushButton> <QString>
+      <QStringList> <QTemporaryDir> <QWidget> <cmath> <functional> <memory>)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

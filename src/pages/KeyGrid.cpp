@@ -12,9 +12,9 @@ QString KeyGridPath(const QString& keyboard)
     return InstalledAssetsFolder() + "/layouts/keyboards/" + keyboard + ".keys";
 }
 
-KeyGridSpec ParseKeyGrid(const QString& text)
+KeyGridLayout ParseKeyGrid(const QString& text)
 {
-    KeyGridSpec spec;
+    KeyGridLayout grid;
     const QStringList lines = text.split('\n');
     for (int n = 0; n < lines.size(); ++n) {
         const QString line = lines[n].trimmed();
@@ -23,20 +23,20 @@ KeyGridSpec ParseKeyGrid(const QString& text)
         if (line.startsWith("grid ")) {
             const QStringList f = line.split(' ', Qt::SkipEmptyParts);
             if (f.size() == 4) {
-                spec.GridName = f[1];
-                spec.Columns = f[2].toInt();
-                spec.Rows = f[3].toInt();
+                grid.GridName = f[1];
+                grid.Columns = f[2].toInt();
+                grid.Rows = f[3].toInt();
             } else {
-                spec.Errors.append(QString("line %1: grid needs a name, columns and rows").arg(n + 1));
+                grid.Errors.append(QString("line %1: grid needs a name, columns and rows").arg(n + 1));
             }
             continue;
         }
         const QStringList fields = line.split(';');
         if (fields.size() < 3) {
-            spec.Errors.append(QString("line %1: a key needs a place, a caption and a tag").arg(n + 1));
+            grid.Errors.append(QString("line %1: a key needs a place, a caption and a tag").arg(n + 1));
             continue;
         }
-        KeySpec key;
+        KeyLayout key;
         const QStringList place = fields[0].split(' ', Qt::SkipEmptyParts);
         bool ok = place.size() == 2 || place.size() == 4;
         QList<int> numbers;
@@ -46,7 +46,7 @@ KeyGridSpec ParseKeyGrid(const QString& text)
             ok = ok && isNumber;
         }
         if (!ok) {
-            spec.Errors.append(QString("line %1: unreadable place '%2'").arg(n + 1).arg(fields[0].trimmed()));
+            grid.Errors.append(QString("line %1: unreadable place '%2'").arg(n + 1).arg(fields[0].trimmed()));
             continue;
         }
         key.Row = numbers[0];
@@ -68,23 +68,23 @@ KeyGridSpec ParseKeyGrid(const QString& text)
                 else if (option == "viewbox")
                     key.CaptionViewbox = true;
                 else
-                    spec.Errors.append(QString("line %1: unknown option '%2'").arg(n + 1).arg(option));
+                    grid.Errors.append(QString("line %1: unknown option '%2'").arg(n + 1).arg(option));
             }
         }
-        spec.Columns = std::max(spec.Columns, key.Col + key.ColSpan);
-        spec.Rows = std::max(spec.Rows, key.Row + key.RowSpan);
-        spec.Keys.append(key);
+        grid.Columns = std::max(grid.Columns, key.Col + key.ColSpan);
+        grid.Rows = std::max(grid.Rows, key.Row + key.RowSpan);
+        grid.Keys.append(key);
     }
-    return spec;
+    return grid;
 }
 
-KeyGridSpec LoadKeyGrid(const QString& keyboard)
+KeyGridLayout LoadKeyGrid(const QString& keyboard)
 {
     QFile file(KeyGridPath(keyboard));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        KeyGridSpec spec;
-        spec.Errors.append("cannot read " + file.fileName());
-        return spec;
+        KeyGridLayout grid;
+        grid.Errors.append("cannot read " + file.fileName());
+        return grid;
     }
     return ParseKeyGrid(QString::fromUtf8(file.readAll()));
 }

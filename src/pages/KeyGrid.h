@@ -11,7 +11,7 @@
 
 namespace Ruvududor {
 
-struct KeySpec {
+struct KeyLayout {
     int Row = 0, Col = 0, RowSpan = 1, ColSpan = 1;
     QString Caption;
     QString Tag;
@@ -21,17 +21,17 @@ struct KeySpec {
     bool CaptionViewbox = false;
 };
 
-struct KeyGridSpec {
+struct KeyGridLayout {
     QString GridName = "uiGrid";
     int Columns = 0;
     int Rows = 0;
-    QList<KeySpec> Keys;
+    QList<KeyLayout> Keys;
     QStringList Errors; // one line per unreadable line
 };
 
-KeyGridSpec ParseKeyGrid(const QString& text);
+KeyGridLayout ParseKeyGrid(const QString& text);
 // Reads layouts/keyboards/<keyboard>.keys of the installed folder.
-KeyGridSpec LoadKeyGrid(const QString& keyboard);
+KeyGridLayout LoadKeyGrid(const QString& keyboard);
 QString KeyGridPath(const QString& keyboard);
 
 } // namespace Ruvududor

@@ -50,24 +50,24 @@ KeyboardControlBase::KeyboardControlBase(const QString& name, QWidget* parent)
 
 void KeyboardControlBase::LoadLayout()
 {
-    const KeyGridSpec spec = LoadKeyGrid(layoutName);
-    layoutErrors = spec.Errors;
+    const KeyGridLayout grid = LoadKeyGrid(layoutName);
+    layoutErrors = grid.Errors;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     keyGrid = new QWidget(this);
-    keyGrid->setObjectName(spec.GridName);
+    keyGrid->setObjectName(grid.GridName);
     outer->addWidget(keyGrid);
     keyGridLayout = new QGridLayout(keyGrid);
     keyGridLayout->setContentsMargins(2, 2, 2, 2);
     keyGridLayout->setSpacing(3);
-    columns = std::max(1, spec.Columns);
-    rows = std::max(1, spec.Rows);
+    columns = std::max(1, grid.Columns);
+    rows = std::max(1, grid.Rows);
     for (int c = 0; c < columns; ++c)
         keyGridLayout->setColumnStretch(c, 1);
     for (int r = 0; r < rows; ++r)
         keyGridLayout->setRowStretch(r, 1);
 
-    for (const KeySpec& k : spec.Keys) {
+    for (const KeyLayout& k : grid.Keys) {
         auto* key = new QPushButton(keyGrid);
         key->setText(k.Caption);
         key->setProperty("tag", k.Tag);

@@ -2,6 +2,7 @@
 
 #include "calculator/SimpleCalculator.h"
 #include "pages/DisplayText.h"
+#include "pages/MessageLine.h"
 #include "uicontrols/CommonButtonMeasures.h"
 #include "ui_ResultControl.h"
 
@@ -39,16 +40,54 @@ QLabel* ResultControl::uiPrecision() const { return ui->uiPrecision; }
 QLabel* ResultControl::uiSize() const { return ui->uiSize; }
 QLabel* ResultControl::uiTrigUnits() const { return ui->uiTrigUnits; }
 
+// In a low window the display gives up height, down to half its size, so
+// that the keys below it keep a finger's height.
+double ResultControl::HeightScale() const
+{
+    const auto* m = CommonButtonMeasures::Current();
+    const QWidget* w = window();
+    const int windowHeight = w && w != this ? w->height() : 0;
+    const double natural = m->ResultFontSize() * 1.35 + 2 * m->SmallLabelFontSize() * 1.4 + 8;
+    if (windowHeight <= 0 || natural <= 0)
+        return 1.0;
+    return std::clamp(windowHeight * MaxShareOfWindowHeight / natural, 0.5, 1.0);
+}
+
 void ResultControl::ApplyMeasures()
 {
     const auto* m = CommonButtonMeasures::Current();
-    ui->uiResult->SetPreferredPixelSize(int(m->ResultFontSize()));
+    const double scale = HeightScale();
+    appliedScale = scale;
+    ui->uiResult->SetPreferredPixelSize(int(m->ResultFontSize() * scale));
     ui->uiResult->SetFamilies(m->FontFamily()->Families());
-    for (QLabel* label : {ui->uiTitle, ui->uiPrecision, ui->uiSize, ui->uiTrigUnits, ui->uiMessage}) {
+    for (QLabel* label : {ui->uiTitle, ui->uiPrecision, ui->uiSize, ui->uiTrigUnits,
+                          static_cast<QLabel*>(ui->uiMessage)}) {
         QFont f = label->font();
-        f.setPixelSize(int(m->SmallLabelFontSize()));
+        f.setPixelSize(std::max(10, int(m->SmallLabelFontSize() * scale)));
         label->setFont(f);
     }
+}
+
+void ResultControl::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    QWidget* w = window();
+    if (w != watchedWindow) {
+        if (watchedWindow)
+            watchedWindow->removeEventFilter(this);
+        watchedWindow = w != this ? w : nullptr;
+        if (watchedWindow)
+            watchedWindow->installEventFilter(this);
+    }
+    if (!qFuzzyCompare(HeightScale(), appliedScale))
+        ApplyMeasures();
+}
+
+bool ResultControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == watchedWindow && event->type() == QEvent::Resize && !qFuzzyCompare(HeightScale(), appliedScale))
+        ApplyMeasures();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ResultControl::Bind(SimpleCalculator* engine)
@@ -74,6 +113,7 @@ void ResultControl::Refresh(const QString& name)
         ui->uiResult->SetRotation(calculator->PreferredDisplayRotation());
     if (all || name == "ErrorMessage" || name == "ErrorOpacity") {
         ui->uiMessage->setText(calculator->ErrorMessage());
+        ui->uiMessage->UpdateToolTip();
         SetOpacity(ui->uiMessage, calculator->ErrorOpacity());
     }
     if (all || name == "DisplaySpecifierUI" || name == "DisplaySpecifier")

@@ -31,11 +31,21 @@ public:
     QLabel* uiSize() const;
     QLabel* uiTrigUnits() const;
 
+    // The most of the window's height the display takes, as a share.
+    static constexpr double MaxShareOfWindowHeight = 0.22;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Refresh(const QString& name);
     void ApplyMeasures();
+    double HeightScale() const;
     std::unique_ptr<Ui::ResultControl> ui;
     QPointer<SimpleCalculator> calculator;
+    QPointer<QWidget> watchedWindow;
+    double appliedScale = 1.0;
 };
 
 } // namespace Ruvududor

@@ -1,5 +1,6 @@
 #include "platform/Cancellation.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -10,7 +11,8 @@ namespace detail {
 struct CancellationState
 {
     std::mutex mutex;
-    bool cancelled = false;
+    // Read without the lock: a run loop asks at every statement.
+    std::atomic<bool> cancelled{false};
     int nextId = 1;
     std::map<int, std::function<void()>> callbacks;
 };
@@ -27,8 +29,7 @@ bool CancellationToken::IsCancellationRequested() const
 {
     if (!state_)
         return false;
-    std::lock_guard lock(state_->mutex);
-    return state_->cancelled;
+    return state_->cancelled.load(std::memory_order_acquire);
 }
 
 bool CancellationToken::CanBeCanceled() const

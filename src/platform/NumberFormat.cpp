@@ -1,5 +1,7 @@
 #include "platform/NumberFormat.h"
 
+#include <QRegularExpression>
+
 #include <QMutex>
 #include <QMutexLocker>
 #include <charconv>
@@ -36,6 +38,7 @@ Culture Culture::DeDE()
     c.NumberGroupSeparator = c.PercentGroupSeparator = QStringLiteral(".");
     c.PercentPositivePattern = 0; // 12,50 %
     c.PercentNegativePattern = 0;
+    c.AbbreviatedMonthNames = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
     return c;
 }
 
@@ -58,6 +61,13 @@ Culture Culture::FromLocale(const QLocale& locale)
     c.NegativeInfinitySymbol = c.NegativeSign + c.PositiveInfinitySymbol;
     c.PercentPositivePattern = 0; // "n %", as most cultures write it
     c.PercentNegativePattern = 0;
+    for (int m = 1; m <= 12; ++m)
+        c.AbbreviatedMonthNames[m - 1] = locale.monthName(m, QLocale::ShortFormat);
+    // The separator between hours and minutes in the locale's short time.
+    static const QRegularExpression separator(QStringLiteral("[Hh]+([^Hhm]+)m"));
+    const QRegularExpressionMatch match = separator.match(locale.timeFormat(QLocale::ShortFormat));
+    if (match.hasMatch())
+        c.TimeSeparator = match.captured(1).trimmed().isEmpty() ? match.captured(1) : match.captured(1).trimmed();
     return c;
 }
 
@@ -91,13 +101,16 @@ Culture Culture::Current()
 {
     QMutexLocker lock(&CultureMutex());
     auto& pinned = PinnedCulture();
-    if (!pinned) {
-        // A system without a language (LANG=C, POSIX) gets US English rather
-        // than the invariant culture, so that infinities show as the symbol.
-        QLocale system = QLocale::system();
-        pinned = system.language() == QLocale::C ? EnUS() : FromLocale(system);
-    }
+    if (!pinned)
+        pinned = ForSystem(QLocale::system());
     return *pinned;
+}
+
+Culture Culture::ForSystem(const QLocale& system)
+{
+    // A system without a language (LANG=C, POSIX) gets US English rather
+    // than the invariant culture, so that infinities show as the symbol.
+    return system.language() == QLocale::C ? EnUS() : FromLocale(system);
 }
 
 void Culture::SetCurrent(const Culture& culture)
@@ -1108,7 +1121,7 @@ struct ParsedNumber
     bool negative = false;
 };
 
-// The original's number grammar: [ws][sign|(][digits, group separators]
+// The number grammar: [ws][sign|(][digits, group separators]
 // [.digits][e[sign]digits][ws][sign][)][ws].
 bool ParseNumberText(QStringView text, NumberStyles styles, const Culture& info, ParsedNumber& out)
 {
@@ -1306,7 +1319,7 @@ std::optional<double> SpecialSymbol(QStringView text, NumberStyles styles, const
 std::optional<double> NumberFormat::TryParseDouble(QStringView text, NumberStyles styles, const Culture& culture)
 {
     if (HasStyle(styles, NumberStyles::AllowHexSpecifier))
-        return std::nullopt; // the original refuses hex for floating point
+        return std::nullopt; // hex is for integers only, never for a double
     ParsedNumber n;
     if (!ParseNumberText(text, styles, culture, n))
         return SpecialSymbol(text, styles, culture);
@@ -1319,7 +1332,7 @@ std::optional<double> NumberFormat::TryParseDouble(QStringView text, NumberStyle
     double value = 0;
     auto r = std::from_chars(canonical.constData(), canonical.constData() + canonical.size(), value);
     if (r.ec == std::errc::result_out_of_range) {
-        // Too large is infinity, too small is zero, as the original reads them.
+        // Too large reads as infinity, too small as zero, never as an error.
         int firstNonZero = 0;
         while (firstNonZero < n.digits.size() && n.digits[firstNonZero] == '0')
             ++firstNonZero;

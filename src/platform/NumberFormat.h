@@ -1,12 +1,12 @@
 #pragma once
-// Writing and reading numbers the way the original's class library does:
-// standard formats ("R", "G", "F", "E", "N", "P", "X", "D" with an optional
+// Writing and reading numbers by format strings: standard formats ("R", "G", "F", "E", "N", "P", "X", "D" with an optional
 // precision), custom patterns ("###0.##", "0.00E+000", "#,##0;(#,##0)"),
 // composite formatting ("{0}", "{1,-8:F2}", "{{") and parsing with
 // NumberStyles flags, each in a given culture.
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QVariant>
 #include <QVariantList>
@@ -14,8 +14,7 @@
 
 namespace Ruvududor::platform {
 
-// The number symbols and patterns of one culture (public fields, as the
-// original's number format info).
+// The number symbols and patterns of one culture, as public fields.
 class Culture
 {
 public:
@@ -34,6 +33,8 @@ public:
     static Culture Current();
     static void SetCurrent(const Culture& culture); // tests pin the user's culture
     static void ResetCurrent(); // back to QLocale::system()
+    // The culture of a system locale: the locale's own, US English for C.
+    static Culture ForSystem(const QLocale& system);
 
     bool IsInvariant() const { return Name.isEmpty(); }
 
@@ -54,12 +55,16 @@ public:
     QString PercentGroupSeparator = QStringLiteral(",");
     int PercentDecimalDigits = 2;
     int PercentPositivePattern = 0; // 0 "n %", 1 "n%", 2 "%n", 3 "% n"
-    int PercentNegativePattern = 0; // 0 "-n %", 1 "-n%", 2 "-%n", ... as the original
+    int PercentNegativePattern = 0; // 0 "-n %", 1 "-n%", 2 "-%n", ... 11 "n- %" (kNegPercentFormats)
     QString TrueString = QStringLiteral("True");
     QString FalseString = QStringLiteral("False");
+    // Date texts: "MMM" and the time separator.
+    QStringList AbbreviatedMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    QString TimeSeparator = QStringLiteral(":");
 };
 
-// Flags for parsing, with the original's values.
+// Flags for parsing: one bit per permission, and the usual sets of them.
 enum class NumberStyles : unsigned {
     None = 0,
     AllowLeadingWhite = 0x1,
@@ -123,8 +128,8 @@ public:
     // One argument as a composite item would write it ({0:format}).
     static QString FormatVariant(const QVariant& value, QStringView format, const Culture& culture);
 
-    // Parsing. Float | AllowThousands is what the original's double.Parse
-    // takes by default; the infinity and NaN symbols of the culture (and
+    // Parsing. Float | AllowThousands is the default style for reading a
+    // double; the infinity and NaN symbols of the culture (and
     // "Infinity", "-Infinity", "∞", "-∞", "NaN") are accepted, case-insensitively.
     static std::optional<double> TryParseDouble(QStringView text, NumberStyles styles, const Culture& culture);
     static std::optional<double> TryParseDouble(QStringView text, const Culture& culture)

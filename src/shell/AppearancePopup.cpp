@@ -4,7 +4,9 @@
 #include "shell/Background.h"
 #include "shell/ColorPicker.h"
 #include "ui_AppearancePopup.h"
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -122,18 +124,78 @@ void AppearancePopup::StartChangeColor(const QString& colorTag, QAbstractButton*
     uiColorPicker->Init(color);
     uiColorPickerPopup->adjustSize();
     // Above the panel when there is room, else just below the pressed
-    // button so the panel's own rows above it stay in view; always on the screen.
+    // button so the panel's own rows above it stay in view; always inside
+    // the window (and the screen), so it is seen beside what it changes.
     QPoint place = mapToGlobal(QPoint(0, -300));
-    if (QScreen* screen = this->screen()) {
-        const QRect room = screen->availableGeometry();
-        const QSize size = uiColorPickerPopup->size();
+    QRect room(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+    if (QScreen* screen = this->screen())
+        room = room.intersected(screen->availableGeometry());
+    if (!room.isEmpty()) {
+        const QSize size = uiColorPickerPopup->sizeHint().expandedTo(uiColorPickerPopup->size()).boundedTo(room.size());
+        uiColorPickerPopup->resize(size);
         if (place.y() < room.top() && sender)
             place.setY(sender->mapToGlobal(QPoint(0, sender->height())).y());
-        place.setX(std::clamp(place.x(), room.left(), std::max(room.left(), room.right() - size.width())));
-        place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() - size.height())));
+        place.setX(std::clamp(place.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+        place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
     }
     uiColorPickerPopup->move(place);
     uiColorPickerPopup->show();
+    // The window system may place the frame a little off what was asked.
+    const QRect frame = uiColorPickerPopup->frameGeometry();
+    QPoint shift;
+    if (!room.isEmpty()) {
+        shift.setX(std::max(room.left() - frame.left(), std::min(0, room.right() - frame.right())));
+        shift.setY(std::max(room.top() - frame.top(), std::min(0, room.bottom() - frame.bottom())));
+    }
+    if (!shift.isNull())
+        uiColorPickerPopup->move(uiColorPickerPopup->pos() + shift);
+}
+
+void AppearancePopup::SetOpener(QWidget* value)
+{
+    opener = value;
+}
+
+void AppearancePopup::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    qApp->installEventFilter(this);
+}
+
+void AppearancePopup::hideEvent(QHideEvent* event)
+{
+    qApp->removeEventFilter(this);
+    uiColorPickerPopup->hide();
+    QWidget::hideEvent(event);
+}
+
+// The panel, its children and its colour picker (a window of its own).
+bool AppearancePopup::Holds(const QObject* object) const
+{
+    for (; object; object = object->parent())
+        if (object == this)
+            return true;
+    return false;
+}
+
+bool AppearancePopup::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || isHidden() || (w->window() != window() && !Holds(w)))
+        return false;
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        hide();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress && !Holds(w)) {
+        for (const QWidget* o = w; o; o = o->parentWidget())
+            if (o == opener)
+                return false;
+        // The click only closes the panel, as a click beside a menu does.
+        hide();
+        return true;
+    }
+    return false;
 }
 
 void AppearancePopup::OnBackgroundApply()

@@ -50,6 +50,10 @@ public:
     void OnBackgroundApply();
     void ApplyBackground();
 
+    // Clicks on the opener are left to it (it shows and hides the panel);
+    // any other click outside, and Esc, close the panel.
+    void SetOpener(QWidget* opener);
+
     // The font name (tag) of a pick-list entry.
     QString FontTag(int index) const;
 
@@ -62,8 +66,15 @@ public:
     void SetFont(const QString& value) override;
     QString GetFont() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    bool Holds(const QObject* object) const;
     std::unique_ptr<Ui::AppearancePopup> ui;
+    QWidget* opener = nullptr;
 };
 
 } // namespace Ruvududor

@@ -41,7 +41,7 @@ double ColorPicker::ByteOpacityToSlider(quint8 op)
 
 quint8 ColorPicker::SliderToByteOpacity(double slider)
 {
-    // Halves round to even, as the original rounding does.
+    // Halves round to the even neighbour.
     const double value = std::nearbyint((slider - 1.0) / 9.0 * (byteMax - byteMin) + byteMin);
     if (!(value > 0))
         return 0;

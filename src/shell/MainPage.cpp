@@ -2,15 +2,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <algorithm>
 #include <QDir>
 #include <QGridLayout>
+#include <QTimer>
 #include <cmath>
 #include <exception>
 
 #include "calculator/ICalculatorConnection.h"
 #include "calculator/SimpleCalculator.h"
 #include "pages/Dice.h"
-#include "uicontrols/CalculatorExchange.h"
+#include "pages/ResultControl.h"
 #include "platform/ApplicationData.h"
 #include "platform/Cancellation.h"
 #include "platform/NumberFormat.h"
@@ -22,10 +24,13 @@
 #include "shell/AutoPropertySave.h"
 #include "shell/Background.h"
 #include "shell/ColorDefinitions.h"
-#include "shell/PhysicalKeys.h"
 #include "shell/ShareAndClipboard.h"
+#include "duduzod/rtl/InterpolationLibrary.h"
+#include "duduzod/rtl/RTLCsvRfc4180.h"
 #include "statistics/GraphGeometry.h"
 #include "statistics/StatisticsClassical.h"
+#include "uicontrols/CalculatorExchange.h"
+#include "uicontrols/PhysicalKeys.h"
 #include "utilities/CalculatorLog.h"
 
 #include "ui_MainPage.h"
@@ -52,7 +57,7 @@ MainPage::MainPage(QWidget* parent) : QWidget(parent)
 MainPage::~MainPage()
 {
     // The keys go first: no key may reach an engine being torn down.
-    _keys.reset();
+    keys.reset();
     platform::ApplicationData::Current().SetSaveFailedHandler(nullptr);
     // The pages go first: while they are torn down they may still touch the
     // engine, the preference saver and the log.
@@ -65,13 +70,13 @@ MainPage::~MainPage()
         App::Current()->mainPage = nullptr;
     _aps.reset();
     _cbc.reset();
-    _log.reset();
+    log.reset();
 }
 
 void MainPage::Construct()
 {
-    _log = std::make_unique<CalculatorLog>();
-    CalculatorLog* Log = _log.get();
+    log = std::make_unique<CalculatorLog>();
+    CalculatorLog* Log = log.get();
     _memoryConverter = nullptr;
     _cbm = new CommonButtonMeasures(this);
     CommonButtonMeasures::SetCurrent(_cbm);
@@ -92,13 +97,13 @@ void MainPage::Construct()
         Log->WriteWithTime("MainPage: doing: component\r\n");
         ui = std::make_unique<Ui::MainPage>();
         ui->setupUi(this);
-        _navigation = new MenuNavigation(this, ui.get(), _cbm, Log, this);
-        _navigation->SetMainSelected(
+        navigation = new MenuNavigation(this, ui.get(), _cbm, Log, this);
+        navigation->SetMainSelected(
             [this](const QString& old, const QString& value) { OnMainSelected(old, value); });
-        connect(_navigation, &MenuNavigation::PropertyChanged, this, &MainPage::PropertyChanged);
-        _exchange = new CalculatorExchange(_simpleCalculator, this);
+        connect(navigation, &MenuNavigation::PropertyChanged, this, &MainPage::PropertyChanged);
+        exchange = new CalculatorExchange(_simpleCalculator, this);
         ConnectLayoutHandlers();
-        _navigation->HideButtonsWithoutPages();
+        navigation->HideButtonsWithoutPages();
         // The window keeps the size the user gives it; a page larger than
         // the window is cut, as a page larger than the screen would be.
         ui->uiMainPageLayout->setSizeConstraint(QLayout::SetNoConstraint);
@@ -117,21 +122,24 @@ void MainPage::Construct()
         _uiAppearancePopup1->setObjectName("uiAppearancePopup1");
         _uiAppearancePopup1->setAutoFillBackground(true);
         _uiAppearancePopup1->setVisible(false);
+        for (QAbstractButton* b : findChildren<QAbstractButton*>())
+            if (b->property("click").toString() == "OnAppearance")
+                _uiAppearancePopup1->SetOpener(b);
 
         _MainBackground = new Background(this);
         _dice = new Dice(Log, nullptr, this); // the one roller of every game page
 
         Log->WriteWithTime("MainPage: doing: make solvers\r\n");
         Log->WriteWithTime("MainPage: doing: orientation\r\n");
-        _navigation->SetOrientation();
+        navigation->SetOrientation();
 
         uiAllPages()->Setcbc(_cbc.get());
         uiAllPages()->InitAllPages(this, _simpleCalculator, _memoryConverter, _dice, Log);
         uiAllPages()->DisplayPage("uiCalculatorAlign");
-        _navigation->MakeMenuVisible();
+        navigation->MakeMenuVisible();
 
-        _keys = std::make_unique<PhysicalKeys>(this, _simpleCalculator, [this] { _navigation->BackRequested(); });
-        qApp->installEventFilter(_keys.get());
+        keys = std::make_unique<PhysicalKeys>(this, _simpleCalculator, [this] { navigation->BackRequested(); });
+        qApp->installEventFilter(keys.get());
 
         SetBackgroundColor(QColor(0, 128, 0, 0x20));
 
@@ -151,10 +159,10 @@ void MainPage::Construct()
         _MainBackground->Redraw(ui->uiBackground);
         ui->uiBackground->resize(ui->uiBackground->sizeHint());
 
-        _calculatorConnection = uiAllPages()->GetCalculatorConnection();
-        if (_calculatorConnection) {
-            _calculatorConnection->SetDoStopProgram(this);
-            _simpleCalculator->CalculatorConnection = _calculatorConnection;
+        calculatorConnection = uiAllPages()->GetCalculatorConnection();
+        if (calculatorConnection) {
+            calculatorConnection->SetDoStopProgram(this);
+            _simpleCalculator->CalculatorConnection = calculatorConnection;
         }
 
         uiAllPages()->UpdateKeyboardDisplays();
@@ -186,12 +194,12 @@ void MainPage::Construct()
 // Said once a run, on the message line: the user's changes will be lost.
 void MainPage::TellSettingsCannotBeSaved()
 {
-    if (_toldSettingsCannotBeSaved || !_simpleCalculator)
+    if (toldSettingsCannotBeSaved || !_simpleCalculator)
         return;
-    _toldSettingsCannotBeSaved = true;
+    toldSettingsCannotBeSaved = true;
     const QString folder = QDir::toNativeSeparators(platform::ApplicationData::Current().SettingsFolder());
     const QString text = "Settings cannot be saved: " + folder + " cannot be written";
-    _log->WriteWithTime("MainPage: " + text + "\r\n");
+    log->WriteWithTime("MainPage: " + text + "\r\n");
     _simpleCalculator->SetErrorMessage(text);
 }
 
@@ -206,6 +214,8 @@ int MainPage::StartupSelfTests()
     nError += Statistics::StatisticsIQR::Test_Interpolate();
     nError += Statistics::StatisticsIQR::Test_IQR();
     nError += Statistics::DrawRange::Test();
+    nError += DuDuzod::RTLCsvRfc4180::TestParseCsv();
+    nError += DuDuzod::InterpolationLibrary::Test();
     return nError;
 }
 
@@ -229,7 +239,7 @@ void MainPage::ConnectLayoutHandlers()
         if (handler.isEmpty())
             continue;
         auto on = [this, b](auto member) { connect(b, &QAbstractButton::clicked, this, member); };
-        MenuNavigation* nav = _navigation;
+        MenuNavigation* nav = navigation;
         if (handler == "OnSelectMain")
             on([nav, b] { nav->OnSelectMain(b); });
         else if (handler == "OnSelectSub")
@@ -263,10 +273,10 @@ void MainPage::ConnectLayoutHandlers()
 // --- physical keyboard ------------------------------------------------------
 
 int MainPage::VirtualKey(const QKeyEvent* e, bool* shifted) { return PhysicalKeys::VirtualKey(e, shifted); }
-void MainPage::OnKeyDown(int key) { _keys->OnKeyDown(key); }
-bool MainPage::OnKeyUp(int key, bool focusIsTextBox) { return _keys->OnKeyUp(key, focusIsTextBox); }
-bool MainPage::isShift() const { return _keys->IsShift(); }
-bool MainPage::isRightShift() const { return _keys->IsRightShift(); }
+void MainPage::OnKeyDown(int key) { keys->OnKeyDown(key); }
+bool MainPage::OnKeyUp(int key, bool focusIsTextBox) { return keys->OnKeyUp(key, focusIsTextBox); }
+bool MainPage::isShift() const { return keys->IsShift(); }
+bool MainPage::isRightShift() const { return keys->IsRightShift(); }
 
 void MainPage::DoButton(const QString& value)
 {
@@ -281,7 +291,7 @@ void MainPage::OnButton(QObject* sender)
     const QString tag = TagText(b);
     _simpleCalculator->DoButton(tag);
     if (!tag.startsWith("#KEY"))
-        _log->WriteWithTime("ERROR: invalid key sequence  " + tag);
+        log->WriteWithTime("ERROR: invalid key sequence  " + tag);
     setFocus(Qt::OtherFocusReason);
 }
 
@@ -295,8 +305,12 @@ bool MainPage::eventFilter(QObject* watched, QEvent* event)
 void MainPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // Without a window manager nothing holds the window to its minimum
+    // size; below it texts overlap.
+    if (isWindow() && (width() < minimumWidth() || height() < minimumHeight()))
+        QTimer::singleShot(0, this, [this] { resize(size().expandedTo(minimumSize())); });
     if (ui && _aps)
-        _navigation->Current_SizeChanged();
+        navigation->Current_SizeChanged();
 }
 
 void MainPage::showEvent(QShowEvent* event)
@@ -310,11 +324,11 @@ void MainPage::showEvent(QShowEvent* event)
 
 void MainPage::OnLoaded()
 {
-    _log->Write(CalculatorLog::FormatRoundTripTime(QDateTime::currentDateTime()) + ": "
+    log->Write(CalculatorLog::FormatRoundTripTime(QDateTime::currentDateTime()) + ": "
                + "MainPage: Loaded: Start\r\n");
     if (_uiTipPopup)
-        _tips.ShowTipIfDue(*_uiTipPopup, _navigation);
-    _log->Write(CalculatorLog::FormatRoundTripTime(QDateTime::currentDateTime()) + ": "
+        _tips.ShowTipIfDue(*_uiTipPopup, navigation);
+    log->Write(CalculatorLog::FormatRoundTripTime(QDateTime::currentDateTime()) + ": "
                + "MainPage: Loaded: End\r\n");
 }
 
@@ -328,7 +342,7 @@ void MainPage::OnMainSelected(const QString& old, const QString& value)
         QString spec = _aps ? _aps->GetSetting(prefix + "DisplaySpecifier") : QString();
         if (spec.isNull())
             spec = "std";
-        _log->WriteWithTime("SelectMain: old {0} new {1} calcInView {2} displaysecp {3}\r\n",
+        log->WriteWithTime("SelectMain: old {0} new {1} calcInView {2} displaysecp {3}\r\n",
                            {old, value, prefix, spec});
         _simpleCalculator->SetDisplaySpecifier(spec);
         updateKeyboards = true;
@@ -463,11 +477,34 @@ void MainPage::OnAppearance()
         _uiAppearancePopup1->hide();
         return;
     }
+    // A menu that hides the page makes way, so the changes can be watched.
+    if (CurrScreenVisibility() == ScreenVisibilityState::MenuOnly) {
+        navigation->MakeMenuVisible(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
     _uiAppearancePopup1->adjustSize();
-    const QSize size = _uiAppearancePopup1->size().boundedTo(this->size());
-    _uiAppearancePopup1->setGeometry(width() - size.width(), 0, size.width(), size.height());
+    _uiAppearancePopup1->setGeometry(AppearancePlace(_uiAppearancePopup1->sizeHint()));
     _uiAppearancePopup1->show();
     _uiAppearancePopup1->raise();
+}
+
+// Beside the display when there is room on its right, else below it: the
+// value stays in view while the look changes.
+QRect MainPage::AppearancePlace(const QSize& wanted) const
+{
+    const int gap = 6;
+    const QSize size = wanted.boundedTo(this->size());
+    QRect display;
+    for (ResultControl* r : findChildren<ResultControl*>())
+        if (r->isVisible())
+            display = QRect(r->mapTo(this, QPoint(0, 0)), r->size());
+    if (display.isEmpty())
+        return QRect(QPoint(width() - size.width(), 0), size);
+    if (display.right() + gap + size.width() <= width())
+        return QRect(QPoint(display.right() + gap, display.top()), size);
+    const int x = std::clamp(display.right() + 1 - size.width(), 0, std::max(0, width() - size.width()));
+    const int y = std::min(display.bottom() + gap, std::max(0, height() - size.height()));
+    return QRect(QPoint(x, y), QSize(size.width(), std::min(size.height(), height() - y)));
 }
 
 // --- tool pages: the exchange of values with the calculator ---------------

@@ -67,7 +67,7 @@ public:
     ~MainPage() override;
 
     // --- shared objects
-    CalculatorLog* Log() const { return _log.get(); }
+    CalculatorLog* Log() const { return log.get(); }
     SimpleCalculator* simpleCalculator() const { return _simpleCalculator; }
     Dice* dice() const { return _dice; }
     Background* MainBackground() const { return _MainBackground; }
@@ -77,41 +77,41 @@ public:
     AllPagesControl* uiAllPages() const;
     CommonButtonMeasures* cbm() const { return _cbm; }
     CalculatorButtonColors* cbc() const { return _cbc.get(); }
-    MenuNavigation* Navigation() const { return _navigation; }
-    PhysicalKeys* Keys() const { return _keys.get(); }
-    CalculatorExchange* Exchange() const { return _exchange; }
+    MenuNavigation* Navigation() const { return navigation; }
+    PhysicalKeys* Keys() const { return keys.get(); }
+    CalculatorExchange* Exchange() const { return exchange; }
 
     QWidget* uiMainGrid() const;
     QWidget* uiBackground() const;
     QAbstractButton* uiOpenButton() const;
     QAbstractButton* uiCloseButton() const;
     QAbstractButton* uiStopProgram() const;
-    QWidget* SubMenu(const QString& name) const { return _navigation->SubMenu(name); }
+    QWidget* SubMenu(const QString& name) const { return navigation->SubMenu(name); }
     TipPopup* uiTipPopup() const { return _uiTipPopup; }
     AppearancePopup* uiAppearancePopup1() const { return _uiAppearancePopup1; }
     Tips& tips() { return _tips; }
     // The layout's button whose tag is the given text (nullptr when none).
-    QAbstractButton* MenuButton(const QString& tag) const { return _navigation->MenuButton(tag); }
+    QAbstractButton* MenuButton(const QString& tag) const { return navigation->MenuButton(tag); }
 
     void NotifyPropertyChanged(const QString& propertyName);
 
     // --- page switching (the menu's, kept here for the settings and tests)
-    QString SelectMain() const { return _navigation->SelectMain(); }
-    void SetSelectMain(const QString& value) { _navigation->SetSelectMain(value); }
-    QString SelectSub() const { return _navigation->SelectSub(); }
-    void SetSelectSub(const QString& value) { _navigation->SetSelectSub(value); }
-    QString Alignment() const { return _navigation->Alignment(); }
-    void SetAlignment(const QString& value) { _navigation->SetAlignment(value); }
-    void DoSelectMain(const QString& value) { _navigation->DoSelectMain(value); }
-    void OnOpenButtons() { _navigation->OnOpenButtons(); }
-    void OnCloseButtons() { _navigation->OnCloseButtons(); }
-    void MainPage_BackRequested() { _navigation->BackRequested(); }
-    ScreenSize GetScreenSize() const { return _navigation->GetScreenSize(); }
-    QString GetRecentPage(int countFromTop) const { return _navigation->GetRecentPage(countFromTop); }
-    QString CalculatorInView() const { return _navigation->CalculatorInView(); }
-    const QStringList& PageList() const { return _navigation->PageList(); }
-    Orientation CurrOrientation() const { return _navigation->CurrOrientation(); }
-    ScreenVisibilityState CurrScreenVisibility() const { return _navigation->CurrScreenVisibility(); }
+    QString SelectMain() const { return navigation->SelectMain(); }
+    void SetSelectMain(const QString& value) { navigation->SetSelectMain(value); }
+    QString SelectSub() const { return navigation->SelectSub(); }
+    void SetSelectSub(const QString& value) { navigation->SetSelectSub(value); }
+    QString Alignment() const { return navigation->Alignment(); }
+    void SetAlignment(const QString& value) { navigation->SetAlignment(value); }
+    void DoSelectMain(const QString& value) { navigation->DoSelectMain(value); }
+    void OnOpenButtons() { navigation->OnOpenButtons(); }
+    void OnCloseButtons() { navigation->OnCloseButtons(); }
+    void MainPage_BackRequested() { navigation->BackRequested(); }
+    ScreenSize GetScreenSize() const { return navigation->GetScreenSize(); }
+    QString GetRecentPage(int countFromTop) const { return navigation->GetRecentPage(countFromTop); }
+    QString CalculatorInView() const { return navigation->CalculatorInView(); }
+    const QStringList& PageList() const { return navigation->PageList(); }
+    Orientation CurrOrientation() const { return navigation->CurrOrientation(); }
+    ScreenVisibilityState CurrScreenVisibility() const { return navigation->CurrScreenVisibility(); }
 
     // --- physical keyboard
     static int VirtualKey(const QKeyEvent* e, bool* shifted = nullptr);
@@ -151,7 +151,7 @@ public:
     void SetChangedMessageValue(const QString& value) override { _ChangedMessageValue = value; }
 
     // --- the language host
-    DuDuzod::ICalculatorConnection* CalculatorConnection() const { return _calculatorConnection; }
+    DuDuzod::ICalculatorConnection* CalculatorConnection() const { return calculatorConnection; }
     // The stop button serves every live run, newest first (runs nest).
     void SetStopProgramVisibility(DuDuzod::Visibility visibility) override;
     void SetStopProgramCancellationTokenSource(platform::CancellationTokenSource* source) override;
@@ -188,8 +188,9 @@ private:
     void OnLoaded();
     void OnMainSelected(const QString& old, const QString& value);
     void TellSettingsCannotBeSaved();
+    QRect AppearancePlace(const QSize& wanted) const;
 
-    std::unique_ptr<CalculatorLog> _log;
+    std::unique_ptr<CalculatorLog> log;
     std::unique_ptr<Ui::MainPage> ui;
     SimpleCalculator* _simpleCalculator = nullptr;
     Dice* _dice = nullptr;
@@ -199,9 +200,9 @@ private:
     std::unique_ptr<AutoPropertySave> _aps;
     CommonButtonMeasures* _cbm = nullptr;
     std::unique_ptr<CalculatorButtonColors> _cbc;
-    MenuNavigation* _navigation = nullptr;
-    std::unique_ptr<PhysicalKeys> _keys;
-    CalculatorExchange* _exchange = nullptr;
+    MenuNavigation* navigation = nullptr;
+    std::unique_ptr<PhysicalKeys> keys;
+    CalculatorExchange* exchange = nullptr;
     CalculatorButtonColors::ColorScheme _colorScheme = CalculatorButtonColors::ColorScheme::Colorful;
     QColor _BackgroundColor;
     QString _currFont = "Segoe";
@@ -212,12 +213,12 @@ private:
     QString _ShareTitle;
     QString _ShareString;
     QString _ChangedMessageValue;
-    DuDuzod::ICalculatorConnection* _calculatorConnection = nullptr;
+    DuDuzod::ICalculatorConnection* calculatorConnection = nullptr;
     // The sources of the live runs, newest last.
     StopProgramSources _stopProgramSources{[this](bool visible) { ShowStopProgram(visible); }};
     void ShowStopProgram(bool visible);
     bool loadedOnce = false;
-    bool _toldSettingsCannotBeSaved = false;
+    bool toldSettingsCannotBeSaved = false;
 };
 
 } // namespace Ruvududor

@@ -34,17 +34,17 @@ QString TagText(const QObject* o)
 
 MenuNavigation::MenuNavigation(QWidget* page, Ui::MainPage* ui, CommonButtonMeasures* cbm, CalculatorLog* log,
                                QObject* parent)
-    : QObject(parent), page_(page), ui_(ui), cbm_(cbm), log_(log), lastHeight_(std::numeric_limits<double>::max())
+    : QObject(parent), host(page), ui(ui), cbm(cbm), log(log), lastHeight(std::numeric_limits<double>::max())
 {}
 
 void MenuNavigation::SetMainSelected(std::function<void(const QString&, const QString&)> mainSelected)
 {
-    mainSelected_ = std::move(mainSelected);
+    this->mainSelected = std::move(mainSelected);
 }
 
 AllPagesControl* MenuNavigation::uiAllPages() const
 {
-    return ui_->uiAllPages;
+    return ui->uiAllPages;
 }
 
 void MenuNavigation::SetPageString(const QString& pageName, const QString& partName, const QString& value)
@@ -56,12 +56,12 @@ QWidget* MenuNavigation::SubMenu(const QString& name) const
 {
     if (!kSubMenuNames.contains(name))
         return nullptr;
-    return page_->findChild<QWidget*>(name);
+    return host->findChild<QWidget*>(name);
 }
 
 QAbstractButton* MenuNavigation::MenuButton(const QString& tag) const
 {
-    for (QAbstractButton* b : page_->findChildren<QAbstractButton*>())
+    for (QAbstractButton* b : host->findChildren<QAbstractButton*>())
         if (TagText(b) == tag)
             return b;
     return nullptr;
@@ -71,17 +71,17 @@ QAbstractButton* MenuNavigation::MenuButton(const QString& tag) const
 // sub-menu button whose sub-menu has no page to offer.
 void MenuNavigation::HideButtonsWithoutPages()
 {
-    for (QAbstractButton* b : page_->findChildren<QAbstractButton*>()) {
+    for (QAbstractButton* b : host->findChildren<QAbstractButton*>()) {
         const QString handler = b->property("click").toString();
         if (handler != "OnSelectMain" && handler != "OnSelectSub")
             continue;
         const QString tag = TagText(b);
         if (tag.endsWith("SubMenu"))
             continue;
-        QString page = tag;
-        if (page.contains("Wide"))
-            page.replace("Wide", "Narrow"); // either form will do
-        b->setVisible(AllPagesControl::CanCreate(tag) || AllPagesControl::CanCreate(page));
+        QString other = tag;
+        if (other.contains("Wide"))
+            other.replace("Wide", "Narrow"); // either form will do
+        b->setVisible(AllPagesControl::CanCreate(tag) || AllPagesControl::CanCreate(other));
     }
     for (const QString& sub : kSubMenuNames) {
         QAbstractButton* opener = MenuButton(sub);
@@ -98,35 +98,35 @@ void MenuNavigation::HideButtonsWithoutPages()
 void MenuNavigation::SetSelectMain(const QString& value)
 {
     try {
-        const QString old = selectMain_;
-        selectMain_ = value;
+        const QString old = selectMain;
+        selectMain = value;
         CollapseAll();
         if (value.endsWith("SubMenu")) {
-            if (value == prevSubmenuSelected_) {
-                prevSubmenuSelected_ = "";
+            if (value == prevSubmenuSelected) {
+                prevSubmenuSelected = "";
                 CollapseAll();
             } else {
-                prevSubmenuSelected_ = value;
+                prevSubmenuSelected = value;
                 if (QWidget* sub = SubMenu(value)) {
                     sub->setVisible(true);
-                    ui_->uiSubMenuColumn->setVisible(!ui_->uiMenuColumn->isHidden());
+                    ui->uiSubMenuColumn->setVisible(!ui->uiMenuColumn->isHidden());
                 }
             }
         } else {
             SetPageList(value);
             uiAllPages()->DisplayPage(value);
         }
-        selectSub_ = QString();
+        selectSub = QString();
         emit PropertyChanged("SelectMain");
 
-        if (mainSelected_)
-            mainSelected_(old, value);
+        if (mainSelected)
+            mainSelected(old, value);
         AutoshowMenuScrollbar();
     } catch (const std::exception& e) {
-        log_->WriteWithTime("SelectMain: Exception with " + value + "\r\n");
+        log->WriteWithTime("SelectMain: Exception with " + value + "\r\n");
         const QString message = e.what() && *e.what() ? QString::fromUtf8(e.what()) : QString("?message is null");
-        log_->WriteWithTime("SelectMain: exception: message: {0}\r\n", {message});
-        log_->WriteWithTime("SelectMain: exception: stack: {0}\r\n", {QString("?stack trace is null")});
+        log->WriteWithTime("SelectMain: exception: message: {0}\r\n", {message});
+        log->WriteWithTime("SelectMain: exception: stack: {0}\r\n", {QString("?stack trace is null")});
     }
 }
 
@@ -135,7 +135,7 @@ void MenuNavigation::SetSelectSub(const QString& valueIn)
     const QString value = valueIn.isNull() ? QString("") : valueIn;
     if (!uiAllPages()->DisplayPage(value))
         return;
-    selectSub_ = value;
+    selectSub = value;
     MakeMenuVisible(GetScreenSize().DisplayLeftMenu());
     AutoshowMenuScrollbar();
     emit PropertyChanged("SelectSub");
@@ -163,7 +163,7 @@ void MenuNavigation::OnSelectSub(QObject* sender)
     if (!qobject_cast<QAbstractButton*>(sender))
         return;
     SetSelectSub(TagText(sender));
-    selectMain_ = QString();
+    selectMain = QString();
 }
 
 void MenuNavigation::OnSetAlignment(QObject* sender)
@@ -173,38 +173,38 @@ void MenuNavigation::OnSetAlignment(QObject* sender)
 
 void MenuNavigation::SetAlignment(const QString& value)
 {
-    if (value == alignment_)
+    if (value == alignment)
         return;
-    alignment_ = value;
+    alignment = value;
     emit PropertyChanged("Alignment");
-    if (!selectMain_.endsWith("SubMenu"))
-        uiAllPages()->DisplayPage(selectMain_);
-    uiAllPages()->DisplayPage(selectSub_);
+    if (!selectMain.endsWith("SubMenu"))
+        uiAllPages()->DisplayPage(selectMain);
+    uiAllPages()->DisplayPage(selectSub);
 }
 
 void MenuNavigation::SetPageList(const QString& page)
 {
-    const QString last = pageList_.isEmpty() ? QString("uiCalculatorAlign") : pageList_.last();
+    const QString last = pageList.isEmpty() ? QString("uiCalculatorAlign") : pageList.last();
     if (page != last)
-        pageList_.append(page);
-    while (pageList_.size() > 2)
-        pageList_.removeFirst();
+        pageList.append(page);
+    while (pageList.size() > 2)
+        pageList.removeFirst();
 }
 
 QString MenuNavigation::GetRecentPage(int countFromTop) const
 {
-    if (pageList_.isEmpty())
+    if (pageList.isEmpty())
         return "uiCalculatorAlign";
-    return pageList_.at(std::max(0, int(pageList_.size()) - 1 - countFromTop));
+    return pageList.at(std::max(0, int(pageList.size()) - 1 - countFromTop));
 }
 
 void MenuNavigation::BackRequested()
 {
-    switch (currScreenVisibility_) {
+    switch (currScreenVisibility) {
     case ScreenVisibilityState::MenuOnly: {
         MakeMenuVisible(false);
         const QString previous =
-            pageList_.isEmpty() ? QString("uiCalculatorAlign") : pageList_.at(std::max(0, int(pageList_.size()) - 2));
+            pageList.isEmpty() ? QString("uiCalculatorAlign") : pageList.at(std::max(0, int(pageList.size()) - 2));
         SetSelectMain(previous);
         break;
     }
@@ -222,7 +222,7 @@ void MenuNavigation::CollapseAll()
     for (const QString& name : kSubMenuNames)
         if (QWidget* sub = SubMenu(name))
             sub->setVisible(false);
-    ui_->uiSubMenuColumn->setVisible(false);
+    ui->uiSubMenuColumn->setVisible(false);
 }
 
 void MenuNavigation::OnOpenButtons()
@@ -242,61 +242,61 @@ void MenuNavigation::MakeMenuVisible()
 void MenuNavigation::MakeMenuVisible(bool makeMenuVisible)
 {
     if (makeMenuVisible) {
-        ui_->uiMenuColumn->setVisible(true);
+        ui->uiMenuColumn->setVisible(true);
         bool anySub = false;
         for (const QString& name : kSubMenuNames)
             anySub = anySub || !SubMenu(name)->isHidden();
-        ui_->uiSubMenuColumn->setVisible(anySub);
-        ui_->uiOpenButton->setVisible(false);
-        ui_->uiPageBackButton->setVisible(false);
-        ui_->uiCloseButton->setVisible(true);
-        const double w = ui_->uiMainGrid->width();
+        ui->uiSubMenuColumn->setVisible(anySub);
+        ui->uiOpenButton->setVisible(false);
+        ui->uiPageBackButton->setVisible(false);
+        ui->uiCloseButton->setVisible(true);
+        const double w = ui->uiMainGrid->width();
         if (std::isnan(w) || w < 10 || w >= 600) {
             SetPageVisibility(true);
-            currScreenVisibility_ = ScreenVisibilityState::MenuAndPage;
+            currScreenVisibility = ScreenVisibilityState::MenuAndPage;
         } else {
             SetPageVisibility(false);
-            currScreenVisibility_ = ScreenVisibilityState::MenuOnly;
+            currScreenVisibility = ScreenVisibilityState::MenuOnly;
         }
         // Back only means something while the menu hides the page.
-        ui_->uiMenuBackButton->setVisible(currScreenVisibility_ == ScreenVisibilityState::MenuOnly);
+        ui->uiMenuBackButton->setVisible(currScreenVisibility == ScreenVisibilityState::MenuOnly);
     } else {
-        ui_->uiMenuColumn->setVisible(false);
-        ui_->uiSubMenuColumn->setVisible(false);
-        ui_->uiCloseButton->setVisible(false);
-        ui_->uiOpenButton->setVisible(true);
-        ui_->uiPageBackButton->setVisible(true);
+        ui->uiMenuColumn->setVisible(false);
+        ui->uiSubMenuColumn->setVisible(false);
+        ui->uiCloseButton->setVisible(false);
+        ui->uiOpenButton->setVisible(true);
+        ui->uiPageBackButton->setVisible(true);
         SetPageVisibility(true);
-        currScreenVisibility_ = ScreenVisibilityState::PageOnly;
+        currScreenVisibility = ScreenVisibilityState::PageOnly;
     }
 }
 
 void MenuNavigation::SetPageVisibility(bool Visible)
 {
-    ui_->uiPageArea->setVisible(Visible);
-    ui_->uiMainGridLayout->setColumnStretch(2, Visible ? 1 : 0);
+    ui->uiPageArea->setVisible(Visible);
+    ui->uiMainGridLayout->setColumnStretch(2, Visible ? 1 : 0);
     // With the page hidden the menu takes the whole width.
-    ui_->uiMainGridLayout->setColumnStretch(0, Visible ? 0 : 1);
+    ui->uiMainGridLayout->setColumnStretch(0, Visible ? 0 : 1);
 }
 
 void MenuNavigation::AutoshowMenuScrollbar()
 {
-    if (ui_->uiMenuColumn->isHidden())
+    if (ui->uiMenuColumn->isHidden())
         return;
-    const double h = page_->height();
+    const double h = host->height();
     if (std::isnan(h) || h < 10)
         return;
-    const double d = ui_->uiMenuStack->sizeHint().height();
-    if (h == lastHeight_)
+    const double d = ui->uiMenuStack->sizeHint().height();
+    if (h == lastHeight)
         return;
-    lastHeight_ = h;
-    ui_->uiMenuScroller->setVerticalScrollBarPolicy(d > h ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    lastHeight = h;
+    ui->uiMenuScroller->setVerticalScrollBarPolicy(d > h ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 MenuNavigation::ScreenSize MenuNavigation::GetScreenSize() const
 {
     using S = CommonButtonMeasures::Size;
-    const int w = page_->window()->width();
+    const int w = host->window()->width();
     if (w < 600)
         return ScreenSize(S::Tiny, false);
     if (w < 750)
@@ -310,27 +310,27 @@ MenuNavigation::ScreenSize MenuNavigation::GetScreenSize() const
 
 QString MenuNavigation::WidthType() const
 {
-    const double w = page_->window()->width();
-    const double h = page_->window()->height();
+    const double w = host->window()->width();
+    const double h = host->window()->height();
     return h > 0 && w / h > 1.7 ? QString("Wide") : QString("Narrow");
 }
 
 void MenuNavigation::ReselectMainForWidth()
 {
-    if (selectMain_.isEmpty())
+    if (selectMain.isEmpty())
         return;
-    if (!selectMain_.contains("Wide") && !selectMain_.contains("Narrow"))
+    if (!selectMain.contains("Wide") && !selectMain.contains("Narrow"))
         return;
-    QString name = selectMain_;
-    name.replace(selectMain_.contains("Wide") ? "Wide" : "Narrow", WidthType());
+    QString name = selectMain;
+    name.replace(selectMain.contains("Wide") ? "Wide" : "Narrow", WidthType());
     SetSelectMain(name);
 }
 
 void MenuNavigation::SetOrientation()
 {
-    const QWidget* w = page_->window();
+    const QWidget* w = host->window();
     SetOrientation(w->height() >= w->width() ? Orientation::Portrait : Orientation::Landscape);
-    cbm_->Init(GetScreenSize().Size);
+    cbm->Init(GetScreenSize().Size);
     MakeMenuVisible(GetScreenSize().DisplayLeftMenu());
     ReselectMainForWidth();
 }
@@ -343,10 +343,10 @@ void MenuNavigation::Current_SizeChanged()
 
 void MenuNavigation::SetOrientation(Orientation orientation)
 {
-    if (orientation == currOrientation_)
+    if (orientation == currOrientation)
         return;
-    currOrientation_ = orientation;
-    QGridLayout* mainGrid = ui_->uiMainGridLayout;
+    currOrientation = orientation;
+    QGridLayout* mainGrid = ui->uiMainGridLayout;
     for (int i = 0; i < mainGrid->count(); ++i) {
         QWidget* w = mainGrid->itemAt(i)->widget();
         int row, col, rowSpan, colSpan;

@@ -2,14 +2,15 @@
 // The menu and what it shows: the main and sub selections, the sub-menus,
 // the menu column opening and closing with the window's width, the back
 // request, and the portrait or landscape placing of the pages' panels.
-// Pages and tips navigate through ITipNavigation.
+// Pages and tips navigate through ITipNavigation (uicontrols), without
+// the main page.
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 #include "uicontrols/CommonButtonMeasures.h"
-#include "shell/Tips.h"
+#include "uicontrols/ITipNavigation.h"
 
 class QAbstractButton;
 class QGridLayout;
@@ -31,14 +32,13 @@ public:
     enum class ScreenVisibilityState { Init = 0, MenuOnly = 1, PageOnly = 2, MenuAndPage = 3 };
 
     struct ScreenSize {
-        ScreenSize(CommonButtonMeasures::Size size, bool displayLeftMenu)
-            : Size(size), displayLeftMenu_(displayLeftMenu)
+        ScreenSize(CommonButtonMeasures::Size size, bool displayLeftMenu) : Size(size), displayLeftMenu(displayLeftMenu)
         {}
         CommonButtonMeasures::Size Size;
-        bool DisplayLeftMenu() const { return displayLeftMenu_; }
+        bool DisplayLeftMenu() const { return displayLeftMenu; }
 
     private:
-        bool displayLeftMenu_;
+        bool displayLeftMenu;
     };
 
     // page is the widget the layout ui was set up on; cbm takes the button
@@ -49,12 +49,12 @@ public:
     // Runs after a main selection was made, with the old and the new name.
     void SetMainSelected(std::function<void(const QString& old, const QString& value)> mainSelected);
 
-    QString SelectMain() const override { return selectMain_; }
+    QString SelectMain() const override { return selectMain; }
     void SetSelectMain(const QString& value) override;
-    QString SelectSub() const { return selectSub_; }
+    QString SelectSub() const { return selectSub; }
     void SetSelectSub(const QString& value) override;
     void SetPageString(const QString& pageName, const QString& partName, const QString& value) override;
-    QString Alignment() const { return alignment_; }
+    QString Alignment() const { return alignment; }
     void SetAlignment(const QString& value);
     void DoSelectMain(const QString& value);
     void OnSelectMain(QObject* sender);
@@ -80,9 +80,9 @@ public:
     QString GetRecentPage(int countFromTop) const;
     QString CalculatorInView() const;
 
-    const QStringList& PageList() const { return pageList_; }
-    Orientation CurrOrientation() const { return currOrientation_; }
-    ScreenVisibilityState CurrScreenVisibility() const { return currScreenVisibility_; }
+    const QStringList& PageList() const { return pageList; }
+    Orientation CurrOrientation() const { return currOrientation; }
+    ScreenVisibilityState CurrScreenVisibility() const { return currScreenVisibility; }
 
     QWidget* SubMenu(const QString& name) const;
     // The layout's button whose tag is the given text (nullptr when none).
@@ -98,19 +98,19 @@ private:
     void SetOrientationPortrait(QGridLayout* grid);
     void SetOrientationLandscape(QGridLayout* grid);
 
-    QWidget* page_;
-    Ui::MainPage* ui_;
-    CommonButtonMeasures* cbm_;
-    CalculatorLog* log_;
-    std::function<void(const QString&, const QString&)> mainSelected_;
-    QString selectMain_;
-    QString selectSub_;
-    QString alignment_ = "Center";
-    QStringList pageList_;
-    QString prevSubmenuSelected_;
-    Orientation currOrientation_ = Orientation::NotSet;
-    ScreenVisibilityState currScreenVisibility_ = ScreenVisibilityState::Init;
-    double lastHeight_;
+    QWidget* host; // the widget the layout was set up on
+    Ui::MainPage* ui;
+    CommonButtonMeasures* cbm;
+    CalculatorLog* log;
+    std::function<void(const QString&, const QString&)> mainSelected;
+    QString selectMain;
+    QString selectSub;
+    QString alignment = "Center";
+    QStringList pageList;
+    QString prevSubmenuSelected;
+    Orientation currOrientation = Orientation::NotSet;
+    ScreenVisibilityState currScreenVisibility = ScreenVisibilityState::Init;
+    double lastHeight;
 };
 
 } // namespace Ruvududor

@@ -2,6 +2,7 @@
 // The tip of the day: the display order, the schedule kept in the local
 // settings, and following a tip's link.
 #include "shell/Tip.h"
+#include "uicontrols/ITipNavigation.h"
 #include <QDateTime>
 #include <QList>
 #include <optional>
@@ -9,21 +10,6 @@
 namespace Ruvududor {
 
 class TipPopup;
-
-// What following a tip link needs of the main page.
-class ITipNavigation
-{
-public:
-    virtual ~ITipNavigation() = default;
-    // The current main selection (the backing value, not re-chosen for width).
-    virtual QString SelectMain() const = 0;
-    // A sub-menu name opens the sub-menu, a page name shows the page.
-    virtual void SetSelectMain(const QString& value) = 0;
-    virtual void SetSelectSub(const QString& value) = 0;
-    // The page host's SetStringAsync: creates the page and hands it a text.
-    virtual void SetPageString(const QString& pageName, const QString& partName,
-                               const QString& value) = 0;
-};
 
 class Tips
 {

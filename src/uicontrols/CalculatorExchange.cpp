@@ -52,7 +52,7 @@ QList<QWidget*> ChildWidgets(QWidget* panel)
 } // namespace
 
 CalculatorExchange::CalculatorExchange(SimpleCalculator* simpleCalculator, QObject* parent)
-    : QObject(parent), simpleCalculator_(simpleCalculator)
+    : QObject(parent), simpleCalculator(simpleCalculator)
 {}
 
 QWidget* CalculatorExchange::GetControlOrChildControl(QWidget* panel, const QString& Name)
@@ -159,12 +159,12 @@ void CalculatorExchange::DoFromCalc(QAbstractButton* b, SimpleCalculator* simple
 
 void CalculatorExchange::OnFromCalc(QObject* sender)
 {
-    DoFromCalc(qobject_cast<QAbstractButton*>(sender), simpleCalculator_);
+    DoFromCalc(qobject_cast<QAbstractButton*>(sender), simpleCalculator);
 }
 
 void CalculatorExchange::OnToCalc(QObject* sender)
 {
-    DoToCalc(qobject_cast<QAbstractButton*>(sender), simpleCalculator_);
+    DoToCalc(qobject_cast<QAbstractButton*>(sender), simpleCalculator);
 }
 
 void CalculatorExchange::OnMemoryPlus(QObject* sender)
@@ -183,7 +183,7 @@ void CalculatorExchange::OnMemoryClear(QObject* sender)
 void CalculatorExchange::MemoryButton(QObject* sender, int kind)
 {
     auto* b = qobject_cast<QAbstractButton*>(sender);
-    if (!b || !simpleCalculator_)
+    if (!b || !simpleCalculator)
         return;
     QWidget* control = GetClosestControl(b->parentWidget(), b, TagText(b));
     if (!control)
@@ -192,7 +192,7 @@ void CalculatorExchange::MemoryButton(QObject* sender, int kind)
     if (index < 0 || index >= SimpleCalculator::NMemory)
         return;
     const QString text =
-        kind == 0 ? simpleCalculator_->MemorySet(index, 0.0) : simpleCalculator_->MemoryIncrement(index, double(kind));
+        kind == 0 ? simpleCalculator->MemorySet(index, 0.0) : simpleCalculator->MemoryIncrement(index, double(kind));
     if (kind != 0 && text.isEmpty())
         return; // the cell holds no number
     SetText(control, text);

@@ -45,7 +45,7 @@ public:
 private:
     void MemoryButton(QObject* sender, int kind);
 
-    SimpleCalculator* simpleCalculator_;
+    SimpleCalculator* simpleCalculator;
 };
 
 } // namespace Ruvududor

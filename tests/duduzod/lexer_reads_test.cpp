@@ -136,3 +136,22 @@ TEST(LexerReads, LongLinesReadAsShortOnes)
     ASSERT_TRUE(parsed.IsSuccess()) << parsed.Status.Error.toStdString();
     EXPECT_EQ(parsed.Result->ToString(), QStringLiteral("LET a = ") + canonical);
 }
+
+TEST(LexerReads, AKeptReadIsStaleOnceTheLexerMovesOn)
+{
+    Lexer lexer;
+    const QString first = QStringLiteral("LET a=b");
+    const QString second = QStringLiteral("LET c=d");
+    lexer.LexWordSkipWSRef(ROS(first));
+    const unsigned kept = lexer.ReadEpoch();
+    lexer.LexWordSkipWSRef(ROS(ROS(first), 4));
+    EXPECT_EQ(lexer.ReadEpoch(), kept) << "the same text keeps its reads";
+    lexer.LexWordSkipWSRef(ROS(second));
+    const unsigned afterSecond = lexer.ReadEpoch();
+    EXPECT_NE(afterSecond, kept) << "another text lets the reads go";
+    lexer.Externals().append(QStringLiteral("Calculator"));
+    EXPECT_NE(lexer.ReadEpoch(), afterSecond) << "changed names let the reads go";
+    // The parsers' debug check ends the program on a stale read.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(Lexer::StaleRead(), "outlived its text");
+}

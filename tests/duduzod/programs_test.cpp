@@ -1,9 +1,11 @@
-// Conformance: every NAME.bas of the program folder runs with a text console
+// Program tests: every NAME.bas of the program folder runs with a text console
 // and must give NAME.expected: the console text, then "=> " and the result.
 // An optional NAME.input holds INPUT answers, one per line.
 #include "duduzod/compiler/DuDuzodCompiler.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvGlobalConnections.h"
+#include "duduzod/interpreter/QvProgramRunContext.h"
+#include "duduzod/rtl/RunTimeLibrary.h"
 #include "duduzod/statements/SoundStatements.h"
 #include "duduzod/statements/TextConsole.h"
 #include "platform/NumberFormat.h"
@@ -37,13 +39,18 @@ QString ProgramFolder()
     return qEnvironmentVariable("RVD_TEST_SOURCE_DIR") + QStringLiteral("/tests/programs");
 }
 
-// The run's console text and result, as NAME.expected holds them.
-QString RunProgram(const QString& code, const QStringList& answers)
+// The run's console text and result, as NAME.expected holds them. With
+// objects, the run-time objects are registered and the error list is new.
+QString RunProgram(const QString& code, const QStringList& answers, bool objects = false)
 {
     TextConsole console;
     console.Answers = answers;
     auto connections = std::make_shared<QvGlobalConnections>();
     connections->DoConsole = &console;
+    if (objects) {
+        RunTracing::ClearErrors();
+        RegisterRunTimeObjects(*connections, nullptr);
+    }
     const CompileResult compiled = DuDuzodCompiler::CompileAsync(connections, nullptr, nullptr, code);
     for (const auto& error : compiled.Errors)
         console.Console(QStringLiteral("ERROR: line %1 error %2").arg(error.line).arg(error.message));
@@ -54,9 +61,26 @@ QString RunProgram(const QString& code, const QStringList& answers)
     return lines.join(QLatin1Char('\n'));
 }
 
+// Runs every program of the folder and reports each one that differs.
+void RunFolder(const QString& path, bool objects);
+
 } // namespace
 
-TEST(duduzod_programs, AllPrograms)
+TEST(ProgramTests, EveryProgramGivesItsExpectedRun)
+{
+    RunFolder(ProgramFolder(), false);
+}
+
+TEST(duduzod_programs, ObjectPrograms)
+{
+    InstallRunTimeLibrary();
+    RunFolder(ProgramFolder() + QStringLiteral("/objects"), true);
+    QvProgramRunContext::TracingFactory = nullptr;
+}
+
+namespace {
+
+void RunFolder(const QString& path, bool objects)
 {
     Ruvududor::platform::Culture::SetCurrent(Ruvududor::platform::Culture::EnUS());
     auto speech = std::make_shared<Ruvududor::platform::RecordingSpeechSynth>();
@@ -64,7 +88,7 @@ TEST(duduzod_programs, AllPrograms)
                       {QStringLiteral("Test Voice Two"), QStringLiteral("de")}};
     Ruvududor::platform::SpeechSynth::SetCurrent(speech);
 
-    const QDir folder(ProgramFolder());
+    const QDir folder(path);
     const QStringList programs = folder.entryList({QStringLiteral("*.bas")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(programs.isEmpty()) << "no programs in " << folder.path().toStdString();
     int failures = 0;
@@ -75,7 +99,7 @@ TEST(duduzod_programs, AllPrograms)
         const QString input = ReadText(base + QStringLiteral(".input"));
         if (!input.isEmpty())
             answers = input.split(QLatin1Char('\n'));
-        const QString actual = RunProgram(ReadText(folder.filePath(name)), answers).trimmed();
+        const QString actual = RunProgram(ReadText(folder.filePath(name)), answers, objects).trimmed();
         // Only the result line is checked when that is all the file holds.
         const bool resultOnly = expected.startsWith(QStringLiteral("=> ")) && !expected.contains(QLatin1Char('\n'));
         const QString compared = resultOnly ? actual.section(QLatin1Char('\n'), -1) : actual;
@@ -97,3 +121,5 @@ TEST(duduzod_programs, AllPrograms)
     Ruvududor::platform::Culture::ResetCurrent();
     EXPECT_EQ(failures, 0) << failures << " of " << programs.size() << " programs differ";
 }
+
+} // namespace

@@ -264,6 +264,36 @@ TEST_F(StatementsTest, ImportInAFunctionBodyStaysWithTheFunction)
     Import::FindProgram = nullptr;
 }
 
+TEST_F(StatementsTest, ImportedFunctionsKeepTheirOwnNames)
+{
+    // The imported body was compiled apart from the program; its names are
+    // still its call's own, or the program's where it says GLOBAL.
+    static int packageTag = 0;
+    auto package = std::shared_ptr<QvPackage>(reinterpret_cast<QvPackage*>(&packageTag), [](QvPackage*) {});
+    Import::FindProgram = [](QvPackage&, const QString& name) -> std::optional<QString> {
+        if (name == QLatin1String("lib"))
+            return QStringLiteral("FUNCTION Sum(n)\ntotal = 0\nFOR i = 1 TO n\ntotal = total + i\nNEXT i\n"
+                                  "RETURN total + unset\nFUNCTION Tally(k)\nGLOBAL total\ntotal = total + k\n"
+                                  "RETURN total\n");
+        return std::nullopt;
+    };
+    PrintRecorder console;
+    auto connections = std::make_shared<QvGlobalConnections>();
+    connections->DoConsole = &console;
+    connections->Package = package;
+    auto program = DuDuzodCompiler::CompileAsync(connections, nullptr, nullptr,
+                                                 QStringLiteral("IMPORT FUNCTIONS FROM \"lib\"\ntotal = 100\n"
+                                                                "FOR i = 1 TO 2\nPRINT Sum(i + 2); \" \"; i\n"
+                                                                "NEXT i\nPRINT Tally(5)\nPRINT Sum(4)\n"
+                                                                "PRINT total; \" \"; i\n"))
+                       .Program;
+    program->RunAsync({}, false);
+    EXPECT_EQ(console.Lines(), (QStringList{QStringLiteral("PARSE: 0 errors 0 statements"), QStringLiteral("6 1"),
+                                            QStringLiteral("10 2"), QStringLiteral("105"), QStringLiteral("10"),
+                                            QStringLiteral("105 3")}));
+    Import::FindProgram = nullptr;
+}
+
 TEST_F(StatementsTest, OversizedArraysAndTextsEndTheRunWithAMessage)
 {
     // Each would otherwise take all the memory of the machine.

@@ -21,7 +21,10 @@ struct Layer {
 // Folder → its row and the folders it may include.
 using LayerTable = std::map<QString, Layer>;
 
-QString SourceDir() { return QString::fromLocal8Bit(qgetenv("RVD_TEST_SOURCE_DIR")); }
+QString SourceDir()
+{
+    return QString::fromLocal8Bit(qgetenv("RVD_TEST_SOURCE_DIR"));
+}
 
 QStringList Backticked(const QString& cell)
 {
@@ -118,17 +121,24 @@ QStringList Violations(const LayerTable& table, const QString& srcDir)
             const Layer& layer = table.at(from);
             if (to.isEmpty())
                 found << QStringLiteral("%1:%2 includes \"%3\", whose folder is not in the layer table")
-                             .arg(rel).arg(lineNo).arg(target);
+                             .arg(rel)
+                             .arg(lineNo)
+                             .arg(target);
             else if (table.at(to).row != layer.row && !layer.mayInclude.count(to))
                 found << QStringLiteral("%1:%2 includes \"%3\": %4 may not include %5")
-                             .arg(rel).arg(lineNo).arg(target, from, to);
+                             .arg(rel)
+                             .arg(lineNo)
+                             .arg(target, from, to);
         }
     }
     found.sort();
     return found;
 }
 
-LayerTable ProjectTable() { return ReadTable(SourceDir() + QStringLiteral("/docs/architecture.md")); }
+LayerTable ProjectTable()
+{
+    return ReadTable(SourceDir() + QStringLiteral("/docs/architecture.md"));
+}
 
 } // namespace
 

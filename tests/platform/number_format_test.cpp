@@ -107,7 +107,7 @@ TEST(NumberFormat, CalculatorStandardPattern)
         {0, p4, "0", "0", "0"},
         {kNaN, p4, "NaN", "NaN", "NaN"},
         {-kInf, p4, "-Infinity", "-∞", "-∞"},
-        // A negative value that rounds to zero keeps its sign, as the original does.
+        // A negative value that rounds to zero keeps its sign.
         {-0.00001, p4, "-0", "-0", "-0"},
     });
 }
@@ -268,8 +268,9 @@ TEST(NumberFormat, CurrentCultureCanBePinned)
     Culture::SetCurrent(Culture::EnUS());
     EXPECT_EQ(NumberFormat::Format(1.5), "1.5");
     Culture::ResetCurrent();
-    if (QLocale::system().language() == QLocale::C)
-        EXPECT_EQ(Culture::Current().Name, "en-US"); // LANG=C still shows the infinity symbol
+    EXPECT_EQ(Culture::Current().Name, Culture::ForSystem(QLocale::system()).Name);
+    EXPECT_EQ(Culture::ForSystem(QLocale::c()).Name, "en-US"); // LANG=C still shows the infinity symbol
+    EXPECT_EQ(Culture::ForSystem(QLocale(QStringLiteral("de_DE"))).Name, "de-DE");
     EXPECT_EQ(Culture::FromName("de_DE").NumberDecimalSeparator, ",");
     EXPECT_TRUE(Culture::FromName("").IsInvariant());
     EXPECT_TRUE(Culture::FromLocale(QLocale::c()).IsInvariant());
@@ -315,8 +316,9 @@ TEST(NumberFormat, ParseDoubles)
     for (const ParseRow& r : rows) {
         std::optional<double> got = NumberFormat::TryParseDouble(r.text, floatThousands, r.culture);
         ASSERT_EQ(got.has_value(), r.expected.has_value()) << r.text.toStdString() << " in " << r.culture.Name.toStdString();
-        if (got)
+        if (got) {
             EXPECT_EQ(*got, *r.expected) << r.text.toStdString();
+        }
     }
     EXPECT_TRUE(std::isnan(NumberFormat::TryParseDouble(u"NaN", inv).value()));
     EXPECT_TRUE(std::signbit(NumberFormat::TryParseDouble(u"-0", inv).value()));

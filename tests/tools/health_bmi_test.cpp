@@ -131,11 +131,13 @@ TEST_P(CultureTest, ChildBandsOnTheRealTable)
                                         << c.child.bmi);
         HealthBMISolver s;
         Enter(s, c.child);
-        if (!std::isnan(c.upper))
+        if (!std::isnan(c.upper)) {
             EXPECT_EQ(s.BMIChildUpperPercent(), c.upper);
+        }
         EXPECT_EQ(s.BMIChildBand(), c.band);
-        if (c.interpretation)
+        if (c.interpretation) {
             EXPECT_EQ(s.BMIChildInterpretation(), c.interpretation);
+        }
     }
 }
 

@@ -186,7 +186,7 @@ TEST_F(KeyboardLayouts, NamedElementsAreWhereThePageHostLooks)
 
 TEST(KeyGridDescription, UnreadableLinesAreReportedAndSkipped)
 {
-    const KeyGridSpec spec = ParseKeyGrid(
+    const KeyGridLayout grid = ParseKeyGrid(
         "# comment\n"
         "grid uiKeys 2 1\n"
         "0 0 ; 7 ; #KEYnum|n7\n"
@@ -195,14 +195,14 @@ TEST(KeyGridDescription, UnreadableLinesAreReportedAndSkipped)
         "1 1 ; no tag\n"
         "1 2 ; odd ; #KEYnum|n2 ; shiny\n"
         "grid only-a-name\n");
-    ASSERT_EQ(spec.Keys.size(), 3);
-    EXPECT_EQ(spec.GridName, "uiKeys");
-    EXPECT_EQ(spec.Keys[1].Name, "uiEqual1");
-    EXPECT_EQ(spec.Keys[1].ColSpan, 2);
-    EXPECT_EQ(spec.Keys[1].Font, "small");
-    EXPECT_EQ(spec.Columns, 3); // grown to hold the spanning key
-    ASSERT_EQ(spec.Errors.size(), 4);
-    EXPECT_TRUE(spec.Errors[0].contains("line 5"));
-    EXPECT_TRUE(spec.Errors[2].contains("shiny"));
+    ASSERT_EQ(grid.Keys.size(), 3);
+    EXPECT_EQ(grid.GridName, "uiKeys");
+    EXPECT_EQ(grid.Keys[1].Name, "uiEqual1");
+    EXPECT_EQ(grid.Keys[1].ColSpan, 2);
+    EXPECT_EQ(grid.Keys[1].Font, "small");
+    EXPECT_EQ(grid.Columns, 3); // grown to hold the spanning key
+    ASSERT_EQ(grid.Errors.size(), 4);
+    EXPECT_TRUE(grid.Errors[0].contains("line 5"));
+    EXPECT_TRUE(grid.Errors[2].contains("shiny"));
     EXPECT_FALSE(LoadKeyGrid("NoSuchKeyboard").Errors.isEmpty());
 }

@@ -272,8 +272,9 @@ TEST_F(SolverBinder, TextVariablesCheckHexAndDecimal)
         hex->setText(c.text);
         binder.Textbox_Changed(hex);
         EXPECT_EQ(IsRed(hex), !c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(solver.ValueHex(), c.text);
+        }
     }
     EXPECT_EQ(solver.ValueHex(), " 7FFFFFFF "); // the rejected texts were not stored
     EXPECT_EQ(solver.RecentlySet, (QStringList{"ValueHex"}));

@@ -5,6 +5,7 @@
 #include "duduzod/interpreter/ErrorLogger.h"
 #include "duduzod/interpreter/IConsole.h"
 #include "duduzod/interpreter/NumericFunction.h"
+#include "duduzod/interpreter/SharedNames.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/statements/DataStatements.h"
 #include "duduzod/statements/FlowStatements.h"
@@ -115,6 +116,7 @@ CompileResult DuDuzodCompiler::CompileAsync(std::shared_ptr<QvGlobalConnections>
             console->Console(QStringLiteral("PARSE: %1 errors").arg(total));
     }
     result.PrintTime = Ms(clock.nsecsElapsed() - mark);
+    SharedNames::Release();
     return result;
 }
 

@@ -4,6 +4,8 @@
 #include "duduzod/interpreter/Expressions.h"
 #include "duduzod/interpreter/NumericFunction.h"
 
+#include <vector>
+
 namespace DuDuzod {
 
 IExpressionPtr DuDuzodExpressionAdapter::Convert(const ParsedExpressionPtr& value) const
@@ -15,8 +17,8 @@ IExpressionPtr DuDuzodExpressionAdapter::Convert(const ParsedExpressionPtr& valu
         const QvArgList indexes = array->Indexes ? ConvertList(array->Indexes->List) : QvArgList();
         return std::make_shared<VariableArrayValue>(array->Identifier.Text, indexes);
     }
-    if (auto* binary = dynamic_cast<ParsedExpressionBinary*>(e))
-        return std::make_shared<InfixExpression>(Convert(binary->Left), binary->Op.Text, Convert(binary->Right));
+    if (dynamic_cast<ParsedExpressionBinary*>(e))
+        return ConvertBinary(value);
     if (auto* color = dynamic_cast<ParsedExpressionColorName*>(e))
         return std::make_shared<StringConstant>(color->ColorName.Text);
     if (auto* function = dynamic_cast<ParsedExpressionFunction*>(e)) {
@@ -57,6 +59,39 @@ IExpressionPtr DuDuzodExpressionAdapter::Convert(const ParsedExpressionPtr& valu
                                                  std::make_shared<NumericConstant>(n));
     }
     return nullptr;
+}
+
+IExpressionPtr DuDuzodExpressionAdapter::ConvertBinary(const ParsedExpressionPtr& root) const
+{
+    // Operator chains are deep trees; converted from an explicit stack, left
+    // operands before right ones.
+    struct Item {
+        const ParsedExpressionPtr* node;
+        bool operandsDone;
+    };
+    std::vector<Item> work{{&root, false}};
+    std::vector<IExpressionPtr> done;
+    while (!work.empty()) {
+        const Item item = work.back();
+        work.pop_back();
+        auto* binary = dynamic_cast<ParsedExpressionBinary*>(item.node->get());
+        if (!binary) {
+            done.push_back(Convert(*item.node));
+            continue;
+        }
+        if (!item.operandsDone) {
+            work.push_back({item.node, true});
+            work.push_back({&binary->Right, false});
+            work.push_back({&binary->Left, false});
+            continue;
+        }
+        IExpressionPtr right = std::move(done.back());
+        done.pop_back();
+        IExpressionPtr left = std::move(done.back());
+        done.pop_back();
+        done.push_back(std::make_shared<InfixExpression>(std::move(left), binary->Op.Text, std::move(right)));
+    }
+    return done.empty() ? nullptr : std::move(done.back());
 }
 
 QvArgList DuDuzodExpressionAdapter::ConvertList(const QList<ParsedExpressionPtr>& list) const

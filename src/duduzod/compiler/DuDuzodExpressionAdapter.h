@@ -13,6 +13,9 @@ public:
     // Null for null, and for a record of no known class.
     IExpressionPtr Convert(const ParsedExpressionPtr& value) const;
     QvArgList ConvertList(const QList<ParsedExpressionPtr>& list) const;
+
+private:
+    IExpressionPtr ConvertBinary(const ParsedExpressionPtr& root) const;
 };
 
 } // namespace DuDuzod

@@ -1,5 +1,6 @@
 #include "duduzod/compiler/ProgramLinker.h"
 
+#include "duduzod/parser/ParserLimits.h"
 #include "duduzod/statements/FlowStatements.h"
 
 namespace DuDuzod {
@@ -46,7 +47,7 @@ void ProgramLinker::AddStatement(const FullStatementPtr& statement)
         HandleForNext(statement, index, owner);
         if (auto nested = std::dynamic_pointer_cast<If>(statement->Statement))
             if (nested->CurrParseState != If::ParseState::Complete)
-                currIfNesting.append(nested);
+                OpenIfBlock(statement, nested);
         return;
     }
 
@@ -85,8 +86,27 @@ void ProgramLinker::AddStatement(const FullStatementPtr& statement)
         if (ifStatement->CurrParseState == If::ParseState::Complete)
             LinkIfNexts(*ifStatement);
         else
-            currIfNesting.append(ifStatement);
+            OpenIfBlock(statement, ifStatement);
     }
+}
+
+void ProgramLinker::OpenIfBlock(const FullStatementPtr& line, const std::shared_ptr<If>& statement)
+{
+    if (currIfNesting.size() < ParserLimits::MaxBlockNesting) {
+        currIfNesting.append(statement);
+        return;
+    }
+    // Refused, so that no statement tree grows deeper than the limit; the
+    // block stays empty and an END IF after it closes the enclosing one.
+    statement->CurrParseState = If::ParseState::Complete;
+    // The first refused block is reported; the ones inside it add nothing.
+    if (refusedIfBlock_)
+        return;
+    refusedIfBlock_ = true;
+    if (line->StatementError.isEmpty())
+        errorStatements_.append(line); // else listed already
+    line->StatementError =
+        QStringLiteral("IF blocks nested too deeply (more than %1 open at once)").arg(ParserLimits::MaxBlockNesting);
 }
 
 bool ProgramLinker::AddToFunction(const FullStatementPtr& line)

@@ -35,6 +35,8 @@ private:
 
     void HandleForNext(const FullStatementPtr& statement, int index, const void* owner);
     void LinkIfNexts(If& statement);
+    // Opens a block IF unless too many are open already (then an error).
+    void OpenIfBlock(const FullStatementPtr& line, const std::shared_ptr<If>& statement);
     // Hands a line to the open FUNCTION body; true when the body ended with it.
     bool AddToFunction(const FullStatementPtr& line);
 
@@ -47,6 +49,7 @@ private:
     std::shared_ptr<FunctionStatement> currFunction;
     QHash<QString, std::shared_ptr<ForData>> currForData;
     QList<std::shared_ptr<If>> currIfNesting;
+    bool refusedIfBlock_ = false;
     std::map<const FunctionStatement*, std::unique_ptr<Body>> bodies_;
 };
 

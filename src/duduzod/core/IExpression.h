@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace DuDuzod {
 
@@ -15,6 +16,12 @@ class IExpression {
 public:
     virtual ~IExpression() = default;
     virtual QvValue EvalAsync(QvRunContext& context) = 0;
+    // Numeric code asks through these two to skip making a value object.
+    // EvalNumber: true with the number when the value is a plain number,
+    // else false with the whole value in full. EvalDouble: the value's
+    // AsDouble. Both evaluate exactly once, as EvalAsync does.
+    virtual bool EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full);
+    virtual double EvalDouble(QvRunContext& context);
     // The expression as program text, used in messages and traces.
     virtual QString ToString() const { return QString(); }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "duduzod/core/IExpression.h"
+#include "platform/Cancellation.h"
 
 #include <QString>
 #include <memory>
@@ -20,6 +21,9 @@ struct CallbackData {
     Suppression AllowSuppression = Suppression::AllowSuppression;
     std::shared_ptr<QvValue> ReturnValue;
     Status CurrStatus = Status::NotRun;
+    // Cancelled once the run that queued it has ended; such a callback is
+    // dropped, never run.
+    Ruvududor::platform::CancellationToken RunEnd;
 };
 
 using CallbackDataPtr = std::shared_ptr<CallbackData>;

@@ -17,6 +17,20 @@ public:
 
     QvValuePtr Value;
     QvValue EvalAsync(QvRunContext&) override { return *Value; }
+    bool EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full) override
+    {
+        if (Value->CurrentType() == QvValue::ValueType::IsDouble && !Value->ObjectValue) {
+            number = Value->DoubleValue;
+            return true;
+        }
+        return IExpression::EvalNumber(context, number, full);
+    }
+    double EvalDouble(QvRunContext& context) override
+    {
+        if (Value->CurrentType() == QvValue::ValueType::IsDouble)
+            return Value->DoubleValue;
+        return IExpression::EvalDouble(context);
+    }
     QString ToString() const override { return Value->AsString(); }
     ExpressionType GetExpressionType() const { return ExpressionType::Number; }
 };

@@ -22,7 +22,7 @@ double Num(QvRunContext& c, const QvArgList& a, qsizetype i)
 {
     if (i >= a.size() || !a.at(i))
         return NaN;
-    return a.at(i)->EvalAsync(c).AsDouble();
+    return a.at(i)->EvalDouble(c);
 }
 
 double Sum2(double d) { return ((d * 2) * Pi) / 360; }
@@ -40,6 +40,7 @@ bool Transform(QvRunContext& c, const QvArgList& a, QvValue& r, bool forward)
     const int n = static_cast<int>(buffer->size()) - 2;
     if (n < 1) {
         r.SetError(1, QStringLiteral("%1 needs at least 3 values, not %2").arg(name).arg(buffer->size()));
+        c.WriteEvalError(r.AsString());
         return true;
     }
     if (forward)
@@ -169,6 +170,7 @@ bool DuDuzodMathFunctions::FactorialAsync(QvRunContext& c, Args a, QvValue& r)
     const double x = Num(c, a, 0);
     if (std::isinf(x) && x > 0) {
         r.SetError(1, QStringLiteral("Math.Factorial of infinity has no value"));
+        c.WriteEvalError(r.AsString());
         return true;
     }
     if (std::isnan(x) || x != std::trunc(x) || x < 0) {
@@ -237,6 +239,20 @@ bool DuDuzodMathFunctions::ModAsync(QvRunContext& c, Args a, QvValue& r)
     // The remainder of truncating division, with the sign of x; exact.
     // Whole numbers take the integer path, which is much quicker.
     constexpr double Exact = 9007199254740992.0;
+    constexpr double Small = 4503599627370496.0; // 2^52
+    if (x == std::trunc(x) && y == std::trunc(y) && std::fabs(x) < Small && std::fabs(y) < Small && y != 0) {
+        // The same remainder as the integer path, without an integer
+        // division: the quotient is at most one off, and x - q * y is exact.
+        const double q = std::trunc(x / y);
+        double m = x - q * y;
+        const double ay = std::fabs(y);
+        if (x >= 0 ? m < 0 : m > 0)
+            m += x >= 0 ? ay : -ay;
+        else if (std::fabs(m) >= ay)
+            m -= m > 0 ? ay : -ay;
+        r.SetAsDouble(m == 0 ? std::copysign(0.0, x) : m);
+        return true;
+    }
     if (x == std::trunc(x) && y == std::trunc(y) && std::fabs(x) < Exact && std::fabs(y) < Exact && y != 0) {
         const double m = static_cast<double>(static_cast<qint64>(x) % static_cast<qint64>(y));
         r.SetAsDouble(m == 0 ? std::copysign(0.0, x) : m);

@@ -29,11 +29,14 @@ void DuDuzodProgram::RunAsync(const Ruvududor::platform::CancellationToken& ct, 
     QvRunContext& context = *qvContext_;
     auto& shared = *context.ProgramRunContext;
     const QvRunContext::StackMark stackMark;
+    shared.RenewRunEnd();
     try {
         shared.RunError.clear();
         shared.ReleaseKeptContexts();
         // A STOP SILENT of an earlier run must not hide this run's result.
         context.IsSilent = false;
+        // The result of an earlier run is not this run's.
+        context.LastAssignment.reset();
         context.Init(keepVariables);
         context.SetCt(ct);
         shared.Tracing->ClearTraceCounts();
@@ -56,6 +59,7 @@ void DuDuzodProgram::RunAsync(const Ruvududor::platform::CancellationToken& ct, 
     context.Finish();
     if (PlayRunComplete)
         PlayRunComplete();
+    shared.EndRun();
 }
 
 RunResult DuDuzodProgram::GetRunResult() const
@@ -72,9 +76,11 @@ RunResult DuDuzodProgram::GetRunResult() const
     const auto holdsSomething = [](const QvValuePtr& v) {
         return v && v->CurrentType() != QvValue::ValueType::IsNoValue;
     };
+    // An assignment of nothing still shows, as "(not set)"; only a run
+    // without any assignment keeps the empty result.
     if (holdsSomething(context.ReturnValue))
         result.Result = context.ReturnValue;
-    else if (holdsSomething(context.LastAssignment))
+    else if (context.LastAssignment)
         result.Result = context.LastAssignment;
     return result;
 }
@@ -90,11 +96,14 @@ void DuDuzodProgram::RunLoop(QvRunContext& context, const QList<FullStatementPtr
     auto& shared = *context.ProgramRunContext;
     context.PCDelta = 1;
     while (context.PC >= 0 && context.PC < statements.size() && !context.IsCancellationRequested()) {
-        const FullStatementPtr st = statements.at(context.PC);
+        // The list does not change while it runs; no copy of the pointer.
+        const FullStatementPtr& st = statements.at(context.PC);
         const int old = context.PC;
         if (st && st->Statement) {
             try {
                 st->Statement->RunAsync(context);
+            } catch (const QvRunEnded&) {
+                context.PC = -1; // reported where it happened
             } catch (const std::exception& e) {
                 const QString message = FailureMessage(e);
                 const QString text = st->ToString();

@@ -111,8 +111,11 @@ bool DuDuzodStringFunctions::SPCAsync(QvRunContext& c, Args a, QvValue& r)
         return true;
     const double v = ArgValue(c, a, 0).AsDouble();
     if (!QvObjectUtilities::CheckValueRange(QStringLiteral("SPC"), v, QStringLiteral("count"),
-                                            std::numeric_limits<double>::quiet_NaN(), MaxSpc, r))
+                                            std::numeric_limits<double>::quiet_NaN(), MaxSpc, r)) {
+        // Said on the console too, so the error's text is never used unseen.
+        c.WriteEvalError(r.AsString());
         return true;
+    }
     const qint64 n = (std::isnan(v) || v <= 0) ? 0 : static_cast<qint64>(std::ceil(v));
     r.SetAsString(QString(n, QLatin1Char(' ')));
     return true;

@@ -8,6 +8,7 @@
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
 #include "duduzod/interpreter/QvGlobalConnections.h"
+#include "platform/DeferredRelease.h"
 
 #include <cmath>
 #include <limits>
@@ -37,37 +38,196 @@ InfixExpression::InfixExpression(IExpressionPtr left, const QString& op, IExpres
         {QStringLiteral("≇"), Kind::NotApprox},
     };
     kind_ = kinds.value(Op, Kind::Unknown);
+    leftInfix_ = dynamic_cast<InfixExpression*>(Left.get());
+    if (kind_ == Kind::Pow)
+        if (auto* right = dynamic_cast<InfixExpression*>(Right.get()); right && right->kind_ == Kind::Pow)
+            rightPower_ = right;
+}
+
+InfixExpression::~InfixExpression()
+{
+    Ruvududor::platform::DeferredRelease::Release(Left);
+    Ruvududor::platform::DeferredRelease::Release(Right);
+    Ruvududor::platform::DeferredRelease::Drain();
 }
 
 QString InfixExpression::ToString() const
 {
-    return (Left ? Left->ToString() : QString()) + Op + (Right ? Right->ToString() : QString());
+    // From an explicit stack, as the tree of a long chain is deep.
+    QString out;
+    std::vector<std::pair<const IExpression*, const QString*>> work{{this, nullptr}};
+    while (!work.empty()) {
+        const auto [node, text] = work.back();
+        work.pop_back();
+        if (text) {
+            out += *text;
+            continue;
+        }
+        if (auto* infix = dynamic_cast<const InfixExpression*>(node)) {
+            work.push_back({infix->Right.get(), nullptr});
+            work.push_back({nullptr, &infix->Op});
+            work.push_back({infix->Left.get(), nullptr});
+            continue;
+        }
+        if (node)
+            out += node->ToString();
+    }
+    return out;
 }
+
+namespace {
+bool IsPlainNumber(const QvValue& v)
+{
+    return v.CurrentType() == QvValue::ValueType::IsDouble && !v.ObjectValue;
+}
+} // namespace
+
+bool IExpression::EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
+{
+    full.emplace(EvalAsync(context));
+    if (!IsPlainNumber(*full))
+        return false;
+    number = full->DoubleValue;
+    return true;
+}
+
+double IExpression::EvalDouble(QvRunContext& context) { return EvalAsync(context).AsDouble(); }
 
 QvValue InfixExpression::EvalAsync(QvRunContext& context)
 {
+    // One operation on a plain number needs no value objects.
+    if (!leftInfix_ && !rightPower_ && !KeepOperands) {
+        double a = 0;
+        std::optional<QvValue> left;
+        if (Left->EvalNumber(context, a, left))
+            return QvValue(WithNumber(context, a));
+        return Apply(context, *left);
+    }
+    if (!leftInfix_)
+        return EvalNode(context);
+    // A chain down the left operands ("1+2+3+..."), folded from the bottom.
+    if (leftSpine_.empty())
+        for (InfixExpression* node = this; node->leftInfix_; node = node->leftInfix_)
+            leftSpine_.push_back(node);
+    QvValue value = leftSpine_.back()->leftInfix_->EvalNode(context);
+    for (auto it = leftSpine_.rbegin(); it != leftSpine_.rend(); ++it)
+        value = (*it)->Apply(context, value);
+    return value;
+}
+
+bool InfixExpression::EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
+{
+    if (!leftInfix_ && !rightPower_ && !KeepOperands) {
+        double a = 0;
+        std::optional<QvValue> left;
+        if (Left->EvalNumber(context, a, left)) {
+            number = WithNumber(context, a);
+            return true;
+        }
+        full.emplace(Apply(context, *left));
+    } else {
+        full.emplace(EvalAsync(context));
+    }
+    if (!IsPlainNumber(*full))
+        return false;
+    number = full->DoubleValue;
+    return true;
+}
+
+double InfixExpression::EvalDouble(QvRunContext& context)
+{
+    double number = 0;
+    std::optional<QvValue> full;
+    return EvalNumber(context, number, full) ? number : full->AsDouble();
+}
+
+// What Apply gives for a left operand that is a plain number, without
+// making value objects: the result is always a number then.
+double InfixExpression::WithNumber(QvRunContext& context, double a)
+{
+    const auto truth = [](bool t) { return t ? 1.0 : 0.0; };
+    const bool leftTrue = std::isnan(a) || a != 0.0;
+    switch (kind_) {
+    case Kind::And:
+        return leftTrue ? truth(Right->EvalAsync(context).AsDoubleToBoolean()) : 0.0;
+    case Kind::Or:
+        return leftTrue ? 1.0 : truth(Right->EvalAsync(context).AsDoubleToBoolean());
+    default:
+        break;
+    }
+    const double b = Right->EvalDouble(context);
+    switch (kind_) {
+    case Kind::Add: return a + b;
+    case Kind::Sub: return a - b;
+    case Kind::Mul: return a * b;
+    case Kind::Div: return a / b;
+    case Kind::Pow: return std::pow(a, b);
+    case Kind::Eq: return truth(a == b);
+    case Kind::Ne: return truth(!(a == b));
+    case Kind::Lt: return truth(a < b);
+    case Kind::Gt: return truth(a > b);
+    case Kind::Le: return truth(a <= b);
+    case Kind::Ge: return truth(a >= b);
+    case Kind::Approx:
+    case Kind::NotApprox: {
+        const bool approx = DuDuzodMathFunctions::ApproxEqual(std::fabs(a), std::fabs(b), 5);
+        return truth(kind_ == Kind::Approx ? approx : !approx);
+    }
+    default:
+        context.WriteEvalError(QStringLiteral("Unknown operator ") + Op);
+        return a;
+    }
+}
+
+QvValue InfixExpression::EvalNode(QvRunContext& context)
+{
+    if (!rightPower_)
+        return Apply(context, Left->EvalAsync(context));
+    // "a ** b ** c ...": operands left to right, powers from the right.
+    std::vector<InfixExpression*> chain{this};
+    while (chain.back()->rightPower_)
+        chain.push_back(chain.back()->rightPower_);
+    std::vector<QvValue> lefts;
+    lefts.reserve(chain.size());
+    for (InfixExpression* node : chain)
+        lefts.push_back(node->Left->EvalAsync(context));
+    QvValue value = chain.back()->Right->EvalAsync(context);
+    for (qsizetype i = qsizetype(chain.size()) - 1; i >= 0; --i) {
+        chain[i]->CalculatedLeft = lefts[i];
+        chain[i]->CalculatedRight = value;
+        value = chain[i]->Combine(context, lefts[i], value);
+    }
+    return value;
+}
+
+QvValue InfixExpression::Apply(QvRunContext& context, const QvValue& left)
+{
     // Locals, not the Calculated fields: a FUNCTION called in the right
     // operand may evaluate this same node again (recursion).
-    const QvValue left = Left->EvalAsync(context);
     CalculatedLeft = left;
-    QvValue result(left);
-    const auto setTruth = [&result](bool truth) { result.SetAsDouble(truth ? 1.0 : 0.0); };
-
     if (kind_ == Kind::And || kind_ == Kind::Or) {
+        QvValue result(left);
         CalculatedRight.reset();
         const bool leftTrue = left.AsDoubleToBoolean();
-        if (kind_ == Kind::And && !leftTrue) {
-            setTruth(false);
-        } else if (kind_ == Kind::Or && leftTrue) {
-            setTruth(true);
-        } else {
-            setTruth(Right->EvalAsync(context).AsDoubleToBoolean());
-        }
+        bool truth;
+        if (kind_ == Kind::And && !leftTrue)
+            truth = false;
+        else if (kind_ == Kind::Or && leftTrue)
+            truth = true;
+        else
+            truth = Right->EvalAsync(context).AsDoubleToBoolean();
+        result.SetAsDouble(truth ? 1.0 : 0.0);
         return result;
     }
-
     const QvValue right = Right->EvalAsync(context);
     CalculatedRight = right;
+    return Combine(context, left, right);
+}
+
+QvValue InfixExpression::Combine(QvRunContext& context, const QvValue& left, const QvValue& right)
+{
+    QvValue result(left);
+    const auto setTruth = [&result](bool truth) { result.SetAsDouble(truth ? 1.0 : 0.0); };
     const bool text = IsText(left);
 
     switch (kind_) {
@@ -132,14 +292,50 @@ QvValue InfixExpression::EvalAsync(QvRunContext& context)
 
 // ---- VariableValue ----
 
+void VariableValue::Classify()
+{
+    classifiedFor_ = VariableName.constData();
+    plain_ = !VariableName.contains(QLatin1Char('.')) && VariableName != QStringLiteral("PI")
+             && VariableName != QStringLiteral("RND") && VariableName != QStringLiteral("INKEY$");
+    ref_ = {};
+}
+
 QvValue VariableValue::EvalAsync(QvRunContext& context)
 {
-    if (classifiedFor_ != VariableName.constData()) {
-        classifiedFor_ = VariableName.constData();
-        plain_ = !VariableName.contains(QLatin1Char('.')) && VariableName != QStringLiteral("PI")
-                 && VariableName != QStringLiteral("RND") && VariableName != QStringLiteral("INKEY$");
+    if (IsPlain() && !context.HasGlobals()) {
+        // An unset name reads as 0 without a value object made for it.
+        const QvValuePtr* entry = context.LocalEntry(ref_, VariableName);
+        return entry ? **entry : QvValue(0.0);
     }
     return plain_ ? *context.ReadPlainName(VariableName) : *context.ReadName(VariableName);
+}
+
+bool VariableValue::EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
+{
+    if (IsPlain() && !context.HasGlobals()) {
+        const QvValuePtr* entry = context.LocalEntry(ref_, VariableName);
+        if (!entry) {
+            number = 0;
+            return true;
+        }
+        if ((*entry)->CurrentType() == QvValue::ValueType::IsDouble && !(*entry)->ObjectValue) {
+            number = (*entry)->DoubleValue;
+            return true;
+        }
+    }
+    return IExpression::EvalNumber(context, number, full);
+}
+
+double VariableValue::EvalDouble(QvRunContext& context)
+{
+    if (IsPlain() && !context.HasGlobals()) {
+        const QvValuePtr* entry = context.LocalEntry(ref_, VariableName);
+        if (!entry)
+            return 0;
+        if ((*entry)->CurrentType() == QvValue::ValueType::IsDouble)
+            return (*entry)->DoubleValue;
+    }
+    return IExpression::EvalDouble(context);
 }
 
 // ---- VariableArrayValue ----
@@ -160,6 +356,13 @@ VariableArrayValue::VariableArrayValue(const QString& variableName, const QvArgL
     }
 }
 
+VariableArrayValue::~VariableArrayValue()
+{
+    Ruvududor::platform::DeferredRelease::Release(Index1);
+    Ruvududor::platform::DeferredRelease::Release(Index2);
+    Ruvududor::platform::DeferredRelease::Drain();
+}
+
 QvValue VariableArrayValue::EvalAsync(QvRunContext& context)
 {
     const QString index1 = Index1 ? Index1->EvalAsync(context).AsString() : QString();
@@ -168,6 +371,12 @@ QvValue VariableArrayValue::EvalAsync(QvRunContext& context)
 }
 
 // ---- NumericSingleExpression ----
+
+NumericSingleExpression::~NumericSingleExpression()
+{
+    Ruvududor::platform::DeferredRelease::Release(Right);
+    Ruvududor::platform::DeferredRelease::Drain();
+}
 
 QString NumericSingleExpression::ToString() const { return Op + (Right ? Right->ToString() : QString()); }
 

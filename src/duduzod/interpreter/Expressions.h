@@ -2,9 +2,12 @@
 
 #include "duduzod/core/IExpression.h"
 #include "duduzod/interpreter/PrintSpaceType.h"
+#include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/interpreter/SharedNames.h"
 #include "duduzod/values/QvValue.h"
 
 #include <optional>
+#include <vector>
 
 namespace DuDuzod {
 
@@ -13,35 +16,85 @@ class InfixExpression : public IExpression {
 public:
     // Minus and multiplication signs are normalised to "-" and "*".
     InfixExpression(IExpressionPtr left, const QString& op, IExpressionPtr right);
+    // Long chains are deep trees: torn down without recursion.
+    ~InfixExpression() override;
 
     IExpressionPtr Left;
     QString Op;
     IExpressionPtr Right;
-    // Operands of the latest evaluation; no right one after AND or OR.
-    std::optional<QvValue> CalculatedLeft;
-    std::optional<QvValue> CalculatedRight;
+    // An operand of the latest evaluation, or none; held apart so a node
+    // that never keeps one stays small.
+    class KeptOperand {
+    public:
+        bool has_value() const { return value_ != nullptr; }
+        explicit operator bool() const { return has_value(); }
+        const QvValue& operator*() const { return *value_; }
+        const QvValue* operator->() const { return value_.get(); }
+        void reset() { value_.reset(); }
+        KeptOperand& operator=(const QvValue& value)
+        {
+            if (value_)
+                *value_ = value;
+            else
+                value_ = std::make_unique<QvValue>(value);
+            return *this;
+        }
+
+    private:
+        std::unique_ptr<QvValue> value_;
+    };
+    // Kept only when KeepOperands is set (ASSERT shows them).
+    KeptOperand CalculatedLeft;
+    KeptOperand CalculatedRight;
+    bool KeepOperands = false;
 
     QvValue EvalAsync(QvRunContext& context) override;
+    bool EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full) override;
+    double EvalDouble(QvRunContext& context) override;
     QString ToString() const override;
 
 private:
     enum class Kind { And, Or, Add, Sub, Mul, Div, Pow, Eq, Ne, Lt, Gt, Le, Ge, Approx, NotApprox, Unknown };
+    // The operation when the left operand is the number a.
+    double WithNumber(QvRunContext& context, double a);
     Kind kind_;
+    // The operand nodes that are operations themselves, for the chain walks.
+    InfixExpression* leftInfix_ = nullptr;
+    InfixExpression* rightPower_ = nullptr;
+    // This node and the operations down its left operands, top first; built
+    // at the first evaluation of a chain's top (the tree never changes).
+    std::vector<InfixExpression*> leftSpine_;
+
+    // This operation with its left operand's value: evaluates the right one.
+    QvValue Apply(QvRunContext& context, const QvValue& left);
+    QvValue Combine(QvRunContext& context, const QvValue& left, const QvValue& right);
+    // Without the left chain: a power chain from the right, or one step.
+    QvValue EvalNode(QvRunContext& context);
 };
 
 // A variable read: PI, RND, INKEY$, plain and dotted names.
 class VariableValue : public IExpression {
 public:
-    explicit VariableValue(const QString& variableName) : VariableName(variableName) {}
+    explicit VariableValue(const QString& variableName) : VariableName(SharedNames::Share(variableName)) {}
     QString VariableName;
     QvValue EvalAsync(QvRunContext& context) override;
+    bool EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full) override;
+    double EvalDouble(QvRunContext& context) override;
     QString ToString() const override { return VariableName; }
 
 private:
+    bool IsPlain()
+    {
+        if (classifiedFor_ != VariableName.constData()) [[unlikely]]
+            Classify();
+        return plain_;
+    }
+    void Classify();
     // Whether the name needs the full read (special or dotted), worked out
     // once per name text.
     const QChar* classifiedFor_ = nullptr;
     bool plain_ = false;
+    QvNameRef ref_;
 };
 
 // An element of an array, list or text, or a property of a registered object.
@@ -51,6 +104,7 @@ public:
         : VariableName(variableName), Index1(std::move(index1)), Index2(std::move(index2)) {}
     // name[ ... ]: one or two indexes; others write a create error.
     VariableArrayValue(const QString& variableName, const QvArgList& list);
+    ~VariableArrayValue() override;
 
     QString VariableName;
     IExpressionPtr Index1;
@@ -63,6 +117,7 @@ public:
 class NumericSingleExpression : public IExpression {
 public:
     NumericSingleExpression(const QString& op, IExpressionPtr right) : Op(op), Right(std::move(right)) {}
+    ~NumericSingleExpression() override;
     QString Op;
     IExpressionPtr Right;
     QvValue EvalAsync(QvRunContext& context) override;

@@ -1,22 +1,29 @@
 #include "duduzod/interpreter/Function.h"
 
 #include "duduzod/interpreter/DuDuzodProgram.h"
+#include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
 #include "duduzod/values/QvValue.h"
+
+#include <QVarLengthArray>
 
 namespace DuDuzod {
 
 QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
 {
-    if (context.CallDepth >= QvRunContext::MaxCallDepth || !QvRunContext::HasStackToSpare())
+    if (context.CallDepth >= QvRunContext::MaxCallDepth)
         throw QvRunError(QStringLiteral("FUNCTION %1: calls are nested too deeply (more than %2 levels)")
                              .arg(Name)
                              .arg(QvRunContext::MaxCallDepth));
+    if (!QvRunContext::HasStackToSpare())
+        throw QvRunError(QStringLiteral("FUNCTION %1: calls are nested too deeply (the stack is used up after %2 levels)")
+                             .arg(Name)
+                             .arg(context.CallDepth));
 
     // Arguments are evaluated in the caller's context, left to right, before
     // the body's context exists, so a call nested in an argument is complete.
-    QList<QvValuePtr> values;
+    QVarLengthArray<QvValuePtr, 8> values;
     values.reserve(Args.ArgNames.size());
     for (qsizetype i = 0; i < Args.ArgNames.size(); ++i) {
         if (i < argList.size() && argList.at(i))
@@ -32,7 +39,7 @@ QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
     body->Functions = Functions;
     body->CurrContextType = QvRunContext::ContextType::Function;
     for (qsizetype i = 0; i < Args.ArgNames.size(); ++i)
-        body->Values.insert(Args.ArgNames.at(i), values.at(i));
+        body->Values.insert(Args.ArgNames.at(i), std::move(values[i]));
 
     // Functions an IMPORT in the body brought in stay with the FUNCTION for
     // later calls, also when the body fails after importing.
@@ -44,9 +51,20 @@ QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
             for (auto it = call.Functions.cbegin(); it != call.Functions.cend(); ++it)
                 kept.insert(it.key(), it.value());
         }
-    } keepImports{Functions, *body};
-    DuDuzodProgram::RunLoop(*body, Statements);
-    return body->ReturnValue ? *body->ReturnValue : QvValue();
+    };
+    QvValue result;
+    {
+        const KeepImports keepImports{Functions, *body};
+        DuDuzodProgram::RunLoop(*body, Statements);
+        // A failure in the body (or deeper) ends the run there: no statement
+        // that waits for this value completes.
+        if (body->ProgramRunContext && !body->ProgramRunContext->RunError.isEmpty())
+            throw QvRunEnded(body->ProgramRunContext->RunError);
+        if (body->ReturnValue)
+            result = *body->ReturnValue;
+    }
+    QvRunContext::EndCall(std::move(body));
+    return result;
 }
 
 } // namespace DuDuzod

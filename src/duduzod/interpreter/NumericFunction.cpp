@@ -5,6 +5,7 @@
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
 #include "duduzod/values/QvValueList.h"
+#include "platform/DeferredRelease.h"
 
 #include <cmath>
 #include <limits>
@@ -18,9 +19,18 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 const QString NumericFunction::ValVariable = QStringLiteral("RETVAL_EVAL_FUNCTION___45463____");
 NumericFunction::ValCompiler NumericFunction::Compiler;
 
+NumericFunction::~NumericFunction()
+{
+    // Calls nested in arguments are deep trees: torn down without recursion.
+    for (IExpressionPtr& arg : ArgList)
+        Ruvududor::platform::DeferredRelease::Release(arg);
+    Ruvududor::platform::DeferredRelease::Drain();
+}
+
 NumericFunction::Classic NumericFunction::ClassicKind()
 {
-    if (classic_ != Classic::Unknown && resolvedFor_ == Function)
+    if (classic_ != Classic::Unknown && resolvedFor_.constData() == Function.constData()
+        && resolvedFor_.size() == Function.size())
         return classic_;
     static const QHash<QString, Classic> names{
         {QStringLiteral("SQR"), Classic::Sqr},  {QStringLiteral("SQRT"), Classic::Sqr},
@@ -33,6 +43,7 @@ NumericFunction::Classic NumericFunction::ClassicKind()
         {QStringLiteral("STR$"), Classic::Str}, {QStringLiteral("LEN"), Classic::Len},
     };
     resolvedFor_ = Function;
+    ref_ = {};
     classic_ = names.value(Function, Classic::None);
     // The table never loses entries, so a found record stays valid.
     record_ = classic_ == Classic::None ? QvFunctionList::Find(Function) : nullptr;
@@ -91,8 +102,19 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context)
             return Retval;
     } else {
         QvValuePtr value;
-        if (context.GetValue(Function, 0, value) && value && value->IsArray()) {
-            value->AsArray()->RunAsync(context, QStringLiteral("Get"), ArgList, Retval);
+        const QvValue* holder = nullptr;
+        if (!context.HasGlobals()) {
+            // The same look-up as GetValue for a plain name, through the slot.
+            const QvValuePtr* entry = context.LocalEntry(ref_, Function);
+            holder = entry ? entry->get() : nullptr;
+        } else if (context.GetValue(Function, 0, value)) {
+            holder = value.get();
+        }
+        auto* list = holder && holder->CurrentType() == QvValue::ValueType::IsObject
+                         ? (holder->ObjectValue ? holder->ObjectValue->AsValueList() : nullptr)
+                         : nullptr;
+        if (list) {
+            list->RunGet(context, ArgList, Retval);
             return Retval;
         }
     }
@@ -103,7 +125,12 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context)
 
 bool NumericFunction::CallMethod(QvRunContext& context, QvValue& Retval)
 {
-    const QStringList parts = Function.split(QLatin1Char('.'));
+    // The parts are split once per name text, not at every call.
+    if (partsFor_.constData() != Function.constData() || partsFor_.size() != Function.size()) {
+        partsFor_ = Function;
+        parts_ = Function.split(QLatin1Char('.'));
+    }
+    const QStringList parts = parts_;
     QvValuePtr realParent;
     IObjectValuePtr current = context.GetObject(parts.first(), realParent);
     for (qsizetype i = 1; current && i + 1 < parts.size(); ++i) {
@@ -137,6 +164,10 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context, const QString& code)
         QvValuePtr value = context.GetValue(ValVariable, NaN);
         context.Remove(ValVariable);
         return QvValue(value ? value->AsDouble() : NaN);
+    } catch (const QvRunEnded&) {
+        // A FUNCTION called from the text failed: that ends the run.
+        context.Remove(ValVariable);
+        throw;
     } catch (const std::exception& e) {
         context.Remove(ValVariable);
         const QString message = QStringLiteral("VAL failed with ") + FailureMessage(e);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "duduzod/core/IExpression.h"
+#include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/interpreter/SharedNames.h"
 #include "duduzod/values/QvValue.h"
 
 #include <functional>
@@ -16,7 +18,8 @@ class QvFunctionRecord;
 // functions, dotted methods, a list's Get, in that order.
 class NumericFunction : public IExpression {
 public:
-    explicit NumericFunction(const QString& function) : Function(function) {}
+    explicit NumericFunction(const QString& function) : Function(SharedNames::Share(function)) {}
+    ~NumericFunction() override;
 
     QvArgList ArgList;
     QString Function;
@@ -44,6 +47,9 @@ private:
     QString resolvedFor_;
     Classic classic_ = Classic::Unknown;
     const QvFunctionRecord* record_ = nullptr;
+    QvNameRef ref_;
+    QString partsFor_;
+    QStringList parts_;
 };
 
 } // namespace DuDuzod

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <limits>
+#include <typeinfo>
 
 namespace DuDuzod {
 
@@ -19,10 +20,18 @@ QvProgramRunContext::QvProgramRunContext()
         Tracing = std::make_shared<RunTracing>();
 }
 
+namespace {
+// The plain counter neither traces nor reads the current statement, so it
+// is spared the pointer copy at every statement.
+bool CountsOnly(const RunTracing& tracing) { return typeid(tracing) == typeid(RunTracing); }
+} // namespace
+
 void QvProgramRunContext::IncrementStatementTracingCount(const std::shared_ptr<FullStatement>& currStatement)
 {
-    Tracing->CurrStatement = currStatement;
-    Tracing->PossiblyTrace(true);
+    if (!CountsOnly(*Tracing)) {
+        Tracing->CurrStatement = currStatement;
+        Tracing->PossiblyTrace(true);
+    }
     // Wraps instead of overflowing on very long runs.
     const unsigned count = static_cast<unsigned>(Tracing->CurrCount.NStatement) + 1u;
     Tracing->CurrCount.NStatement = static_cast<int>(count);
@@ -32,6 +41,10 @@ void QvProgramRunContext::IncrementStatementTracingCount(const std::shared_ptr<F
 
 void QvProgramRunContext::IncrementStatementTracingCount(const std::shared_ptr<IStatement>& statement)
 {
+    if (CountsOnly(*Tracing)) {
+        IncrementStatementTracingCount(std::shared_ptr<FullStatement>());
+        return;
+    }
     auto line = std::make_shared<FullStatement>(QStringLiteral("000"), statement);
     IncrementStatementTracingCount(line);
 }
@@ -103,8 +116,16 @@ void QvProgramRunContext::ReleaseKeptContexts()
     // The contexts are freed here, outside the lock.
 }
 
+void QvProgramRunContext::RenewRunEnd()
+{
+    if (runEnd_->IsCancellationRequested())
+        runEnd_ = std::make_shared<Ruvududor::platform::CancellationTokenSource>();
+}
+
 void QvProgramRunContext::AddCallback(const CallbackDataPtr& data)
 {
+    if (data && data->RunEnd.IsCancellationRequested())
+        return;
     // A queued callback may wait beyond the FUNCTION call that queued it.
     if (data && data->Context)
         data->Context->KeepAliveForRun();

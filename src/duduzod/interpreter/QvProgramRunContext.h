@@ -59,7 +59,15 @@ public:
     IExpressionPtr ReadNextData();
     bool DataIsEmpty() const;
 
-    // Callback queue; other threads add to it.
+    // The run's end token: renewed when a run starts, cancelled when it has
+    // ended. Event sources of a run (timers, pointers, notes) keep it and
+    // queue nothing once it is cancelled.
+    Ruvududor::platform::CancellationToken RunEndToken() const { return runEnd_->Token(); }
+    void RenewRunEnd();
+    void EndRun() { runEnd_->Cancel(); }
+
+    // Callback queue; other threads add to it. A callback of a run that has
+    // ended is dropped.
     void AddCallback(const CallbackDataPtr& data);
     bool HaveCallbackToCall();
     int NPendingCallbacks() const { return pendingCount_.load(); }
@@ -72,6 +80,8 @@ public:
     void ReleaseKeptContexts();
 
 private:
+    std::shared_ptr<Ruvududor::platform::CancellationTokenSource> runEnd_ =
+        std::make_shared<Ruvududor::platform::CancellationTokenSource>();
     std::mutex callbackLock_;
     QList<CallbackDataPtr> PendingCallbacks;
     std::atomic<int> pendingCount_{0};

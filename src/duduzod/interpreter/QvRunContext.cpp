@@ -8,7 +8,9 @@
 #include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/values/QvValue.h"
 #include "duduzod/values/QvValueList.h"
+#include "platform/StackHeadroom.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace DuDuzod {
@@ -46,10 +48,10 @@ QvValue CallElementMethod(QvRunContext& context, const IObjectValuePtr& object, 
 namespace {
 thread_local std::uintptr_t stackBase = 0;
 
-std::uintptr_t StackHere()
+// The caller's depth on the stack: this call's frame, never inlined.
+[[gnu::noinline]] std::uintptr_t StackHere()
 {
-    volatile char here = 0;
-    return reinterpret_cast<std::uintptr_t>(&here);
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
 }
 } // namespace
 
@@ -71,24 +73,114 @@ bool QvRunContext::HasStackToSpare()
 {
     if (stackBase == 0)
         return true;
+    // Also on a thread with a small stack: what is left must hold the
+    // deepest expression and block a call can still run.
+    if (Ruvududor::platform::StackHeadroom() < MinStackHeadroomBytes)
+        return false;
     const std::uintptr_t here = StackHere();
     // The stack grows downwards on every platform this runs on.
     return here >= stackBase || stackBase - here < MaxCallStackBytes;
 }
 
 QvRunContext::QvRunContext(std::shared_ptr<QvGlobalConnections> externals)
-    : ProgramRunContext(std::make_shared<QvProgramRunContext>()), ExternalConnections(std::move(externals))
+    : ProgramRunContext(std::make_shared<QvProgramRunContext>()), ExternalConnections(std::move(externals)),
+      names_(std::make_shared<QvNameTable>())
 {
+}
+
+namespace {
+std::atomic<quint64> nameTableSerial{0};
+}
+
+QvNameTable::QvNameTable() : Serial(++nameTableSerial) {}
+
+int QvNameTable::Intern(const QString& name)
+{
+    const auto it = ids_.constFind(name);
+    if (it != ids_.cend())
+        return it.value();
+    const int id = static_cast<int>(ids_.size());
+    ids_.insert(name, id);
+    return id;
+}
+
+void QvRunContext::ResolveName(QvNameRef& ref, const QString& name)
+{
+    if (!names_) {
+        names_ = std::make_shared<QvNameTable>();
+        slots_.clear();
+    }
+    ref.Table = names_->Serial;
+    ref.Id = names_->Intern(name);
+}
+
+void QvRunContext::FillSlot(NameSlot& slot, const QString& name)
+{
+    const QvValueTable& values = Values;
+    const auto it = values.constFind(name);
+    slot.Entry = it != values.cend() && it.value() ? &it.value() : nullptr;
+    slot.Epoch = values.Epoch();
 }
 
 QvRunContext::~QvRunContext() = default;
 
+namespace {
+// Call contexts ready for another call; one list per interpreter thread.
+constexpr std::size_t MaxSpareContexts = 64;
+thread_local std::vector<std::shared_ptr<QvRunContext>> spareContexts;
+} // namespace
+
 std::shared_ptr<QvRunContext> QvRunContext::ForCall(QvRunContext& caller)
 {
-    std::shared_ptr<QvRunContext> context(new QvRunContext(CallTag{}));
+    std::shared_ptr<QvRunContext> context;
+    if (!spareContexts.empty()) {
+        context = std::move(spareContexts.back());
+        spareContexts.pop_back();
+    } else {
+        context.reset(new QvRunContext(CallTag{}));
+    }
     context->CopyParentData(caller);
     context->CallDepth = caller.CallDepth + 1;
+    context->ctHolder_ = caller.ct_ ? &caller : caller.ctHolder_;
     return context;
+}
+
+void QvRunContext::EndCall(std::shared_ptr<QvRunContext>&& context)
+{
+    std::shared_ptr<QvRunContext> ended = std::move(context);
+    if (!ended || ended.use_count() != 1 || spareContexts.size() >= MaxSpareContexts)
+        return;
+    ended->ResetForReuse();
+    spareContexts.push_back(std::move(ended));
+}
+
+void QvRunContext::ResetForReuse()
+{
+    Values.clear();
+    Globals.clear();
+    Functions = QvFunctionTable();
+    PCStack.clear();
+    LineNumbers.clear();
+    NextToFor.clear();
+    ProgramRunContext.reset();
+    Parent = nullptr;
+    ExternalConnections.reset();
+    CurrContextType = ContextType::Program;
+    // Kept for the next call's Init when nothing else holds it.
+    if (ReturnValue && ReturnValue.use_count() == 1)
+        *ReturnValue = QvValue();
+    else
+        ReturnValue.reset();
+    LastAssignment.reset();
+    IsSilent = false;
+    PC = 0;
+    PCDelta = 0;
+    PCIsChanged = false;
+    StartedLoops.clear();
+    LoopsChanged();
+    CallDepth = 0;
+    ct_.reset();
+    ctHolder_ = nullptr;
 }
 
 void QvRunContext::KeepAliveForRun()
@@ -113,13 +205,24 @@ void QvRunContext::ReplaceStaticRnd() { RndHolder() = std::make_unique<QvRandom>
 
 void QvRunContext::ReplaceStaticRnd(std::int32_t seed) { RndHolder() = std::make_unique<QvRandom>(seed); }
 
+namespace {
+std::atomic<quint64> loopsStamps{0};
+}
+
+void QvRunContext::LoopsChanged() { StartedLoopsStamp = ++loopsStamps; }
+
 void QvRunContext::Init(bool keepVariables)
 {
-    ReturnValue = std::make_shared<QvValue>();
+    // A fresh empty value; the old object serves when nothing else holds it.
+    if (ReturnValue && ReturnValue.use_count() == 1)
+        *ReturnValue = QvValue();
+    else
+        ReturnValue = std::make_shared<QvValue>();
     if (!keepVariables)
         ClearValues();
     PCStack.clear();
     StartedLoops.clear();
+    LoopsChanged();
     PC = 0;
     PCIsChanged = false;
 }
@@ -158,6 +261,10 @@ void QvRunContext::CopyParentData(QvRunContext& context)
     ProgramRunContext = context.ProgramRunContext;
     ExternalConnections = context.ExternalConnections;
     Parent = &context;
+    if (names_ != context.names_) {
+        names_ = context.names_;
+        slots_.clear();
+    }
 }
 
 Ruvududor::platform::CancellationToken QvRunContext::ct() const
@@ -171,6 +278,10 @@ Ruvududor::platform::CancellationToken QvRunContext::ct() const
 
 bool QvRunContext::IsCancellationRequested() const
 {
+    if (ct_)
+        return ct_->IsCancellationRequested();
+    if (ctHolder_ && ctHolder_->ct_)
+        return ctHolder_->ct_->IsCancellationRequested();
     for (const QvRunContext* c = this; c; c = c->Parent)
         if (c->ct_)
             return c->ct_->IsCancellationRequested();
@@ -385,8 +496,8 @@ void QvRunContext::Set(const QString& name, bool isPotentialGlobal, double value
     if (dot < 0) {
         QvRunContext* where = this;
         for (;;) {
-            const auto it = where->Values.find(name);
-            if (it != where->Values.end() && it.value()) {
+            const auto it = where->Values.constFind(name);
+            if (it != where->Values.cend() && it.value()) {
                 // In place: every holder of this value object sees the change.
                 if (it.value()->CurrentType() != QvValue::ValueType::IsObject)
                     it.value()->SetAsDouble(value);
@@ -432,8 +543,11 @@ void QvRunContext::Set(const QString& name, const QString& index1, const std::op
         break;
     }
 
-    const QString shown = name + QLatin1Char('[') + index1
-                          + (index2 ? QLatin1Char(',') + *index2 : QString()) + QLatin1Char(']');
+    // Only a message needs the element's text.
+    const auto shown = [&]() {
+        return name + QLatin1Char('[') + index1 + (index2 ? QLatin1Char(',') + *index2 : QString())
+               + QLatin1Char(']');
+    };
     const auto it = where->Values.constFind(name);
     if (it != where->Values.cend() && it.value()) {
         if (HoldsObject(it.value())) {
@@ -445,7 +559,7 @@ void QvRunContext::Set(const QString& name, const QString& index1, const std::op
             // A write the object refused (an index out of range, a NaN index)
             // is not lost without a word.
             if (status != RunStatus::OK && result.CurrentType() == QvValue::ValueType::IsError) {
-                const QString message = QStringLiteral("Can't set ") + shown + QStringLiteral(" because ")
+                const QString message = QStringLiteral("Can't set ") + shown() + QStringLiteral(" because ")
                                         + result.AsString();
                 WriteEvalError(message);
                 AddError(message);
@@ -453,12 +567,12 @@ void QvRunContext::Set(const QString& name, const QString& index1, const std::op
             return;
         }
         const QString message =
-            QStringLiteral("ERROR: Can't set ") + shown + QStringLiteral(" because it's not an object or array");
+            QStringLiteral("ERROR: Can't set ") + shown() + QStringLiteral(" because it's not an object or array");
         WriteLine(message);
         AddError(message);
         return;
     }
-    const QString message = QStringLiteral("Can't set ") + shown + QStringLiteral(" because it's not a variable");
+    const QString message = QStringLiteral("Can't set ") + shown() + QStringLiteral(" because it's not a variable");
     WriteLine(message);
     AddError(message);
 }
@@ -496,18 +610,27 @@ QStringList QvRunContext::ListVariables() const { return Values.keys(); }
 
 IFunctionPtr QvRunContext::GetFunction(QvRunContext* context, const QString& name)
 {
+    // A call's context mostly has no functions of its own and the same
+    // connections as its caller: those levels cost no look-up.
+    // An object's functions are "Object.Name": a name without a dot has none.
+    const QvGlobalConnections* scanned = nullptr;
+    const bool dotted = name.contains(QLatin1Char('.'));
     for (QvRunContext* where = context; where; where = where->Parent) {
-        if (IFunctionPtr own = where->Functions.value(name))
-            return own;
-        if (!where->ExternalConnections)
+        if (!where->Functions.isEmpty())
+            if (IFunctionPtr own = where->Functions.value(name))
+                return own;
+        if (!dotted || !where->ExternalConnections || where->ExternalConnections.get() == scanned)
             continue;
+        scanned = where->ExternalConnections.get();
         for (const auto& entry : where->ExternalConnections->Externals) {
+            const QString& objectName = entry.first;
+            if (name.size() <= objectName.size() || name.at(objectName.size()) != QLatin1Char('.')
+                || !name.startsWith(objectName))
+                continue;
             auto* provider = dynamic_cast<IHaveFunctions*>(entry.second.get());
             if (!provider)
                 continue;
-            const QString prefix = entry.first + QLatin1Char('.');
-            if (!name.startsWith(prefix))
-                continue;
+            const QString prefix = objectName + QLatin1Char('.');
             const auto functions = provider->GetFunctions();
             const auto found = functions.constFind(name.mid(prefix.size()));
             if (found != functions.cend() && found.value())

@@ -10,10 +10,12 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace DuDuzod {
 
@@ -24,6 +26,113 @@ class QvProgramRunContext;
 class QvRandom;
 
 using QvValuePtr = std::shared_ptr<QvValue>;
+
+// A context's variables by name. Every change that may move or replace an
+// entry steps the epoch, so cached name slots know when to look again.
+class QvValueTable : public QHash<QString, QvValuePtr> {
+    using Base = QHash<QString, QvValuePtr>;
+
+public:
+    QvValueTable() = default;
+    QvValueTable(const QvValueTable& other) : Base(other), added_(other.added_), unknownKeys_(other.unknownKeys_) {}
+    QvValueTable& operator=(const QvValueTable& other)
+    {
+        Step();
+        Base::operator=(other);
+        added_ = other.added_;
+        unknownKeys_ = other.unknownKeys_;
+        return *this;
+    }
+
+    quint32 Epoch() const { return epoch_; }
+
+    iterator insert(const QString& key, const QvValuePtr& value)
+    {
+        Step();
+        if (!unknownKeys_) {
+            if (added_.size() < MaxNotedKeys)
+                added_.append(key);
+            else
+                unknownKeys_ = true;
+        }
+        return Base::insert(key, value);
+    }
+    bool remove(const QString& key)
+    {
+        Step();
+        return Base::remove(key);
+    }
+    QvValuePtr take(const QString& key)
+    {
+        Step();
+        return Base::take(key);
+    }
+    // A table of a few names keeps its room (a FUNCTION call's context is
+    // used again): the names it was given are taken out one by one.
+    void clear()
+    {
+        Step();
+        if (!unknownKeys_)
+            for (const QString& key : added_)
+                Base::remove(key);
+        if (!Base::isEmpty())
+            Base::clear();
+        while (!added_.isEmpty())
+            added_.removeLast();
+        unknownKeys_ = false;
+    }
+    QvValuePtr& operator[](const QString& key)
+    {
+        Step();
+        unknownKeys_ = true;
+        return Base::operator[](key);
+    }
+    const QvValuePtr operator[](const QString& key) const { return Base::operator[](key); }
+    iterator find(const QString& key)
+    {
+        Step();
+        return Base::find(key);
+    }
+    const_iterator find(const QString& key) const { return Base::find(key); }
+    iterator begin()
+    {
+        Step();
+        return Base::begin();
+    }
+    const_iterator begin() const { return Base::begin(); }
+    iterator end()
+    {
+        Step();
+        return Base::end();
+    }
+    const_iterator end() const { return Base::end(); }
+
+private:
+    static constexpr qsizetype MaxNotedKeys = 8;
+    void Step() { epoch_ = epoch_ == 0xFFFFFFFFu ? 1u : epoch_ + 1u; }
+    quint32 epoch_ = 1;
+    QVarLengthArray<QString, MaxNotedKeys> added_;
+    bool unknownKeys_ = false;
+};
+
+// The plain names a run has met, each with a small number: a context keeps
+// one slot per number, so a name is hashed once, not at every read.
+class QvNameTable {
+public:
+    QvNameTable();
+    const quint64 Serial;
+    int Intern(const QString& name);
+    int Size() const { return static_cast<int>(ids_.size()); }
+
+private:
+    QHash<QString, int> ids_;
+};
+
+// A read or write node's note of its name's number in a name table.
+struct QvNameRef {
+    quint64 Table = 0;
+    int Id = -1;
+};
 
 // The state of one program run or of one user FUNCTION call. Variables are
 // shared value objects, so a FOR loop can change its variable in place and
@@ -38,7 +147,7 @@ public:
     QvRunContext& operator=(const QvRunContext&) = delete;
 
     // Variables by name: exact, case-sensitive.
-    QHash<QString, QvValuePtr> Values;
+    QvValueTable Values;
     QStringList Globals;
     QvFunctionTable Functions;
     QList<int> PCStack;
@@ -58,6 +167,10 @@ public:
     // belongs to the context, not the statement, so a FUNCTION that recurses
     // from inside its own loop keeps one loop per call.
     QSet<const void*> StartedLoops;
+    // Changes with every change of StartedLoops (call LoopsChanged after
+    // one), so a FOR can trust what it last found there.
+    quint64 StartedLoopsStamp = 0;
+    void LoopsChanged();
 
     // The generator behind RND, RAND and the RND built-in; one per process.
     static QvRandom& StaticRnd();
@@ -92,6 +205,30 @@ public:
     // The same for a name known to be plain (no ".", not PI, RND or INKEY$).
     QvValuePtr ReadPlainName(const QString& name);
 
+    // The entry of a plain name (no ".", not PI, RND or INKEY$) in this
+    // context's own variables, or null when it holds no value. Only for a
+    // context without GLOBAL names (see HasGlobals); the entry stays valid
+    // until Values next changes.
+    const QvValuePtr* LocalEntry(QvNameRef& ref, const QString& name)
+    {
+        if (!names_ || ref.Table != names_->Serial) [[unlikely]]
+            ResolveName(ref, name);
+        if (static_cast<std::size_t>(ref.Id) >= slots_.size()) [[unlikely]]
+            slots_.resize(static_cast<std::size_t>(names_->Size()));
+        NameSlot& slot = slots_[static_cast<std::size_t>(ref.Id)];
+        if (slot.Epoch != Values.Epoch()) [[unlikely]]
+            FillSlot(slot, name);
+        return slot.Entry;
+    }
+    bool HasGlobals() const { return !Globals.isEmpty(); }
+    // Whether a numeric value object may be written in place: nothing but
+    // this context's variable (and its last assignment) holds it.
+    bool MayWriteInPlace(const QvValuePtr& entry) const
+    {
+        const long uses = entry.use_count();
+        return uses == 1 || (uses == 2 && LastAssignment.get() == entry.get());
+    }
+
     // Writes of a value object (stored itself) and of a number (changed in place).
     void Set(const QString& name, const QvValuePtr& value);
     void Set(const QString& name, bool isPotentialGlobal, const QvValuePtr& value);
@@ -123,6 +260,9 @@ public:
 
     // A fresh context for one FUNCTION call made from caller.
     static std::shared_ptr<QvRunContext> ForCall(QvRunContext& caller);
+    // The end of a call made with ForCall: a context nothing else holds
+    // any more serves a later call instead of being freed.
+    static void EndCall(std::shared_ptr<QvRunContext>&& context);
 
     // A FUNCTION call's context ends with the call. Code that keeps a context
     // pointer for later (an event source, the note player) calls this first:
@@ -136,7 +276,15 @@ public:
     int CallDepth = 0;
     static constexpr int MaxCallDepth = 1000;
     // Stack the calls of the outermost run on this thread may use.
+#if defined(__SANITIZE_ADDRESS__)
+    // Checked builds have frames about twice as large: the same programs
+    // reach the same depth.
+    static constexpr std::size_t MaxCallStackBytes = 6 * 1024 * 1024;
+#else
     static constexpr std::size_t MaxCallStackBytes = 3 * 1024 * 1024;
+#endif
+    // Stack a call leaves unused on any thread.
+    static constexpr std::size_t MinStackHeadroomBytes = 512 * 1024;
     // True while the calls of the current run still have stack to spare.
     static bool HasStackToSpare();
 
@@ -158,7 +306,23 @@ private:
     bool IsPotentialGlobal(const QString& name) const { return !Globals.isEmpty() && Globals.contains(name); }
     void SetDotted(const QString& name, bool isPotentialGlobal, const QvValuePtr& value);
 
+    // Back to the state of a new call context (every field), keeping only
+    // the room of Values and of the name slots.
+    void ResetForReuse();
+
+    struct NameSlot {
+        quint32 Epoch = 0;
+        const QvValuePtr* Entry = nullptr;
+    };
+    void ResolveName(QvNameRef& ref, const QString& name);
+    void FillSlot(NameSlot& slot, const QString& name);
+
     std::optional<Ruvududor::platform::CancellationToken> ct_;
+    // The nearest context up the chain with a token of its own when this
+    // call began (only a program's own context is given one).
+    const QvRunContext* ctHolder_ = nullptr;
+    std::shared_ptr<QvNameTable> names_;
+    std::vector<NameSlot> slots_;
 };
 
 } // namespace DuDuzod

@@ -13,6 +13,13 @@ public:
     explicit QvRunError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
+// Unwinds the statements that wait for a FUNCTION call whose body failed:
+// the failure was reported where it happened, and the run ends.
+class QvRunEnded : public QvRunError {
+public:
+    explicit QvRunEnded(const QString& message) : QvRunError(message) {}
+};
+
 // The text of a caught failure.
 inline QString FailureMessage(const std::exception& e)
 {

@@ -271,8 +271,14 @@ const Lexer::KeywordTable& Lexer::Keywords() const
     return *keywords;
 }
 
+void Lexer::StaleRead()
+{
+    qFatal("DuDuzod::Lexer: a kept read outlived its text (read again after the lexer moved on)");
+}
+
 void Lexer::ForgetReads() const
 {
+    ++readEpoch;
     reads.reset();
     lastReads[0] = LastRead();
     lastReads[1] = LastRead();
@@ -704,6 +710,7 @@ const LexerResultTuple& Lexer::ReadKept(const ROS& input, LexerSwitches switches
     reads->UseText(input.Text);
     if (reads->generation != lastReadsGeneration) {
         // Another text: the slots the last reads point to are being reused.
+        ++readEpoch;
         lastReads[0] = LastRead();
         lastReads[1] = LastRead();
         lastReadsGeneration = reads->generation;
@@ -818,12 +825,23 @@ QList<QPair<int, QString>> Lexer::SplitIntoLines(const QString& programText)
     int count = 1;
 
     auto physicalLine = [&](QString&& line) {
+        // Appended in place: a logical line of many continued lines is
+        // joined in linear time.
         if (!line.isEmpty() && IsCarriageReturnArrow(line.back())) {
-            held = holding ? held + u'\n' + line : std::move(line);
+            if (holding) {
+                held += u'\n';
+                held += line;
+            } else {
+                held = std::move(line);
+            }
             holding = true;
             ++count;
         } else {
-            lines.append({count, holding ? held + u'\n' + line : std::move(line)});
+            if (holding) {
+                held += u'\n';
+                held += line;
+            }
+            lines.append({count, holding ? std::move(held) : std::move(line)});
             held.clear();
             holding = false;
             count = 1;

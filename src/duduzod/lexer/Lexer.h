@@ -14,6 +14,12 @@
 #include <memory>
 #include <optional>
 
+// Debug builds (and the sanitizer build) check that no kept read is used
+// after the lexer moved on to another text.
+#if !defined(NDEBUG) || defined(RVD_DEBUG_CHECKS)
+#define RVD_LEXER_READ_CHECKS 1
+#endif
+
 namespace DuDuzod {
 
 // The bottom of the language's front end: cuts program text into logical
@@ -32,6 +38,7 @@ class Lexer : public LexerTypes
     };
     mutable LastRead lastReads[2];
     mutable unsigned lastReadsGeneration = 0; // of the table, when they were kept
+    mutable unsigned readEpoch = 0;
 
 public:
     using IsCharType = bool (*)(QChar);
@@ -66,6 +73,12 @@ public:
             return *last.result;
         return ReadKept(input, switches);
     }
+
+    // Counts the times the kept reads were let go (another text, a change of
+    // Externals, an assignment): a reference kept from an earlier count is stale.
+    unsigned ReadEpoch() const { return readEpoch; }
+    // Ends the program: a kept reference was used after its text was let go.
+    [[noreturn]] static void StaleRead();
 
     // The logical lines: (count of physical lines, text) pairs.
     static QList<QPair<int, QString>> SplitIntoLines(const QString& programText);

@@ -1,6 +1,7 @@
 #include "duduzod/parser/ExpressionParser.h"
 
 #include "duduzod/parser/ParsedExpression.h"
+#include "duduzod/parser/ParserLimits.h"
 #include "duduzod/parser/ParserWords.h"
 
 namespace DuDuzod {
@@ -25,6 +26,9 @@ bool IsLogic(const Word& word, const char* text)
 
 ParserResultTuple ExpressionParser::ParseExpression(const ROS& line) const
 {
+    const ParserLimits::Level level(ParserLimits::Level::Kind::Expression);
+    if (level.TooDeep())
+        return R::ExpectedExpression(line);
     const Next first = Read(lexer, line);
     if (first.word().SymbolType == ST::Reserved && first.word().Text == QLatin1String("INPUT"))
         return ParseExpressionInput(first.word(), first.after());
@@ -138,6 +142,9 @@ ParserResultTuple ExpressionParser::ParseExpressionUnary(const ROS& line) const
 {
     const Next first = Read(lexer, line);
     if (first.word().OperatorType == OT::Corvane) {
+        const ParserLimits::Level level(ParserLimits::Level::Kind::Expression);
+        if (level.TooDeep())
+            return R::ExpectedExpression(line);
         ParserResultTuple operand = ParseExpressionUnary(first.after());
         if (!operand.IsSuccess())
             return R::ExpectedExpression(line);
@@ -145,6 +152,9 @@ ParserResultTuple ExpressionParser::ParseExpressionUnary(const ROS& line) const
                           std::move(operand.RemainingSpan));
     }
     if (first.word().OperatorType == OT::Subtraction) {
+        const ParserLimits::Level level(ParserLimits::Level::Kind::Expression);
+        if (level.TooDeep())
+            return R::ExpectedExpression(line);
         ParserResultTuple operand = ParseExpressionUnary(first.after());
         if (!operand.IsSuccess())
             return R::ExpectedExpression(first.after());
@@ -162,6 +172,9 @@ ParserResultTuple ExpressionParser::ParseExpressionRootPower(const ROS& line) co
 {
     const Next first = Read(lexer, line);
     if (first.word().SymbolType == ST::Operator && first.word().OperatorType == OT::Root) {
+        const ParserLimits::Level level(ParserLimits::Level::Kind::Expression);
+        if (level.TooDeep())
+            return R::ExpectedExpression(line);
         ParserResultTuple operand = ParseExpressionRootPower(first.after());
         if (!operand.IsSuccess())
             return R::ExpectedExpression(first.after());

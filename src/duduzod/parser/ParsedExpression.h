@@ -1,6 +1,7 @@
 #pragma once
 #include "duduzod/lexer/Word.h"
 #include "duduzod/parser/ParsedResult.h"
+#include "platform/DeferredRelease.h"
 
 #include <QList>
 #include <QString>
@@ -37,6 +38,12 @@ class ParsedExpressionList : public ParsedResult
 {
 public:
     QList<ParsedExpressionPtr> List;
+    ~ParsedExpressionList() override
+    {
+        for (ParsedExpressionPtr& item : List)
+            Ruvududor::platform::DeferredRelease::Release(item);
+        Ruvududor::platform::DeferredRelease::Drain();
+    }
 
     QString ToString() const override;
 };
@@ -108,6 +115,11 @@ public:
     ParsedExpressionPtr Expression;
     explicit ParsedExpressionParenthesis(ParsedExpressionPtr expression)
         : ParsedExpression(ExpressionType::Parenthesis), Expression(std::move(expression)) {}
+    ~ParsedExpressionParenthesis() override
+    {
+        Ruvududor::platform::DeferredRelease::Release(Expression);
+        Ruvududor::platform::DeferredRelease::Drain();
+    }
     QString ToString() const override;
 };
 
@@ -120,6 +132,13 @@ public:
     ParsedExpressionPtr Right;
     ParsedExpressionBinary(ParsedExpressionPtr left, const Word& op, ParsedExpressionPtr right)
         : ParsedExpression(ExpressionType::Binary), Left(std::move(left)), Op(op), Right(std::move(right)) {}
+    // Long chains are deep trees: torn down without recursion.
+    ~ParsedExpressionBinary() override
+    {
+        Ruvududor::platform::DeferredRelease::Release(Left);
+        Ruvududor::platform::DeferredRelease::Release(Right);
+        Ruvududor::platform::DeferredRelease::Drain();
+    }
     QString ToString() const override;
 };
 
@@ -131,6 +150,11 @@ public:
     ParsedExpressionPtr Right;
     ParsedExpressionPrefix(const Word& op, ParsedExpressionPtr right)
         : ParsedExpression(ExpressionType::Prefix), Op(op), Right(std::move(right)) {}
+    ~ParsedExpressionPrefix() override
+    {
+        Ruvududor::platform::DeferredRelease::Release(Right);
+        Ruvududor::platform::DeferredRelease::Drain();
+    }
     QString ToString() const override;
 };
 
@@ -142,6 +166,11 @@ public:
     Word Op;
     ParsedExpressionSuffix(ParsedExpressionPtr left, const Word& op)
         : ParsedExpression(ExpressionType::Suffix), Left(std::move(left)), Op(op) {}
+    ~ParsedExpressionSuffix() override
+    {
+        Ruvududor::platform::DeferredRelease::Release(Left);
+        Ruvududor::platform::DeferredRelease::Drain();
+    }
     QString ToString() const override;
 };
 

@@ -43,8 +43,7 @@ class ParsedSTOP;
 // One call per kind of statement record; a record calls the one for its own
 // class (ParsedResult::Accept). Every other record, expressions included,
 // arrives as a plain ParsedResult.
-class ParsedRecordVisitor
-{
+class ParsedRecordVisitor {
 public:
     virtual ~ParsedRecordVisitor() = default;
     virtual void Visit(const ParsedResult& record) = 0;

@@ -5,6 +5,8 @@
 #include "duduzod/parser/ParserResultTuple.h"
 #include "duduzod/parser/ProgramParser.h"
 
+#include <vector>
+
 namespace DuDuzod {
 
 namespace {
@@ -98,8 +100,31 @@ QString ParsedExpressionParenthesis::ToString() const
 
 QString ParsedExpressionBinary::ToString() const
 {
-    return QStringLiteral("( ") + TextOf(Left) + QStringLiteral(" ") + Op.Text + QStringLiteral(" ") + TextOf(Right)
-        + QStringLiteral(" )");
+    // Written from an explicit stack: a long chain is a deep tree.
+    struct Item {
+        const ParsedResult* node;
+        QString text;
+    };
+    QString out;
+    std::vector<Item> work{{this, QString()}};
+    while (!work.empty()) {
+        Item item = std::move(work.back());
+        work.pop_back();
+        if (!item.node) {
+            out += item.text;
+            continue;
+        }
+        if (auto* binary = dynamic_cast<const ParsedExpressionBinary*>(item.node)) {
+            work.push_back({nullptr, QStringLiteral(" )")});
+            work.push_back({binary->Right.get(), QString()});
+            work.push_back({nullptr, QStringLiteral(" ") + binary->Op.Text + QStringLiteral(" ")});
+            work.push_back({binary->Left.get(), QString()});
+            work.push_back({nullptr, QStringLiteral("( ")});
+            continue;
+        }
+        out += item.node->ToString();
+    }
+    return out;
 }
 
 QString ParsedExpressionPrefix::ToString() const

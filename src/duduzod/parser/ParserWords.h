@@ -14,8 +14,27 @@ struct Next
     const Word* w;
     const ROS* a;
     bool ok = true;
-    const Word& word() const { return *w; }
-    const ROS& after() const { return *a; }
+#ifdef RVD_LEXER_READ_CHECKS
+    const Lexer* lexer = nullptr;
+    unsigned epoch = 0;
+    void Check() const
+    {
+        if (lexer && lexer->ReadEpoch() != epoch)
+            Lexer::StaleRead();
+    }
+#else
+    void Check() const {}
+#endif
+    const Word& word() const
+    {
+        Check();
+        return *w;
+    }
+    const ROS& after() const
+    {
+        Check();
+        return *a;
+    }
 };
 
 inline const Word& EmptyBlank()
@@ -27,9 +46,15 @@ inline const Word& EmptyBlank()
 inline Next Read(const Lexer& lexer, const ROS& span, Lexer::LexerSwitches switches = Lexer::LexerSwitches::Normal)
 {
     const LexerResultTuple& r = lexer.LexWordSkipWSRef(span, switches);
+    Next next{&EmptyBlank(), &span, false};
     if (!r.IsSuccess())
-        return {&EmptyBlank(), &span, false};
-    return {&*r.Word, &*r.RemainingSpan, true};
+        return next;
+    next = {&*r.Word, &*r.RemainingSpan, true};
+#ifdef RVD_LEXER_READ_CHECKS
+    next.lexer = &lexer;
+    next.epoch = lexer.ReadEpoch();
+#endif
+    return next;
 }
 
 inline bool IsPunctuation(const Word& word, const char* text)

@@ -1,6 +1,7 @@
 #include "duduzod/parser/ProgramParser.h"
 
 #include "duduzod/lexer/Lexer.h"
+#include "duduzod/parser/ParserLimits.h"
 #include "duduzod/parser/StatementParser.h"
 
 namespace DuDuzod {
@@ -14,9 +15,26 @@ QList<ParsedResultPtr> ProgramParser::Parse(const QString& rawtext)
     QList<ParsedResultPtr> records;
     int sourceLine = 1;
     for (const auto& [count, text] : Lexer::SplitIntoLines(rawtext)) {
+        // A line past the limits is refused as a whole; the message shows
+        // its start only, as such a line is long.
+        const auto refuse = [&](const QString& message) {
+            constexpr int shown = 80;
+            const QString start = text.size() > shown ? text.left(shown) + QStringLiteral("...") : text;
+            auto error = std::make_shared<ParsedParseError>(message, start, int(start.size()));
+            error->SourceCodeLine = sourceLine;
+            records.append(error);
+        };
+        if (text.size() > ParserLimits::MaxLineLength) {
+            refuse(QStringLiteral("line too long (more than %1 characters)").arg(ParserLimits::MaxLineLength));
+            sourceLine += count;
+            continue;
+        }
         const ROS line(text);
+        const int trips = ParserLimits::Trips();
         ParserResultTuple result = parser.ParseStatement(line, StatementParser::ParseSwitches::Normal);
-        if (result.Result) {
+        if (ParserLimits::Trips() != trips) {
+            refuse(ParserLimits::TripMessage());
+        } else if (result.Result) {
             if (!result.IsSuccess())
                 result.Result->StatementError = result.Status.Error;
             result.Result->SourceCodeLine = sourceLine;

@@ -1,6 +1,7 @@
 #include "duduzod/parser/StatementParser.h"
 
 #include "duduzod/parser/ExpressionParser.h"
+#include "duduzod/parser/ParserLimits.h"
 #include "duduzod/parser/ParsedStatements.h"
 #include "duduzod/parser/ParserWords.h"
 #include "duduzod/parser/ProgramParser.h"
@@ -493,6 +494,9 @@ ParserResultTuple StatementParser::ParseGOTO(const Word&, const ROS& line) const
 
 ParserResultTuple StatementParser::ParseIF(const Word&, const ROS& line) const
 {
+    const ParserLimits::Level level(ParserLimits::Level::Kind::IfChain);
+    if (level.TooDeep())
+        return R::ExpectedExpression(line);
     ParserResultTuple condition = ExpressionParser(lexer).ParseExpression(line);
     if (!condition.IsSuccess())
         return R::ExpectedExpression(line);

@@ -30,7 +30,7 @@ int Callbacks::CallAllCallbacksAsync(QvProgramRunContext& run)
     QList<CallbackDataPtr> toCall;
     QSet<QString> names;
     for (const auto& cb : pending) {
-        if (!cb)
+        if (!cb || cb->RunEnd.IsCancellationRequested())
             continue;
         if (cb->AllowSuppression != CallbackData::Suppression::NoSuppress) {
             if (names.contains(cb->FunctionName)) {

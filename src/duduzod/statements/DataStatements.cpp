@@ -1,7 +1,9 @@
 #include "duduzod/statements/DataStatements.h"
 
+#include "duduzod/interpreter/Constants.h"
 #include "duduzod/interpreter/DuDuzodProgram.h"
 #include "duduzod/interpreter/ErrorLogger.h"
+#include "duduzod/interpreter/Expressions.h"
 #include "duduzod/interpreter/Function.h"
 #include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
@@ -17,6 +19,7 @@ namespace DuDuzod {
 
 namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+static_assert(QvValueList::MaxEntries == MaxArrayElements, "lists grow as far as DIM makes them");
 }
 
 Import::ProgramFinder Import::FindProgram;
@@ -31,14 +34,81 @@ Let::Let(const std::shared_ptr<VariableArrayValue>& variable, IExpressionPtr exp
     : Expression(std::move(expression))
 {
     if (variable) {
-        Variable = variable->VariableName;
+        Variable = SharedNames::Share(variable->VariableName);
         Index1 = variable->Index1;
         Index2 = variable->Index2;
     }
 }
 
+bool Let::AppendInPlace(QvRunContext& context)
+{
+    if (!appendChecked_) {
+        appendChecked_ = true;
+        auto* sum = dynamic_cast<InfixExpression*>(Expression.get());
+        auto* left = sum ? dynamic_cast<VariableValue*>(sum->Left.get()) : nullptr;
+        IExpression* right = sum ? sum->Right.get() : nullptr;
+        const bool plainRight = dynamic_cast<StringConstant*>(right) || dynamic_cast<NumericConstant*>(right)
+                                || dynamic_cast<VariableValue*>(right);
+        if (!Index1 && sum && sum->Op == QStringLiteral("+") && left && left->VariableName == Variable && plainRight
+            && !Variable.contains(QLatin1Char('.')))
+            appendRight_ = right;
+    }
+    if (!appendRight_)
+        return false;
+    QvValuePtr target;
+    if (!context.GetValue(Variable, NaN, target) || !target || target->CurrentType() != QvValue::ValueType::IsString)
+        return false;
+    const QString tail = appendRight_->EvalAsync(context).AsString();
+    if (qint64(target->StringValue.size()) + qint64(tail.size()) > MaxTextLength)
+        throw QvRunError(QStringLiteral("a text may hold at most %1 characters").arg(MaxTextLength));
+    target->StringValue.append(tail);
+    context.LastAssignment = target;
+    return true;
+}
+
 void Let::RunAsync(QvRunContext& context)
 {
+    if (AppendInPlace(context))
+        return;
+    if (classifiedFor_ != Variable.constData()) {
+        classifiedFor_ = Variable.constData();
+        plain_ = !Variable.isEmpty() && !Variable.contains(QLatin1Char('.'));
+        ref_ = {};
+    }
+    if (plain_ && !Index1 && !context.HasGlobals()) {
+        double number = 0;
+        std::optional<QvValue> full;
+        if (Expression && Expression->EvalNumber(context, number, full)) {
+            const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
+            if (entry && context.MayWriteInPlace(*entry)) {
+                QvValue& target = **entry;
+                // A number over a number is a plain write; else the whole value.
+                if (target.CurrentType() == QvValue::ValueType::IsDouble && target.StringValue.isNull()
+                    && !target.ObjectValue)
+                    target.SetAsDouble(number);
+                else
+                    target = QvValue(number);
+                if (context.LastAssignment.get() != entry->get())
+                    context.LastAssignment = *entry;
+                return;
+            }
+            full.emplace(number);
+        }
+        QvValue value = full ? std::move(*full) : Expression ? Expression->EvalAsync(context) : QvValue();
+        // The value object is written in place when nothing else holds it,
+        // which no one can tell from storing a new one.
+        const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
+        if (entry && context.MayWriteInPlace(*entry)) {
+            **entry = value;
+            if (context.LastAssignment.get() != entry->get())
+                context.LastAssignment = *entry;
+            return;
+        }
+        auto right = std::make_shared<QvValue>(std::move(value));
+        context.Set(Variable, false, right);
+        context.LastAssignment = right;
+        return;
+    }
     auto right = std::make_shared<QvValue>(Expression ? Expression->EvalAsync(context) : QvValue());
     if (!Variable.isEmpty()) {
         if (Index1) {
@@ -192,6 +262,8 @@ void AssertExpression::RunAsync(QvRunContext& context)
     if (!Expression)
         throw QvRunError(QStringLiteral("ASSERT needs a comparison to test"));
     TestRunner* runner = context.ProgramRunContext->CurrTestRunner;
+    // The failure text shows both operands.
+    Expression->KeepOperands = true;
     const double v = Expression->EvalAsync(context).AsDouble();
     QString where;
     if (runner && RunnerName)

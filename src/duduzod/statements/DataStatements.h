@@ -26,7 +26,7 @@ class TestRunner;
 class Let : public IStatement {
 public:
     Let(const QString& variable, IExpressionPtr expression)
-        : Variable(variable), Expression(std::move(expression)) {}
+        : Variable(SharedNames::Share(variable)), Expression(std::move(expression)) {}
     Let(const std::shared_ptr<VariableArrayValue>& variable, IExpressionPtr expression);
 
     QString Variable;
@@ -35,6 +35,17 @@ public:
     IExpressionPtr Expression;
     void RunAsync(QvRunContext& context) override;
     QString ToString() const override;
+
+private:
+    // Whether Variable is a plain name, worked out once per name text.
+    const QChar* classifiedFor_ = nullptr;
+    bool plain_ = false;
+    QvNameRef ref_;
+    // "t$ = t$ + ..." with a right operand that runs no code: the text grows
+    // in place, so a loop that builds a text takes linear time.
+    bool AppendInPlace(QvRunContext& context);
+    bool appendChecked_ = false;
+    IExpression* appendRight_ = nullptr;
 };
 
 class Read : public IStatement {

@@ -5,6 +5,7 @@
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
 #include "duduzod/interpreter/QvGlobalConnections.h"
+#include "platform/DeferredRelease.h"
 #include "duduzod/statements/Callbacks.h"
 #include "platform/Wait.h"
 
@@ -27,6 +28,16 @@ If::If(IExpressionPtr expression, IStatementPtr ifstatement, IStatementPtr elses
     if (elsestatement)
         ElseStatements.append(elsestatement);
     CurrParseState = ifstatement ? ParseState::Complete : ParseState::AddingIf;
+}
+
+If::~If()
+{
+    // Nested blocks are a deep tree: torn down without recursion.
+    for (IStatementPtr& statement : Statements)
+        Ruvududor::platform::DeferredRelease::Release(statement);
+    for (IStatementPtr& statement : ElseStatements)
+        Ruvududor::platform::DeferredRelease::Release(statement);
+    Ruvududor::platform::DeferredRelease::Drain();
 }
 
 int If::AddStatement(const IStatementPtr& statement)
@@ -132,15 +143,28 @@ void Gosub::RunAsync(QvRunContext& context)
 // ---- FOR, NEXT ----
 
 For::For(const QString& variable, IExpressionPtr from, IExpressionPtr to, IExpressionPtr step)
-    : Variable(variable), From(std::move(from)), To(std::move(to)), Step(std::move(step)), CurrValue(NaN)
+    : Variable(SharedNames::Share(variable)), From(std::move(from)), To(std::move(to)), Step(std::move(step)), CurrValue(NaN)
 {
     if (!Step)
         Step = std::make_shared<NumericConstant>(1.0);
 }
 
-bool For::IsStarted(const QvRunContext& context) const { return context.StartedLoops.contains(this); }
+bool For::IsStarted(const QvRunContext& context) const
+{
+    if (startedIn_ == &context && startedStamp_ == context.StartedLoopsStamp)
+        return true;
+    if (!context.StartedLoops.contains(this))
+        return false;
+    startedIn_ = &context;
+    startedStamp_ = context.StartedLoopsStamp;
+    return true;
+}
 
-void For::ResetIsStarted(QvRunContext& context) { context.StartedLoops.remove(this); }
+void For::ResetIsStarted(QvRunContext& context)
+{
+    context.StartedLoops.remove(this);
+    context.LoopsChanged();
+}
 
 void For::RunAsync(QvRunContext& context)
 {
@@ -149,19 +173,64 @@ void For::RunAsync(QvRunContext& context)
     if (IsStarted(context))
         return;
     context.StartedLoops.insert(this);
+    context.LoopsChanged();
     const double from = From ? From->EvalAsync(context).AsDouble() : NaN;
     CurrValue = QvValue(from);
     context.Set(Variable, from);
 }
 
+const QvValuePtr* For::PlainEntry(QvRunContext& context)
+{
+    if (classifiedFor_ != Variable.constData()) {
+        classifiedFor_ = Variable.constData();
+        plain_ = !Variable.isEmpty() && !Variable.contains(QLatin1Char('.'));
+        ref_ = {};
+    }
+    if (!plain_ || context.HasGlobals())
+        return nullptr;
+    const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
+    return entry && (*entry)->CurrentType() != QvValue::ValueType::IsObject ? entry : nullptr;
+}
+
 bool For::UpdateVariableAsync(QvRunContext& context)
 {
+    if (const QvValuePtr* entry = PlainEntry(context)) {
+        // The common case without a look-up by name: a number variable of
+        // this context, stepped in place.
+        double current = (*entry)->AsDouble();
+        CurrValue.SetAsDouble(current);
+        const quint32 epoch = context.Values.Epoch();
+        const double step = Step ? Step->EvalDouble(context) : NaN;
+        current = step + current;
+        CurrValue.SetAsDouble(current);
+        // The step may have run code that changed the variables.
+        if (epoch == context.Values.Epoch() && !context.HasGlobals())
+            (*entry)->SetAsDouble(current);
+        else if (const QvValuePtr* again = PlainEntry(context))
+            (*again)->SetAsDouble(current);
+        else
+            context.Set(Variable, current);
+        double limit = NaN;
+        if (To) {
+            std::optional<QvValue> full;
+            if (!To->EvalNumber(context, limit, full)) {
+                if (full->CurrentType() == QvValue::ValueType::IsError)
+                    return false;
+                limit = full->AsDouble();
+            }
+        }
+        if (step > 0)
+            return limit >= current;
+        if (step < 0)
+            return current >= limit;
+        return false;
+    }
     const QvValuePtr currentValue = context.GetValue(Variable, NaN);
     double current = currentValue ? currentValue->AsDouble() : NaN;
-    CurrValue = QvValue(current);
+    CurrValue.SetAsDouble(current);
     const double step = Step ? Step->EvalAsync(context).AsDouble() : NaN;
     current = step + current;
-    CurrValue = QvValue(current);
+    CurrValue.SetAsDouble(current);
     context.Set(Variable, current);
     const QvValue limitValue = To ? To->EvalAsync(context) : QvValue(NaN);
     if (limitValue.CurrentType() == QvValue::ValueType::IsError)
@@ -237,8 +306,14 @@ void Call::RunAsync(QvRunContext& context)
 
 void Return::RunAsync(QvRunContext& context)
 {
-    if (ReturnValue)
-        context.ReturnValue = std::make_shared<QvValue>(ReturnValue->EvalAsync(context));
+    if (ReturnValue) {
+        QvValue value = ReturnValue->EvalAsync(context);
+        // In place when nothing else holds the old value object.
+        if (context.ReturnValue && context.ReturnValue.use_count() == 1)
+            *context.ReturnValue = value;
+        else
+            context.ReturnValue = std::make_shared<QvValue>(std::move(value));
+    }
     if (!context.PCStack.isEmpty()) {
         context.PC = context.PCStack.takeLast();
         context.PCIsChanged = true; // an IF list this RETURN stands in ends here

@@ -5,6 +5,8 @@
 #include "duduzod/interpreter/Function.h"
 #include "duduzod/core/IExpression.h"
 #include "duduzod/core/IStatement.h"
+#include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/interpreter/SharedNames.h"
 #include "duduzod/values/QvValue.h"
 
 #include <QList>
@@ -21,6 +23,7 @@ public:
     enum class ParseState { Complete = 0, AddingIf = 1, AddingElse = 2 };
 
     If(IExpressionPtr expression, IStatementPtr ifstatement, IStatementPtr elsestatement);
+    ~If() override;
 
     QString DebugName;
     ParseState CurrParseState = ParseState::AddingIf;
@@ -85,6 +88,16 @@ public:
     bool UpdateVariableAsync(QvRunContext& context);
     void RunAsync(QvRunContext& context) override;
     QString ToString() const override { return QStringLiteral("FOR ") + Variable; }
+
+private:
+    // The variable's entry when it is a plain name set in this context, else null.
+    const QvValuePtr* PlainEntry(QvRunContext& context);
+    const QChar* classifiedFor_ = nullptr;
+    bool plain_ = false;
+    QvNameRef ref_;
+    // The context this loop was last found running in, and its stamp then.
+    mutable const QvRunContext* startedIn_ = nullptr;
+    mutable quint64 startedStamp_ = 0;
 };
 
 // The FOR a NEXT continues, and the statement list the FOR stands in.
@@ -96,7 +109,7 @@ struct ForData {
 
 class Next : public IStatement {
 public:
-    explicit Next(const QString& variable) : Variable(variable) {}
+    explicit Next(const QString& variable) : Variable(SharedNames::Share(variable)) {}
     QString Variable;
     std::shared_ptr<DuDuzod::ForData> ForData;
     // The statement list this NEXT stands in; set while linking.

@@ -1,7 +1,7 @@
 #pragma once
 // A console that keeps a run's output as plain text lines: CONSOLE lines
 // and PRINT output, with INPUT answered from a list. Used where a program
-// runs without a screen (conformance runs, benchmarks, tests).
+// runs without a screen (program tests, benchmarks, other tests).
 
 #include "duduzod/interpreter/IConsole.h"
 #include "duduzod/values/QvColor.h"

@@ -12,6 +12,7 @@
 namespace DuDuzod {
 
 class QvValue;
+class QvValueList;
 class QvRunContext;
 
 using QvValuePtr = std::shared_ptr<QvValue>;
@@ -41,6 +42,8 @@ public:
     virtual void Dispose() {}
     // The object's own text form, which a value holding it prints as.
     virtual QString ToString() { return PreferredName(); }
+    // The object as a list, else null: element reads ask this, not a cast.
+    virtual QvValueList* AsValueList() { return nullptr; }
 };
 
 using IObjectValuePtr = std::shared_ptr<IObjectValue>;

@@ -145,14 +145,15 @@ qint32 QvValue::AsInt() const
 
 bool QvValue::IsArray() const
 {
-    return _CurrentType == ValueType::IsObject && dynamic_cast<QvValueList*>(ObjectValue.get()) != nullptr;
+    return _CurrentType == ValueType::IsObject && ObjectValue && ObjectValue->AsValueList() != nullptr;
 }
 
 std::shared_ptr<QvValueList> QvValue::AsArray() const
 {
-    if (_CurrentType != ValueType::IsObject)
+    if (_CurrentType != ValueType::IsObject || !ObjectValue)
         return nullptr;
-    return std::dynamic_pointer_cast<QvValueList>(ObjectValue);
+    QvValueList* list = ObjectValue->AsValueList();
+    return list ? std::shared_ptr<QvValueList>(ObjectValue, list) : nullptr;
 }
 
 bool QvValue::AsDoubleToBoolean() const

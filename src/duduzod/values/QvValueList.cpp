@@ -2,12 +2,15 @@
 
 #include "duduzod/core/IExpression.h"
 #include "duduzod/values/QvObjectUtilities.h"
+#include "platform/DeferredRelease.h"
 #include "platform/NumberFormat.h"
 
 #include <QCoreApplication>
 #include <QThread>
 #include <QVariantList>
 
+#include <algorithm>
+#include <stdexcept>
 #include <cfloat>
 #include <mutex>
 #include <unordered_map>
@@ -30,8 +33,28 @@ struct ListRegistry {
     std::mutex mutex;
     std::unordered_set<QvValueList*> lists;
     size_t threshold = 1024;
+    // Entries made by the sizing constructors since the last pass: a few
+    // large lists in cycles hold as much memory as many small ones.
+    size_t newEntries = 0;
+    size_t entryThreshold = 250000;
     bool collecting = false;
 };
+
+// The growth limit DIM keeps, for every path that makes a list longer.
+void RefuseGrowthPast(qint64 size)
+{
+    if (size > DuDuzod::QvValueList::MaxEntries)
+        throw std::length_error(QStringLiteral("an array may hold at most %1 elements")
+                                    .arg(DuDuzod::QvValueList::MaxEntries)
+                                    .toStdString());
+}
+
+bool OnCollectingThread()
+{
+    // Lists belong to the interpreter's (UI) thread; a list made elsewhere
+    // never starts a collection that would read lists in use there.
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
 
 // Seeds for the lists' own generators, drawn from one platform-seeded source.
 unsigned NextListSeed()
@@ -81,9 +104,20 @@ QvValueList::QvValueList()
         registry.lists.insert(this);
         collect = !registry.collecting && registry.lists.size() >= registry.threshold;
     }
-    // Lists belong to the interpreter's (UI) thread; a list made elsewhere
-    // never starts a collection that would read lists in use there.
-    if (collect && QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+    if (collect && OnCollectingThread())
+        CollectCycles();
+}
+
+void QvValueList::NoteNewEntries(qsizetype count)
+{
+    bool collect = false;
+    {
+        auto& registry = Registry();
+        std::lock_guard lock(registry.mutex);
+        registry.newEntries += size_t(std::max<qsizetype>(count, 0));
+        collect = !registry.collecting && registry.newEntries >= registry.entryThreshold;
+    }
+    if (collect && OnCollectingThread())
         CollectCycles();
 }
 
@@ -91,8 +125,10 @@ QvValueList::QvValueList(int maxIndex)
     : QvValueList()
 {
     MaxIndex = maxIndex;
+    RefuseGrowthPast(maxIndex);
     for (int i = 0; i < maxIndex; ++i)
         _data.append(std::make_shared<QvValue>());
+    NoteNewEntries(maxIndex);
 }
 
 QvValueList::QvValueList(const std::vector<double>& input)
@@ -102,6 +138,7 @@ QvValueList::QvValueList(const std::vector<double>& input)
     _data.reserve(qsizetype(input.size()));
     for (double d : input)
         _data.append(std::make_shared<QvValue>(d));
+    NoteNewEntries(_data.size());
 }
 
 QvValueList::QvValueList(FloatArray input)
@@ -122,9 +159,15 @@ QvValueList::QvValueList(const QString& name, const QStringList& propertyNames)
 
 QvValueList::~QvValueList()
 {
-    auto& registry = Registry();
-    std::lock_guard lock(registry.mutex);
-    registry.lists.erase(this);
+    {
+        auto& registry = Registry();
+        std::lock_guard lock(registry.mutex);
+        registry.lists.erase(this);
+    }
+    // A chain of lists in lists is a deep tree: torn down without recursion.
+    for (QvValuePtr& entry : _data)
+        Ruvududor::platform::DeferredRelease::Release(entry);
+    Ruvududor::platform::DeferredRelease::Drain();
 }
 
 void QvValueList::RegisterName(const QString& name, int index)
@@ -172,6 +215,7 @@ void QvValueList::Append(const QvValuePtr& value)
     const QvValuePtr stored = value ? value : std::make_shared<QvValue>();
     auto& entries = data();
     if (qint64(entries.size()) + 1 <= qint64(MaxCount)) {
+        RefuseGrowthPast(qint64(entries.size()) + 1);
         entries.append(stored);
         return;
     }
@@ -225,10 +269,12 @@ void QvValueList::SetProperty(const QString& name, const QvValuePtr& value)
         }
         // A name registered without an entry (the named constructor): the
         // value goes to the end and the name follows it.
+        RefuseGrowthPast(qint64(entries.size()) + 1);
         entries.append(stored);
         PropertyNames.insert(name, int(entries.size()) - 1);
         return;
     }
+    RefuseGrowthPast(qint64(entries.size()) + 1);
     entries.append(stored);
     RegisterName(name, int(entries.size()) - 1);
     if (cachedPropertyNames)
@@ -238,6 +284,7 @@ void QvValueList::SetProperty(const QString& name, const QvValuePtr& value)
 void QvValueList::AddPropertyAllowDuplicates(const QString& name, const QvValuePtr& value)
 {
     auto& entries = data();
+    RefuseGrowthPast(qint64(entries.size()) + 1);
     entries.append(value ? value : std::make_shared<QvValue>());
     if (!PropertyNames.contains(name))
         RegisterName(name, int(entries.size()) - 1);
@@ -415,13 +462,29 @@ QStringList QvValueList::GetNames()
     return *cachedPropertyNames;
 }
 
+RunStatus QvValueList::RunGet(QvRunContext& context, const QvArgList& ArgList, QvValue& Retval)
+{
+    // Arguments may run program code that drops the last reference to this list.
+    const auto self = weak_from_this().lock();
+    static const QString name = QStringLiteral("Get");
+    if (!QvObjectUtilities::CheckArgs(1, 2, name, ArgList, Retval))
+        return RunStatus::ErrorStop;
+    // An index's integer is that of its number, so the number is enough.
+    const auto index = [&](int at) {
+        return HasArg(ArgList, at) ? QvValue::ToInt32(ArgList[at]->EvalDouble(context)) : QvValue().AsInt();
+    };
+    const int i = index(0);
+    const int j = HasArg(ArgList, 1) ? index(1) : -1;
+    return GetAt(i, j, Retval);
+}
+
 RunStatus QvValueList::GetAt(int idx1, int idx2, QvValue& Retval)
 {
     auto& entries = data();
     if (!QvObjectUtilities::CheckValueRange(QStringLiteral("Array.GetAt"), idx1, QStringLiteral("index"), 1,
                                             double(entries.size()), Retval))
         return RunStatus::ErrorStop;
-    const QvValuePtr entry = entries[idx1 - 1];
+    const QvValuePtr& entry = entries[idx1 - 1];
     if (idx2 < 0) {
         if (entry)
             Retval.CopyFrom(*entry);
@@ -429,12 +492,16 @@ RunStatus QvValueList::GetAt(int idx1, int idx2, QvValue& Retval)
             Retval.SetNoValue();
         return RunStatus::OK;
     }
-    if (auto row = entry ? entry->AsArray() : nullptr) {
+    // The row stays alive: entry holds it, and nothing here changes entries.
+    auto* row = entry && entry->CurrentType() == QvValue::ValueType::IsObject
+                    ? (entry->ObjectValue ? entry->ObjectValue->AsValueList() : nullptr)
+                    : nullptr;
+    if (row) {
         auto& cells = row->data();
         if (!QvObjectUtilities::CheckValueRange(QStringLiteral("Array.GetAt"), idx2, QStringLiteral("index2"), 1,
                                                 double(cells.size()), Retval))
             return RunStatus::ErrorStop;
-        const QvValuePtr cell = cells[idx2 - 1];
+        const QvValuePtr& cell = cells[idx2 - 1];
         if (cell)
             Retval.CopyFrom(*cell);
         else
@@ -481,18 +548,39 @@ QString QvValueList::AsSuperscript(const QString& str)
 QString QvValueList::ToString()
 {
     auto& entries = data();
-    auto text = [](const QvValuePtr& entry) {
+    const auto shortText = [](const QvValuePtr& entry) {
+        return QStringLiteral("[") + AsSuperscript(QString::number(entry->AsArray()->data().size())) +
+               QStringLiteral("]");
+    };
+    auto text = [&shortText](const QvValuePtr& entry) {
         if (!entry)
             return QString();
         if (entry->IsArray())
-            return QStringLiteral("[") + AsSuperscript(QString::number(entry->AsArray()->data().size())) +
-                   QStringLiteral("]");
+            return shortText(entry);
         return entry->AsString();
     };
     const qsizetype n = entries.size();
-    if (n > 5)
-        return QStringLiteral("[") + text(entries[0]) + u',' + text(entries[1]) + QStringLiteral(",...,") +
-               text(entries[n - 2]) + u',' + text(entries[n - 1]) + u']';
+    if (n > 5) {
+        // The lists whose text is being made on this thread: a list met
+        // again holds itself, and takes the short form, as does a list
+        // nested too deep to write out.
+        thread_local std::vector<const QvValueList*> writing;
+        constexpr std::size_t maxWritten = 32;
+        writing.push_back(this);
+        struct Pop {
+            ~Pop() { writing.pop_back(); }
+        } pop;
+        auto full = [&](const QvValuePtr& entry) {
+            if (!entry || !entry->IsArray())
+                return text(entry);
+            const auto list = entry->AsArray();
+            if (writing.size() >= maxWritten || std::find(writing.begin(), writing.end(), list.get()) != writing.end())
+                return shortText(entry);
+            return entry->AsString();
+        };
+        return QStringLiteral("[") + full(entries[0]) + u',' + full(entries[1]) + QStringLiteral(",...,") +
+               full(entries[n - 2]) + u',' + full(entries[n - 1]) + u']';
+    }
     QStringList parts;
     for (const auto& entry : entries)
         parts.append(text(entry));
@@ -522,6 +610,7 @@ RunStatus QvValueList::RunAsync(QvRunContext& context, const QString& name, cons
         for (int i = 0; i < nargs; ++i)
             row->Append(std::make_shared<QvValue>(QvValue::MakeFrom(EvalArg(context, ArgList, i))));
         Retval.SetAsObject(row);
+        RefuseGrowthPast(qint64(data().size()) + 1);
         data().append(std::make_shared<QvValue>(Retval));
         return RunStatus::OK;
     }
@@ -536,13 +625,8 @@ RunStatus QvValueList::RunAsync(QvRunContext& context, const QString& name, cons
             return RunStatus::ErrorStop;
         return RunFill(context, ArgList);
     }
-    if (name == u"Get") {
-        if (!QvObjectUtilities::CheckArgs(1, 2, name, ArgList, Retval))
-            return RunStatus::ErrorStop;
-        const int i = EvalArg(context, ArgList, 0).AsInt();
-        const int j = HasArg(ArgList, 1) ? EvalArg(context, ArgList, 1).AsInt() : -1;
-        return GetAt(i, j, Retval);
-    }
+    if (name == u"Get")
+        return RunGet(context, ArgList, Retval);
     if (name == u"GetValue") {
         if (!QvObjectUtilities::CheckArgs(2, 2, name, ArgList, Retval))
             return RunStatus::ErrorStop;
@@ -665,6 +749,9 @@ RunStatus QvValueList::RunSet(QvRunContext& context, const QString& name, const 
     if (!QvObjectUtilities::CheckValueRange(name, j, QStringLiteral("index2"), kNaN, kMaxSetIndex, Retval))
         return RunStatus::ErrorStop;
     auto& cells = row->data();
+    // Counted as DIM counts a table: its rows and their cells.
+    if (cells.size() < j)
+        RefuseGrowthPast(qint64(current.size()) * (1 + qint64(j)));
     while (cells.size() < j)
         cells.append(std::make_shared<QvValue>());
     cells[j - 1] = std::make_shared<QvValue>(value);
@@ -743,6 +830,11 @@ int QvValueList::CollectCycles()
         }
         const size_t survivors = registry.lists.size() - garbageLists.size();
         registry.threshold = std::max<size_t>(1024, 2 * survivors);
+        size_t liveEntries = 0;
+        for (QvValueList* list : live)
+            liveEntries += size_t(list->_data.size());
+        registry.newEntries = 0;
+        registry.entryThreshold = std::max<size_t>(250000, 2 * liveEntries);
     }
     // Dropping the references outside the lock: the lists' destructors take it.
     const int freed = int(garbageLists.size());

@@ -19,6 +19,7 @@ namespace DuDuzod {
 // 0-based inside the class, 1-based in the program-facing methods.
 class QvValueList : public IObjectValue, public std::enable_shared_from_this<QvValueList> {
 public:
+    QvValueList* AsValueList() override { return this; }
     enum class RemoveAlgorithm { First = 0, Last = 1, Random = 2 };
     using FloatArray = std::shared_ptr<std::vector<float>>;
 
@@ -76,6 +77,8 @@ public:
 
     // 1-based; idx2 < 0 reads a plain element.
     RunStatus GetAt(int idx1, int idx2, QvValue& Retval);
+    // The program's Get method (what RunAsync does for "Get").
+    RunStatus RunGet(QvRunContext& context, const QvArgList& ArgList, QvValue& Retval);
     // Typed byte read ("uint8", "int8", "int16-le"); NaN for anything unreadable.
     double GetValue(int index, const QString& type);
 
@@ -89,6 +92,10 @@ public:
     // added to itself). Runs on its own as lists are made; answers the
     // number of lists it emptied.
     static int CollectCycles();
+    // Entries one list may hold, as DIM allows; growing past it fails.
+    static constexpr qint64 MaxEntries = 10000000;
+    // Counts entries a constructor made; enough of them start a collection.
+    static void NoteNewEntries(qsizetype count);
 
 private:
     template <class Better>

@@ -1,4 +1,4 @@
-#include "shell/PhysicalKeys.h"
+#include "uicontrols/PhysicalKeys.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -27,7 +27,7 @@ bool IsTextBox(const QWidget* w)
 
 PhysicalKeys::PhysicalKeys(QWidget* window, SimpleCalculator* simpleCalculator, std::function<void()> backRequested,
                            QObject* parent)
-    : QObject(parent), window_(window), simpleCalculator_(simpleCalculator), backRequested_(std::move(backRequested))
+    : QObject(parent), window(window), simpleCalculator(simpleCalculator), backRequested(std::move(backRequested))
 {}
 
 int PhysicalKeys::VirtualKey(const QKeyEvent* e, bool* shifted)
@@ -144,17 +144,17 @@ int PhysicalKeys::VirtualKey(const QKeyEvent* e, bool* shifted)
 void PhysicalKeys::OnKeyDown(int key)
 {
     if (key == 16)
-        isLeftShift_ = true;
+        isLeftShift = true;
     else if (key == 161)
-        isRightShift_ = true;
+        isRightShift = true;
 }
 
 bool PhysicalKeys::OnKeyUp(int k, bool focusIsTextBox)
 {
     if (k == 16)
-        isLeftShift_ = false;
+        isLeftShift = false;
     else if (k == 161)
-        isRightShift_ = false;
+        isRightShift = false;
     if (focusIsTextBox)
         return false;
 
@@ -175,7 +175,7 @@ bool PhysicalKeys::OnKeyUp(int k, bool focusIsTextBox)
     if (k >= 96 && k <= 105)
         c = k - 48;
 
-    SimpleCalculator* calc = simpleCalculator_;
+    SimpleCalculator* calc = simpleCalculator;
     if (c == 13) {
         calc->DoFinalButton("=");
         return true;
@@ -226,29 +226,29 @@ bool PhysicalKeys::eventFilter(QObject* watched, QEvent* event)
         type != QEvent::MouseButtonPress)
         return false;
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || !window_ || w->window() != window_->window())
+    if (!w || !window || w->window() != window->window())
         return false;
 
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() != Qt::BackButton)
             return false;
-        if (type == QEvent::MouseButtonRelease && backRequested_)
-            backRequested_();
+        if (type == QEvent::MouseButtonRelease && backRequested)
+            backRequested();
         return true;
     }
 
     // Key events go to the focus widget first; act there only, not again
     // while the event travels up to the parents.
     QWidget* focus = QApplication::focusWidget();
-    if (watched != (focus && focus->window() == window_->window() ? focus : window_->window()))
+    if (watched != (focus && focus->window() == window->window() ? focus : window->window()))
         return false;
     auto* ke = static_cast<QKeyEvent*>(event);
     const bool textBox = IsTextBox(focus);
     if (type == QEvent::KeyPress) {
         if ((ke->key() == Qt::Key_Left && (ke->modifiers() & Qt::AltModifier)) || ke->key() == Qt::Key_Back) {
-            if (backRequested_)
-                backRequested_();
+            if (backRequested)
+                backRequested();
             return true;
         }
         bool shifted = false;
@@ -257,7 +257,7 @@ bool PhysicalKeys::eventFilter(QObject* watched, QEvent* event)
         // The key means what it meant when pressed: Shift is often let go
         // a moment before the key itself.
         if (!ke->isAutoRepeat() && vk != 16 && vk != 161)
-            pressedKeys_.insert(ke->nativeScanCode(), {vk, shifted || bool(ke->modifiers() & Qt::ShiftModifier)});
+            pressedKeys.insert(ke->nativeScanCode(), {vk, shifted || bool(ke->modifiers() & Qt::ShiftModifier)});
         return false;
     }
     if (ke->isAutoRepeat())
@@ -266,17 +266,17 @@ bool PhysicalKeys::eventFilter(QObject* watched, QEvent* event)
     int vk = VirtualKey(ke, &shifted);
     bool shiftHeld = shifted || (ke->modifiers() & Qt::ShiftModifier);
     if (vk != 16 && vk != 161) {
-        const auto pressed = pressedKeys_.find(ke->nativeScanCode());
-        if (pressed != pressedKeys_.end()) {
+        const auto pressed = pressedKeys.find(ke->nativeScanCode());
+        if (pressed != pressedKeys.end()) {
             vk = pressed->vk;
             shiftHeld = pressed->shift;
-            pressedKeys_.erase(pressed);
+            pressedKeys.erase(pressed);
         }
         // A Shift released while another window had the focus is never
         // seen; the key's own state says whether Shift was held.
-        isLeftShift_ = shiftHeld && !isRightShift_;
+        isLeftShift = shiftHeld && !isRightShift;
         if (!shiftHeld)
-            isRightShift_ = false;
+            isRightShift = false;
     }
     if (vk == 0)
         return false;

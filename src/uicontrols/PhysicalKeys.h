@@ -26,24 +26,24 @@ public:
     // Runs a released key on the engine; false when the key means nothing.
     bool OnKeyUp(int key, bool focusIsTextBox);
 
-    bool IsLeftShift() const { return isLeftShift_; }
-    bool IsRightShift() const { return isRightShift_; }
-    bool IsShift() const { return isLeftShift_ || isRightShift_; }
+    bool IsLeftShift() const { return isLeftShift; }
+    bool IsRightShift() const { return isRightShift; }
+    bool IsShift() const { return isLeftShift || isRightShift; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* window_;
-    SimpleCalculator* simpleCalculator_;
-    std::function<void()> backRequested_;
-    bool isLeftShift_ = false;
-    bool isRightShift_ = false;
+    QWidget* window;
+    SimpleCalculator* simpleCalculator;
+    std::function<void()> backRequested;
+    bool isLeftShift = false;
+    bool isRightShift = false;
     struct PressedKey {
         int vk;
         bool shift;
     };
-    QHash<quint32, PressedKey> pressedKeys_; // by the key's scan code
+    QHash<quint32, PressedKey> pressedKeys; // by the key's scan code
 };
 
 } // namespace Ruvududor

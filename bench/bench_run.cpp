@@ -1,0 +1,60 @@
+// Compiles and runs one program file headless, as the program tests do:
+// prints the console lines, then "=> " and the run's result. The compile and
+// run times go to standard error. Exit status 0 when the run ends OK.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cstdio>
+
+#include "duduzod/compiler/DuDuzodCompiler.h"
+#include "duduzod/interpreter/DuDuzodProgram.h"
+#include "duduzod/interpreter/RunResult.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
+#include "duduzod/statements/TextConsole.h"
+#include "platform/Cancellation.h"
+#include "platform/NumberFormat.h"
+
+using namespace DuDuzod;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: bench_run PROGRAM.bas\n");
+        return 1;
+    }
+    QFile file(QString::fromLocal8Bit(argv[1]));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "bench_run: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    QString code = QString::fromUtf8(file.readAll());
+    code.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Ruvududor::platform::Culture::SetCurrent(Ruvududor::platform::Culture::EnUS());
+
+    TextConsole console;
+    auto connections = std::make_shared<QvGlobalConnections>();
+    connections->DoConsole = &console;
+
+    QElapsedTimer timer;
+    timer.start();
+    const CompileResult compiled = DuDuzodCompiler::CompileAsync(connections, nullptr, nullptr, code);
+    const double compileSeconds = double(timer.nsecsElapsed()) / 1e9;
+    for (const auto& error : compiled.Errors)
+        console.Console(QStringLiteral("ERROR: line %1 error %2").arg(error.line).arg(error.message));
+
+    Ruvududor::platform::CancellationTokenSource source;
+    timer.restart();
+    compiled.Program->RunAsync(source.Token(), false);
+    const double runSeconds = double(timer.nsecsElapsed()) / 1e9;
+
+    const RunResult result = compiled.Program->GetRunResult();
+    QStringList lines = console.Lines();
+    lines.append(QStringLiteral("=> ") + result.ToString());
+    std::fputs(lines.join(QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    std::fprintf(stderr, "compile %.6f s\nrun %.6f s\n", compileSeconds, runSeconds);
+    return result.Status == RunStatus::OK && compiled.Errors.isEmpty() ? 0 : 1;
+}

@@ -1,0 +1,25 @@
+#include "duduzod/rtl/RunTimeLibrary.h"
+
+#include "duduzod/interpreter/QvGlobalConnections.h"
+#include "duduzod/interpreter/QvProgramRunContext.h"
+#include "duduzod/rtl/MathValues.h"
+#include "duduzod/rtl/RTLDateTime.h"
+#include "duduzod/rtl/RTLSystemX.h"
+
+namespace DuDuzod {
+
+void InstallRunTimeLibrary()
+{
+    QvProgramRunContext::TracingFactory = [] { return std::make_shared<RTLSystemX>(); };
+}
+
+void RegisterRunTimeObjects(QvGlobalConnections& connections, IScreenHost* host)
+{
+    (void)host; // the Screen object's host, once that object exists
+    connections.AddExternal(std::make_shared<RTLDateTime>());
+    connections.AddExternal(std::make_shared<MathValues>());
+    connections.AddExternal(std::make_shared<RTLString>());
+    connections.AddExternal(std::make_shared<RTLSystemX>());
+}
+
+} // namespace DuDuzod

@@ -1,0 +1,5 @@
+PRINT LEN(SPC(1E10))
+PRINT SPC(1/0)
+PRINT Math.Factorial(1/0)
+DIM A(2)
+PRINT Math.Fft(A)

@@ -1,0 +1,6 @@
+REM The System object's texts; a period below 20 ms is refused with its message.
+PRINT System.Methods
+PRINT System.Errors
+PRINT System.Nothing
+System.SetInterval("Tick", 19, 1)
+PRINT "after"
