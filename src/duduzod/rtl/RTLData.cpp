@@ -2,6 +2,7 @@
 
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/rtl/DataLocation.h"
+#include "duduzod/rtl/RunCancellation.h"
 #include "duduzod/values/QvObjectUtilities.h"
 #include "duduzod/values/QvValueList.h"
 
@@ -24,7 +25,8 @@ RTLData::RTLData() : RtlObject(QStringLiteral("Data"), {})
     });
     AddMethod(QStringLiteral("PickLocation"), [](QvRunContext& context, const QvArgList&, QvValue& Retval) {
         QString error;
-        std::shared_ptr<QvValueList> picked = DataLocation::PickAsync(error, context.ct());
+        const RunCancellation run(context);
+        std::shared_ptr<QvValueList> picked = DataLocation::PickAsync(error, run.Token());
         if (!error.isEmpty()) {
             Retval.SetError(1, error);
             return RunStatus::ErrorStop;

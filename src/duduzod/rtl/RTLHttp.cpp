@@ -1,6 +1,7 @@
 #include "duduzod/rtl/RTLHttp.h"
 
 #include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/rtl/RunCancellation.h"
 #include "duduzod/values/QvObjectUtilities.h"
 #include "duduzod/values/QvValueList.h"
 
@@ -107,7 +108,8 @@ RunStatus RTLHttp::DoHttpAsync(const QByteArray& method, QvRunContext& context, 
         }
     }
 
-    const HttpResponse response = GetStockHttpClient().SendAsync(request, context.ct());
+    const RunCancellation run(context);
+    const HttpResponse response = GetStockHttpClient().SendAsync(request, run.Token());
     if (!response.Received) {
         Retval.SetError(999, QStringLiteral("Exception: ") + response.Error);
         return RunStatus::OK;

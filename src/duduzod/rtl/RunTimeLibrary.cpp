@@ -3,6 +3,7 @@
 #include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/rtl/MathValues.h"
+#include "duduzod/rtl/RTLData.h"
 #include "duduzod/rtl/RTLDateTime.h"
 #include "duduzod/rtl/RTLSystemX.h"
 
@@ -16,6 +17,7 @@ void InstallRunTimeLibrary()
 void RegisterRunTimeObjects(QvGlobalConnections& connections, IScreenHost* host)
 {
     (void)host; // the Screen object's host, once that object exists
+    connections.AddExternal(std::make_shared<RTLData>());
     connections.AddExternal(std::make_shared<RTLDateTime>());
     connections.AddExternal(std::make_shared<MathValues>());
     connections.AddExternal(std::make_shared<RTLString>());
