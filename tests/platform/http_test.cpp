@@ -3,6 +3,7 @@
 #include "platform/Http.h"
 #include "support/LocalHttpServer.h"
 
+#include <QSet>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -133,7 +134,11 @@ TEST(Http, RedirectsAreFollowedWithinLimits)
     ASSERT_TRUE(response.Received) << response.Error.toStdString();
     EXPECT_EQ(response.StatusCode, 200) << response.ReasonPhrase.toStdString();
     EXPECT_EQ(response.Body, "arrived");
-    EXPECT_EQ(server.Requests.size(), 11);
+    // Every hop was asked for (Qt may ask one again on a fresh connection).
+    QSet<QByteArray> targets;
+    for (const LocalHttpServer::Request& r : server.Requests)
+        targets.insert(r.Target);
+    EXPECT_EQ(targets.size(), 11);
 
     response = Http::CreateClient()->SendAsync(Get(server.Url("/11")));
     EXPECT_FALSE(response.Received);

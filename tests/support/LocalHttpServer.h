@@ -71,17 +71,20 @@ private:
             auto buffer = std::make_shared<QByteArray>();
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
                 *buffer += socket->readAll();
-                TryAnswer(socket, *buffer);
+                // Several requests can arrive in one read.
+                while (socket->state() == QAbstractSocket::ConnectedState && TryAnswer(socket, *buffer)) {
+                }
             });
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     }
 
-    void TryAnswer(QTcpSocket* socket, QByteArray& buffer)
+    // Answers one complete request from the buffer; false when none is there.
+    bool TryAnswer(QTcpSocket* socket, QByteArray& buffer)
     {
         const qsizetype end = buffer.indexOf("\r\n\r\n");
         if (end < 0)
-            return;
+            return false;
         Request request;
         const QList<QByteArray> lines = buffer.left(end).split('\n');
         const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
@@ -100,18 +103,19 @@ private:
             request.Headers.append({name, value});
         }
         if (buffer.size() < end + 4 + length)
-            return;
+            return false;
         request.Body = buffer.mid(end + 4, length);
         request.Raw = buffer.left(end + 4 + length);
         buffer.remove(0, end + 4 + length);
         Requests.append(request);
         const QByteArray answer = Handler ? Handler(request) : Answer;
         if (answer.isEmpty())
-            return;
+            return false;
         socket->write(answer);
         // An answer without a length ends where the connection does.
         if (!answer.left(answer.indexOf("\r\n\r\n")).contains("Content-Length"))
             socket->disconnectFromHost();
+        return true;
     }
 
     QTcpServer server;
