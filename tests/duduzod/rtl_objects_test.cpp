@@ -89,8 +89,9 @@ TEST(Csv, ReadingRows)
     for (const auto& e : ends) {
         auto table = RTLCsvRfc4180::Parse(e.text);
         ASSERT_EQ(table->Count(), e.rows) << e.text;
-        if (e.rows)
+        if (e.rows) {
             EXPECT_EQ(List(*table->data().last())->Count(), e.lastRowEntries) << e.text;
+        }
     }
     auto empty = RTLCsvRfc4180::Parse("a,,c\n1,2,3");
     EXPECT_EQ(List(*empty->data()[1])->GetValue("c")->AsDouble(), 3);
@@ -279,10 +280,12 @@ TEST(DateTime, SubtractMatrix)
         RunStatus status = RunStatus::OK;
         const QvValue r = RunMethod(a, "Subtract", {c.arg}, &status);
         EXPECT_EQ(status, c.status) << c.what;
-        if (std::isnan(c.code))
+        if (std::isnan(c.code)) {
             EXPECT_EQ(r.AsDouble(), 1) << c.what;
-        else
+        }
+        else {
             EXPECT_EQ(r.DoubleValue, c.code) << c.what;
+        }
     }
     RTLDateTime unset;
     RunStatus status = RunStatus::OK;
@@ -317,8 +320,9 @@ TEST(SystemObject, ErrorsTextsAndArguments)
         RunStatus status = RunStatus::OK;
         const QvValue r = RunMethod(system, "SetInterval", {S("Tick"), N(p.period), N(1)}, &status);
         EXPECT_EQ(status, p.status) << p.period;
-        if (std::isnan(p.period))
+        if (std::isnan(p.period)) {
             EXPECT_EQ(r.AsString(), "SetInterval milliseconds argument is NaN but must be >= 20");
+        }
     }
     RunStatus status = RunStatus::OK;
     RunMethod(system, "SetInterval", {S("Tick"), N(20)}, &status);
@@ -351,8 +355,9 @@ TEST(SystemObject, TimersQueueIntoTheirRunUntilItEnds)
     QSet<QString> names;
     for (const auto& cb : queued) {
         names.insert(cb->FunctionName);
-        if (cb->FunctionName == "Tick")
+        if (cb->FunctionName == "Tick") {
             EXPECT_EQ(cb->ArgList.first()->EvalAsync(context).AsDouble(), 7);
+        }
     }
     EXPECT_EQ(names, QSet<QString>({"Tick", "Tock"}));
 
