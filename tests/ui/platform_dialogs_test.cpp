@@ -66,7 +66,6 @@ TEST(WidgetContentDialog, OkAnswersTheChosenItem)
     ASSERT_FALSE(shot.isNull());
     // The frame's corner shows the AntiqueWhite behind the list.
     EXPECT_EQ(shot.pixelColor(1, 1).name(), QColor(QStringLiteral("antiquewhite")).name());
-    shot.save(QStringLiteral("/tmp/h12-content-dialog.png"));
 }
 
 TEST(WidgetContentDialog, CancelEscapeAndAnEndedRunAnswerNothing)
