@@ -1,6 +1,8 @@
 // Compiles and runs one program file headless, as the program tests do:
 // prints the console lines, then "=> " and the run's result. The compile and
 // run times go to standard error. Exit status 0 when the run ends OK.
+// --objects installs the run-time library first (the System object traces
+// every statement), as the application does.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include "duduzod/interpreter/DuDuzodProgram.h"
 #include "duduzod/interpreter/RunResult.h"
 #include "duduzod/interpreter/QvGlobalConnections.h"
+#include "duduzod/rtl/RunTimeLibrary.h"
 #include "duduzod/statements/TextConsole.h"
 #include "platform/Cancellation.h"
 #include "platform/NumberFormat.h"
@@ -20,13 +23,15 @@ using namespace DuDuzod;
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bench_run PROGRAM.bas\n");
+    const bool objects = argc == 3 && QByteArray(argv[1]) == "--objects";
+    if (argc != 2 && !objects) {
+        std::fprintf(stderr, "usage: bench_run [--objects] PROGRAM.bas\n");
         return 1;
     }
-    QFile file(QString::fromLocal8Bit(argv[1]));
+    const char* path = argv[argc - 1];
+    QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "bench_run: cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "bench_run: cannot read %s\n", path);
         return 1;
     }
     QString code = QString::fromUtf8(file.readAll());
@@ -36,6 +41,10 @@ int main(int argc, char** argv)
     TextConsole console;
     auto connections = std::make_shared<QvGlobalConnections>();
     connections->DoConsole = &console;
+    if (objects) {
+        InstallRunTimeLibrary();
+        RegisterRunTimeObjects(*connections, nullptr);
+    }
 
     QElapsedTimer timer;
     timer.start();

@@ -1,12 +1,8 @@
 #include "platform/SpeechSynth.h"
 
+#include "platform/AudioDevice.h"
+
 #include <espeak-ng/speak_lib.h>
-
-#include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
-
-#include <unistd.h>
 
 namespace Ruvududor::platform {
 
@@ -16,25 +12,6 @@ std::shared_ptr<SpeechSynth>& Holder()
     static std::shared_ptr<SpeechSynth> synth = std::make_shared<SpeechSynth>();
     return synth;
 }
-// Whether sound can be heard at all: a sound server's socket or a sound
-// card. Without either, playback would only fail inside the engine.
-bool HasAudioDevice()
-{
-    if (qEnvironmentVariableIsSet("PULSE_SERVER"))
-        return true;
-    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtime.isEmpty())
-        runtime = QStringLiteral("/run/user/%1").arg(getuid());
-    if (QFileInfo::exists(runtime + QStringLiteral("/pulse/native"))
-        || QFileInfo::exists(runtime + QStringLiteral("/pipewire-0")))
-        return true;
-    QFile cards(QStringLiteral("/proc/asound/cards"));
-    if (!cards.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = cards.readAll().trimmed();
-    return !text.isEmpty() && !text.contains("no soundcards");
-}
-
 } // namespace
 
 SpeechSynth& SpeechSynth::Current() { return *Holder(); }

@@ -14,6 +14,7 @@
 
 #include "platform/ApplicationData.h"
 #include "shell/MainPage.h"
+#include "duduzod/rtl/RunTimeLibrary.h"
 
 namespace Ruvududor {
 
@@ -118,6 +119,7 @@ bool App::OnLaunched()
     if (!BecomeTheInstance(name))
         return false;
 
+    DuDuzod::InstallRunTimeLibrary();
     try {
         ownedPage = std::make_unique<MainPage>();
     } catch (...) {

@@ -73,7 +73,10 @@ TEST(ProgramTests, EveryProgramGivesItsExpectedRun)
 
 TEST(duduzod_programs, ObjectPrograms)
 {
+    // The runner keeps its recording note player: no program here plays sound.
+    const NotePlayerFactory notePlayer = Play::MakePlayer;
     InstallRunTimeLibrary();
+    Play::MakePlayer = notePlayer;
     RunFolder(ProgramFolder() + QStringLiteral("/objects"), true);
     QvProgramRunContext::TracingFactory = nullptr;
 }

@@ -332,7 +332,7 @@ TEST(SystemObject, ErrorsTextsAndArguments)
         EXPECT_EQ(status, expected) << level;
     }
     EXPECT_EQ(RTLSystemX::CurrTraceLevel, 1);
-    RTLSystemX::CurrTraceLevel = 0;
+    RTLSystemX::SetTraceLevel(0);
 }
 
 TEST(SystemObject, TimersQueueIntoTheirRunUntilItEnds)
@@ -390,7 +390,7 @@ TEST(SystemObject, TraceLinesFollowTheSchedule)
     QvRunContext context(connections);
     RTLSystemX tracing;
     tracing.Context = &context;
-    RTLSystemX::CurrTraceLevel = 1;
+    RTLSystemX::SetTraceLevel(1);
     auto step = [&](qint64 ms) {
         fakeNow += ms;
         tracing.PossiblyTrace(true);
@@ -415,7 +415,7 @@ TEST(SystemObject, TraceLinesFollowTheSchedule)
     tracing.CurrCount.NCallback.DoStart();
     tracing.TraceComplete();
     EXPECT_EQ(console.Lines.last(), "1 statements @ 10000.00 statements/second 1 exceptions N. Callbacks 1 (3 suppressed) ");
-    RTLSystemX::CurrTraceLevel = 0;
+    RTLSystemX::SetTraceLevel(0);
     const int before = console.Lines.size();
     step(100000);
     EXPECT_EQ(console.Lines.size(), before) << "level 0 prints nothing";

@@ -12,6 +12,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!qEnvironmentVariableIsSet("RVD_TEST_SOURCE_DIR"))
         qputenv("RVD_TEST_SOURCE_DIR", RVD_SOURCE_DIR);
+    // No test ever plays sound: the synthesizers see no audio device.
+    qputenv("RUVUDUDOR_NO_AUDIO", "1");
     QTemporaryDir root;
     qputenv("RUVUDUDOR_HOME", root.path().toUtf8());
     QApplication app(argc, argv);

@@ -28,7 +28,22 @@ bool CountsOnly(const RunTracing& tracing) { return typeid(tracing) == typeid(Ru
 
 void QvProgramRunContext::IncrementStatementTracingCount(const std::shared_ptr<FullStatement>& currStatement)
 {
-    if (!CountsOnly(*Tracing)) {
+    CountStatement(currStatement.get());
+}
+
+bool QvProgramRunContext::TracingCountsOnly()
+{
+    // The type test compares names; do it once per tracing object.
+    if (Tracing.get() != countsOnlyFor_) {
+        countsOnlyFor_ = Tracing.get();
+        countsOnly_ = CountsOnly(*Tracing);
+    }
+    return countsOnly_;
+}
+
+void QvProgramRunContext::CountStatement(const FullStatement* currStatement)
+{
+    if (!TracingCountsOnly() && Tracing->TimeThisStatement()) {
         Tracing->CurrStatement = currStatement;
         Tracing->PossiblyTrace(true);
     }
@@ -41,12 +56,15 @@ void QvProgramRunContext::IncrementStatementTracingCount(const std::shared_ptr<F
 
 void QvProgramRunContext::IncrementStatementTracingCount(const std::shared_ptr<IStatement>& statement)
 {
-    if (CountsOnly(*Tracing)) {
-        IncrementStatementTracingCount(std::shared_ptr<FullStatement>());
+    if (TracingCountsOnly()) {
+        CountStatement(nullptr);
         return;
     }
-    auto line = std::make_shared<FullStatement>(QStringLiteral("000"), statement);
-    IncrementStatementTracingCount(line);
+    // A statement of an IF block has no linked line: one shared line stands
+    // in, so tracing allocates nothing per statement.
+    if (blockLine_.Statement != statement)
+        blockLine_.Statement = statement;
+    CountStatement(&blockLine_);
 }
 
 void QvProgramRunContext::ClearDataStatements()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "duduzod/interpreter/CallbackData.h"
+#include "duduzod/interpreter/FullStatement.h"
 #include "duduzod/interpreter/IDataStatement.h"
 #include "duduzod/core/IExpression.h"
 #include "duduzod/interpreter/PrintSpaceType.h"
@@ -80,6 +81,11 @@ public:
     void ReleaseKeptContexts();
 
 private:
+    void CountStatement(const FullStatement* currStatement);
+    bool TracingCountsOnly();
+    const RunTracing* countsOnlyFor_ = nullptr;
+    bool countsOnly_ = true;
+    FullStatement blockLine_{QStringLiteral("000"), nullptr};
     std::shared_ptr<Ruvududor::platform::CancellationTokenSource> runEnd_ =
         std::make_shared<Ruvududor::platform::CancellationTokenSource>();
     std::mutex callbackLock_;

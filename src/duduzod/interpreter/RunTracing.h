@@ -36,8 +36,14 @@ public:
     virtual ~RunTracing() = default;
 
     TraceCounts CurrCount;
-    std::shared_ptr<FullStatement> CurrStatement;
+    // The statement about to run; the run's program keeps it alive.
+    const FullStatement* CurrStatement = nullptr;
     QvRunContext* Context = nullptr;
+
+    // Whether this statement goes to PossiblyTrace: every one while traces
+    // print, else every 16th, so untraced runs keep their speed.
+    static inline bool TimeEveryStatement = false;
+    bool TimeThisStatement() { return TimeEveryStatement || (++untimedStatements_ & 15u) == 0; }
 
     virtual void ClearTraceCounts();
     virtual void TraceComplete() {}
@@ -48,6 +54,9 @@ public:
     static void AddError(const QString& text);
     static QStringList Errors();
     static void ClearErrors();
+
+private:
+    unsigned untimedStatements_ = 15; // the first statement is timed
 };
 
 } // namespace DuDuzod

@@ -9,25 +9,24 @@
 #include "platform/ApplicationData.h"
 #include "platform/NumberFormat.h"
 
-#include <QElapsedTimer>
 #include <QStorageInfo>
 #include <QSysInfo>
 #include <QTimer>
 #include <cmath>
+#include <ctime>
 
 namespace DuDuzod {
 
 using Ruvududor::platform::ApplicationData;
 
 namespace {
+// Read before every statement, so the cheap coarse clock (a few ms of
+// resolution, plenty for traces a second apart).
 qint64 MonotonicMilliseconds()
 {
-    static QElapsedTimer timer = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return timer.elapsed();
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 } // namespace
 
@@ -142,8 +141,16 @@ RunStatus RTLSystemX::Trace(QvRunContext& context, const QvArgList& args, QvValu
         return RunStatus::ErrorStop;
     if (!QvObjectUtilities::CheckArgValue(0, QStringLiteral("traceLevel"), 0, 1, context, name, args, Retval))
         return RunStatus::ErrorStop;
-    CurrTraceLevel = Arg(context, args, 0).AsInt();
+    SetTraceLevel(Arg(context, args, 0).AsInt());
     return RunStatus::OK;
+}
+
+void RTLSystemX::SetTraceLevel(int level)
+{
+    CurrTraceLevel = level;
+    // Untraced runs time every 16th statement: the schedule still advances,
+    // at most a few statements late.
+    TimeEveryStatement = level == int(TraceLevel::Standard);
 }
 
 void RTLSystemX::ClearTraceCounts()
@@ -155,13 +162,19 @@ void RTLSystemX::ClearTraceCounts()
 void RTLSystemX::PossiblyTrace(bool)
 {
     const qint64 now = Clock();
-    if (lastPrintedTrace < 0)
+    if (lastPrintedTrace < 0) {
         lastPrintedTrace = now;
+        nextCheck = now + qint64(std::ceil(SecondsBetweenTraces * 1000));
+    }
+    // The one test most statements see: is the interval over yet?
+    if (now < nextCheck)
+        return;
     if (double(now - lastPrintedTrace) / 1000.0 < SecondsBetweenTraces)
         return;
     AdvanceSchedule();
     if (CurrTraceLevel == int(TraceLevel::Standard))
         PrintTrace(now);
+    nextCheck = lastPrintedTrace + qint64(std::ceil(SecondsBetweenTraces * 1000));
 }
 
 void RTLSystemX::AdvanceSchedule()

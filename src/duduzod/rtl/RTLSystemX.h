@@ -22,6 +22,7 @@ public:
 
     // Shared by every instance for as long as the app runs.
     static int CurrTraceLevel;
+    static void SetTraceLevel(int level);
     // Milliseconds of a monotonic clock; tests install their own.
     using ClockFunction = qint64 (*)();
     static ClockFunction Clock;
@@ -44,6 +45,7 @@ private:
     void PrintTrace(qint64 now);
 
     qint64 lastPrintedTrace = -1; // unset
+    qint64 nextCheck = 0;         // the clock time the interval can first be over
     struct Timer;
     QList<std::shared_ptr<Timer>> timers;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // Wiring the run-time library into the language: the per-run tracing object
-// and, later, the note player; and the objects the host registers by name.
+// and the note player of PLAY and BEEP; and the objects the host registers by name.
 #include <memory>
 
 namespace DuDuzod {

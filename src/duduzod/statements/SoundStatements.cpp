@@ -65,8 +65,11 @@ void Play::RunAsync(QvRunContext& context)
     switch (CommandType) {
     case PlayType::Play:
         EnsureCtsAndMml();
-        if (Value)
-            mml->AddMmlString(Value->EvalAsync(context).AsString());
+        if (Value) {
+            const QString text = Value->EvalAsync(context).AsString();
+            mml->SetRunContext(context, QStringLiteral("PLAY"));
+            mml->AddMmlString(text);
+        }
         break;
     case PlayType::Stop:
         if (cts)
@@ -128,6 +131,7 @@ void Beep::RunAsync(QvRunContext& context)
     const double pitch = Pitch ? Pitch->EvalAsync(context).AsDouble() : 0;
     const double duration = Duration ? Duration->EvalAsync(context).AsDouble() : 0.25;
     EnsureSourceAndPlayer(cts, mml);
+    mml->SetRunContext(context, QStringLiteral("BEEP"));
     mml->AddMmlString(MmlFor(duration, pitch));
 }
 

@@ -1,0 +1,65 @@
+#pragma once
+// A MIDI synthesizer on channel 0: note on, note off and program change.
+// The seam refuses keys, velocities and programs outside 0..127 itself, so
+// every implementation refuses the same messages. FluidSynth with a General
+// MIDI sound font does the playing; tests put a recording double in its place.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace Ruvududor::platform {
+
+// A message with a value outside 0..127.
+class MidiMessageRefused : public std::out_of_range {
+public:
+    using std::out_of_range::out_of_range;
+};
+
+class MidiSynth {
+public:
+    virtual ~MidiSynth() = default;
+
+    // Each throws MidiMessageRefused for a value outside 0..127 and then
+    // sends nothing.
+    void NoteOn(int key, int velocity);
+    void NoteOff(int key, int velocity);
+    void ProgramChange(int program);
+    // Throws MidiMessageRefused when value lies outside 0..127.
+    static void CheckRange(int value, const char* what);
+
+    // The sound font: $RUVUDUDOR_SOUNDFONT when set, else Debian's General
+    // MIDI default, else FluidR3_GM.sf2 beside it.
+    static QString SoundFontPath();
+    // Where FluidSynth's own messages go (the app's log); called from any thread.
+    static void SetLogSink(std::function<void(const QString&)> sink);
+    // FluidSynth with the sound font loaded and, withAudio, playing to the
+    // sound device. Null, with the reason, when the sound font cannot be
+    // loaded or (withAudio) there is no audio device. Takes a while (the
+    // font is large): call it off the UI thread.
+    static std::unique_ptr<MidiSynth> CreateFluidSynth(const QString& soundFont, bool withAudio, QString* reason);
+
+protected:
+    virtual void SendNoteOn(int key, int velocity) = 0;
+    virtual void SendNoteOff(int key, int velocity) = 0;
+    virtual void SendProgramChange(int program) = 0;
+};
+
+// Records the messages it is sent: "on 60 75", "off 60 75", "program 80".
+class RecordingMidiSynth : public MidiSynth {
+public:
+    // Where the messages are written; Messages unless the test points it elsewhere.
+    QStringList* Log = &Messages;
+    QStringList Messages;
+
+protected:
+    void SendNoteOn(int key, int velocity) override { Log->append(QStringLiteral("on %1 %2").arg(key).arg(velocity)); }
+    void SendNoteOff(int key, int velocity) override
+    {
+        Log->append(QStringLiteral("off %1 %2").arg(key).arg(velocity));
+    }
+    void SendProgramChange(int program) override { Log->append(QStringLiteral("program %1").arg(program)); }
+};
+
+} // namespace Ruvududor::platform
