@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/WidgetContentDialog.h"
+#include "platform/WidgetFilePicker.h"
 #include "platform/WidgetMessageDialog.h"
 #include "shell/App.h"
 
@@ -14,6 +16,10 @@ int main(int argc, char** argv)
     // Message popups appear as real dialogs; tests install recording ones.
     Ruvududor::platform::WidgetMessageDialog dialog;
     Ruvududor::platform::MessageDialog::SetInstance(&dialog);
+    Ruvududor::platform::WidgetContentDialog contentDialog;
+    Ruvududor::platform::ContentDialog::SetInstance(&contentDialog);
+    Ruvududor::platform::WidgetFilePicker filePicker;
+    Ruvududor::platform::FilePicker::SetInstance(&filePicker);
     Ruvududor::App app;
     try {
         if (!app.OnLaunched())

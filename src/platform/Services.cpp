@@ -1,5 +1,7 @@
 // The desktop implementations of the small services and their switches.
 #include "platform/Clipboard.h"
+#include "platform/ContentDialog.h"
+#include "platform/FilePicker.h"
 #include "platform/Launcher.h"
 #include "platform/MessageDialog.h"
 #include "platform/Share.h"
@@ -69,6 +71,27 @@ public:
     }
 };
 
+// Without a widget dialog nobody can confirm a choice.
+class UnattendedContentDialog : public IContentDialog
+{
+public:
+    std::optional<int> ShowChoiceAsync(const ContentDialogChoice& choice, const CancellationToken&) override
+    {
+        qWarning("Choice without a dialog: %s", qUtf8Printable(choice.Title));
+        return std::nullopt;
+    }
+};
+
+class UnattendedFilePicker : public IFilePicker
+{
+public:
+    std::optional<QString> PickAsync(const FilePickerRequest& request) override
+    {
+        qWarning("File pick without a dialog: %s", qUtf8Printable(request.Title));
+        return std::nullopt;
+    }
+};
+
 template <typename I, typename D>
 class Slot
 {
@@ -85,6 +108,8 @@ Slot<ILauncher, DesktopLauncher>& LauncherSlot() { static Slot<ILauncher, Deskto
 Slot<IClipboard, DesktopClipboard>& ClipboardSlot() { static Slot<IClipboard, DesktopClipboard> s; return s; }
 Slot<IShareService, ClipboardShare>& ShareSlot() { static Slot<IShareService, ClipboardShare> s; return s; }
 Slot<IMessageDialog, UnattendedMessageDialog>& DialogSlot() { static Slot<IMessageDialog, UnattendedMessageDialog> s; return s; }
+Slot<IContentDialog, UnattendedContentDialog>& ContentSlot() { static Slot<IContentDialog, UnattendedContentDialog> s; return s; }
+Slot<IFilePicker, UnattendedFilePicker>& PickerSlot() { static Slot<IFilePicker, UnattendedFilePicker> s; return s; }
 
 } // namespace
 
@@ -96,6 +121,33 @@ IShareService& Share::Current() { return ShareSlot().Current(); }
 IShareService* Share::SetInstance(IShareService* share) { return ShareSlot().Set(share); }
 IMessageDialog& MessageDialog::Current() { return DialogSlot().Current(); }
 IMessageDialog* MessageDialog::SetInstance(IMessageDialog* dialog) { return DialogSlot().Set(dialog); }
+
+IContentDialog& ContentDialog::Current() { return ContentSlot().Current(); }
+IContentDialog* ContentDialog::SetInstance(IContentDialog* dialog) { return ContentSlot().Set(dialog); }
+IFilePicker& FilePicker::Current() { return PickerSlot().Current(); }
+IFilePicker* FilePicker::SetInstance(IFilePicker* picker) { return PickerSlot().Set(picker); }
+
+QStringList FilePicker::NameFilters(const QList<FilePickerFileType>& types)
+{
+    QStringList filters;
+    for (const FilePickerFileType& type : types) {
+        QStringList patterns;
+        for (QString extension : type.Extensions) {
+            extension = extension.trimmed();
+            if (extension.isEmpty())
+                continue;
+            if (extension == QLatin1String("*") || extension == QLatin1String(".*"))
+                patterns.append(QStringLiteral("*"));
+            else
+                patterns.append(QLatin1Char('*') + (extension.startsWith(QLatin1Char('.')) ? extension : QLatin1Char('.') + extension));
+        }
+        if (patterns.isEmpty())
+            continue;
+        const QString description = type.Description.trimmed().isEmpty() ? patterns.join(QLatin1Char(' ')) : type.Description.trimmed();
+        filters.append(description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    }
+    return filters;
+}
 
 QString Share::ClipboardText(const QString& title, const QString& text)
 {
@@ -128,6 +180,74 @@ int RecordingMessageDialog::ShowAsync(const QString& title, const QString& text,
     int answer = Answers.front();
     Answers.pop_front();
     return answer;
+}
+
+RecordingContentDialog::RecordingContentDialog() : previous_(ContentDialog::SetInstance(this)) {}
+RecordingContentDialog::~RecordingContentDialog() { ContentDialog::SetInstance(previous_); }
+std::optional<int> RecordingContentDialog::ShowChoiceAsync(const ContentDialogChoice& choice, const CancellationToken& token)
+{
+    Choices.append(choice);
+    if (WhileShown)
+        WhileShown();
+    std::optional<int> answer;
+    if (Answers.empty()) {
+        if (choice.SelectedIndex >= 0 && choice.SelectedIndex < choice.Items.size())
+            answer = choice.SelectedIndex;
+    } else {
+        answer = Answers.front();
+        Answers.pop_front();
+    }
+    if (token.IsCancellationRequested())
+        return std::nullopt;
+    return answer;
+}
+
+RecordingFilePicker::RecordingFilePicker() : previous_(FilePicker::SetInstance(this)) {}
+RecordingFilePicker::~RecordingFilePicker() { FilePicker::SetInstance(previous_); }
+std::optional<QString> RecordingFilePicker::PickAsync(const FilePickerRequest& request)
+{
+    Requests.append(request);
+    if (Answers.empty())
+        return std::nullopt;
+    const bool picked = Answers.front().has_value();
+    const QString path = picked ? *Answers.front() : QString();
+    Answers.pop_front();
+    if (!picked)
+        return std::nullopt;
+    return path;
+}
+
+namespace {
+class RecordingHttpClient : public IHttpClient
+{
+public:
+    explicit RecordingHttpClient(RecordingHttp& owner) : owner(owner) {}
+    HttpResponse SendAsync(const HttpRequest& request, const CancellationToken&) override
+    {
+        owner.Requests.append(request);
+        if (owner.Answers.empty()) {
+            HttpResponse ok;
+            ok.Received = true;
+            ok.StatusCode = 200;
+            ok.ReasonPhrase = QStringLiteral("OK");
+            return ok;
+        }
+        HttpResponse answer = owner.Answers.front();
+        owner.Answers.pop_front();
+        return answer;
+    }
+
+private:
+    RecordingHttp& owner;
+};
+} // namespace
+
+RecordingHttp::RecordingHttp() : previous_(Http::SetInstance(this)) {}
+RecordingHttp::~RecordingHttp() { Http::SetInstance(previous_); }
+std::unique_ptr<IHttpClient> RecordingHttp::CreateClient()
+{
+    ++ClientsMade;
+    return std::make_unique<RecordingHttpClient>(*this);
 }
 
 } // namespace Ruvududor::platform

@@ -3,12 +3,16 @@
 // itself while it lives and puts the previous one back when destroyed:
 //   platform::RecordingClipboard clipboard;   // now Clipboard::Current()
 #include "platform/Clipboard.h"
+#include "platform/ContentDialog.h"
+#include "platform/FilePicker.h"
+#include "platform/Http.h"
 #include "platform/Launcher.h"
 #include "platform/MessageDialog.h"
 #include "platform/Share.h"
 #include <QList>
 #include <QUrl>
 #include <deque>
+#include <functional>
 
 namespace Ruvududor::platform {
 
@@ -72,6 +76,55 @@ public:
 
 private:
     IMessageDialog* previous_;
+};
+
+class RecordingContentDialog : public IContentDialog
+{
+public:
+    RecordingContentDialog();
+    ~RecordingContentDialog() override;
+    std::optional<int> ShowChoiceAsync(const ContentDialogChoice& choice, const CancellationToken& token) override;
+
+    QList<ContentDialogChoice> Choices; // every dialog shown, in order
+    // Answers in order; when empty the preselected index is answered. A
+    // cancelled token answers nothing.
+    std::deque<std::optional<int>> Answers;
+    // Runs while the dialog is "open" (a test cancels the run from here).
+    std::function<void()> WhileShown;
+
+private:
+    IContentDialog* previous_;
+};
+
+class RecordingFilePicker : public IFilePicker
+{
+public:
+    RecordingFilePicker();
+    ~RecordingFilePicker() override;
+    std::optional<QString> PickAsync(const FilePickerRequest& request) override;
+
+    QList<FilePickerRequest> Requests;
+    // Answers in order (a path, or nothing for a cancel); when empty: cancels.
+    std::deque<std::optional<QString>> Answers;
+
+private:
+    IFilePicker* previous_;
+};
+
+class RecordingHttp : public IHttp
+{
+public:
+    RecordingHttp();
+    ~RecordingHttp() override;
+    std::unique_ptr<IHttpClient> CreateClient() override;
+
+    int ClientsMade = 0;
+    QList<HttpRequest> Requests;
+    // Answers in order; when empty: 200 "OK" with an empty body.
+    std::deque<HttpResponse> Answers;
+
+private:
+    IHttp* previous_;
 };
 
 } // namespace Ruvududor::platform

@@ -221,3 +221,19 @@ TEST_F(SamplesTest, TheParserSelfTestPassesOverTheSamples)
 }
 
 } // namespace
+
+TEST_F(RunsTest, AnObjectLearnsWhichProgramItRunsIn)
+{
+    QStringList seen;
+    calculator->Methods["Where"] = [&](QvRunContext& context, const QvArgList&, QvValue&) {
+        seen.append(context.ExternalConnections->Package->RunningProgramName(context));
+        return RunStatus::OK;
+    };
+    QvPackagePtr package = Package("Pack", {{"Outer", "Calculator.Where()\nx = F(1)\nFUNCTION F(a)\nCalculator.Where()\nRETURN a\nEND FUNCTION"},
+                                            {"Other", "Calculator.Where()"}});
+    Run(package, "Outer");
+    Run(package, "Other");
+    EXPECT_EQ(seen, (QStringList{"Outer", "Outer", "Other"}));
+    QvRunContext stray;
+    EXPECT_EQ(package->RunningProgramName(stray), "");
+}

@@ -21,6 +21,7 @@ namespace DuDuzod {
 class DuDuzodProgram;
 class QvGlobalConnections;
 class QvLibrary;
+class QvRunContext;
 
 class QvPackage : public QObject, public std::enable_shared_from_this<QvPackage> {
     Q_OBJECT
@@ -80,6 +81,9 @@ public:
     QvValue RunAsync(const std::shared_ptr<QvGlobalConnections>& externalConnections,
                      const std::shared_ptr<DuDuzodProgram>& program, Ruvududor::platform::CancellationTokenSource* cts,
                      bool keepVariables);
+
+    // The name of the running program a run context belongs to ("" when none).
+    QString RunningProgramName(const QvRunContext& context) const;
 
     // Lets IMPORT take programs of the running package.
     static void InstallHooks();

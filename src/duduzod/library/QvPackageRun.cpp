@@ -116,3 +116,19 @@ QvValue QvPackage::RunAsync(const std::shared_ptr<QvGlobalConnections>& external
 }
 
 } // namespace DuDuzod
+
+namespace DuDuzod {
+
+QString QvPackage::RunningProgramName(const QvRunContext& context) const
+{
+    const QvRunContext* root = &context;
+    while (root->Parent)
+        root = root->Parent;
+    std::lock_guard<std::mutex> guard(runLock);
+    for (const DuDuzodProgram* program : running)
+        if (&const_cast<DuDuzodProgram*>(program)->QvContext() == root && program->QvProgramRecord)
+            return program->QvProgramRecord->Name();
+    return {};
+}
+
+} // namespace DuDuzod

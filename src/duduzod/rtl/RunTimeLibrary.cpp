@@ -4,6 +4,7 @@
 #include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/music/MmlNotePlayer.h"
 #include "duduzod/rtl/MathValues.h"
+#include "duduzod/rtl/RTLData.h"
 #include "duduzod/rtl/RTLDateTime.h"
 #include "duduzod/rtl/RTLSystemX.h"
 #include "duduzod/rtl/ScreenValues.h"
@@ -19,6 +20,7 @@ void InstallRunTimeLibrary()
 
 void RegisterRunTimeObjects(QvGlobalConnections& connections, IScreenHost* host)
 {
+    connections.AddExternal(std::make_shared<RTLData>());
     connections.AddExternal(std::make_shared<RTLDateTime>());
     connections.AddExternal(std::make_shared<MathValues>());
     connections.AddExternal(std::make_shared<ScreenValues>(host));

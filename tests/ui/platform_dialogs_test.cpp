@@ -1,0 +1,122 @@
+// The widget forms of the content dialog and the file picker, driven as a
+// user would: the test answers the dialog once it is up.
+#include "platform/Cancellation.h"
+#include "platform/WidgetContentDialog.h"
+#include "platform/WidgetFilePicker.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <functional>
+
+using namespace Ruvududor::platform;
+
+namespace {
+
+// Runs act on the dialog once it is shown (polling, since exec() blocks).
+void WhenShown(const std::function<void(QWidget*)>& act)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start(10);
+}
+
+ContentDialogChoice Cities()
+{
+    ContentDialogChoice choice;
+    choice.Title = QStringLiteral("Pick a city");
+    choice.Items = {QStringLiteral("Berlin (16, DE)"), QStringLiteral("Paris (A8, FR)"), QStringLiteral("Rome (07, IT)")};
+    return choice;
+}
+
+} // namespace
+
+TEST(WidgetContentDialog, OkAnswersTheChosenItem)
+{
+    WidgetContentDialog dialog;
+    QImage shot;
+    int width = 0;
+    WhenShown([&](QWidget* modal) {
+        auto* list = modal->findChild<QComboBox*>(QStringLiteral("choiceList"));
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->currentIndex(), 0);
+        EXPECT_EQ(list->count(), 3);
+        width = list->width();
+        auto* frame = modal->findChild<QFrame*>(QStringLiteral("contentFrame"));
+        shot = frame->grab().toImage();
+        EXPECT_EQ(modal->windowTitle(), "Pick a city");
+        list->setCurrentIndex(2);
+        modal->findChild<QPushButton*>(QStringLiteral("primaryButton"))->click();
+    });
+    EXPECT_EQ(dialog.ShowChoiceAsync(Cities()), std::optional<int>(2));
+    EXPECT_GE(width, 300);
+    ASSERT_FALSE(shot.isNull());
+    // The frame's corner shows the AntiqueWhite behind the list.
+    EXPECT_EQ(shot.pixelColor(1, 1).name(), QColor(QStringLiteral("antiquewhite")).name());
+}
+
+TEST(WidgetContentDialog, CancelEscapeAndAnEndedRunAnswerNothing)
+{
+    WidgetContentDialog dialog;
+    WhenShown([](QWidget* modal) { modal->findChild<QPushButton*>(QStringLiteral("secondaryButton"))->click(); });
+    EXPECT_EQ(dialog.ShowChoiceAsync(Cities()), std::nullopt);
+
+    WhenShown([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    EXPECT_EQ(dialog.ShowChoiceAsync(Cities()), std::nullopt);
+
+    CancellationTokenSource run;
+    WhenShown([&](QWidget*) { run.Cancel(); });
+    EXPECT_EQ(dialog.ShowChoiceAsync(Cities(), run.Token()), std::nullopt);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // Already cancelled: no dialog at all.
+    EXPECT_EQ(dialog.ShowChoiceAsync(Cities(), run.Token()), std::nullopt);
+}
+
+TEST(WidgetFilePicker, SaveOffersTheNameInTheStartFolder)
+{
+    QTemporaryDir dir;
+    WidgetFilePicker picker;
+    FilePickerRequest request;
+    request.PickMode = FilePickerRequest::Mode::Save;
+    request.FileTypes = {{QStringLiteral("Text"), {QStringLiteral(".txt")}}};
+    request.StartFolder = dir.path();
+    request.SuggestedFileName = QStringLiteral("notes.txt");
+    request.CommitButtonText = QStringLiteral("Append");
+    QStringList filters;
+    WhenShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        EXPECT_EQ(dialog->labelText(QFileDialog::Accept), "Append");
+        filters = dialog->nameFilters();
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const std::optional<QString> picked = picker.PickAsync(request);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(*picked, dir.path() + QStringLiteral("/notes.txt"));
+    EXPECT_EQ(filters, QStringList{"Text (*.txt)"});
+
+    WhenShown([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    EXPECT_EQ(picker.PickAsync(request), std::nullopt);
+}
+
+TEST(FilePicker, NameFilters)
+{
+    EXPECT_EQ(FilePicker::NameFilters({{QStringLiteral("Text"), {QStringLiteral(".txt"), QStringLiteral("csv")}},
+                                       {QString(), {QStringLiteral(".*")}},
+                                       {QStringLiteral("None"), {}}}),
+              (QStringList{"Text (*.txt *.csv)", "* (*)"}));
+}
