@@ -37,17 +37,17 @@ int main(int argc, char** argv)
 
     SimpleCalculator calc;
     const QStringList standard = {
-        "#KEYnum|n1", "#KEYnum|n2", "#KEYnum|n.", "#KEYnum|n5", "#KEY4func|p+", "#KEYnum|n3",
-        "#KEY4func|p*", "#KEYnum|n4", "#KEY4func|f=", "#KEYmathtrig|osin", "#KEY4func|p-",
-        "#KEYaction|a(", "#KEYnum|n7", "#KEY4func|p/", "#KEYnum|n9", "#KEYaction|a)", "#KEY4func|f=",
-        "#KEYmath|ox**2", "#KEYmath|o√", "#KEYconst|cπ", "#KEY4func|p*", "#KEYnum|n2", "#KEY4func|f=",
-        "#KEY4func|f=", "#KEYmem|aM+", "#KEYaction|a⌫", "#KEYmath|olog10", "#KEYmath|o±",
-        "#KEYnum|n8", "#KEYnum|nE", "#KEY4func|p-", "#KEYnum|n3", "#KEY4func|f=", "#KEYaction|aC",
+        "#KEYnum|n1",   "#KEYnum|n2",    "#KEYnum|n.",      "#KEYnum|n5",        "#KEY4func|p+", "#KEYnum|n3",
+        "#KEY4func|p*", "#KEYnum|n4",    "#KEY4func|f=",    "#KEYmathtrig|osin", "#KEY4func|p-", "#KEYaction|a(",
+        "#KEYnum|n7",   "#KEY4func|p/",  "#KEYnum|n9",      "#KEYaction|a)",     "#KEY4func|f=", "#KEYmath|ox**2",
+        "#KEYmath|o√",  "#KEYconst|cπ",  "#KEY4func|p*",    "#KEYnum|n2",        "#KEY4func|f=", "#KEY4func|f=",
+        "#KEYmem|aM+",  "#KEYaction|a⌫", "#KEYmath|olog10", "#KEYmath|o±",       "#KEYnum|n8",   "#KEYnum|nE",
+        "#KEY4func|p-", "#KEYnum|n3",    "#KEY4func|f=",    "#KEYaction|aC",
     };
     const QStringList programmer = {
-        "#KEYnum|nF", "#KEYnum|nF", "#KEYprog|pand", "#KEYnum|nA", "#KEYnum|n5", "#KEY4func|f=",
-        "#KEYprog|onot", "#KEYprog|protleft", "#KEYnum|n3", "#KEY4func|f=", "#KEYprog|ob#",
-        "#KEY4func|p+", "#KEYnum|n1", "#KEYnum|n2", "#KEY4func|f=", "#KEYprog|oswab", "#KEYaction|aC",
+        "#KEYnum|nF",    "#KEYnum|nF",        "#KEYprog|pand", "#KEYnum|nA",     "#KEYnum|n5",    "#KEY4func|f=",
+        "#KEYprog|onot", "#KEYprog|protleft", "#KEYnum|n3",    "#KEY4func|f=",   "#KEYprog|ob#",  "#KEY4func|p+",
+        "#KEYnum|n1",    "#KEYnum|n2",        "#KEY4func|f=",  "#KEYprog|oswab", "#KEYaction|aC",
     };
 
     const int presses = 1000000;
@@ -60,8 +60,8 @@ int main(int argc, char** argv)
     calc.SetDisplaySpecifier("base16");
     calc.SetDisplaySize("4");
     const double secondsBase = Run(calc, programmer, presses, checksum);
-    std::printf("calculator programmer mix: %d key commands in %.3f s = %.0f commands/s\n", presses,
-                secondsBase, presses / secondsBase);
+    std::printf("calculator programmer mix: %d key commands in %.3f s = %.0f commands/s\n", presses, secondsBase,
+                presses / secondsBase);
     std::printf("(checksum %.0f)\n", checksum);
     return 0;
 }

@@ -45,11 +45,11 @@ QString GeneratedProgram(int lines)
         ++n;
         out << QStringLiteral("FUNCTION f%1(a, b)").arg(n) << QStringLiteral("IF a > b THEN")
             << QStringLiteral("RETURN a * 2 + b") << QStringLiteral("END IF") << QStringLiteral("RETURN b - a / 3")
-            << QStringLiteral("x%1 = f%1(%1, 7) + Math.Sqrt(%1)").arg(n)
-            << QStringLiteral("FOR i = 1 TO 3 STEP 1") << QStringLiteral("IF i = 2 THEN NEXT i")
-            << QStringLiteral("s$ = \"item \" + STR$(i) + \" of %1\"").arg(n) << QStringLiteral("NEXT i")
-            << QStringLiteral("%1 DATA %1, 2.5, \"text\"").arg(1000 + n) << QStringLiteral("GOSUB %1").arg(1000 + n)
-            << QStringLiteral("PRINT AT 1, 2 x%1; \" \", s$").arg(n) << QStringLiteral("REM part %1").arg(n);
+            << QStringLiteral("x%1 = f%1(%1, 7) + Math.Sqrt(%1)").arg(n) << QStringLiteral("FOR i = 1 TO 3 STEP 1")
+            << QStringLiteral("IF i = 2 THEN NEXT i") << QStringLiteral("s$ = \"item \" + STR$(i) + \" of %1\"").arg(n)
+            << QStringLiteral("NEXT i") << QStringLiteral("%1 DATA %1, 2.5, \"text\"").arg(1000 + n)
+            << QStringLiteral("GOSUB %1").arg(1000 + n) << QStringLiteral("PRINT AT 1, 2 x%1; \" \", s$").arg(n)
+            << QStringLiteral("REM part %1").arg(n);
     }
     while (out.size() > lines)
         out.removeLast();
@@ -62,9 +62,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
 
-    const double sum = RunText("sum of i*i MOD 7",
-                               QStringLiteral("sum = 0\nFOR i = 1 TO 3000000\nsum = sum + Math.Mod(i * i, 7)\nNEXT i\n"),
-                               QStringLiteral("sum"));
+    const double sum = RunText(
+        "sum of i*i MOD 7", QStringLiteral("sum = 0\nFOR i = 1 TO 3000000\nsum = sum + Math.Mod(i * i, 7)\nNEXT i\n"),
+        QStringLiteral("sum"));
     std::printf("  sum = %.0f\n", sum);
 
     const double last = RunText(

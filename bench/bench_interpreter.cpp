@@ -36,9 +36,18 @@ FullStatementPtr Line(std::function<void(QvRunContext&)> run)
     return std::make_shared<FullStatement>(QString(), std::make_shared<Step>(std::move(run)));
 }
 
-IExpressionPtr N(double v) { return std::make_shared<NumericConstant>(v); }
-IExpressionPtr S(const QString& s) { return std::make_shared<StringConstant>(s); }
-IExpressionPtr V(const QString& n) { return std::make_shared<VariableValue>(n); }
+IExpressionPtr N(double v)
+{
+    return std::make_shared<NumericConstant>(v);
+}
+IExpressionPtr S(const QString& s)
+{
+    return std::make_shared<StringConstant>(s);
+}
+IExpressionPtr V(const QString& n)
+{
+    return std::make_shared<VariableValue>(n);
+}
 IExpressionPtr Op(IExpressionPtr l, const char* op, IExpressionPtr r)
 {
     return std::make_shared<InfixExpression>(std::move(l), QString::fromUtf8(op), std::move(r));

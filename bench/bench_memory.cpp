@@ -43,11 +43,11 @@ QString GeneratedProgram(int lines)
         ++n;
         out << QStringLiteral("FUNCTION f%1(a, b)").arg(n) << QStringLiteral("IF a > b THEN")
             << QStringLiteral("RETURN a * 2 + b") << QStringLiteral("END IF") << QStringLiteral("RETURN b - a / 3")
-            << QStringLiteral("x%1 = f%1(%1, 7) + Math.Sqrt(%1)").arg(n)
-            << QStringLiteral("FOR i = 1 TO 3 STEP 1") << QStringLiteral("IF i = 2 THEN NEXT i")
-            << QStringLiteral("s$ = \"item \" + STR$(i) + \" of %1\"").arg(n) << QStringLiteral("NEXT i")
-            << QStringLiteral("%1 DATA %1, 2.5, \"text\"").arg(1000 + n) << QStringLiteral("GOSUB %1").arg(1000 + n)
-            << QStringLiteral("PRINT AT 1, 2 x%1; \" \", s$").arg(n) << QStringLiteral("REM part %1").arg(n);
+            << QStringLiteral("x%1 = f%1(%1, 7) + Math.Sqrt(%1)").arg(n) << QStringLiteral("FOR i = 1 TO 3 STEP 1")
+            << QStringLiteral("IF i = 2 THEN NEXT i") << QStringLiteral("s$ = \"item \" + STR$(i) + \" of %1\"").arg(n)
+            << QStringLiteral("NEXT i") << QStringLiteral("%1 DATA %1, 2.5, \"text\"").arg(1000 + n)
+            << QStringLiteral("GOSUB %1").arg(1000 + n) << QStringLiteral("PRINT AT 1, 2 x%1; \" \", s$").arg(n)
+            << QStringLiteral("REM part %1").arg(n);
     }
     while (out.size() > lines)
         out.removeLast();
@@ -74,8 +74,7 @@ int main(int argc, char** argv)
 
     const long shortPeak = LoopPeak(300000);
     const long longPeak = LoopPeak(3000000);
-    std::printf("%-34s %8ld KB peak after 300,000 steps, %8ld KB after 3,000,000\n", "sum loop", shortPeak,
-                longPeak);
+    std::printf("%-34s %8ld KB peak after 300,000 steps, %8ld KB after 3,000,000\n", "sum loop", shortPeak, longPeak);
 
     const int lines = 50000;
     const QString code = GeneratedProgram(lines);

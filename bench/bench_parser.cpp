@@ -27,28 +27,23 @@ QString GeneratedProgram(int lines)
         ++n;
         const QString k = QString::number(n);
         out << QStringLiteral("FUNCTION f") + k + QStringLiteral("(a, b, c)")
-            << QStringLiteral("IF (a > b AND NOT c = 0) THEN")
-            << QStringLiteral("RETURN a * 2 + b ** 2 ** c - √b")
-            << QStringLiteral("END IF")
-            << QStringLiteral("RETURN (b - a) / 3 × c² + LEN STR$(a)")
-            << QStringLiteral("x") + k + QStringLiteral(" = f") + k + QStringLiteral("(") + k
-                   + QStringLiteral(", 7, -1.5E+03) + Math.Sqrt(") + k + QStringLiteral(")")
+            << QStringLiteral("IF (a > b AND NOT c = 0) THEN") << QStringLiteral("RETURN a * 2 + b ** 2 ** c - √b")
+            << QStringLiteral("END IF") << QStringLiteral("RETURN (b - a) / 3 × c² + LEN STR$(a)")
+            << QStringLiteral("x") + k + QStringLiteral(" = f") + k + QStringLiteral("(") + k +
+                   QStringLiteral(", 7, -1.5E+03) + Math.Sqrt(") + k + QStringLiteral(")")
             << QStringLiteral("LET y = INPUT DEFAULT 0x1F PROMPT \"value of y\"")
             << QStringLiteral("LET memory[") + k + QStringLiteral("] = memory[0] + 1")
-            << QStringLiteral("FOR i = 1 TO 10 STEP 2")
-            << QStringLiteral("IF i = 2 THEN PRINT i ELSE PRINT -i")
+            << QStringLiteral("FOR i = 1 TO 10 STEP 2") << QStringLiteral("IF i = 2 THEN PRINT i ELSE PRINT -i")
             << QStringLiteral("s$ = \"item \" + STR$(i) + \" of ") + k + QStringLiteral("\"")
             << QStringLiteral("NEXT i")
             << QString::number(1000 + n) + QStringLiteral(" DATA ") + k + QStringLiteral(", 2.5, \"text\"")
             << QStringLiteral("GOSUB ") + QString::number(1000 + n)
             << QStringLiteral("PRINT AT 1, 2 x") + k + QStringLiteral("; \" \", s$")
-            << QStringLiteral("ASSERT (x") + k + QStringLiteral(" <> y * 2)")
-            << QStringLiteral("CLS RED GREEN") << QStringLiteral("PAPER BLACK")
-            << QStringLiteral("DIM a(10, 20)") << QStringLiteral("GLOBAL g, h")
+            << QStringLiteral("ASSERT (x") + k + QStringLiteral(" <> y * 2)") << QStringLiteral("CLS RED GREEN")
+            << QStringLiteral("PAPER BLACK") << QStringLiteral("DIM a(10, 20)") << QStringLiteral("GLOBAL g, h")
             << QStringLiteral("CALL Screen.Graphics(1, 2)") << QStringLiteral("CONSOLE a, b")
-            << QStringLiteral("BEEP 100, 440") << QStringLiteral("PLAY \"CDE\"")
-            << QStringLiteral("STOP a < b < c") << QStringLiteral("READ p, q")
-            << QStringLiteral("REM part ") + k << QString();
+            << QStringLiteral("BEEP 100, 440") << QStringLiteral("PLAY \"CDE\"") << QStringLiteral("STOP a < b < c")
+            << QStringLiteral("READ p, q") << QStringLiteral("REM part ") + k << QString();
     }
     while (out.size() > lines)
         out.removeLast();
@@ -93,23 +88,26 @@ int main(int argc, char** argv)
     const bool lexOnly = argc > 1 && QByteArray(argv[1]) == "--lex";
 
     long long words = 0;
-    const double lexMs = BestMs(selfTestOnly ? 0 : lexOnly ? 10 * rounds : rounds, [&] {
-        const Lexer lexer;
-        words = 0;
-        for (const auto& line : Lexer::SplitIntoLines(code)) {
-            ROS span(line.second);
-            for (;;) {
-                const LexerResultTuple r = lexer.LexWordSkipWS(span);
-                ++words;
-                if (!r.IsSuccess() || r.RemainingSpan->IsEmpty())
-                    break;
-                span = *r.RemainingSpan;
-            }
-        }
-    });
+    const double lexMs = BestMs(selfTestOnly ? 0
+                                : lexOnly    ? 10 * rounds
+                                             : rounds,
+                                [&] {
+                                    const Lexer lexer;
+                                    words = 0;
+                                    for (const auto& line : Lexer::SplitIntoLines(code)) {
+                                        ROS span(line.second);
+                                        for (;;) {
+                                            const LexerResultTuple r = lexer.LexWordSkipWS(span);
+                                            ++words;
+                                            if (!r.IsSuccess() || r.RemainingSpan->IsEmpty())
+                                                break;
+                                            span = *r.RemainingSpan;
+                                        }
+                                    }
+                                });
     if (!selfTestOnly)
-        std::printf("%-34s %7d lines %9lld words %8.2f ms %9.0f lines/ms\n", "lex (LexWordSkipWS)", lines, words,
-                    lexMs, lines / lexMs);
+        std::printf("%-34s %7d lines %9lld words %8.2f ms %9.0f lines/ms\n", "lex (LexWordSkipWS)", lines, words, lexMs,
+                    lines / lexMs);
     if (lexOnly)
         return 0;
 

@@ -9,8 +9,8 @@ ObservableStringList::ObservableStringList(QObject* parent) : QObject(parent) {}
 void ObservableStringList::CheckIndex(int index) const
 {
     if (index < 0 || index >= items.size())
-        throw std::out_of_range("ObservableStringList: index " + std::to_string(index)
-                                + " is outside 0 to " + std::to_string(items.size() - 1));
+        throw std::out_of_range("ObservableStringList: index " + std::to_string(index) + " is outside 0 to " +
+                                std::to_string(items.size() - 1));
 }
 
 const QString& ObservableStringList::at(int index) const

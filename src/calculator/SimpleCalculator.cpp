@@ -122,10 +122,8 @@ SimpleCalculator::SimpleCalculator(QObject* parent) : QObject(parent), R(std::ra
         _Memory.Add(QStringLiteral(""));
         _MemoryNames.Add(QStringLiteral("Memory%1").arg(i));
     }
-    connect(&_Memory, &ObservableStringList::CollectionChanged, this,
-            &SimpleCalculator::SaveMemory);
-    connect(&_MemoryNames, &ObservableStringList::CollectionChanged, this,
-            &SimpleCalculator::SaveMemory);
+    connect(&_Memory, &ObservableStringList::CollectionChanged, this, &SimpleCalculator::SaveMemory);
+    connect(&_MemoryNames, &ObservableStringList::CollectionChanged, this, &SimpleCalculator::SaveMemory);
 
     DoClearAll();
     Test(); // ends cleared
@@ -235,8 +233,7 @@ void SimpleCalculator::SetResultDouble(double value)
 
 void SimpleCalculator::StoreResult(double value)
 {
-    if (value != _ResultDouble || std::isnan(value) || std::isnan(_ResultDouble)
-        || _SetResultDoubleRegardless) {
+    if (value != _ResultDouble || std::isnan(value) || std::isnan(_ResultDouble) || _SetResultDoubleRegardless) {
         _SetResultDoubleRegardless = true;
         _ResultDouble = value;
         NotifyPropertyChanged(QStringLiteral("ResultDouble"));
@@ -292,8 +289,8 @@ QString SimpleCalculator::DisplayFormat() const
 QString SimpleCalculator::DisplaySpecifierUI() const
 {
     static const QList<std::pair<QString, QString>> labels = {
-        {"std", "Standard"}, {"eng", "Engineering"}, {"F", "Fixed"},     {"E", "Exponent"},
-        {"N", "Natural"},    {"G", "Compact"},       {"P", "Percent"},   {"base2", "Binary"},
+        {"std", "Standard"}, {"eng", "Engineering"}, {"F", "Fixed"},    {"E", "Exponent"},
+        {"N", "Natural"},    {"G", "Compact"},       {"P", "Percent"},  {"base2", "Binary"},
         {"base8", "Octal"},  {"base10", "Base10"},   {"base16", "Hex"},
     };
     for (const auto& [specifier, label] : labels)
@@ -362,7 +359,8 @@ QString SimpleCalculator::DoubleToString(double d)
         p = 4; // a stored precision that is no digit text must not break the display
     p = std::min(p, 99);
     const Culture culture = Culture::Current();
-    QString text = NumberFormat::Format(d, QString(QStringLiteral("###################0.") + QString(p, u'#')), culture);
+    QString text =
+        NumberFormat::Format(d, QString(QStringLiteral("###################0.") + QString(p, u'#')), culture);
     if (text.size() > 12)
         text = NumberFormat::Format(d, QString(QStringLiteral("E") + QString::number(p)), culture);
     if (!culture.NumberDecimalSeparator.isEmpty() && text.endsWith(culture.NumberDecimalSeparator))
@@ -715,17 +713,18 @@ void SimpleCalculator::DoMonoOp(const QString& value)
 {
     // Each key's operation on the shown value x; an operation sets the
     // message line itself when x is outside its range.
-    using Op = double (*)(SimpleCalculator& c, double x);
+    using Op = double (*)(SimpleCalculator & c, double x);
     static constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
     static const QHash<QString, Op> ops{
         {QStringLiteral("±"), [](SimpleCalculator&, double x) { return -x; }},
         {QStringLiteral("%"),
-         [](SimpleCalculator& c, double x) { return c._PartialAction.isEmpty() ? x / 100.0 : x / 100.0 * c._PartialResults; }},
+         [](SimpleCalculator& c, double x) {
+             return c._PartialAction.isEmpty() ? x / 100.0 : x / 100.0 * c._PartialResults;
+         }},
         {QStringLiteral("1/x"), [](SimpleCalculator&, double x) { return 1.0 / x; }},
         {QStringLiteral("x**2"), [](SimpleCalculator&, double x) { return x * x; }},
         {QStringLiteral("x**3"), [](SimpleCalculator&, double x) { return x * x * x; }},
-        {QStringLiteral("√"),
-         [](SimpleCalculator& c, double x) { return c.NotBelowZero(x) ? std::sqrt(x) : NaN; }},
+        {QStringLiteral("√"), [](SimpleCalculator& c, double x) { return c.NotBelowZero(x) ? std::sqrt(x) : NaN; }},
         {QStringLiteral("3√"),
          [](SimpleCalculator& c, double x) { return c.NotBelowZero(x) ? std::pow(x, 0.3333333333333333) : NaN; }},
         {QStringLiteral("x!"),
@@ -747,11 +746,13 @@ void SimpleCalculator::DoMonoOp(const QString& value)
         {QStringLiteral("round"), [](SimpleCalculator&, double x) { return std::nearbyint(x); }},
         {QStringLiteral("frac"), [](SimpleCalculator&, double x) { return x - std::floor(x); }},
         {QStringLiteral("remainder"), [](SimpleCalculator&, double x) { return x - std::floor(x); }},
-        {QStringLiteral("log10"), [](SimpleCalculator& c, double x) {
+        {QStringLiteral("log10"),
+         [](SimpleCalculator& c, double x) {
              c.AboveZero(x);
              return std::log10(x);
          }},
-        {QStringLiteral("logE"), [](SimpleCalculator& c, double x) {
+        {QStringLiteral("logE"),
+         [](SimpleCalculator& c, double x) {
              c.AboveZero(x);
              return std::log(x);
          }},
@@ -869,8 +870,8 @@ void SimpleCalculator::SaveMemory()
 void SimpleCalculator::CheckMemoryIndex(int index)
 {
     if (index < 0 || index >= NMemory)
-        throw std::out_of_range("SimpleCalculator: memory index " + std::to_string(index)
-                                + " is outside 0 to " + std::to_string(NMemory - 1));
+        throw std::out_of_range("SimpleCalculator: memory index " + std::to_string(index) + " is outside 0 to " +
+                                std::to_string(NMemory - 1));
 }
 
 int SimpleCalculator::MemoryNameIndex(const QString& name) const
@@ -1037,8 +1038,7 @@ quint32 SimpleCalculator::swab(quint32 value, int NBytes)
     case 2:
         return (value & 0xFFFF0000u) | ((value & 0xFFu) << 8) | ((value >> 8) & 0xFFu);
     case 4:
-        return ((value & 0xFFu) << 24) | ((value & 0xFF00u) << 8) | ((value >> 8) & 0xFF00u)
-               | (value >> 24);
+        return ((value & 0xFFu) << 24) | ((value & 0xFF00u) << 8) | ((value >> 8) & 0xFF00u) | (value >> 24);
     default:
         return value;
     }

@@ -187,7 +187,7 @@ signals:
 private:
     void OnOwnPropertyChanged(const QString& name);
     void AddKeyRecord(const QString& record);
-    void StoreResult(double value);       // notified and reformatted (when it changes)
+    void StoreResult(double value); // notified and reformatted (when it changes)
     void StoreSilently(double value) { _ResultDouble = value; }
     double DoNumericalButtonEnd(bool potentialChain);
     void PushParenData();

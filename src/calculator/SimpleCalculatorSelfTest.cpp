@@ -30,8 +30,8 @@ public:
     // "aC|<left>|p<op>|<right>|f="
     void Op(const char* op, const char* left, const char* right, double expected)
     {
-        items.append({QStringLiteral("aC|%1|p%2|%3|f=").arg(QString::fromUtf8(left), QString::fromUtf8(op),
-                                                             QString::fromUtf8(right)),
+        items.append({QStringLiteral("aC|%1|p%2|%3|f=")
+                          .arg(QString::fromUtf8(left), QString::fromUtf8(op), QString::fromUtf8(right)),
                       expected});
     }
     // "aC|<operand>|o<fn>"; an operand written "+x" runs after a pending

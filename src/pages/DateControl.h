@@ -68,7 +68,6 @@ public:
     void OnAddTextChanged() { UpdateResults(); }
     void UpdateResults();
 
-
 protected:
     void showEvent(QShowEvent* event) override;
 

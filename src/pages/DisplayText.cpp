@@ -57,8 +57,14 @@ QFont DisplayText::FittedFont() const
     return f;
 }
 
-QSize DisplayText::sizeHint() const { return QSize(200, int(preferredPixelSize * 1.35)); }
-QSize DisplayText::minimumSizeHint() const { return QSize(40, int(preferredPixelSize * 1.35)); }
+QSize DisplayText::sizeHint() const
+{
+    return QSize(200, int(preferredPixelSize * 1.35));
+}
+QSize DisplayText::minimumSizeHint() const
+{
+    return QSize(40, int(preferredPixelSize * 1.35));
+}
 
 void DisplayText::paintEvent(QPaintEvent*)
 {

@@ -14,8 +14,7 @@ namespace Ruvududor {
 
 using platform::ApplicationData;
 
-FeedbackControl::FeedbackControl(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::FeedbackControl>())
+FeedbackControl::FeedbackControl(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::FeedbackControl>())
 {
     feedback = new NetworkingFeedback(this);
     ui->setupUi(this);

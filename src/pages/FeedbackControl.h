@@ -20,15 +20,13 @@ class IGetAppDetails;
 class NetworkingFeedback;
 
 // Closes a flyout that hosts the form.
-class IHideFlyout
-{
+class IHideFlyout {
 public:
     virtual ~IHideFlyout() = default;
     virtual void DoHideFlyout() = 0;
 };
 
-class FeedbackControl : public QWidget
-{
+class FeedbackControl : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Product READ Product WRITE SetProduct)
 public:

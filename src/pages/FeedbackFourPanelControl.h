@@ -8,8 +8,7 @@ namespace Ruvududor {
 class FeedbackControl;
 class FourPanel;
 
-class FeedbackFourPanelControl : public QWidget, public IInitializeAppDetails
-{
+class FeedbackFourPanelControl : public QWidget, public IInitializeAppDetails {
     Q_OBJECT
 public:
     explicit FeedbackFourPanelControl(QWidget* parent = nullptr);

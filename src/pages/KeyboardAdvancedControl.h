@@ -6,8 +6,8 @@ namespace Ruvududor {
 class KeyboardAdvancedControl : public KeyboardControlBase {
     Q_OBJECT
 public:
-    explicit KeyboardAdvancedControl(QWidget* parent = nullptr)
-        : KeyboardControlBase("KeyboardAdvancedControl", parent) {}
+    explicit KeyboardAdvancedControl(QWidget* parent = nullptr) : KeyboardControlBase("KeyboardAdvancedControl", parent)
+    {}
 };
 
 } // namespace Ruvududor

@@ -11,8 +11,7 @@ namespace Ruvududor {
 
 KeyboardCalculatorControl::KeyboardCalculatorControl(QWidget* parent)
     : KeyboardControlBase("KeyboardCalculatorControl", parent)
-{
-}
+{}
 
 QPushButton* KeyboardCalculatorControl::uiEqual1() const
 {
@@ -20,8 +19,7 @@ QPushButton* KeyboardCalculatorControl::uiEqual1() const
 }
 
 void KeyboardCalculatorControl::Initialize(CalculatorLog* log, SimpleCalculator* calculator,
-                                           IUpdateKeyboardDisplays* update,
-                                           DuDuzod::ICalculatorConnection* cc)
+                                           IUpdateKeyboardDisplays* update, DuDuzod::ICalculatorConnection* cc)
 {
     KeyboardControlBase::Initialize(log, calculator, update);
     QvButtonList = cc ? cc->GetButtonToProgramList() : nullptr;
@@ -31,7 +29,10 @@ void KeyboardCalculatorControl::Initialize(CalculatorLog* log, SimpleCalculator*
     UpdateButtons();
 }
 
-void KeyboardCalculatorControl::OnBindingsChanged() { UpdateButtonsAsync(); }
+void KeyboardCalculatorControl::OnBindingsChanged()
+{
+    UpdateButtonsAsync();
+}
 
 void KeyboardCalculatorControl::UpdateButtonsAsync()
 {
@@ -41,7 +42,8 @@ void KeyboardCalculatorControl::UpdateButtonsAsync()
     if (QThread::currentThread() == thread())
         UpdateButtons();
     else
-        QMetaObject::invokeMethod(this, [this] { UpdateButtons(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { UpdateButtons(); }, Qt::BlockingQueuedConnection);
 }
 
 void KeyboardCalculatorControl::UpdateButtons()

@@ -6,7 +6,7 @@
 namespace DuDuzod {
 class ButtonToProgramList;
 class ICalculatorConnection;
-}
+} // namespace DuDuzod
 
 namespace Ruvududor {
 
@@ -21,8 +21,7 @@ public:
 
     using KeyboardControlBase::Initialize;
     void Initialize(CalculatorLog* log, SimpleCalculator* simpleCalculator,
-                    IUpdateKeyboardDisplays* updateKeyboardDisplays,
-                    DuDuzod::ICalculatorConnection* cc);
+                    IUpdateKeyboardDisplays* updateKeyboardDisplays, DuDuzod::ICalculatorConnection* cc);
 
     QWidget* uiGrid() const { return KeyGrid(); }
     QPushButton* uiEqual1() const;

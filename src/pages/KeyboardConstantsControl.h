@@ -7,7 +7,8 @@ class KeyboardConstantsControl : public KeyboardControlBase {
     Q_OBJECT
 public:
     explicit KeyboardConstantsControl(QWidget* parent = nullptr)
-        : KeyboardControlBase("KeyboardConstantsControl", parent) {}
+        : KeyboardControlBase("KeyboardConstantsControl", parent)
+    {}
 };
 
 } // namespace Ruvududor

@@ -36,8 +36,7 @@ QString SecondField(const QString& tag)
 
 } // namespace
 
-KeyboardControlBase::KeyboardControlBase(const QString& name, QWidget* parent)
-    : QWidget(parent), layoutName(name)
+KeyboardControlBase::KeyboardControlBase(const QString& name, QWidget* parent) : QWidget(parent), layoutName(name)
 {
     setObjectName(name);
     setFocusPolicy(Qt::StrongFocus);
@@ -100,8 +99,7 @@ QList<QPushButton*> KeyboardControlBase::Keys() const
     return keyGrid ? keyGrid->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly) : QList<QPushButton*>();
 }
 
-void KeyboardControlBase::Initialize(CalculatorLog* log, SimpleCalculator* calculator,
-                                     IUpdateKeyboardDisplays* update)
+void KeyboardControlBase::Initialize(CalculatorLog* log, SimpleCalculator* calculator, IUpdateKeyboardDisplays* update)
 {
     Log = log;
     simpleCalculator = calculator;
@@ -155,7 +153,10 @@ QSize KeyboardControlBase::sizeHint() const
                  int(rows * m->ButtonHeight() + (rows - 1) * spacing + 4));
 }
 
-QSize KeyboardControlBase::minimumSizeHint() const { return QSize(columns * 8, rows * 8); }
+QSize KeyboardControlBase::minimumSizeHint() const
+{
+    return QSize(columns * 8, rows * 8);
+}
 
 void KeyboardControlBase::SetContentScale(double scale)
 {

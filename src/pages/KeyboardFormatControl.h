@@ -8,8 +8,7 @@ namespace Ruvududor {
 class KeyboardFormatControl : public KeyboardControlBase {
     Q_OBJECT
 public:
-    explicit KeyboardFormatControl(QWidget* parent = nullptr)
-        : KeyboardControlBase("KeyboardFormatControl", parent) {}
+    explicit KeyboardFormatControl(QWidget* parent = nullptr) : KeyboardControlBase("KeyboardFormatControl", parent) {}
     void OnButton(QObject* sender) override;
 };
 

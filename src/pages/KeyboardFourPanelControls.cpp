@@ -24,7 +24,10 @@ KeyboardFourPanelBase::KeyboardFourPanelBase(QWidget* parent) : QWidget(parent)
     uiMain->SetItemTop(uiResult);
 }
 
-void KeyboardFourPanelBase::SetMain(QWidget* main) { uiMain->SetItemMain(main); }
+void KeyboardFourPanelBase::SetMain(QWidget* main)
+{
+    uiMain->SetItemMain(main);
+}
 
 void KeyboardFourPanelBase::InitializeFrame(SimpleCalculator* simpleCalculator, std::function<void()> handOver)
 {
@@ -62,8 +65,7 @@ KeyboardCalculatorFourPanelControl::KeyboardCalculatorFourPanelControl(QWidget* 
 }
 
 void KeyboardCalculatorFourPanelControl::Initialize(CalculatorLog* log, SimpleCalculator* simpleCalculator,
-                                                    IUpdateKeyboardDisplays* update,
-                                                    DuDuzod::ICalculatorConnection* cc)
+                                                    IUpdateKeyboardDisplays* update, DuDuzod::ICalculatorConnection* cc)
 {
     InitializeFrame(simpleCalculator, [=, this] { keyboard->Initialize(log, simpleCalculator, update, cc); });
 }
@@ -115,20 +117,16 @@ void KeyboardSimpleFourPanel<Keyboard>::Initialize(CalculatorLog* log, SimpleCal
 
 KeyboardAdvancedNarrowFourPanelControl::KeyboardAdvancedNarrowFourPanelControl(QWidget* parent)
     : KeyboardSimpleFourPanel<KeyboardAdvancedControl>(parent)
-{
-}
+{}
 KeyboardProgrammerFourPanelControl::KeyboardProgrammerFourPanelControl(QWidget* parent)
     : KeyboardSimpleFourPanel<KeyboardProgrammerControl>(parent)
-{
-}
+{}
 KeyboardFormatFourPanelControl::KeyboardFormatFourPanelControl(QWidget* parent)
     : KeyboardSimpleFourPanel<KeyboardFormatControl>(parent)
-{
-}
+{}
 KeyboardConstantsFourPanelControl::KeyboardConstantsFourPanelControl(QWidget* parent)
     : KeyboardSimpleFourPanel<KeyboardConstantsControl>(parent)
-{
-}
+{}
 
 template class KeyboardSimpleFourPanel<KeyboardAdvancedControl>;
 template class KeyboardSimpleFourPanel<KeyboardProgrammerControl>;

@@ -7,7 +7,8 @@ class KeyboardProgrammerControl : public KeyboardControlBase {
     Q_OBJECT
 public:
     explicit KeyboardProgrammerControl(QWidget* parent = nullptr)
-        : KeyboardControlBase("KeyboardProgrammerControl", parent) {}
+        : KeyboardControlBase("KeyboardProgrammerControl", parent)
+    {}
 };
 
 } // namespace Ruvududor

@@ -26,8 +26,7 @@ LogoControl::LogoControl(QWidget* parent) : QWidget(parent), ui(std::make_unique
 
 LogoControl::~LogoControl() = default;
 
-void LogoControl::Initialize(CalculatorLog* log, SimpleCalculator* calculator,
-                             IUpdateKeyboardDisplays* updater)
+void LogoControl::Initialize(CalculatorLog* log, SimpleCalculator* calculator, IUpdateKeyboardDisplays* updater)
 {
     uiMain->Initialize();
     Log = log;

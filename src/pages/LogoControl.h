@@ -12,8 +12,7 @@ namespace Ruvududor {
 
 class FourPanel;
 
-class LogoControl : public QWidget, public IInitializeCalculatorAndKeyboard
-{
+class LogoControl : public QWidget, public IInitializeCalculatorAndKeyboard {
     Q_OBJECT
 public:
     explicit LogoControl(QWidget* parent = nullptr);

@@ -27,10 +27,10 @@ SimpleCalculator* EngineOf(QObject* source)
     if (auto* engine = qobject_cast<SimpleCalculator*>(v.value<QObject*>()))
         return engine;
     SimpleCalculator* invoked = nullptr;
-    if (source->metaObject()->indexOfMethod("simpleCalculator()") >= 0
-        && QMetaObject::invokeMethod(source, "simpleCalculator", Qt::DirectConnection,
-                                     Q_RETURN_ARG(Ruvududor::SimpleCalculator*, invoked))
-        && invoked)
+    if (source->metaObject()->indexOfMethod("simpleCalculator()") >= 0 &&
+        QMetaObject::invokeMethod(source, "simpleCalculator", Qt::DirectConnection,
+                                  Q_RETURN_ARG(Ruvududor::SimpleCalculator*, invoked)) &&
+        invoked)
         return invoked;
     return source->findChild<SimpleCalculator*>();
 }
@@ -46,11 +46,10 @@ MemoryRegisterControl::MemoryRegisterControl(QWidget* parent)
     ui->uiRow->setStretchFactor(ui->uiName, 2);
     ui->uiRow->setStretchFactor(ui->uiValue, 3);
     ApplyMeasures();
-    connect(CommonButtonMeasures::Current(), &CommonButtonMeasures::PropertyChanged, this,
-            [this](const QString& name) {
-                if (name == "SmallLabelFontSize")
-                    ApplyMeasures();
-            });
+    connect(CommonButtonMeasures::Current(), &CommonButtonMeasures::PropertyChanged, this, [this](const QString& name) {
+        if (name == "SmallLabelFontSize")
+            ApplyMeasures();
+    });
     SetMemoryTag(memoryTag);
     connect(ui->uiFromCalc, &QPushButton::clicked, this, [this] { OnFromCalc(ui->uiFromCalc); });
     connect(ui->uiToCalc, &QPushButton::clicked, this, [this] { OnToCalc(ui->uiToCalc); });
@@ -75,8 +74,14 @@ void MemoryRegisterControl::ApplyMeasures()
     ui->uiValue->setMinimumWidth(f.pixelSize() * 5);
 }
 
-QLineEdit* MemoryRegisterControl::uiName() const { return ui->uiName; }
-QLineEdit* MemoryRegisterControl::uiValue() const { return ui->uiValue; }
+QLineEdit* MemoryRegisterControl::uiName() const
+{
+    return ui->uiName;
+}
+QLineEdit* MemoryRegisterControl::uiValue() const
+{
+    return ui->uiValue;
+}
 QList<QPushButton*> MemoryRegisterControl::Buttons() const
 {
     return {ui->uiFromCalc, ui->uiToCalc, ui->uiMemoryPlus, ui->uiMemoryMinus, ui->uiMemoryClear};

@@ -33,12 +33,30 @@ ResultControl::ResultControl(QWidget* parent) : QWidget(parent), ui(std::make_un
 
 ResultControl::~ResultControl() = default;
 
-QLabel* ResultControl::uiTitle() const { return ui->uiTitle; }
-DisplayText* ResultControl::uiResult() const { return ui->uiResult; }
-QLabel* ResultControl::uiMessage() const { return ui->uiMessage; }
-QLabel* ResultControl::uiPrecision() const { return ui->uiPrecision; }
-QLabel* ResultControl::uiSize() const { return ui->uiSize; }
-QLabel* ResultControl::uiTrigUnits() const { return ui->uiTrigUnits; }
+QLabel* ResultControl::uiTitle() const
+{
+    return ui->uiTitle;
+}
+DisplayText* ResultControl::uiResult() const
+{
+    return ui->uiResult;
+}
+QLabel* ResultControl::uiMessage() const
+{
+    return ui->uiMessage;
+}
+QLabel* ResultControl::uiPrecision() const
+{
+    return ui->uiPrecision;
+}
+QLabel* ResultControl::uiSize() const
+{
+    return ui->uiSize;
+}
+QLabel* ResultControl::uiTrigUnits() const
+{
+    return ui->uiTrigUnits;
+}
 
 // In a low window the display gives up height, down to half its size, so
 // that the keys below it keep a finger's height.
@@ -60,8 +78,8 @@ void ResultControl::ApplyMeasures()
     appliedScale = scale;
     ui->uiResult->SetPreferredPixelSize(int(m->ResultFontSize() * scale));
     ui->uiResult->SetFamilies(m->FontFamily()->Families());
-    for (QLabel* label : {ui->uiTitle, ui->uiPrecision, ui->uiSize, ui->uiTrigUnits,
-                          static_cast<QLabel*>(ui->uiMessage)}) {
+    for (QLabel* label :
+         {ui->uiTitle, ui->uiPrecision, ui->uiSize, ui->uiTrigUnits, static_cast<QLabel*>(ui->uiMessage)}) {
         QFont f = label->font();
         f.setPixelSize(std::max(10, int(m->SmallLabelFontSize() * scale)));
         label->setFont(f);

@@ -120,11 +120,10 @@ void XYGraphControl::paintEvent(QPaintEvent*)
         p.drawText(QRectF(0, canvas.bottom() - fm.height(), 52, fm.height()), Qt::AlignRight, data.Y0Label);
         p.drawText(QRectF(0, canvas.top(), 52, fm.height()), Qt::AlignRight, data.Y1Label);
         p.drawText(QRectF(canvas.left(), canvas.bottom() + 2, 120, fm.height()), Qt::AlignLeft, data.X0Label);
-        p.drawText(QRectF(canvas.right() - 120, canvas.bottom() + 2, 120, fm.height()), Qt::AlignRight,
-                   data.X1Label);
+        p.drawText(QRectF(canvas.right() - 120, canvas.bottom() + 2, 120, fm.height()), Qt::AlignRight, data.X1Label);
     }
-    p.drawText(QRectF(canvas.left(), canvas.bottom() + 2 + fm.height(), canvas.width(), fm.height()),
-               Qt::AlignHCenter, fm.elidedText(shownTitleX, Qt::ElideRight, canvas.width()));
+    p.drawText(QRectF(canvas.left(), canvas.bottom() + 2 + fm.height(), canvas.width(), fm.height()), Qt::AlignHCenter,
+               fm.elidedText(shownTitleX, Qt::ElideRight, canvas.width()));
     p.save();
     p.translate(12, canvas.center().y());
     p.rotate(-90);

@@ -127,8 +127,8 @@ void UnicodeTableControl::DoDisplayUnicode()
 void UnicodeTableControl::SetAllUnicodeForClipboard()
 {
     QString text;
-    for (const auto* row : ui->uiUnicodeList->findChildren<AsciiPlusUnicodeControl*>(QString(),
-                                                                                    Qt::FindDirectChildrenOnly)) {
+    for (const auto* row :
+         ui->uiUnicodeList->findChildren<AsciiPlusUnicodeControl*>(QString(), Qt::FindDirectChildrenOnly)) {
         const UnicodeData& data = row->Data();
         text += data.UnicodeString + QLatin1Char(' ') + data.NameUC + QLatin1Char(' ') + data.UPlusNameWindows() +
                 QLatin1Char('\n');

@@ -61,7 +61,8 @@ QVariant DecodeValue(const QJsonValue& j)
     case QJsonValue::Object: {
         QJsonObject o = j.toObject();
         if (o.size() == 1 && o.value(kNumberTag).isString()) {
-            std::optional<double> d = NumberFormat::TryParseDouble(o.value(kNumberTag).toString(), Culture::Invariant());
+            std::optional<double> d =
+                NumberFormat::TryParseDouble(o.value(kNumberTag).toString(), Culture::Invariant());
             if (d)
                 return *d;
         }
@@ -130,10 +131,10 @@ bool SameValue(const QVariant& a, const QVariant& b)
 
 // ------------------------------------------------------------ container
 
-ApplicationDataContainer::ApplicationDataContainer(ApplicationData* owner, ApplicationDataContainer* parent, QString name)
+ApplicationDataContainer::ApplicationDataContainer(ApplicationData* owner, ApplicationDataContainer* parent,
+                                                   QString name)
     : owner_(owner), parent_(parent), name_(std::move(name))
-{
-}
+{}
 
 ApplicationDataContainer::~ApplicationDataContainer() = default;
 
@@ -377,10 +378,8 @@ QString ApplicationData::DefaultRoot()
 }
 
 ApplicationData::ApplicationData(QString root)
-    : root_(std::move(root)),
-      roaming_(new ApplicationDataContainer(this, nullptr, QStringLiteral("roaming"))),
-      local_(new ApplicationDataContainer(this, nullptr, QStringLiteral("local"))),
-      guard_(std::make_unique<QObject>())
+    : root_(std::move(root)), roaming_(new ApplicationDataContainer(this, nullptr, QStringLiteral("roaming"))),
+      local_(new ApplicationDataContainer(this, nullptr, QStringLiteral("local"))), guard_(std::make_unique<QObject>())
 {
     Load();
 }
@@ -489,7 +488,8 @@ void ApplicationData::LoadFile(ApplicationDataContainer& top, const QString& pat
         QFile::remove(bad);
         bool moved = QFile::rename(path, bad);
         qWarning("Settings file %s cannot be read (%s); %s; starting with default settings", qUtf8Printable(path),
-                 qUtf8Printable(problem), moved ? qUtf8Printable(QLatin1String("kept as ") + bad) : "it could not be moved aside");
+                 qUtf8Printable(problem),
+                 moved ? qUtf8Printable(QLatin1String("kept as ") + bad) : "it could not be moved aside");
         return;
     }
     top.LoadFrom(object);

@@ -25,8 +25,7 @@ class ApplicationData;
 // containers that hold values of their own. Every change is saved: at once
 // outside an event loop, else once at the end of the event-loop turn (and
 // at quit).
-class ApplicationDataContainer
-{
+class ApplicationDataContainer {
 public:
     enum class ValueKind { None, Text, Number, Integer, Boolean };
 
@@ -82,8 +81,7 @@ private:
     QJsonObject unreadContainers_;
 };
 
-class ApplicationData
-{
+class ApplicationData {
 public:
     // The process's data (rooted where the environment says at first use).
     static ApplicationData& Current();

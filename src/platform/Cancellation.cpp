@@ -8,8 +8,7 @@
 namespace Ruvududor::platform {
 
 namespace detail {
-struct CancellationState
-{
+struct CancellationState {
     std::mutex mutex;
     // Read without the lock: a run loop asks at every statement.
     std::atomic<bool> cancelled{false};
@@ -20,10 +19,7 @@ struct CancellationState
 
 CancellationToken::CancellationToken() = default;
 
-CancellationToken::CancellationToken(std::shared_ptr<detail::CancellationState> state)
-    : state_(std::move(state))
-{
-}
+CancellationToken::CancellationToken(std::shared_ptr<detail::CancellationState> state) : state_(std::move(state)) {}
 
 bool CancellationToken::IsCancellationRequested() const
 {
@@ -61,10 +57,7 @@ void CancellationToken::Unregister(int id) const
     state_->callbacks.erase(id);
 }
 
-CancellationTokenSource::CancellationTokenSource()
-    : state_(std::make_shared<detail::CancellationState>())
-{
-}
+CancellationTokenSource::CancellationTokenSource() : state_(std::make_shared<detail::CancellationState>()) {}
 
 CancellationTokenSource::~CancellationTokenSource() = default;
 
@@ -96,8 +89,7 @@ CancellationToken CancellationTokenSource::Token() const
 
 CancellationRegistration::CancellationRegistration(const CancellationToken& token, std::function<void()> callback)
     : token_(token), id_(token.Register(std::move(callback)))
-{
-}
+{}
 
 CancellationRegistration::~CancellationRegistration()
 {

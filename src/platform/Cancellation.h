@@ -10,8 +10,7 @@ namespace detail {
 struct CancellationState;
 }
 
-class CancellationToken
-{
+class CancellationToken {
 public:
     CancellationToken(); // a token that is never cancelled
     static CancellationToken None() { return {}; }
@@ -33,8 +32,7 @@ private:
     std::shared_ptr<detail::CancellationState> state_;
 };
 
-class CancellationTokenSource
-{
+class CancellationTokenSource {
 public:
     CancellationTokenSource();
     ~CancellationTokenSource();
@@ -50,8 +48,7 @@ private:
 };
 
 // Registers a callback for the lifetime of this object.
-class CancellationRegistration
-{
+class CancellationRegistration {
 public:
     CancellationRegistration() = default;
     CancellationRegistration(const CancellationToken& token, std::function<void()> callback);

@@ -4,16 +4,14 @@
 
 namespace Ruvududor::platform {
 
-class IClipboard
-{
+class IClipboard {
 public:
     virtual ~IClipboard() = default;
     virtual QString GetText() = 0;
     virtual void SetText(const QString& text) = 0;
 };
 
-class Clipboard
-{
+class Clipboard {
 public:
     static IClipboard& Current();
     static IClipboard* SetInstance(IClipboard* clipboard); // nullptr: the desktop one; returns the replaced one

@@ -10,19 +10,17 @@
 
 namespace Ruvududor::platform {
 
-struct ContentDialogChoice
-{
+struct ContentDialogChoice {
     QString Title;
     QStringList Items;
     int SelectedIndex = 0; // preselected; out of range: none
     QString PrimaryButtonText = QStringLiteral("OK");
     QString SecondaryButtonText = QStringLiteral("Cancel");
-    int MinimumWidth = 300;                            // of the list
+    int MinimumWidth = 300;                              // of the list
     QString Background = QStringLiteral("AntiqueWhite"); // a named colour behind the list
 };
 
-class IContentDialog
-{
+class IContentDialog {
 public:
     virtual ~IContentDialog() = default;
     // Shows the dialog in its own loop until it closes. Nothing when it was
@@ -31,8 +29,7 @@ public:
                                                const CancellationToken& token = {}) = 0;
 };
 
-class ContentDialog
-{
+class ContentDialog {
 public:
     static IContentDialog& Current();
     // nullptr: the unattended one (answers nothing); returns the replaced one.

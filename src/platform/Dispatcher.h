@@ -4,8 +4,7 @@
 
 namespace Ruvududor::platform {
 
-class Dispatcher
-{
+class Dispatcher {
 public:
     // Queues work to run on the UI thread after the current event; safe from
     // any thread. Work queued before the application object exists is dropped.

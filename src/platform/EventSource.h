@@ -7,8 +7,7 @@
 
 namespace Ruvududor::platform {
 
-class EventSource
-{
+class EventSource {
 public:
     explicit EventSource(const char* categoryName);
     EventSource(const EventSource&) = delete;

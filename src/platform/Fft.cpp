@@ -52,7 +52,13 @@ bool Run(std::vector<float>& buffer, int n, bool forward)
 }
 } // namespace
 
-bool Fft::ForwardReal(std::vector<float>& buffer, int n) { return Run(buffer, n, true); }
-bool Fft::InverseReal(std::vector<float>& buffer, int n) { return Run(buffer, n, false); }
+bool Fft::ForwardReal(std::vector<float>& buffer, int n)
+{
+    return Run(buffer, n, true);
+}
+bool Fft::InverseReal(std::vector<float>& buffer, int n)
+{
+    return Run(buffer, n, false);
+}
 
 } // namespace Ruvududor::platform

@@ -8,14 +8,12 @@
 
 namespace Ruvududor::platform {
 
-struct FilePickerFileType
-{
+struct FilePickerFileType {
     QString Description;    // "Text files"
     QStringList Extensions; // ".txt"; ".*" or "*" for any file
 };
 
-struct FilePickerRequest
-{
+struct FilePickerRequest {
     enum class Mode { Open, Save };
     Mode PickMode = Mode::Open;
     QString Title;
@@ -26,16 +24,14 @@ struct FilePickerRequest
     bool ConfirmOverwrite = true;        // Save: ask before choosing an existing file
 };
 
-class IFilePicker
-{
+class IFilePicker {
 public:
     virtual ~IFilePicker() = default;
     // The chosen file's path, or nothing when the user cancelled.
     virtual std::optional<QString> PickAsync(const FilePickerRequest& request) = 0;
 };
 
-class FilePicker
-{
+class FilePicker {
 public:
     static IFilePicker& Current();
     // nullptr: the unattended one (cancels); returns the replaced one.

@@ -15,8 +15,7 @@ namespace Ruvududor::platform {
 
 namespace {
 
-class NetworkHttpClient : public IHttpClient
-{
+class NetworkHttpClient : public IHttpClient {
 public:
     HttpResponse SendAsync(const HttpRequest& request, const CancellationToken& token) override;
 
@@ -24,8 +23,7 @@ private:
     std::unique_ptr<QNetworkAccessManager> manager;
 };
 
-class NetworkHttp : public IHttp
-{
+class NetworkHttp : public IHttp {
 public:
     std::unique_ptr<IHttpClient> CreateClient() override { return std::make_unique<NetworkHttpClient>(); }
 };
@@ -88,9 +86,8 @@ HttpResponse NetworkHttpClient::SendAsync(const HttpRequest& request, const Canc
     // checks each hop once more before it is taken.
     QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& target) {
         const QUrl next = current.resolved(target);
-        if (!Http::IsAllowedUrl(next)
-            || (current.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
-                && next.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0))
+        if (!Http::IsAllowedUrl(next) || (current.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+                                          next.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0))
             refuse(QStringLiteral("Redirect refused: ") + next.toString());
         else
             current = next;
@@ -120,7 +117,13 @@ HttpResponse NetworkHttpClient::SendAsync(const HttpRequest& request, const Canc
     CancellationRegistration registration(token, [guard, cancelled] {
         *cancelled = true;
         if (guard)
-            QMetaObject::invokeMethod(guard.data(), [guard] { if (guard) guard->abort(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                guard.data(),
+                [guard] {
+                    if (guard)
+                        guard->abort();
+                },
+                Qt::QueuedConnection);
     });
     // Runs first on the way out, before the locals the handlers use die.
     auto cleanup = qScopeGuard([reply] {
@@ -152,8 +155,8 @@ HttpResponse NetworkHttpClient::SendAsync(const HttpRequest& request, const Canc
         return response;
     case QNetworkReply::InsecureRedirectError:
     case QNetworkReply::ProtocolUnknownError:
-        response.Error = QStringLiteral("Redirect refused: ")
-                         + current.resolved(QUrl::fromEncoded(reply->rawHeader("Location"))).toString();
+        response.Error = QStringLiteral("Redirect refused: ") +
+                         current.resolved(QUrl::fromEncoded(reply->rawHeader("Location"))).toString();
         return response;
     default:
         break;
@@ -161,7 +164,7 @@ HttpResponse NetworkHttpClient::SendAsync(const HttpRequest& request, const Canc
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
         response.Error = reply->error() != QNetworkReply::NoError ? reply->errorString()
-                                                                   : QStringLiteral("The server sent no HTTP status");
+                                                                  : QStringLiteral("The server sent no HTTP status");
         return response;
     }
     response.Received = true;
@@ -198,8 +201,8 @@ bool Http::IsToken(const QByteArray& name)
     if (name.isEmpty())
         return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-                        || QByteArrayView("!#$%&'*+-.^_`|~").contains(c);
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        QByteArrayView("!#$%&'*+-.^_`|~").contains(c);
         if (!ok)
             return false;
     }
@@ -213,8 +216,8 @@ bool Http::IsValidHeaderValue(const QByteArray& value)
 
 bool Http::IsReservedHeader(const QByteArray& name)
 {
-    return name.compare("Content-Length", Qt::CaseInsensitive) == 0
-           || name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0;
+    return name.compare("Content-Length", Qt::CaseInsensitive) == 0 ||
+           name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0;
 }
 
 QString Http::DecodeText(const QByteArray& body, const QByteArray& contentType)

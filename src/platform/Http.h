@@ -15,20 +15,18 @@
 
 namespace Ruvududor::platform {
 
-struct HttpRequest
-{
+struct HttpRequest {
     QByteArray Method = "GET";
     QUrl Url;
     // Sent as they stand, in order; names are unique (case-insensitive).
     QList<std::pair<QByteArray, QByteArray>> Headers;
     std::optional<QByteArray> Body;
-    int TimeoutMs = 30000;                 // the whole exchange
+    int TimeoutMs = 30000;                  // the whole exchange
     qint64 MaxBodyBytes = 16 * 1024 * 1024; // of the answer's body
     int MaxRedirects = 10;
 };
 
-struct HttpResponse
-{
+struct HttpResponse {
     // True when an answer with a status line came in; otherwise Error says
     // why there is none.
     bool Received = false;
@@ -41,22 +39,19 @@ struct HttpResponse
     bool Cancelled = false;
 };
 
-class IHttpClient
-{
+class IHttpClient {
 public:
     virtual ~IHttpClient() = default;
     virtual HttpResponse SendAsync(const HttpRequest& request, const CancellationToken& token = {}) = 0;
 };
 
-class IHttp
-{
+class IHttp {
 public:
     virtual ~IHttp() = default;
     virtual std::unique_ptr<IHttpClient> CreateClient() = 0;
 };
 
-class Http
-{
+class Http {
 public:
     static IHttp& Current();
     // nullptr: the network one; returns the replaced one.

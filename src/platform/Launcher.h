@@ -7,16 +7,14 @@
 
 namespace Ruvududor::platform {
 
-class ILauncher
-{
+class ILauncher {
 public:
     virtual ~ILauncher() = default;
     virtual bool LaunchUriAsync(const QUrl& uri) = 0;
     virtual bool LaunchFileAsync(const QString& path) = 0;
 };
 
-class Launcher
-{
+class Launcher {
 public:
     static ILauncher& Current();
     // Installs a replacement (tests); nullptr restores the desktop one.

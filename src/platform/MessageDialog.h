@@ -5,8 +5,7 @@
 
 namespace Ruvududor::platform {
 
-class IMessageDialog
-{
+class IMessageDialog {
 public:
     virtual ~IMessageDialog() = default;
     // buttons empty: one "OK" button. Returns the chosen button's index;
@@ -15,8 +14,7 @@ public:
                           int defaultIndex = 0, int cancelIndex = -1) = 0;
 };
 
-class MessageDialog
-{
+class MessageDialog {
 public:
     static IMessageDialog& Current();
     static IMessageDialog* SetInstance(IMessageDialog* dialog); // nullptr: the widget one; returns the replaced one

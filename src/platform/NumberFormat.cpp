@@ -130,17 +130,16 @@ void Culture::ResetCurrent()
 namespace {
 
 // A decimal number as the formatter works on it: value = 0.d1d2d3... x 10^scale.
-struct Digits
-{
+struct Digits {
     QByteArray digits; // significant digits, no trailing zeros; empty for zero
     int scale = 0;
     bool negative = false;
     bool isFloat = true; // floating point keeps the sign of a zero result
 };
 
-constexpr int kDoublePrecision = 15;     // the general format's switch to E
-constexpr int kCustomPrecision = 15;     // digits a custom pattern starts from
-constexpr int kMaxPrecision = 100000;    // more than any real use
+constexpr int kDoublePrecision = 15;  // the general format's switch to E
+constexpr int kCustomPrecision = 15;  // digits a custom pattern starts from
+constexpr int kMaxPrecision = 100000; // more than any real use
 
 void Normalize(Digits& d)
 {
@@ -197,8 +196,9 @@ Digits DoubleDigits(double value, std::chars_format fmt, int precision)
     if (fmt == std::chars_format::scientific && precision > 800)
         precision = 800;
     static thread_local char buffer[2048];
-    std::to_chars_result r = precision < 0 ? std::to_chars(buffer, buffer + sizeof buffer, a, std::chars_format::scientific)
-                                           : std::to_chars(buffer, buffer + sizeof buffer, a, fmt, precision);
+    std::to_chars_result r = precision < 0
+                                 ? std::to_chars(buffer, buffer + sizeof buffer, a, std::chars_format::scientific)
+                                 : std::to_chars(buffer, buffer + sizeof buffer, a, fmt, precision);
     return FromCharsText(buffer, r.ptr, negative);
 }
 
@@ -265,8 +265,8 @@ void AppendExponent(QString& sb, const Culture& c, int value, QChar expChar, int
 }
 
 // Integer part with optional grouping, then the decimals padded to nMaxDigits.
-void AppendFixed(QString& sb, const Digits& d, int nMaxDigits, const QList<int>* groups,
-                 const QString& decimalSep, const QString& groupSep)
+void AppendFixed(QString& sb, const Digits& d, int nMaxDigits, const QList<int>* groups, const QString& decimalSep,
+                 const QString& groupSep)
 {
     int digPos = d.scale;
     int di = 0;
@@ -389,8 +389,8 @@ void AppendGeneral(QString& sb, const Digits& d, int nMaxDigits, const Culture& 
 
 const char* const kNegNumberFormats[] = {"(#)", "-#", "- #", "#-", "# -"};
 const char* const kPosPercentFormats[] = {"# %", "#%", "%#", "% #"};
-const char* const kNegPercentFormats[] = {"-# %", "-#%", "-%#", "%-#", "%#-", "#-%", "#%-",
-                                          "-% #", "# %-", "% #-", "% -#", "#- %"};
+const char* const kNegPercentFormats[] = {"-# %", "-#%",  "-%#",  "%-#",  "%#-",  "#-%",
+                                          "#%-",  "-% #", "# %-", "% #-", "% -#", "#- %"};
 
 // ------------------------------------------------------- custom patterns
 
@@ -404,8 +404,7 @@ int FindSection(QStringView format, int section)
             return 0;
         QChar ch = format[src++];
         if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
-            while (src < format.size() && format[src++] != ch) {
-            }
+            while (src < format.size() && format[src++] != ch) {}
         } else if (ch == QLatin1Char('\\')) {
             if (src < format.size())
                 ++src;
@@ -475,8 +474,7 @@ QString FormatCustom(Digits number, QStringView format, const Culture& info)
                 break;
             case '\'':
             case '"':
-                while (src < format.size() && format[src++] != ch) {
-                }
+                while (src < format.size() && format[src++] != ch) {}
                 break;
             case '\\':
                 if (src < format.size())
@@ -484,12 +482,10 @@ QString FormatCustom(Digits number, QStringView format, const Culture& info)
                 break;
             case 'E':
             case 'e':
-                if ((src < format.size() && format[src] == QLatin1Char('0'))
-                    || (src + 1 < format.size()
-                        && (format[src] == QLatin1Char('+') || format[src] == QLatin1Char('-'))
-                        && format[src + 1] == QLatin1Char('0'))) {
-                    while (++src < format.size() && format[src] == QLatin1Char('0')) {
-                    }
+                if ((src < format.size() && format[src] == QLatin1Char('0')) ||
+                    (src + 1 < format.size() && (format[src] == QLatin1Char('+') || format[src] == QLatin1Char('-')) &&
+                     format[src + 1] == QLatin1Char('0'))) {
+                    while (++src < format.size() && format[src] == QLatin1Char('0')) {}
                     scientific = true;
                 }
                 break;
@@ -645,9 +641,11 @@ QString FormatCustom(Digits number, QStringView format, const Culture& info)
             if (scientific) {
                 if (src < format.size() && format[src] == QLatin1Char('0')) {
                     i++;
-                } else if (src + 1 < format.size() && format[src] == QLatin1Char('+') && format[src + 1] == QLatin1Char('0')) {
+                } else if (src + 1 < format.size() && format[src] == QLatin1Char('+') &&
+                           format[src + 1] == QLatin1Char('0')) {
                     positiveSign = true;
-                } else if (src + 1 < format.size() && format[src] == QLatin1Char('-') && format[src + 1] == QLatin1Char('0')) {
+                } else if (src + 1 < format.size() && format[src] == QLatin1Char('-') &&
+                           format[src + 1] == QLatin1Char('0')) {
                 } else {
                     sb.append(ch);
                     break;
@@ -692,7 +690,8 @@ bool ParseStandard(QStringView format, QChar& letter, int& precision)
         return true;
     }
     QChar first = format[0];
-    if (!((first >= QLatin1Char('A') && first <= QLatin1Char('Z')) || (first >= QLatin1Char('a') && first <= QLatin1Char('z'))))
+    if (!((first >= QLatin1Char('A') && first <= QLatin1Char('Z')) ||
+          (first >= QLatin1Char('a') && first <= QLatin1Char('z'))))
         return false;
     if (format.size() == 1) {
         letter = first;
@@ -714,8 +713,8 @@ bool ParseStandard(QStringView format, QChar& letter, int& precision)
 
 // The standard formats on a digit buffer. roundHalfUp: the digits are
 // exact (integers) and must still be rounded at the format's precision.
-std::optional<QString> FormatStandard(Digits number, QChar fmt, int nMaxDigits, const Culture& info,
-                                      bool roundHalfUp, bool shortestGeneral)
+std::optional<QString> FormatStandard(Digits number, QChar fmt, int nMaxDigits, const Culture& info, bool roundHalfUp,
+                                      bool shortestGeneral)
 {
     QString sb;
     switch (fmt.toUpper().unicode()) {
@@ -732,11 +731,13 @@ std::optional<QString> FormatStandard(Digits number, QChar fmt, int nMaxDigits, 
         if (nMaxDigits < 0)
             nMaxDigits = info.NumberDecimalDigits;
         RoundNumber(number, number.scale + nMaxDigits, roundHalfUp);
-        QString pattern = number.negative ? QString::fromLatin1(kNegNumberFormats[qBound(0, info.NumberNegativePattern, 4)])
-                                          : QStringLiteral("#");
+        QString pattern = number.negative
+                              ? QString::fromLatin1(kNegNumberFormats[qBound(0, info.NumberNegativePattern, 4)])
+                              : QStringLiteral("#");
         for (QChar ch : pattern) {
             if (ch == QLatin1Char('#'))
-                AppendFixed(sb, number, nMaxDigits, &info.NumberGroupSizes, info.NumberDecimalSeparator, info.NumberGroupSeparator);
+                AppendFixed(sb, number, nMaxDigits, &info.NumberGroupSizes, info.NumberDecimalSeparator,
+                            info.NumberGroupSeparator);
             else if (ch == QLatin1Char('-'))
                 sb.append(info.NegativeSign);
             else
@@ -775,11 +776,13 @@ std::optional<QString> FormatStandard(Digits number, QChar fmt, int nMaxDigits, 
         if (!number.digits.isEmpty())
             number.scale += 2;
         RoundNumber(number, number.scale + nMaxDigits, roundHalfUp);
-        QString pattern = QString::fromLatin1(number.negative ? kNegPercentFormats[qBound(0, info.PercentNegativePattern, 11)]
-                                                              : kPosPercentFormats[qBound(0, info.PercentPositivePattern, 3)]);
+        QString pattern =
+            QString::fromLatin1(number.negative ? kNegPercentFormats[qBound(0, info.PercentNegativePattern, 11)]
+                                                : kPosPercentFormats[qBound(0, info.PercentPositivePattern, 3)]);
         for (QChar ch : pattern) {
             if (ch == QLatin1Char('#'))
-                AppendFixed(sb, number, nMaxDigits, &info.NumberGroupSizes, info.PercentDecimalSeparator, info.PercentGroupSeparator);
+                AppendFixed(sb, number, nMaxDigits, &info.NumberGroupSizes, info.PercentDecimalSeparator,
+                            info.PercentGroupSeparator);
             else if (ch == QLatin1Char('-'))
                 sb.append(info.NegativeSign);
             else if (ch == QLatin1Char('%'))
@@ -954,8 +957,10 @@ std::optional<QString> FormatArgument(const QVariant& value, QStringView format,
     case QMetaType::SChar:
     case QMetaType::Long: {
         qint64 v = value.toLongLong();
-        int width = value.typeId() == QMetaType::Short ? 16 : value.typeId() == QMetaType::SChar ? 8
-                    : value.typeId() == QMetaType::Long ? int(sizeof(long) * 8) : 32;
+        int width = value.typeId() == QMetaType::Short   ? 16
+                    : value.typeId() == QMetaType::SChar ? 8
+                    : value.typeId() == QMetaType::Long  ? int(sizeof(long) * 8)
+                                                         : 32;
         return FormatIntegral(Magnitude(v), v < 0, quint64(v), width, format, culture);
     }
     case QMetaType::LongLong: {
@@ -986,7 +991,8 @@ QString NumberFormat::FormatVariant(const QVariant& value, QStringView format, c
     return s ? *s : FormatArgument(value, u"", culture).value_or(QString());
 }
 
-std::optional<QString> NumberFormat::TryFormatComposite(const Culture& culture, QStringView format, const QVariantList& args)
+std::optional<QString> NumberFormat::TryFormatComposite(const Culture& culture, QStringView format,
+                                                        const QVariantList& args)
 {
     QString sb;
     int pos = 0;
@@ -1113,8 +1119,7 @@ bool Matches(QStringView text, int pos, const QString& what)
     return !what.isEmpty() && text.mid(pos).startsWith(what);
 }
 
-struct ParsedNumber
-{
+struct ParsedNumber {
     QByteArray digits; // integer and fraction digits, as written
     int scale = 0;     // digits before the decimal point
     int exponent = 0;
@@ -1173,7 +1178,8 @@ bool ParseNumberText(QStringView text, NumberStyles styles, const Culture& info,
         } else if (HasStyle(styles, NumberStyles::AllowDecimalPoint) && !decimalSeen && Matches(text, p, decSep)) {
             decimalSeen = true;
             p += int(decSep.size());
-        } else if (HasStyle(styles, NumberStyles::AllowThousands) && digitsSeen && !decimalSeen && Matches(text, p, groupSep)) {
+        } else if (HasStyle(styles, NumberStyles::AllowThousands) && digitsSeen && !decimalSeen &&
+                   Matches(text, p, groupSep)) {
             p += int(groupSep.size());
         } else {
             break;
@@ -1181,7 +1187,8 @@ bool ParseNumberText(QStringView text, NumberStyles styles, const Culture& info,
     }
     if (!digitsSeen)
         return false;
-    if (HasStyle(styles, NumberStyles::AllowExponent) && p < len && (text[p] == QLatin1Char('e') || text[p] == QLatin1Char('E'))) {
+    if (HasStyle(styles, NumberStyles::AllowExponent) && p < len &&
+        (text[p] == QLatin1Char('e') || text[p] == QLatin1Char('E'))) {
         int q = p + 1;
         bool expNegative = false;
         if (Matches(text, q, info.NegativeSign)) {
@@ -1355,7 +1362,8 @@ std::optional<qint64> NumberFormat::TryParseInt64(QStringView text, NumberStyles
     ParsedNumber n;
     if (!ParseNumberText(text, styles, culture, n))
         return std::nullopt;
-    std::optional<quint64> v = IntegerValue(n, n.negative ? quint64(1) << 63 : quint64(std::numeric_limits<qint64>::max()));
+    std::optional<quint64> v =
+        IntegerValue(n, n.negative ? quint64(1) << 63 : quint64(std::numeric_limits<qint64>::max()));
     if (!v)
         return std::nullopt;
     return n.negative ? qint64(quint64(0) - *v) : qint64(*v);

@@ -15,8 +15,7 @@
 namespace Ruvududor::platform {
 
 // The number symbols and patterns of one culture, as public fields.
-class Culture
-{
+class Culture {
 public:
     Culture(); // the invariant culture
 
@@ -32,7 +31,7 @@ public:
     // POSIX locales give en-US.
     static Culture Current();
     static void SetCurrent(const Culture& culture); // tests pin the user's culture
-    static void ResetCurrent(); // back to QLocale::system()
+    static void ResetCurrent();                     // back to QLocale::system()
     // The culture of a system locale: the locale's own, US English for C.
     static Culture ForSystem(const QLocale& system);
 
@@ -97,8 +96,7 @@ constexpr bool HasStyle(NumberStyles styles, NumberStyles flag)
     return (unsigned(styles) & unsigned(flag)) != 0;
 }
 
-class NumberFormat
-{
+class NumberFormat {
 public:
     // A double with a standard or custom format; "" is "G" (shortest text
     // that reads back, like "R"). An invalid format (an unknown standard

@@ -16,21 +16,16 @@ namespace Ruvududor::platform {
 
 namespace {
 
-class DesktopLauncher : public ILauncher
-{
+class DesktopLauncher : public ILauncher {
 public:
-    bool LaunchUriAsync(const QUrl& uri) override
-    {
-        return uri.isValid() && QDesktopServices::openUrl(uri);
-    }
+    bool LaunchUriAsync(const QUrl& uri) override { return uri.isValid() && QDesktopServices::openUrl(uri); }
     bool LaunchFileAsync(const QString& path) override
     {
         return !path.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     }
 };
 
-class DesktopClipboard : public IClipboard
-{
+class DesktopClipboard : public IClipboard {
 public:
     QString GetText() override
     {
@@ -50,8 +45,7 @@ private:
     QString text_; // without a GUI application: a clipboard of our own
 };
 
-class ClipboardShare : public IShareService
-{
+class ClipboardShare : public IShareService {
 public:
     void ShareText(const QString& title, const QString& text) override
     {
@@ -61,8 +55,7 @@ public:
 
 // Without a widget dialog installed (see WidgetMessageDialog.h) nothing can
 // be asked: the default button is the answer.
-class UnattendedMessageDialog : public IMessageDialog
-{
+class UnattendedMessageDialog : public IMessageDialog {
 public:
     int ShowAsync(const QString& title, const QString& text, const QStringList&, int defaultIndex, int) override
     {
@@ -72,8 +65,7 @@ public:
 };
 
 // Without a widget dialog nobody can confirm a choice.
-class UnattendedContentDialog : public IContentDialog
-{
+class UnattendedContentDialog : public IContentDialog {
 public:
     std::optional<int> ShowChoiceAsync(const ContentDialogChoice& choice, const CancellationToken&) override
     {
@@ -82,8 +74,7 @@ public:
     }
 };
 
-class UnattendedFilePicker : public IFilePicker
-{
+class UnattendedFilePicker : public IFilePicker {
 public:
     std::optional<QString> PickAsync(const FilePickerRequest& request) override
     {
@@ -93,10 +84,13 @@ public:
 };
 
 template <typename I, typename D>
-class Slot
-{
+class Slot {
 public:
-    I& Current() { I* p = installed_.load(); return p ? *p : fallback_; }
+    I& Current()
+    {
+        I* p = installed_.load();
+        return p ? *p : fallback_;
+    }
     I* Set(I* p) { return installed_.exchange(p); }
 
 private:
@@ -104,28 +98,88 @@ private:
     std::atomic<I*> installed_{nullptr};
 };
 
-Slot<ILauncher, DesktopLauncher>& LauncherSlot() { static Slot<ILauncher, DesktopLauncher> s; return s; }
-Slot<IClipboard, DesktopClipboard>& ClipboardSlot() { static Slot<IClipboard, DesktopClipboard> s; return s; }
-Slot<IShareService, ClipboardShare>& ShareSlot() { static Slot<IShareService, ClipboardShare> s; return s; }
-Slot<IMessageDialog, UnattendedMessageDialog>& DialogSlot() { static Slot<IMessageDialog, UnattendedMessageDialog> s; return s; }
-Slot<IContentDialog, UnattendedContentDialog>& ContentSlot() { static Slot<IContentDialog, UnattendedContentDialog> s; return s; }
-Slot<IFilePicker, UnattendedFilePicker>& PickerSlot() { static Slot<IFilePicker, UnattendedFilePicker> s; return s; }
+Slot<ILauncher, DesktopLauncher>& LauncherSlot()
+{
+    static Slot<ILauncher, DesktopLauncher> s;
+    return s;
+}
+Slot<IClipboard, DesktopClipboard>& ClipboardSlot()
+{
+    static Slot<IClipboard, DesktopClipboard> s;
+    return s;
+}
+Slot<IShareService, ClipboardShare>& ShareSlot()
+{
+    static Slot<IShareService, ClipboardShare> s;
+    return s;
+}
+Slot<IMessageDialog, UnattendedMessageDialog>& DialogSlot()
+{
+    static Slot<IMessageDialog, UnattendedMessageDialog> s;
+    return s;
+}
+Slot<IContentDialog, UnattendedContentDialog>& ContentSlot()
+{
+    static Slot<IContentDialog, UnattendedContentDialog> s;
+    return s;
+}
+Slot<IFilePicker, UnattendedFilePicker>& PickerSlot()
+{
+    static Slot<IFilePicker, UnattendedFilePicker> s;
+    return s;
+}
 
 } // namespace
 
-ILauncher& Launcher::Current() { return LauncherSlot().Current(); }
-ILauncher* Launcher::SetInstance(ILauncher* launcher) { return LauncherSlot().Set(launcher); }
-IClipboard& Clipboard::Current() { return ClipboardSlot().Current(); }
-IClipboard* Clipboard::SetInstance(IClipboard* clipboard) { return ClipboardSlot().Set(clipboard); }
-IShareService& Share::Current() { return ShareSlot().Current(); }
-IShareService* Share::SetInstance(IShareService* share) { return ShareSlot().Set(share); }
-IMessageDialog& MessageDialog::Current() { return DialogSlot().Current(); }
-IMessageDialog* MessageDialog::SetInstance(IMessageDialog* dialog) { return DialogSlot().Set(dialog); }
+ILauncher& Launcher::Current()
+{
+    return LauncherSlot().Current();
+}
+ILauncher* Launcher::SetInstance(ILauncher* launcher)
+{
+    return LauncherSlot().Set(launcher);
+}
+IClipboard& Clipboard::Current()
+{
+    return ClipboardSlot().Current();
+}
+IClipboard* Clipboard::SetInstance(IClipboard* clipboard)
+{
+    return ClipboardSlot().Set(clipboard);
+}
+IShareService& Share::Current()
+{
+    return ShareSlot().Current();
+}
+IShareService* Share::SetInstance(IShareService* share)
+{
+    return ShareSlot().Set(share);
+}
+IMessageDialog& MessageDialog::Current()
+{
+    return DialogSlot().Current();
+}
+IMessageDialog* MessageDialog::SetInstance(IMessageDialog* dialog)
+{
+    return DialogSlot().Set(dialog);
+}
 
-IContentDialog& ContentDialog::Current() { return ContentSlot().Current(); }
-IContentDialog* ContentDialog::SetInstance(IContentDialog* dialog) { return ContentSlot().Set(dialog); }
-IFilePicker& FilePicker::Current() { return PickerSlot().Current(); }
-IFilePicker* FilePicker::SetInstance(IFilePicker* picker) { return PickerSlot().Set(picker); }
+IContentDialog& ContentDialog::Current()
+{
+    return ContentSlot().Current();
+}
+IContentDialog* ContentDialog::SetInstance(IContentDialog* dialog)
+{
+    return ContentSlot().Set(dialog);
+}
+IFilePicker& FilePicker::Current()
+{
+    return PickerSlot().Current();
+}
+IFilePicker* FilePicker::SetInstance(IFilePicker* picker)
+{
+    return PickerSlot().Set(picker);
+}
 
 QStringList FilePicker::NameFilters(const QList<FilePickerFileType>& types)
 {
@@ -139,11 +193,13 @@ QStringList FilePicker::NameFilters(const QList<FilePickerFileType>& types)
             if (extension == QLatin1String("*") || extension == QLatin1String(".*"))
                 patterns.append(QStringLiteral("*"));
             else
-                patterns.append(QLatin1Char('*') + (extension.startsWith(QLatin1Char('.')) ? extension : QLatin1Char('.') + extension));
+                patterns.append(QLatin1Char('*') +
+                                (extension.startsWith(QLatin1Char('.')) ? extension : QLatin1Char('.') + extension));
         }
         if (patterns.isEmpty())
             continue;
-        const QString description = type.Description.trimmed().isEmpty() ? patterns.join(QLatin1Char(' ')) : type.Description.trimmed();
+        const QString description =
+            type.Description.trimmed().isEmpty() ? patterns.join(QLatin1Char(' ')) : type.Description.trimmed();
         filters.append(description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
     }
     return filters;
@@ -157,20 +213,47 @@ QString Share::ClipboardText(const QString& title, const QString& text)
 // Recording doubles.
 
 RecordingLauncher::RecordingLauncher() : previous_(Launcher::SetInstance(this)) {}
-RecordingLauncher::~RecordingLauncher() { Launcher::SetInstance(previous_); }
-bool RecordingLauncher::LaunchUriAsync(const QUrl& uri) { Uris.append(uri); return Result; }
-bool RecordingLauncher::LaunchFileAsync(const QString& path) { Files.append(path); return Result; }
+RecordingLauncher::~RecordingLauncher()
+{
+    Launcher::SetInstance(previous_);
+}
+bool RecordingLauncher::LaunchUriAsync(const QUrl& uri)
+{
+    Uris.append(uri);
+    return Result;
+}
+bool RecordingLauncher::LaunchFileAsync(const QString& path)
+{
+    Files.append(path);
+    return Result;
+}
 
 RecordingClipboard::RecordingClipboard() : previous_(Clipboard::SetInstance(this)) {}
-RecordingClipboard::~RecordingClipboard() { Clipboard::SetInstance(previous_); }
-void RecordingClipboard::SetText(const QString& text) { Text = text; History.append(text); }
+RecordingClipboard::~RecordingClipboard()
+{
+    Clipboard::SetInstance(previous_);
+}
+void RecordingClipboard::SetText(const QString& text)
+{
+    Text = text;
+    History.append(text);
+}
 
 RecordingShare::RecordingShare() : previous_(Share::SetInstance(this)) {}
-RecordingShare::~RecordingShare() { Share::SetInstance(previous_); }
-void RecordingShare::ShareText(const QString& title, const QString& text) { Items.append({title, text}); }
+RecordingShare::~RecordingShare()
+{
+    Share::SetInstance(previous_);
+}
+void RecordingShare::ShareText(const QString& title, const QString& text)
+{
+    Items.append({title, text});
+}
 
 RecordingMessageDialog::RecordingMessageDialog() : previous_(MessageDialog::SetInstance(this)) {}
-RecordingMessageDialog::~RecordingMessageDialog() { MessageDialog::SetInstance(previous_); }
+RecordingMessageDialog::~RecordingMessageDialog()
+{
+    MessageDialog::SetInstance(previous_);
+}
 int RecordingMessageDialog::ShowAsync(const QString& title, const QString& text, const QStringList& buttons,
                                       int defaultIndex, int cancelIndex)
 {
@@ -183,8 +266,12 @@ int RecordingMessageDialog::ShowAsync(const QString& title, const QString& text,
 }
 
 RecordingContentDialog::RecordingContentDialog() : previous_(ContentDialog::SetInstance(this)) {}
-RecordingContentDialog::~RecordingContentDialog() { ContentDialog::SetInstance(previous_); }
-std::optional<int> RecordingContentDialog::ShowChoiceAsync(const ContentDialogChoice& choice, const CancellationToken& token)
+RecordingContentDialog::~RecordingContentDialog()
+{
+    ContentDialog::SetInstance(previous_);
+}
+std::optional<int> RecordingContentDialog::ShowChoiceAsync(const ContentDialogChoice& choice,
+                                                           const CancellationToken& token)
 {
     Choices.append(choice);
     if (WhileShown)
@@ -203,7 +290,10 @@ std::optional<int> RecordingContentDialog::ShowChoiceAsync(const ContentDialogCh
 }
 
 RecordingFilePicker::RecordingFilePicker() : previous_(FilePicker::SetInstance(this)) {}
-RecordingFilePicker::~RecordingFilePicker() { FilePicker::SetInstance(previous_); }
+RecordingFilePicker::~RecordingFilePicker()
+{
+    FilePicker::SetInstance(previous_);
+}
 std::optional<QString> RecordingFilePicker::PickAsync(const FilePickerRequest& request)
 {
     Requests.append(request);
@@ -218,8 +308,7 @@ std::optional<QString> RecordingFilePicker::PickAsync(const FilePickerRequest& r
 }
 
 namespace {
-class RecordingHttpClient : public IHttpClient
-{
+class RecordingHttpClient : public IHttpClient {
 public:
     explicit RecordingHttpClient(RecordingHttp& owner) : owner(owner) {}
     HttpResponse SendAsync(const HttpRequest& request, const CancellationToken&) override
@@ -243,7 +332,10 @@ private:
 } // namespace
 
 RecordingHttp::RecordingHttp() : previous_(Http::SetInstance(this)) {}
-RecordingHttp::~RecordingHttp() { Http::SetInstance(previous_); }
+RecordingHttp::~RecordingHttp()
+{
+    Http::SetInstance(previous_);
+}
 std::unique_ptr<IHttpClient> RecordingHttp::CreateClient()
 {
     ++ClientsMade;

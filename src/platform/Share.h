@@ -4,15 +4,13 @@
 
 namespace Ruvududor::platform {
 
-class IShareService
-{
+class IShareService {
 public:
     virtual ~IShareService() = default;
     virtual void ShareText(const QString& title, const QString& text) = 0;
 };
 
-class Share
-{
+class Share {
 public:
     static IShareService& Current();
     static IShareService* SetInstance(IShareService* share); // nullptr: the clipboard one; returns the replaced one

@@ -14,7 +14,10 @@ std::shared_ptr<SpeechSynth>& Holder()
 }
 } // namespace
 
-SpeechSynth& SpeechSynth::Current() { return *Holder(); }
+SpeechSynth& SpeechSynth::Current()
+{
+    return *Holder();
+}
 
 void SpeechSynth::SetCurrent(std::shared_ptr<SpeechSynth> synth)
 {

@@ -8,14 +8,12 @@
 
 namespace Ruvududor::platform {
 
-struct VoiceInformation
-{
+struct VoiceInformation {
     QString DisplayName;
     QString Language;
 };
 
-class SpeechSynth
-{
+class SpeechSynth {
 public:
     virtual ~SpeechSynth() = default;
 
@@ -36,8 +34,7 @@ private:
 };
 
 // Records what it was asked to say; its voices are set by the test.
-class RecordingSpeechSynth : public SpeechSynth
-{
+class RecordingSpeechSynth : public SpeechSynth {
 public:
     QList<VoiceInformation> Voices;
     QStringList Spoken; // "voice|text"

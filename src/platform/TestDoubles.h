@@ -16,8 +16,7 @@
 
 namespace Ruvududor::platform {
 
-class RecordingLauncher : public ILauncher
-{
+class RecordingLauncher : public ILauncher {
 public:
     RecordingLauncher();
     ~RecordingLauncher() override;
@@ -32,8 +31,7 @@ private:
     ILauncher* previous_;
 };
 
-class RecordingClipboard : public IClipboard
-{
+class RecordingClipboard : public IClipboard {
 public:
     RecordingClipboard();
     ~RecordingClipboard() override;
@@ -47,29 +45,33 @@ private:
     IClipboard* previous_;
 };
 
-class RecordingShare : public IShareService
-{
+class RecordingShare : public IShareService {
 public:
     RecordingShare();
     ~RecordingShare() override;
     void ShareText(const QString& title, const QString& text) override;
 
-    struct Item { QString Title, Text; };
+    struct Item {
+        QString Title, Text;
+    };
     QList<Item> Items;
 
 private:
     IShareService* previous_;
 };
 
-class RecordingMessageDialog : public IMessageDialog
-{
+class RecordingMessageDialog : public IMessageDialog {
 public:
     RecordingMessageDialog();
     ~RecordingMessageDialog() override;
-    int ShowAsync(const QString& title, const QString& text, const QStringList& buttons,
-                  int defaultIndex, int cancelIndex) override;
+    int ShowAsync(const QString& title, const QString& text, const QStringList& buttons, int defaultIndex,
+                  int cancelIndex) override;
 
-    struct Shown { QString Title, Text; QStringList Buttons; int DefaultIndex, CancelIndex; };
+    struct Shown {
+        QString Title, Text;
+        QStringList Buttons;
+        int DefaultIndex, CancelIndex;
+    };
     QList<Shown> Dialogs;
     // Answers in order; when empty the default index is answered.
     std::deque<int> Answers;
@@ -78,8 +80,7 @@ private:
     IMessageDialog* previous_;
 };
 
-class RecordingContentDialog : public IContentDialog
-{
+class RecordingContentDialog : public IContentDialog {
 public:
     RecordingContentDialog();
     ~RecordingContentDialog() override;
@@ -96,8 +97,7 @@ private:
     IContentDialog* previous_;
 };
 
-class RecordingFilePicker : public IFilePicker
-{
+class RecordingFilePicker : public IFilePicker {
 public:
     RecordingFilePicker();
     ~RecordingFilePicker() override;
@@ -111,8 +111,7 @@ private:
     IFilePicker* previous_;
 };
 
-class RecordingHttp : public IHttp
-{
+class RecordingHttp : public IHttp {
 public:
     RecordingHttp();
     ~RecordingHttp() override;

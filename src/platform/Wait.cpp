@@ -21,7 +21,8 @@ bool Wait(int ms, const CancellationToken& token)
         while (!deadline.hasExpired()) {
             if (token.IsCancellationRequested())
                 return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(5, std::max<qint64>(1, deadline.remainingTime()))));
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(std::min<qint64>(5, std::max<qint64>(1, deadline.remainingTime()))));
         }
         return !token.IsCancellationRequested();
     }
@@ -38,7 +39,13 @@ bool Wait(int ms, const CancellationToken& token)
     // Cancel() may come from another thread: quit through the loop's queue.
     CancellationRegistration registration(token, [guard] {
         if (guard)
-            QMetaObject::invokeMethod(guard.data(), [guard] { if (guard) guard->exit(1); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                guard.data(),
+                [guard] {
+                    if (guard)
+                        guard->exit(1);
+                },
+                Qt::QueuedConnection);
     });
     if (token.IsCancellationRequested())
         return false;

@@ -13,7 +13,7 @@ bool Wait(int ms, const CancellationToken& token = {});
 // Runs the event loop until done() is true, the token is cancelled or
 // timeoutMs passes (negative: no time-out). done() is checked each time
 // an event was handled and every pollMs. Returns done()'s last answer.
-bool WaitUntil(const std::function<bool()>& done, const CancellationToken& token = {},
-               int timeoutMs = -1, int pollMs = 10);
+bool WaitUntil(const std::function<bool()>& done, const CancellationToken& token = {}, int timeoutMs = -1,
+               int pollMs = 10);
 
 } // namespace Ruvududor::platform

@@ -15,8 +15,7 @@
 
 namespace Ruvududor::platform {
 
-class WidgetContentDialog : public IContentDialog
-{
+class WidgetContentDialog : public IContentDialog {
 public:
     std::optional<int> ShowChoiceAsync(const ContentDialogChoice& choice, const CancellationToken& token = {}) override
     {
@@ -34,7 +33,8 @@ public:
         list->setObjectName(QStringLiteral("choiceList"));
         list->setMinimumWidth(choice.MinimumWidth);
         list->addItems(choice.Items);
-        list->setCurrentIndex(choice.SelectedIndex >= 0 && choice.SelectedIndex < choice.Items.size() ? choice.SelectedIndex : -1);
+        list->setCurrentIndex(
+            choice.SelectedIndex >= 0 && choice.SelectedIndex < choice.Items.size() ? choice.SelectedIndex : -1);
         stack->addWidget(list);
         layout->addWidget(frame);
         auto* buttons = new QDialogButtonBox(&dialog);
@@ -50,7 +50,13 @@ public:
         QPointer<QDialog> guard(&dialog);
         CancellationRegistration registration(token, [guard] {
             if (guard)
-                QMetaObject::invokeMethod(guard.data(), [guard] { if (guard) guard->reject(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    guard.data(),
+                    [guard] {
+                        if (guard)
+                            guard->reject();
+                    },
+                    Qt::QueuedConnection);
         });
         if (token.IsCancellationRequested())
             return std::nullopt;

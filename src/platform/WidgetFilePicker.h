@@ -9,8 +9,7 @@
 
 namespace Ruvududor::platform {
 
-class WidgetFilePicker : public IFilePicker
-{
+class WidgetFilePicker : public IFilePicker {
 public:
     std::optional<QString> PickAsync(const FilePickerRequest& request) override
     {

@@ -11,11 +11,10 @@
 
 namespace Ruvududor::platform {
 
-class WidgetMessageDialog : public IMessageDialog
-{
+class WidgetMessageDialog : public IMessageDialog {
 public:
-    int ShowAsync(const QString& title, const QString& text, const QStringList& buttons = {},
-                  int defaultIndex = 0, int cancelIndex = -1) override
+    int ShowAsync(const QString& title, const QString& text, const QStringList& buttons = {}, int defaultIndex = 0,
+                  int cancelIndex = -1) override
     {
         QStringList captions = buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : buttons;
         QMessageBox box(QApplication::activeWindow());

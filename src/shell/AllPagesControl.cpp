@@ -54,21 +54,52 @@ QString TagOf(const QObject* o)
 const QStringList& AllPagesControl::PageNames()
 {
     static const QStringList names = {
-        "uiGamesCoin", "uiGamesDice4", "uiGamesDice6", "uiGamesDice6_1", "uiGamesDice6_2",
-        "uiGamesDice8", "uiGamesDice12", "uiGamesDice20",
-        "uiConversionsWeight", "uiConversionsUSFarmVolume", "uiConversionsTemperature",
-        "uiConversionsArea", "uiConversionsLength", "uiConversionsEnergy",
-        "uiElectricalEngineeringColorCode", "uiElectricalEngineeringResistor",
-        "uiElectricalEngineeringVIR", "uiElectricalEngineeringCapacitor",
-        "uiFinancialCAGR", "uiFinancialMortgage", "uiFinancialWACC",
-        "uiGeometrySlope", "uiGeometryRightTriangle", "uiGeometryCircle",
-        "uiHealthBMIChildren", "uiHealthPulseCounter", "uiHealthIdealHeartRate", "uiHealthBMIAdult",
-        "uiCalculatorAlign", "uiAdvancedWideAlign", "uiAdvancedNarrowAlign",
-        "uiCalculatorProgrammerAlign", "uiFormatAlign", "uiConstantsAlign", "uiLogoAlign",
-        "uiMemoryAlign", "uiFeedback", "uiSource", "uiColumnStatsAlign", "uiDateAlign",
-        "uiConversionsAsciiTableAlign", "uiConversionsUnicodeDataAlign",
-        "uiCalculatorQuickConnectionPopupAlign", "uiCalculatorSigmaConnectionPopupAlign",
-        "uiCalculatorNewProgramConnectionPopupAlign", "uiCalculatorLibraryConnectionPopupAlign",
+        "uiGamesCoin",
+        "uiGamesDice4",
+        "uiGamesDice6",
+        "uiGamesDice6_1",
+        "uiGamesDice6_2",
+        "uiGamesDice8",
+        "uiGamesDice12",
+        "uiGamesDice20",
+        "uiConversionsWeight",
+        "uiConversionsUSFarmVolume",
+        "uiConversionsTemperature",
+        "uiConversionsArea",
+        "uiConversionsLength",
+        "uiConversionsEnergy",
+        "uiElectricalEngineeringColorCode",
+        "uiElectricalEngineeringResistor",
+        "uiElectricalEngineeringVIR",
+        "uiElectricalEngineeringCapacitor",
+        "uiFinancialCAGR",
+        "uiFinancialMortgage",
+        "uiFinancialWACC",
+        "uiGeometrySlope",
+        "uiGeometryRightTriangle",
+        "uiGeometryCircle",
+        "uiHealthBMIChildren",
+        "uiHealthPulseCounter",
+        "uiHealthIdealHeartRate",
+        "uiHealthBMIAdult",
+        "uiCalculatorAlign",
+        "uiAdvancedWideAlign",
+        "uiAdvancedNarrowAlign",
+        "uiCalculatorProgrammerAlign",
+        "uiFormatAlign",
+        "uiConstantsAlign",
+        "uiLogoAlign",
+        "uiMemoryAlign",
+        "uiFeedback",
+        "uiSource",
+        "uiColumnStatsAlign",
+        "uiDateAlign",
+        "uiConversionsAsciiTableAlign",
+        "uiConversionsUnicodeDataAlign",
+        "uiCalculatorQuickConnectionPopupAlign",
+        "uiCalculatorSigmaConnectionPopupAlign",
+        "uiCalculatorNewProgramConnectionPopupAlign",
+        "uiCalculatorLibraryConnectionPopupAlign",
     };
     return names;
 }
@@ -139,9 +170,15 @@ AllPagesControl::Factory AllPagesControl::RegisterFactory(const QString& name, F
     return previous;
 }
 
-bool AllPagesControl::IsKnownPage(const QString& name) { return PageNames().contains(name); }
+bool AllPagesControl::IsKnownPage(const QString& name)
+{
+    return PageNames().contains(name);
+}
 
-bool AllPagesControl::CanCreate(const QString& name) { return FactoryTable().contains(name); }
+bool AllPagesControl::CanCreate(const QString& name)
+{
+    return FactoryTable().contains(name);
+}
 
 bool AllPagesControl::IsConnectionPopupName(const QString& name)
 {
@@ -332,7 +369,8 @@ void AllPagesControl::SetDuDuzod(QWidget* cc)
             [this, control, firstName] { Specialize(control, firstName); });
     // The set-up runs from the event loop, once the main page has handed
     // over its stop button, and before the user can press a key.
-    QMetaObject::invokeMethod(control, [control] { control->SetUp(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        control, [control] { control->SetUp(); }, Qt::QueuedConnection);
 }
 
 DuDuzod::ICalculatorConnection* AllPagesControl::GetCalculatorConnection()
@@ -407,8 +445,7 @@ void AllPagesControl::UpdateKeyboardDisplays()
         _cbc->SetColors(control, erase);
 }
 
-void AllPagesControl::SetStringAsync(const QString& pageName, const QString& partName,
-                                     const QString& value)
+void AllPagesControl::SetStringAsync(const QString& pageName, const QString& partName, const QString& value)
 {
     if (auto* page = dynamic_cast<ISetStringAsync*>(GetOrCreate(pageName)))
         page->SetStringAsync(partName, value);

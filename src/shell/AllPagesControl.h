@@ -31,8 +31,8 @@ public:
     CalculatorButtonColors* cbc() const { return _cbc; }
     void Setcbc(CalculatorButtonColors* value) { _cbc = value; }
 
-    void InitAllPages(MainPage* mainPage, SimpleCalculator* simpleCalculator,
-                      MemoryConverter* memoryConverter, Dice* dice, CalculatorLog* log);
+    void InitAllPages(MainPage* mainPage, SimpleCalculator* simpleCalculator, MemoryConverter* memoryConverter,
+                      Dice* dice, CalculatorLog* log);
 
     // The page of that name, created and wired on first use; nullptr for a
     // name the factory does not know or whose page class is not built.

@@ -41,12 +41,15 @@ App::~App()
         currentApp = nullptr;
 }
 
-App* App::Current() { return currentApp; }
+App* App::Current()
+{
+    return currentApp;
+}
 
 QString App::InstanceName(const QString& dataRoot)
 {
-    const QByteArray hash = QCryptographicHash::hash(QDir::cleanPath(dataRoot).toUtf8(),
-                                                     QCryptographicHash::Sha1).toHex().left(16);
+    const QByteArray hash =
+        QCryptographicHash::hash(QDir::cleanPath(dataRoot).toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     return "ruvududor-" + QString::fromLatin1(hash);
 }
 

@@ -16,8 +16,7 @@
 
 namespace Ruvududor {
 
-AppearancePopup::AppearancePopup(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::AppearancePopup>())
+AppearancePopup::AppearancePopup(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::AppearancePopup>())
 {
     ui->setupUi(this);
     uiColorPickerPopup = ui->uiColorPickerPopup;
@@ -37,15 +36,14 @@ AppearancePopup::AppearancePopup(QWidget* parent)
         uiSelectFont->setItemData(i, tags[i]);
 
     connect(uiSelectFont, &QComboBox::currentIndexChanged, this, &AppearancePopup::OnSelectFont);
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(ui->uiSchemeColorful),
-                               static_cast<QAbstractButton*>(ui->uiSchemePlain)})
+    for (QAbstractButton* b :
+         {static_cast<QAbstractButton*>(ui->uiSchemeColorful), static_cast<QAbstractButton*>(ui->uiSchemePlain)})
         connect(b, &QAbstractButton::clicked, this, [this, b] { OnSetColor(b); });
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(ui->uiKeyUpsideDown),
-                               static_cast<QAbstractButton*>(ui->uiKeyUpright)})
+    for (QAbstractButton* b :
+         {static_cast<QAbstractButton*>(ui->uiKeyUpsideDown), static_cast<QAbstractButton*>(ui->uiKeyUpright)})
         connect(b, &QAbstractButton::clicked, this, [this, b] { OnButton(b); });
     connect(ui->uiSymbolColor, &QAbstractButton::clicked, this, &AppearancePopup::OnChangeSymbolColor);
-    connect(ui->uiBackgroundColor, &QAbstractButton::clicked, this,
-            &AppearancePopup::OnChangeBackgroundColor);
+    connect(ui->uiBackgroundColor, &QAbstractButton::clicked, this, &AppearancePopup::OnChangeBackgroundColor);
     connect(uiBackgroundText, &QLineEdit::textChanged, this, &AppearancePopup::OnBackgroundApply);
     connect(uiBackgroundNumberOfRows, &QLineEdit::textChanged, this, &AppearancePopup::OnBackgroundApply);
 }
@@ -74,8 +72,7 @@ void AppearancePopup::Init(Background* background)
         const QSignalBlocker rowsBlocker(uiBackgroundNumberOfRows);
         uiBackgroundText->setText(MainBackground->BackgroundText());
         uiBackgroundText->setCursorPosition(0);
-        uiBackgroundNumberOfRows->setText(
-            QString::number(static_cast<long long>(MainBackground->NumberOfRows())));
+        uiBackgroundNumberOfRows->setText(QString::number(static_cast<long long>(MainBackground->NumberOfRows())));
     }
 }
 
@@ -116,8 +113,7 @@ void AppearancePopup::OnChangeBackgroundColor()
     StartChangeColor(tag, ui->uiBackgroundColor, DoAppearance ? DoAppearance->GetColor(tag) : QColor());
 }
 
-void AppearancePopup::StartChangeColor(const QString& colorTag, QAbstractButton* sender,
-                                       const QColor& color)
+void AppearancePopup::StartChangeColor(const QString& colorTag, QAbstractButton* sender, const QColor& color)
 {
     uiColorPicker->ColorTag = colorTag;
     uiColorPicker->DoAppearance = this;
@@ -212,9 +208,8 @@ void AppearancePopup::ApplyBackground()
 
     const double current = MainBackground->NumberOfRows();
     long long rows = std::isfinite(current) ? static_cast<long long>(current) : 1;
-    if (auto typed = platform::NumberFormat::TryParseInt32(uiBackgroundNumberOfRows->text(),
-                                                           platform::NumberStyles::Integer,
-                                                           platform::Culture::Current()))
+    if (auto typed = platform::NumberFormat::TryParseInt32(
+            uiBackgroundNumberOfRows->text(), platform::NumberStyles::Integer, platform::Culture::Current()))
         rows = *typed;
     rows = std::clamp<long long>(rows, 1, 10);
     if (static_cast<double>(rows) != MainBackground->NumberOfRows())

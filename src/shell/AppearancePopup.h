@@ -21,8 +21,7 @@ class Background;
 class ColorPicker;
 class SimpleCalculator;
 
-class AppearancePopup : public QWidget, public IDoAppearance
-{
+class AppearancePopup : public QWidget, public IDoAppearance {
     Q_OBJECT
 public:
     explicit AppearancePopup(QWidget* parent = nullptr);

@@ -60,7 +60,10 @@ std::optional<int> WholeNumberIn(const QString& text, int low, int high)
 
 AutoPropertySave::AutoPropertySave() : Log(new CalculatorLog()) {}
 
-AutoPropertySave::~AutoPropertySave() { delete Log; }
+AutoPropertySave::~AutoPropertySave()
+{
+    delete Log;
+}
 
 QColor AutoPropertySave::StringToColor(const QString& colorString)
 {
@@ -116,8 +119,10 @@ bool AutoPropertySave::Assign(QObject* obj, const QString& name, const QString& 
         } else if (name == "Alignment") {
             if (value == "Left" || value == "Center" || value == "Right")
                 page->SetAlignment(value);
-        } else if (name == "ColorScheme") page->SetColorScheme(value);
-        else if (name == "Font") page->SetFont(value);
+        } else if (name == "ColorScheme")
+            page->SetColorScheme(value);
+        else if (name == "Font")
+            page->SetFont(value);
         else if (name == "BackgroundColor") {
             const QColor c = StringToColor(value);
             if (c.isValid())
@@ -127,7 +132,7 @@ bool AutoPropertySave::Assign(QObject* obj, const QString& name, const QString& 
         return true;
     }
     if (auto* calc = qobject_cast<SimpleCalculator*>(obj)) {
-        static const QStringList specifiers = {"std", "eng", "F",     "E",     "N",      "G",
+        static const QStringList specifiers = {"std", "eng",   "F",     "E",      "N",     "G",
                                                "P",   "base2", "base8", "base10", "base16"};
         if (name == "DisplaySpecifier") {
             if (specifiers.contains(value))
@@ -142,7 +147,8 @@ bool AutoPropertySave::Assign(QObject* obj, const QString& name, const QString& 
         } else if (name == "DisplaySize") {
             if (value == "1" || value == "2" || value == "4")
                 calc->SetDisplaySize(value);
-        } else if (name == "StringTrigUnits") calc->SetStringTrigUnits(value);
+        } else if (name == "StringTrigUnits")
+            calc->SetStringTrigUnits(value);
         else if (name == "ResultDouble") {
             const auto d = NumberFormat::TryParseDouble(value, Culture::Current());
             if (d && std::isfinite(*d))
@@ -162,8 +168,7 @@ bool AutoPropertySave::Assign(QObject* obj, const QString& name, const QString& 
             bg->SetBackgroundText(value.left(Background::MaxBackgroundText));
             return true;
         }
-        if (name != "NumberOfRows" && name != "NumberOfCols" && name != "NumberMargin"
-            && name != "NumberOpacity")
+        if (name != "NumberOfRows" && name != "NumberOfCols" && name != "NumberMargin" && name != "NumberOpacity")
             return false;
         const std::optional<double> d = NumberFormat::TryParseDouble(value, Culture::Current());
         if (!d || !std::isfinite(*d))
@@ -187,14 +192,13 @@ void AutoPropertySave::Set(QObject* obj, const QString& PropertyName, const QStr
     const QString value = GetSetting(key);
     if (value.isEmpty())
         return;
-    static const QStringList known = {"SelectMain", "SelectSub", "Alignment", "ColorScheme", "Font",
-                                      "BackgroundColor", "DisplaySpecifier", "DisplayPrecision",
-                                      "DisplaySize", "StringTrigUnits", "ResultDouble", "TextColor",
-                                      "BackgroundText", "NumberOfRows", "NumberOfCols",
-                                      "NumberMargin", "NumberOpacity"};
-    const bool ownerHasIt = known.contains(PropertyName)
-        && (qobject_cast<MainPage*>(obj) || qobject_cast<SimpleCalculator*>(obj)
-            || qobject_cast<Background*>(obj));
+    static const QStringList known = {
+        "SelectMain",       "SelectSub",        "Alignment",    "ColorScheme",     "Font",         "BackgroundColor",
+        "DisplaySpecifier", "DisplayPrecision", "DisplaySize",  "StringTrigUnits", "ResultDouble", "TextColor",
+        "BackgroundText",   "NumberOfRows",     "NumberOfCols", "NumberMargin",    "NumberOpacity"};
+    const bool ownerHasIt =
+        known.contains(PropertyName) &&
+        (qobject_cast<MainPage*>(obj) || qobject_cast<SimpleCalculator*>(obj) || qobject_cast<Background*>(obj));
     if (!ownerHasIt) {
         Log->WriteWithTime("APS: Set: failed to get runtime property for name " + PropertyName + "\r\n");
         return;
@@ -272,34 +276,50 @@ void AutoPropertySave::OnMainPageChanged(const QString& name)
 {
     if (!mainPage)
         return;
-    if (name == "SelectMain") Store(name, mainPage->SelectMain());
-    else if (name == "SelectSub") Store(name, mainPage->SelectSub());
-    else if (name == "Alignment") Store(name, mainPage->Alignment());
-    else if (name == "Font") Store(name, mainPage->Font());
-    else if (name == "cbc") Store("ColorScheme", mainPage->ColorScheme());
-    else if (name == "BackgroundColor") Store(name, ColorToString(mainPage->BackgroundColor()));
+    if (name == "SelectMain")
+        Store(name, mainPage->SelectMain());
+    else if (name == "SelectSub")
+        Store(name, mainPage->SelectSub());
+    else if (name == "Alignment")
+        Store(name, mainPage->Alignment());
+    else if (name == "Font")
+        Store(name, mainPage->Font());
+    else if (name == "cbc")
+        Store("ColorScheme", mainPage->ColorScheme());
+    else if (name == "BackgroundColor")
+        Store(name, ColorToString(mainPage->BackgroundColor()));
 }
 
 void AutoPropertySave::OnCalculatorChanged(const QString& name)
 {
     if (!mainPage || !simpleCalculator)
         return;
-    if (name == "DisplaySpecifier") Store(Prefix() + name, simpleCalculator->DisplaySpecifier());
-    else if (name == "DisplayPrecision") Store(name, simpleCalculator->DisplayPrecision());
-    else if (name == "DisplaySize") Store(name, simpleCalculator->DisplaySize());
-    else if (name == "StringTrigUnits") Store(name, simpleCalculator->StringTrigUnits());
-    else if (name == "ResultDouble") Store(name, NumberText(simpleCalculator->ResultDouble()));
+    if (name == "DisplaySpecifier")
+        Store(Prefix() + name, simpleCalculator->DisplaySpecifier());
+    else if (name == "DisplayPrecision")
+        Store(name, simpleCalculator->DisplayPrecision());
+    else if (name == "DisplaySize")
+        Store(name, simpleCalculator->DisplaySize());
+    else if (name == "StringTrigUnits")
+        Store(name, simpleCalculator->StringTrigUnits());
+    else if (name == "ResultDouble")
+        Store(name, NumberText(simpleCalculator->ResultDouble()));
 }
 
 void AutoPropertySave::OnBackgroundChanged(const QString& name)
 {
     if (!background)
         return;
-    if (name == "TextColor") Store(name, ColorToString(background->TextColor()));
-    else if (name == "BackgroundText") Store(name, background->BackgroundText());
-    else if (name == "NumberOfRows") Store(name, NumberText(background->NumberOfRows()));
-    else if (name == "NumberMargin") Store(name, NumberText(background->NumberMargin()));
-    else if (name == "NumberOpacity") Store(name, QString::number(background->NumberOpacity()));
+    if (name == "TextColor")
+        Store(name, ColorToString(background->TextColor()));
+    else if (name == "BackgroundText")
+        Store(name, background->BackgroundText());
+    else if (name == "NumberOfRows")
+        Store(name, NumberText(background->NumberOfRows()));
+    else if (name == "NumberMargin")
+        Store(name, NumberText(background->NumberMargin()));
+    else if (name == "NumberOpacity")
+        Store(name, QString::number(background->NumberOpacity()));
 }
 
 void AutoPropertySave::SaveMemory()

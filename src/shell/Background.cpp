@@ -8,12 +8,14 @@
 
 namespace Ruvududor {
 
-const QString Background::VolumeText =
-    QString::fromUtf8("Cone Volume=⅓𝛑Rh|Sphere Volume=⁴∕₃𝛑R³|Cylinder Volume=𝛑R²h");
+const QString Background::VolumeText = QString::fromUtf8("Cone Volume=⅓𝛑Rh|Sphere Volume=⁴∕₃𝛑R³|Cylinder Volume=𝛑R²h");
 
 Background::Background(QObject* parent) : QObject(parent) {}
 
-void Background::NotifyPropertyChanged(const QString& info) { emit PropertyChanged(info); }
+void Background::NotifyPropertyChanged(const QString& info)
+{
+    emit PropertyChanged(info);
+}
 
 void Background::SetTextColor(const QColor& value)
 {

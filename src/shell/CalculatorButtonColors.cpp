@@ -12,7 +12,10 @@ namespace Ruvududor {
 
 namespace {
 
-QBrush Solid(QRgb argb) { return QBrush(QColor::fromRgba(argb)); }
+QBrush Solid(QRgb argb)
+{
+    return QBrush(QColor::fromRgba(argb));
+}
 
 QList<QBrush> Solids(std::initializer_list<QRgb> colors)
 {
@@ -31,14 +34,13 @@ const QBrush& blackBrush()
 struct StaticLists {
     QBrush colorFeedbackColorful = Solid(0xFF8B4513);
     QBrush colorFeedbackPlain = blackBrush();
-    QList<QBrush> calcColorful = Solids({0xFF006400, 0xFF006400, 0xFF066F0F, 0xFF0D7920, 0xFF178033,
-                                         0xFF218745, 0xFF2E8B57, 0xFF388F61, 0xFF42946B});
+    QList<QBrush> calcColorful = Solids(
+        {0xFF006400, 0xFF006400, 0xFF066F0F, 0xFF0D7920, 0xFF178033, 0xFF218745, 0xFF2E8B57, 0xFF388F61, 0xFF42946B});
     QList<QBrush> solverColorful = Solids({0xFF8B0000, 0xFF8B0000, 0xFFB10F0F, 0xFFCE2626, 0xFFCD5C5C});
-    QList<QBrush> converterColorful = Solids({0xFF008B8B, 0xFF008B8B, 0xFF009DA8, 0xFF00ACC5,
-                                              0xFF00B7E2, 0xFF00BFFF});
+    QList<QBrush> converterColorful = Solids({0xFF008B8B, 0xFF008B8B, 0xFF009DA8, 0xFF00ACC5, 0xFF00B7E2, 0xFF00BFFF});
     QList<QBrush> list3Colorful = Solids({0xFF4B0082, 0xFF4B1E87, 0xFF483D8B, 0xFF485191});
-    QList<QBrush> list9Colorful = Solids({0xFF4B0082, 0xFF4B0082, 0xFF5D0595, 0xFF6F0AA7, 0xFF8112B7,
-                                          0xFF941AC6, 0xFFA625D4, 0xFFB23BD5, 0xFFBA55D3});
+    QList<QBrush> list9Colorful = Solids(
+        {0xFF4B0082, 0xFF4B0082, 0xFF5D0595, 0xFF6F0AA7, 0xFF8112B7, 0xFF941AC6, 0xFFA625D4, 0xFFB23BD5, 0xFFBA55D3});
     QList<QBrush> calcPlain = QList<QBrush>(calcColorful.size(), blackBrush());
     QList<QBrush> solverPlain = QList<QBrush>(solverColorful.size(), blackBrush());
     QList<QBrush> converterPlain = QList<QBrush>(converterColorful.size(), blackBrush());
@@ -109,12 +111,29 @@ void CalculatorButtonColors::SetColorScheme(ColorScheme scheme)
         SelectLists(scheme);
     } else if (scheme == ColorScheme::Plain) {
         const QBrush black = Solid(0xFF000000);
-        for (QBrush* b : {&baseBrush, &clearBrush, &constantMathBrush, &constantPhysicsBrush,
-                          &constantNumBrush, &defaultBrush, &expBrush, &formatBrush,
-                          &fourFunctionBrush, &mathBrush, &mathBitBrush, &mathByteBrush,
-                          &mathFloorBrush, &mathLogBrush, &mathPowBrush, &mathRandBrush,
-                          &mathRotBrush, &mathTrigBrush, &memBrush, &numberKeyBrush,
-                          &numberKeyDisabledBrush, &parenBrush, &programmableKeyBrush})
+        for (QBrush* b : {&baseBrush,
+                          &clearBrush,
+                          &constantMathBrush,
+                          &constantPhysicsBrush,
+                          &constantNumBrush,
+                          &defaultBrush,
+                          &expBrush,
+                          &formatBrush,
+                          &fourFunctionBrush,
+                          &mathBrush,
+                          &mathBitBrush,
+                          &mathByteBrush,
+                          &mathFloorBrush,
+                          &mathLogBrush,
+                          &mathPowBrush,
+                          &mathRandBrush,
+                          &mathRotBrush,
+                          &mathTrigBrush,
+                          &memBrush,
+                          &numberKeyBrush,
+                          &numberKeyDisabledBrush,
+                          &parenBrush,
+                          &programmableKeyBrush})
             *b = black;
         SelectLists(scheme);
     }
@@ -122,10 +141,28 @@ void CalculatorButtonColors::SetColorScheme(ColorScheme scheme)
 
 QList<QBrush> CalculatorButtonColors::AllKeyBrushes() const
 {
-    return {baseBrush, clearBrush, constantMathBrush, constantPhysicsBrush, constantNumBrush,
-            defaultBrush, expBrush, formatBrush, fourFunctionBrush, mathBrush, mathBitBrush,
-            mathByteBrush, mathFloorBrush, mathLogBrush, mathPowBrush, mathRandBrush, mathRotBrush,
-            mathTrigBrush, memBrush, numberKeyBrush, numberKeyDisabledBrush, parenBrush,
+    return {baseBrush,
+            clearBrush,
+            constantMathBrush,
+            constantPhysicsBrush,
+            constantNumBrush,
+            defaultBrush,
+            expBrush,
+            formatBrush,
+            fourFunctionBrush,
+            mathBrush,
+            mathBitBrush,
+            mathByteBrush,
+            mathFloorBrush,
+            mathLogBrush,
+            mathPowBrush,
+            mathRandBrush,
+            mathRotBrush,
+            mathTrigBrush,
+            memBrush,
+            numberKeyBrush,
+            numberKeyDisabledBrush,
+            parenBrush,
             programmableKeyBrush};
 }
 
@@ -133,7 +170,10 @@ QBrush CalculatorButtonColors::BrushForTag(const QString& tag, const QString& er
 {
     if (tag.startsWith("#KEY|n"))
         return GetNumberKeyBrush(!erase.contains(tag.mid(6)));
-    static const struct { const char* prefix; QBrush CalculatorButtonColors::*brush; } table[] = {
+    static const struct {
+        const char* prefix;
+        QBrush CalculatorButtonColors::*brush;
+    } table[] = {
         {"#KEYbase", &CalculatorButtonColors::baseBrush},
         {"#KEYclear", &CalculatorButtonColors::clearBrush},
         {"#KEYconmath", &CalculatorButtonColors::constantMathBrush},
@@ -173,8 +213,8 @@ QColor CalculatorButtonColors::KeyTextColor(const QColor& background)
     // Black or white, whichever stands out more against the key: mid-light
     // keys such as sky blue or sea green are unreadable with white text.
     auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    const double l = 0.2126 * channel(background.redF()) + 0.7152 * channel(background.greenF())
-                     + 0.0722 * channel(background.blueF());
+    const double l = 0.2126 * channel(background.redF()) + 0.7152 * channel(background.greenF()) +
+                     0.0722 * channel(background.blueF());
     const double withWhite = 1.05 / (l + 0.05);
     const double withBlack = (l + 0.05) / 0.05;
     return withBlack > withWhite ? QColor(Qt::black) : QColor(Qt::white);
@@ -200,9 +240,9 @@ void CalculatorButtonColors::SetColor(QAbstractButton* button, const QString& er
     QString own = button->property("keyOwnStyle").toString().trimmed();
     if (!own.isEmpty() && !own.endsWith(';') && !own.endsWith('}'))
         own += ';';
-    button->setStyleSheet(own + (own.isEmpty() ? "" : " ")
-                          + QString("background-color: %1; color: %2;")
-                                .arg(c.name(QColor::HexRgb), KeyTextColor(c).name(QColor::HexRgb)));
+    button->setStyleSheet(
+        own + (own.isEmpty() ? "" : " ") +
+        QString("background-color: %1; color: %2;").arg(c.name(QColor::HexRgb), KeyTextColor(c).name(QColor::HexRgb)));
 }
 
 void CalculatorButtonColors::SetColors(QWidget* root, const QString& erase)

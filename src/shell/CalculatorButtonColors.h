@@ -60,11 +60,10 @@ private:
     const QList<QBrush>* _color3List;
     const QList<QBrush>* _color9List;
 
-    QBrush baseBrush, clearBrush, constantMathBrush, constantPhysicsBrush, constantNumBrush,
-        defaultBrush, expBrush, formatBrush, fourFunctionBrush, mathBrush, mathBitBrush,
-        mathByteBrush, mathFloorBrush, mathLogBrush, mathPowBrush, mathRandBrush, mathRotBrush,
-        mathTrigBrush, memBrush, numberKeyBrush, numberKeyDisabledBrush, parenBrush,
-        programmableKeyBrush;
+    QBrush baseBrush, clearBrush, constantMathBrush, constantPhysicsBrush, constantNumBrush, defaultBrush, expBrush,
+        formatBrush, fourFunctionBrush, mathBrush, mathBitBrush, mathByteBrush, mathFloorBrush, mathLogBrush,
+        mathPowBrush, mathRandBrush, mathRotBrush, mathTrigBrush, memBrush, numberKeyBrush, numberKeyDisabledBrush,
+        parenBrush, programmableKeyBrush;
 };
 
 } // namespace Ruvududor

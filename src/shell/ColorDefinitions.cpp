@@ -22,8 +22,14 @@ ColorDef::ColorDef(const QColor& color, const QString& name)
     B = color.blue();
 }
 
-double ColorDef::Maxd() const { return std::max({Rd(), Gd(), Bd()}); }
-double ColorDef::Mind() const { return std::min({Rd(), Gd(), Bd()}); }
+double ColorDef::Maxd() const
+{
+    return std::max({Rd(), Gd(), Bd()});
+}
+double ColorDef::Mind() const
+{
+    return std::min({Rd(), Gd(), Bd()});
+}
 
 double ColorDef::Hued() const
 {
@@ -41,19 +47,26 @@ QString ColorDef::Category() const
     if (Chromad() < 0.17)
         return "Monochrome";
     const double h = Hued();
-    if (h < 60) return "Yellow";
-    if (h < 120) return "Red";
-    if (h < 180) return "Magenta";
-    if (h < 240) return "Blue";
-    if (h < 300) return "Cyan";
+    if (h < 60)
+        return "Yellow";
+    if (h < 120)
+        return "Red";
+    if (h < 180)
+        return "Magenta";
+    if (h < 240)
+        return "Blue";
+    if (h < 300)
+        return "Cyan";
     return "Green";
 }
 
 QString ColorDef::DML() const
 {
     const double l = Lightnesd();
-    if (l <= 0.3) return "Dark";
-    if (l <= 0.64) return "Medium";
+    if (l <= 0.3)
+        return "Dark";
+    if (l <= 0.64)
+        return "Medium";
     return "Light";
 }
 
@@ -124,15 +137,24 @@ void ColorDefinitions::OnColorSort(QObject* sender)
     if (tag.isEmpty())
         return;
     std::function<bool(const ColorDef&, const ColorDef&)> less;
-    if (tag == "R") less = [](const ColorDef& a, const ColorDef& b) { return a.R < b.R; };
-    else if (tag == "G") less = [](const ColorDef& a, const ColorDef& b) { return a.G < b.G; };
-    else if (tag == "B") less = [](const ColorDef& a, const ColorDef& b) { return a.B < b.B; };
-    else if (tag == "H") less = [](const ColorDef& a, const ColorDef& b) { return a.Hued() < b.Hued(); };
-    else if (tag == "L") less = [](const ColorDef& a, const ColorDef& b) { return a.Lightnesd() < b.Lightnesd(); };
-    else if (tag == "C") less = [](const ColorDef& a, const ColorDef& b) { return a.Chromad() < b.Chromad(); };
-    else if (tag == "Cat") less = [](const ColorDef& a, const ColorDef& b) { return a.Category() < b.Category(); };
-    else if (tag == "DML") less = [](const ColorDef& a, const ColorDef& b) { return a.DML() < b.DML(); };
-    else return;
+    if (tag == "R")
+        less = [](const ColorDef& a, const ColorDef& b) { return a.R < b.R; };
+    else if (tag == "G")
+        less = [](const ColorDef& a, const ColorDef& b) { return a.G < b.G; };
+    else if (tag == "B")
+        less = [](const ColorDef& a, const ColorDef& b) { return a.B < b.B; };
+    else if (tag == "H")
+        less = [](const ColorDef& a, const ColorDef& b) { return a.Hued() < b.Hued(); };
+    else if (tag == "L")
+        less = [](const ColorDef& a, const ColorDef& b) { return a.Lightnesd() < b.Lightnesd(); };
+    else if (tag == "C")
+        less = [](const ColorDef& a, const ColorDef& b) { return a.Chromad() < b.Chromad(); };
+    else if (tag == "Cat")
+        less = [](const ColorDef& a, const ColorDef& b) { return a.Category() < b.Category(); };
+    else if (tag == "DML")
+        less = [](const ColorDef& a, const ColorDef& b) { return a.DML() < b.DML(); };
+    else
+        return;
     QList<ColorDef> sorted = colors;
     std::stable_sort(sorted.begin(), sorted.end(), less);
     colors.clear();

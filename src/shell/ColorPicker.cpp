@@ -98,8 +98,7 @@ void ColorPicker::SetBorderThickness(QFrame* swatch, int thickness)
                               .arg(fill.name(QColor::HexRgb))
                               .arg(thickness)
                               // Dark ring, grey on the darkest swatches.
-                              .arg(fill.lightness() > 40 ? QStringLiteral("#202020")
-                                                         : QStringLiteral("#A0A0A0")));
+                              .arg(fill.lightness() > 40 ? QStringLiteral("#202020") : QStringLiteral("#A0A0A0")));
 }
 
 void ColorPicker::DeselectAll()

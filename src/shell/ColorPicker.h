@@ -17,8 +17,7 @@ namespace Ruvududor {
 
 class IDoAppearance;
 
-class ColorPicker : public QWidget
-{
+class ColorPicker : public QWidget {
     Q_OBJECT
 public:
     explicit ColorPicker(QWidget* parent = nullptr);

@@ -28,8 +28,7 @@ bool IsPlainName(const QString& name)
 }
 } // namespace
 
-DisplaySourceCode::DisplaySourceCode(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::DisplaySourceCode>())
+DisplaySourceCode::DisplaySourceCode(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::DisplaySourceCode>())
 {
     ui->setupUi(this);
     uiFilenameList = ui->uiFilenameList;
@@ -83,8 +82,7 @@ QList<QPushButton*> DisplaySourceCode::FileButtons() const
 
 void DisplaySourceCode::InitFileList(const QStringList& priority)
 {
-    const QStringList files =
-        QDir(SourceFolder).entryList(QDir::Files | QDir::Readable, QDir::Name);
+    const QStringList files = QDir(SourceFolder).entryList(QDir::Files | QDir::Readable, QDir::Name);
     QString first;
     for (const QString& name : priority) {
         if (files.contains(name)) {
@@ -164,9 +162,8 @@ void DisplaySourceCode::OnSaveSourceCode()
     QFile source(QDir(SourceFolder).filePath(name));
     QSaveFile out(target);
     // Byte for byte, so a file that cannot be shown as text still saves.
-    const bool ok = IsPlainName(name) && source.open(QIODevice::ReadOnly) &&
-                    out.open(QIODevice::WriteOnly) && out.write(source.readAll()) == source.size() &&
-                    out.commit();
+    const bool ok = IsPlainName(name) && source.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly) &&
+                    out.write(source.readAll()) == source.size() && out.commit();
     if (!ok) {
         if (out.isOpen())
             out.cancelWriting();

@@ -18,8 +18,7 @@ class DisplaySourceCode;
 
 namespace Ruvududor::Harborlight::UIControls {
 
-class DisplaySourceCode : public QWidget
-{
+class DisplaySourceCode : public QWidget {
     Q_OBJECT
 public:
     explicit DisplaySourceCode(QWidget* parent = nullptr);

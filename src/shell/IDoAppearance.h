@@ -6,8 +6,7 @@
 
 namespace Ruvududor {
 
-class IDoAppearance
-{
+class IDoAppearance {
 public:
     virtual ~IDoAppearance() = default;
     virtual void DismissAppearancePopup() = 0;

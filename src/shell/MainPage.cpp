@@ -102,8 +102,7 @@ void MainPage::Construct()
         ui = std::make_unique<Ui::MainPage>();
         ui->setupUi(this);
         navigation = new MenuNavigation(this, ui.get(), _cbm, Log, this);
-        navigation->SetMainSelected(
-            [this](const QString& old, const QString& value) { OnMainSelected(old, value); });
+        navigation->SetMainSelected([this](const QString& old, const QString& value) { OnMainSelected(old, value); });
         connect(navigation, &MenuNavigation::PropertyChanged, this, &MainPage::PropertyChanged);
         exchange = new CalculatorExchange(_simpleCalculator, this);
         ConnectLayoutHandlers();
@@ -223,12 +222,30 @@ int MainPage::StartupSelfTests()
     return nError;
 }
 
-AllPagesControl* MainPage::uiAllPages() const { return ui ? ui->uiAllPages : nullptr; }
-QWidget* MainPage::uiMainGrid() const { return ui->uiMainGrid; }
-QWidget* MainPage::uiBackground() const { return ui->uiBackground; }
-QAbstractButton* MainPage::uiOpenButton() const { return ui->uiOpenButton; }
-QAbstractButton* MainPage::uiCloseButton() const { return ui->uiCloseButton; }
-QAbstractButton* MainPage::uiStopProgram() const { return ui->uiStopProgram; }
+AllPagesControl* MainPage::uiAllPages() const
+{
+    return ui ? ui->uiAllPages : nullptr;
+}
+QWidget* MainPage::uiMainGrid() const
+{
+    return ui->uiMainGrid;
+}
+QWidget* MainPage::uiBackground() const
+{
+    return ui->uiBackground;
+}
+QAbstractButton* MainPage::uiOpenButton() const
+{
+    return ui->uiOpenButton;
+}
+QAbstractButton* MainPage::uiCloseButton() const
+{
+    return ui->uiCloseButton;
+}
+QAbstractButton* MainPage::uiStopProgram() const
+{
+    return ui->uiStopProgram;
+}
 
 void MainPage::NotifyPropertyChanged(const QString& propertyName)
 {
@@ -276,11 +293,26 @@ void MainPage::ConnectLayoutHandlers()
 
 // --- physical keyboard ------------------------------------------------------
 
-int MainPage::VirtualKey(const QKeyEvent* e, bool* shifted) { return PhysicalKeys::VirtualKey(e, shifted); }
-void MainPage::OnKeyDown(int key) { keys->OnKeyDown(key); }
-bool MainPage::OnKeyUp(int key, bool focusIsTextBox) { return keys->OnKeyUp(key, focusIsTextBox); }
-bool MainPage::isShift() const { return keys->IsShift(); }
-bool MainPage::isRightShift() const { return keys->IsRightShift(); }
+int MainPage::VirtualKey(const QKeyEvent* e, bool* shifted)
+{
+    return PhysicalKeys::VirtualKey(e, shifted);
+}
+void MainPage::OnKeyDown(int key)
+{
+    keys->OnKeyDown(key);
+}
+bool MainPage::OnKeyUp(int key, bool focusIsTextBox)
+{
+    return keys->OnKeyUp(key, focusIsTextBox);
+}
+bool MainPage::isShift() const
+{
+    return keys->IsShift();
+}
+bool MainPage::isRightShift() const
+{
+    return keys->IsRightShift();
+}
 
 void MainPage::DoButton(const QString& value)
 {
@@ -328,12 +360,10 @@ void MainPage::showEvent(QShowEvent* event)
 
 void MainPage::OnLoaded()
 {
-    log->Write(CalculatorLog::FormatRoundTripTime(QDateTime::currentDateTime()) + ": "
-               + "MainPage: Loaded: Start\r\n");
+    log->Write(CalculatorLog::FormatRoundTripTime(QDateTime::currentDateTime()) + ": " + "MainPage: Loaded: Start\r\n");
     if (_uiTipPopup)
         _tips.ShowTipIfDue(*_uiTipPopup, navigation);
-    log->Write(CalculatorLog::FormatRoundTripTime(QDateTime::currentDateTime()) + ": "
-               + "MainPage: Loaded: End\r\n");
+    log->Write(CalculatorLog::FormatRoundTripTime(QDateTime::currentDateTime()) + ": " + "MainPage: Loaded: End\r\n");
 }
 
 // A main selection into or out of the programmer's calculator takes that
@@ -373,8 +403,8 @@ QString MainPage::ColorScheme() const
 
 void MainPage::SetColorScheme(const QString& value)
 {
-    const auto scheme = value == "Plain" ? CalculatorButtonColors::ColorScheme::Plain
-                                         : CalculatorButtonColors::ColorScheme::Colorful;
+    const auto scheme =
+        value == "Plain" ? CalculatorButtonColors::ColorScheme::Plain : CalculatorButtonColors::ColorScheme::Colorful;
     if (scheme == _colorScheme)
         return;
     _colorScheme = scheme;
@@ -432,9 +462,15 @@ QColor MainPage::GetColor(const QString& tag)
 
 // --- share target and application details ---------------------------------
 
-QString MainPage::GetAppDetails() { return _shareAndClipboard->GetAppDetails(); }
+QString MainPage::GetAppDetails()
+{
+    return _shareAndClipboard->GetAppDetails();
+}
 
-double MainPage::NumericValue() const { return _simpleCalculator->ResultDouble(); }
+double MainPage::NumericValue() const
+{
+    return _simpleCalculator->ResultDouble();
+}
 
 void MainPage::SetNumericValue(double value)
 {
@@ -445,7 +481,10 @@ void MainPage::SetNumericValue(double value)
     NotifyPropertyChanged("NumericValue");
 }
 
-QString MainPage::MessageValue() const { return _simpleCalculator->ErrorMessage(); }
+QString MainPage::MessageValue() const
+{
+    return _simpleCalculator->ErrorMessage();
+}
 
 void MainPage::SetMessageValue(const QString& value)
 {
@@ -475,7 +514,10 @@ void MainPage::SetValue(const QString& name, const DuDuzod::QvValue& value)
     }
 }
 
-QStringList MainPage::GetNames() { return {"Message", "Value", "ValueString"}; }
+QStringList MainPage::GetNames()
+{
+    return {"Message", "Value", "ValueString"};
+}
 
 DuDuzod::RunStatus MainPage::RunAsync(DuDuzod::QvRunContext&, const QString& name, const DuDuzod::QvArgList&,
                                       DuDuzod::QvValue& Retval)
@@ -492,9 +534,15 @@ std::shared_ptr<DuDuzod::IObjectValue> MainPage::CalculatorObject()
     return std::shared_ptr<DuDuzod::IObjectValue>(std::shared_ptr<void>(), static_cast<DuDuzod::IObjectValue*>(this));
 }
 
-void MainPage::DoBack(QObject*) { uiAllPages()->DisplayPage("uiCalculatorLibraryConnectionPopupAlign"); }
+void MainPage::DoBack(QObject*)
+{
+    uiAllPages()->DisplayPage("uiCalculatorLibraryConnectionPopupAlign");
+}
 
-void MainPage::OnStopProgram() { _stopProgramSources.OnStopProgram(); }
+void MainPage::OnStopProgram()
+{
+    _stopProgramSources.OnStopProgram();
+}
 
 void MainPage::ShowStopProgram(bool visible)
 {

@@ -161,8 +161,8 @@ public:
     QStringList GetNames() override;
     void InitializeForRun() override { _ChangedMessageValue.clear(); }
     void RunComplete() override {}
-    DuDuzod::RunStatus RunAsync(DuDuzod::QvRunContext& context, const QString& name,
-                                const DuDuzod::QvArgList& ArgList, DuDuzod::QvValue& Retval) override;
+    DuDuzod::RunStatus RunAsync(DuDuzod::QvRunContext& context, const QString& name, const DuDuzod::QvArgList& ArgList,
+                                DuDuzod::QvValue& Retval) override;
     // The page as a registered object; the page outlives the connections.
     std::shared_ptr<DuDuzod::IObjectValue> CalculatorObject();
     std::shared_ptr<MemoryConverter> MemoryObject() const { return _memoryObject; }

@@ -109,8 +109,8 @@ QStringList MemoryConverter::GetNames()
     return simpleCalculator ? simpleCalculator->MemoryNames().Items() : QStringList();
 }
 
-DuDuzod::RunStatus MemoryConverter::RunAsync(DuDuzod::QvRunContext&, const QString& name,
-                                             const DuDuzod::QvArgList&, QvValue& Retval)
+DuDuzod::RunStatus MemoryConverter::RunAsync(DuDuzod::QvRunContext&, const QString& name, const DuDuzod::QvArgList&,
+                                             QvValue& Retval)
 {
     if (name == "ToString") {
         Retval = QvValue(QString("Object ") + "Memory");

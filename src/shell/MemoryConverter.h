@@ -33,8 +33,8 @@ public:
     void InitializeForRun() override {}
     void RunComplete() override {}
     void Dispose() override {}
-    DuDuzod::RunStatus RunAsync(DuDuzod::QvRunContext& context, const QString& name,
-                                const DuDuzod::QvArgList& ArgList, DuDuzod::QvValue& Retval) override;
+    DuDuzod::RunStatus RunAsync(DuDuzod::QvRunContext& context, const QString& name, const DuDuzod::QvArgList& ArgList,
+                                DuDuzod::QvValue& Retval) override;
     QHash<QString, DuDuzod::IFunctionPtr> GetFunctions() override { return functions; }
 
 private:

@@ -16,8 +16,8 @@ void MemoryPersistence::SaveMemory(const SimpleCalculator& calculator, platform:
 }
 
 namespace {
-bool RestoreList(ObservableStringList& list, const QString& key,
-                 const platform::ApplicationDataContainer& settings, ILog* log)
+bool RestoreList(ObservableStringList& list, const QString& key, const platform::ApplicationDataContainer& settings,
+                 ILog* log)
 {
     const std::optional<QString> stored = settings.Text(key);
     if (!stored || stored->isEmpty())
@@ -25,8 +25,8 @@ bool RestoreList(ObservableStringList& list, const QString& key,
     const std::optional<QStringList> items = Vavidez::JSon::Deserialize<QStringList>(*stored);
     if (!items) {
         if (log)
-            log->WriteWithTime("ERROR: Memory: stored {0} is not a JSON array of strings; the cells stay as they are\r\n",
-                               {key});
+            log->WriteWithTime(
+                "ERROR: Memory: stored {0} is not a JSON array of strings; the cells stay as they are\r\n", {key});
         return false;
     }
     const int n = std::min<int>(items->size(), list.Count());

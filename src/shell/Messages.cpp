@@ -12,8 +12,8 @@ void Messages::PopupSaveAsNoFileSpecified()
 
 void Messages::PopupNoAddressWasSpecified()
 {
-    MessageDialog::Current().ShowAsync(
-        QString(), QStringLiteral("No address to scan was specified (http://example.com)"));
+    MessageDialog::Current().ShowAsync(QString(),
+                                       QStringLiteral("No address to scan was specified (http://example.com)"));
 }
 
 void Messages::PopupNoServersFound()

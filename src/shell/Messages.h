@@ -4,8 +4,7 @@
 
 namespace Ruvududor::Harborlight {
 
-class Messages
-{
+class Messages {
 public:
     static void PopupSaveAsNoFileSpecified();
     static void PopupNoAddressWasSpecified();

@@ -7,11 +7,9 @@
 
 namespace Ruvududor::Utilities {
 
-class PrivacyPolicy
-{
+class PrivacyPolicy {
 public:
-    struct SettingsCommand
-    {
+    struct SettingsCommand {
         QString Id;
         QString Label;
         QUrl Uri;

@@ -10,8 +10,8 @@
 
 namespace Ruvududor::Utilities {
 
-QString Screenshot::TakeScreenshotAsync(QWidget* el, double widthInInches, double heightInInches,
-                                        const QString& folder, const QString& filename)
+QString Screenshot::TakeScreenshotAsync(QWidget* el, double widthInInches, double heightInInches, const QString& folder,
+                                        const QString& filename)
 {
     if (!el)
         return {};
@@ -22,9 +22,7 @@ QString Screenshot::TakeScreenshotAsync(QWidget* el, double widthInInches, doubl
 
     QImage image = el->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     // A zero size would give an infinite resolution; treat it like a missing one.
-    auto dpiOf = [](int pixels, double inches) {
-        return (std::isnan(inches) || inches <= 0) ? NAN : pixels / inches;
-    };
+    auto dpiOf = [](int pixels, double inches) { return (std::isnan(inches) || inches <= 0) ? NAN : pixels / inches; };
     double dpiX = dpiOf(image.width(), widthInInches);
     double dpiY = dpiOf(image.height(), heightInInches);
     if (std::isnan(dpiX) && std::isnan(dpiY))

@@ -6,8 +6,7 @@ class QWidget;
 
 namespace Ruvududor::Utilities {
 
-class Screenshot
-{
+class Screenshot {
 public:
     // folder empty: the local folder; filename empty: "screenshot.png". An
     // existing file of that name is replaced. The resolution is the pixel

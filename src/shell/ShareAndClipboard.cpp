@@ -17,11 +17,9 @@ namespace Ruvududor {
 
 using namespace platform;
 
-ShareAndClipboard::ShareAndClipboard(SimpleCalculator* simpleCalculator, IShare* shareValues,
-                                     QObject* parent)
+ShareAndClipboard::ShareAndClipboard(SimpleCalculator* simpleCalculator, IShare* shareValues, QObject* parent)
     : QObject(parent), calculator(simpleCalculator), source(shareValues)
-{
-}
+{}
 
 QString ShareAndClipboard::ShareTitle() const
 {
@@ -60,8 +58,7 @@ void ShareAndClipboard::SetDataAsync(DataPackage& data)
         else if (calculator)
             data.Text = calculator->ResultString();
     } catch (const std::exception& e) {
-        MessageDialog::Current().ShowAsync(QStringLiteral("Error: can't set data"),
-                                           QString::fromUtf8(e.what()));
+        MessageDialog::Current().ShowAsync(QStringLiteral("Error: can't set data"), QString::fromUtf8(e.what()));
     }
 }
 

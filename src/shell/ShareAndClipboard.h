@@ -12,8 +12,7 @@ namespace Ruvududor {
 
 class SimpleCalculator;
 
-class ShareAndClipboard : public QObject, public IShare, public IGetAppDetails
-{
+class ShareAndClipboard : public QObject, public IShare, public IGetAppDetails {
     Q_OBJECT
 public:
     static inline const QString DefaultTitle = QStringLiteral("Calculated value from Ruvududor");
@@ -28,8 +27,7 @@ public:
     QString ShareString() const override;
     void SetShareString(const QString& value) override;
 
-    struct DataPackage
-    {
+    struct DataPackage {
         QString Title;
         QString Text;
     };

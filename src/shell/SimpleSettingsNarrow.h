@@ -6,8 +6,7 @@ class QPushButton;
 
 namespace Ruvududor {
 
-class SimpleSettingsNarrow : public QWidget
-{
+class SimpleSettingsNarrow : public QWidget {
     Q_OBJECT
 public:
     explicit SimpleSettingsNarrow(QWidget* parent = nullptr);

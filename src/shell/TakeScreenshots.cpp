@@ -18,7 +18,7 @@ namespace {
 struct Step {
     int width = 0; // 0 keeps the size; height 0 keeps the height
     int height = 0;
-    QString menu;  // a sub-menu opened before the page, or ""
+    QString menu; // a sub-menu opened before the page, or ""
     QString page;
     QStringList keys;
     QString part; // handed the text below before the picture
@@ -43,10 +43,23 @@ const QList<Step>& Series()
         {0, 0, "", "uiColumnStatsAlign", {}, "", "", 0, "WIDE_uiColumnStatsAlign.png", 12},
         {1000, 0, "", "uiConversionsAsciiTableAlign", {}, "", "", 0, "uiConversionsAsciiTableAlign.png"},
         {0, 0, "", "uiConversionsUnicodeDataAlign", {}, "search", "calcu", 0, "uiConversionsUnicodeDataAlign.png"},
-        {0, 0, "", "uiCalculatorQuickConnectionPopupAlign", {}, "program",
+        {0,
+         0,
+         "",
+         "uiCalculatorQuickConnectionPopupAlign",
+         {},
+         "program",
          "x = 1/SIN(Calculator.Value)\nSTOP x\nREM CoSecant Calculation\nREM STOP x sets the calculator value.\n",
-         2000, "uiCalculatorQuickConnectionPopupAlign.png"},
-        {0, 0, "", "uiCalculatorSigmaConnectionPopupAlign", {}, "sigma", "=n*n\n", 2000,
+         2000,
+         "uiCalculatorQuickConnectionPopupAlign.png"},
+        {0,
+         0,
+         "",
+         "uiCalculatorSigmaConnectionPopupAlign",
+         {},
+         "sigma",
+         "=n*n\n",
+         2000,
          "uiCalculatorSigmaConnectionPopupAlign.png"},
         {1200, 0, "uiConversionsSubMenu", "uiConversionsArea", {}, "", "", 0, "area.png", 3.5},
         {0, 0, "", "", {}, "", "", 0, "area_zoom.png", 3.5, true},

@@ -14,8 +14,7 @@ public:
     // Runs every step whose page exists and answers the files written, in
     // order (a name written twice appears twice). folder empty: the local
     // folder. A step whose page cannot be made is skipped with a log line.
-    static QStringList TakeScreenshotsAsync(MainPage* mainpage, AllPagesControl* allPages,
-                                            const QString& folder = {});
+    static QStringList TakeScreenshotsAsync(MainPage* mainpage, AllPagesControl* allPages, const QString& folder = {});
 };
 
 } // namespace Ruvududor

@@ -5,8 +5,7 @@
 
 namespace Ruvududor {
 
-struct Tip
-{
+struct Tip {
     Tip(const QString& text, const QString& link) : Text(text), Link(link) {}
     // An empty text marks a slot that is never shown.
     QString Text;
@@ -20,8 +19,7 @@ inline const QString Website = QStringLiteral("https://ruvududor.example.org/");
 inline const QString ManualShop = QStringLiteral("https://www.amazon.com/s?k=Ruvududor+manual");
 inline const QString OtherApp = QStringLiteral("https://ruvududor.example.org/apps/unit-notes");
 inline const QString PercentKeys = QStringLiteral("https://ruvududor.example.org/articles/percent-keys");
-inline const QString CalculatorInput =
-    QStringLiteral("https://en.wikipedia.org/wiki/Calculator_input_methods");
+inline const QString CalculatorInput = QStringLiteral("https://en.wikipedia.org/wiki/Calculator_input_methods");
 } // namespace TipAddresses
 
 // The 62 tips in authored order (51 with text, 11 empty slots).

@@ -17,8 +17,7 @@ namespace Ruvududor {
 
 class ITipNavigation;
 
-class TipPopup : public QFrame
-{
+class TipPopup : public QFrame {
     Q_OBJECT
 public:
     enum class PopupType { NoPopup, Tip };

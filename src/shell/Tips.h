@@ -11,8 +11,7 @@ namespace Ruvududor {
 
 class TipPopup;
 
-class Tips
-{
+class Tips {
 public:
     static constexpr double DaysBetweenTips = 1.7;
     static inline const QString LASTTIPTIME = QStringLiteral("LastTipTime");
@@ -34,8 +33,7 @@ public:
 
     // The Loaded handler's tip check: shows the popup when the last tip (or
     // the first start) is more than DaysBetweenTips old.
-    void ShowTipIfDue(TipPopup& popup, ITipNavigation* mainPage,
-                      const QDateTime& now = QDateTime::currentDateTime());
+    void ShowTipIfDue(TipPopup& popup, ITipNavigation* mainPage, const QDateTime& now = QDateTime::currentDateTime());
 
     // Days since the last tip, or since the first start when no readable
     // "LastTipTime" is stored (clamped to 0..5000). Records the first start

@@ -28,7 +28,8 @@ std::optional<double> ParseTimeSpanSeconds(const QString& text)
         return std::nullopt;
     const double days = m.captured(2).isEmpty() ? 0 : m.captured(2).toDouble();
     const QString fraction = m.captured(6);
-    const double ticks = fraction.isEmpty() ? 0 : (fraction + QString(7 - fraction.size(), QLatin1Char('0'))).toDouble();
+    const double ticks =
+        fraction.isEmpty() ? 0 : (fraction + QString(7 - fraction.size(), QLatin1Char('0'))).toDouble();
     const double total = ((days * 24 + hours) * 60 + minutes) * 60 + seconds + ticks / 1e7;
     return m.captured(1).isEmpty() ? total : -total;
 }

@@ -44,7 +44,8 @@ double DrawRange::NiceNumberInRange(double lowval, double highval)
         if (low[i] != high[i])
             break;
     }
-    const auto parsed = NumberFormat::TryParseDouble(result, NumberStyles::Float | NumberStyles::AllowThousands, invariant);
+    const auto parsed =
+        NumberFormat::TryParseDouble(result, NumberStyles::Float | NumberStyles::AllowThousands, invariant);
     return parsed ? *parsed : highval;
 }
 
@@ -53,9 +54,8 @@ int DrawRange::Test()
     const struct {
         double low, high, expected;
     } cases[] = {
-        {0, 1, 0},           {2.9, 3.1, 3},           {2.92, 2.93, 2.93},     {2.92, 2.93, 2.93},
-        {2.9277, 2.9377, 2.93}, {-10, 55, 0},         {-2.9, -3.1, -3},       {-2.92, -2.93, -2.93},
-        {-2.92, -2.93, -2.93}, {-2.9277, -2.9377, -2.93},
+        {0, 1, 0},    {2.9, 3.1, 3},    {2.92, 2.93, 2.93},    {2.92, 2.93, 2.93},    {2.9277, 2.9377, 2.93},
+        {-10, 55, 0}, {-2.9, -3.1, -3}, {-2.92, -2.93, -2.93}, {-2.92, -2.93, -2.93}, {-2.9277, -2.9377, -2.93},
     };
     int nerror = 0;
     for (const auto& c : cases)

@@ -93,8 +93,8 @@ int StatisticsIQR::Test_IQR_One(const QList<double>& list, double eP90, double e
 {
     StatisticsIQR iqr(list);
     int nerror = 0;
-    for (auto [actual, expected] : {std::pair{iqr.P90, eP90}, {iqr.Q3, eQ3}, {iqr.Median, eMedian},
-                                    {iqr.Q1, eQ1}, {iqr.P10, eP10}})
+    for (auto [actual, expected] :
+         {std::pair{iqr.P90, eP90}, {iqr.Q3, eQ3}, {iqr.Median, eMedian}, {iqr.Q1, eQ1}, {iqr.P10, eP10}})
         if (!Approx(actual, expected))
             ++nerror;
     return nerror;

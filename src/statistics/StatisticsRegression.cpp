@@ -8,8 +8,7 @@ namespace Statistics {
 
 StatisticsRegression::StatisticsRegression()
     : XClassical(std::make_unique<StatisticsClassical>()), YClassical(std::make_unique<StatisticsClassical>())
-{
-}
+{}
 
 StatisticsRegression::StatisticsRegression(const QList<double>& X, const QList<double>& Y) : StatisticsRegression()
 {

@@ -34,7 +34,8 @@ std::optional<QJsonValue> JSon::Deserialize<QJsonValue>(const QString& json)
     QJsonParseError error{};
     QJsonDocument doc = QJsonDocument::fromJson(wrapped, &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1) {
-        lastError = error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not one JSON value");
+        lastError =
+            error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not one JSON value");
         return std::nullopt;
     }
     lastError.clear();

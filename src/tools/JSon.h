@@ -9,8 +9,7 @@
 
 namespace Vavidez {
 
-class JSon
-{
+class JSon {
 public:
     JSon() = default;
 

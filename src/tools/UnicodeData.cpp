@@ -155,9 +155,7 @@ UnicodeFiles UnicodeFiles::Default()
             platform::ApplicationData::InstalledFolder() + QStringLiteral("/unicode/UnicodeData_Symbol.txt")};
 }
 
-UnicodeDictionary::UnicodeDictionary(UnicodeFiles files, QObject* parent) : QObject(parent), files(std::move(files))
-{
-}
+UnicodeDictionary::UnicodeDictionary(UnicodeFiles files, QObject* parent) : QObject(parent), files(std::move(files)) {}
 
 bool UnicodeDictionary::Init()
 {

@@ -39,16 +39,16 @@ QString WordList::ToJson() const
     for (const WordDefinition& w : *this) {
         QJsonArray formulas;
         for (const Formula& f : w.Formulas)
-            formulas.append(QJsonObject{{"Conversion", Text(f.Conversion)},
-                                        {"Description", Text(f.Description)},
-                                        {"Value", Text(f.Value)}});
-        words.append(QJsonObject{{"Definition", Text(w.Definition)},
-                                 {"Example", Text(w.Example)},
-                                 {"Formulas", formulas},
-                                 {"Link", w.Link.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(w.Link.toString())},
-                                 {"Symbol", Text(w.Symbol)},
-                                 {"Tags", Text(w.Tags)},
-                                 {"Word", Text(w.Word)}});
+            formulas.append(QJsonObject{
+                {"Conversion", Text(f.Conversion)}, {"Description", Text(f.Description)}, {"Value", Text(f.Value)}});
+        words.append(
+            QJsonObject{{"Definition", Text(w.Definition)},
+                        {"Example", Text(w.Example)},
+                        {"Formulas", formulas},
+                        {"Link", w.Link.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(w.Link.toString())},
+                        {"Symbol", Text(w.Symbol)},
+                        {"Tags", Text(w.Tags)},
+                        {"Word", Text(w.Word)}});
     }
     return QString::fromUtf8(QJsonDocument(words).toJson(QJsonDocument::Compact));
 }

@@ -88,17 +88,28 @@ void CommonButtonMeasures::SetFontFamily(const ButtonFontFamilyPtr& value)
     NotifyPropertyChanged("FontFamily");
 }
 
-void CommonButtonMeasures::SetStandardFont() { SetFontFamily(StdFontFamily()); }
-void CommonButtonMeasures::Set7SegmentFont() { SetFontFamily(std::make_shared<const ButtonFontFamily>(SevenSegmentFontText)); }
-void CommonButtonMeasures::SetCarriageDot() { SetFontFamily(std::make_shared<const ButtonFontFamily>(CarriageDotFontText)); }
-void CommonButtonMeasures::SetCarriageMonogram() { SetFontFamily(std::make_shared<const ButtonFontFamily>(CarriageMonogramFontText)); }
+void CommonButtonMeasures::SetStandardFont()
+{
+    SetFontFamily(StdFontFamily());
+}
+void CommonButtonMeasures::Set7SegmentFont()
+{
+    SetFontFamily(std::make_shared<const ButtonFontFamily>(SevenSegmentFontText));
+}
+void CommonButtonMeasures::SetCarriageDot()
+{
+    SetFontFamily(std::make_shared<const ButtonFontFamily>(CarriageDotFontText));
+}
+void CommonButtonMeasures::SetCarriageMonogram()
+{
+    SetFontFamily(std::make_shared<const ButtonFontFamily>(CarriageMonogramFontText));
+}
 
 namespace {
 struct Column {
-    double font, smallFont, tinyFont, resultFont, label, smallLabel, dice, smallDice, feedback,
-        height, width, border;
+    double font, smallFont, tinyFont, resultFont, label, smallLabel, dice, smallDice, feedback, height, width, border;
 };
-}
+} // namespace
 
 void CommonButtonMeasures::Init(Size size)
 {
@@ -108,12 +119,26 @@ void CommonButtonMeasures::Init(Size size)
     Column c{};
     bool modern = false;
     switch (size) {
-    case Size::Normal: c = {40, 30, 24, 60, 30, 20, 400, 200, 20, 100, 100, 2}; modern = true; break;
-    case Size::Smaller: c = {40, 30, 24, 60, 30, 20, 320, 160, 20, 100, 100, 2}; modern = true; break;
-    case Size::Tiny: c = {40, 30, 24, 60, 30, 20, 160, 80, 20, 100, 100, 2}; modern = true; break;
-    case Size::SmallerOld: c = {32, 24, 20, 48, 24, 18, 320, 160, 20, 80, 80, 2}; break;
-    case Size::TinyOld: c = {16, 8, 6, 30, 15, 10, 160, 80, 20, 50, 50, 1}; break;
-    default: return;
+    case Size::Normal:
+        c = {40, 30, 24, 60, 30, 20, 400, 200, 20, 100, 100, 2};
+        modern = true;
+        break;
+    case Size::Smaller:
+        c = {40, 30, 24, 60, 30, 20, 320, 160, 20, 100, 100, 2};
+        modern = true;
+        break;
+    case Size::Tiny:
+        c = {40, 30, 24, 60, 30, 20, 160, 80, 20, 100, 100, 2};
+        modern = true;
+        break;
+    case Size::SmallerOld:
+        c = {32, 24, 20, 48, 24, 18, 320, 160, 20, 80, 80, 2};
+        break;
+    case Size::TinyOld:
+        c = {16, 8, 6, 30, 15, 10, 160, 80, 20, 50, 50, 1};
+        break;
+    default:
+        return;
     }
     SetFontSize(c.font);
     SetSmallFontSize(c.smallFont);

@@ -16,15 +16,13 @@
 
 namespace Ruvududor::enumUtilities {
 
-struct DisplayAttribute
-{
+struct DisplayAttribute {
     explicit DisplayAttribute(const QString& name) : Name(name) {}
     QString Name;
 };
 
 template <typename T>
-struct EnumMember
-{
+struct EnumMember {
     T Value;
     const char* MemberName;
     std::optional<DisplayAttribute> Display;
@@ -35,8 +33,7 @@ template <typename T>
 struct EnumDisplayNames;
 
 template <typename T>
-class EnumValueConverter
-{
+class EnumValueConverter {
 public:
     // The members to offer, in ascending order of value; built once.
     const QList<T>& EnumValues()
@@ -99,8 +96,7 @@ public:
 
     QString Convert(T value) const { return Convert(QVariant::fromValue(value)).toString(); }
 
-    [[noreturn]] QVariant ConvertBack(const QVariant&, int = 0, const QVariant& = {},
-                                      const QString& = {}) const
+    [[noreturn]] QVariant ConvertBack(const QVariant&, int = 0, const QVariant& = {}, const QString& = {}) const
     {
         throw std::logic_error("EnumValueConverter::ConvertBack is not implemented");
     }

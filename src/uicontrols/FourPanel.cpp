@@ -35,9 +35,15 @@ QSize Viewbox::sizeHint() const
     return child ? child->sizeHint() : QSize(100, 100);
 }
 
-QSize Viewbox::minimumSizeHint() const { return QSize(40, 40); }
+QSize Viewbox::minimumSizeHint() const
+{
+    return QSize(40, 40);
+}
 
-void Viewbox::resizeEvent(QResizeEvent*) { Refit(); }
+void Viewbox::resizeEvent(QResizeEvent*)
+{
+    Refit();
+}
 
 bool Viewbox::eventFilter(QObject* watched, QEvent* event)
 {
@@ -158,7 +164,10 @@ void FourPanelBase::SetPosition(QWidget* element, int row, int col, int colSpan)
     grid->addWidget(element, row, col, 1, colSpan);
 }
 
-void FourPanelBase::OnWindowSizeChanged(const QSize&) { SetOrientation(); }
+void FourPanelBase::OnWindowSizeChanged(const QSize&)
+{
+    SetOrientation();
+}
 
 void FourPanelBase::WatchWindow()
 {
@@ -242,7 +251,10 @@ FourPanel::FourPanel(QWidget* parent) : FourPanelBase(parent)
     SetWidthState();
 }
 
-QScrollArea* FourPanel::ScrollArea() const { return static_cast<QScrollArea*>(uiScrollViewer); }
+QScrollArea* FourPanel::ScrollArea() const
+{
+    return static_cast<QScrollArea*>(uiScrollViewer);
+}
 
 void FourPanel::AddSlots()
 {
@@ -304,7 +316,10 @@ FourPanelScrollViewer::FourPanelScrollViewer(QWidget* parent) : FourPanelBase(pa
     Construct(MakeScrollArea(inner), inner);
 }
 
-QScrollArea* FourPanelScrollViewer::ScrollArea() const { return static_cast<QScrollArea*>(uiScrollViewer); }
+QScrollArea* FourPanelScrollViewer::ScrollArea() const
+{
+    return static_cast<QScrollArea*>(uiScrollViewer);
+}
 
 // ------------------------------------------------------- FourPanelViewbox
 
@@ -316,6 +331,9 @@ FourPanelViewbox::FourPanelViewbox(QWidget* parent) : FourPanelBase(parent)
     Construct(box, inner);
 }
 
-Viewbox* FourPanelViewbox::View() const { return static_cast<Viewbox*>(uiScrollViewer); }
+Viewbox* FourPanelViewbox::View() const
+{
+    return static_cast<Viewbox*>(uiScrollViewer);
+}
 
 } // namespace Ruvududor

@@ -57,9 +57,9 @@ public:
 
     Orientation CurrOrientation = Orientation::NotSet;
 
-    QGridLayout* uiGrid = nullptr;       // outer grid: the container, then the top slot
-    QWidget* uiScrollViewer = nullptr;   // scroll area or view box
-    QWidget* uiScrollGrid = nullptr;     // holds main, right and bottom
+    QGridLayout* uiGrid = nullptr;     // outer grid: the container, then the top slot
+    QWidget* uiScrollViewer = nullptr; // scroll area or view box
+    QWidget* uiScrollGrid = nullptr;   // holds main, right and bottom
     QGridLayout* uiScrollGridLayout = nullptr;
 
     virtual void Initialize();

@@ -5,8 +5,7 @@
 
 namespace Ruvududor {
 
-enum class GraphType
-{
+enum class GraphType {
     None = 0,
     BoxplotsCompare = 1,
     BoxplotsIndependant = 2,
@@ -16,15 +15,13 @@ enum class GraphType
 namespace enumUtilities {
 
 template <>
-struct EnumDisplayNames<GraphType>
-{
+struct EnumDisplayNames<GraphType> {
     static std::span<const EnumMember<GraphType>> Members()
     {
         static const std::array<EnumMember<GraphType>, 4> members = {{
             {GraphType::None, "None", DisplayAttribute("No charts")},
             {GraphType::BoxplotsCompare, "BoxplotsCompare", DisplayAttribute("Boxplots (compare)")},
-            {GraphType::BoxplotsIndependant, "BoxplotsIndependant",
-             DisplayAttribute("Boxplots (independant)")},
+            {GraphType::BoxplotsIndependant, "BoxplotsIndependant", DisplayAttribute("Boxplots (independant)")},
             {GraphType::XYGraph, "XYGraph", DisplayAttribute("Linear Regression")},
         }};
         return members;
@@ -33,9 +30,7 @@ struct EnumDisplayNames<GraphType>
 
 } // namespace enumUtilities
 
-class GraphTypeConverter : public enumUtilities::EnumValueConverter<GraphType>
-{
-};
+class GraphTypeConverter : public enumUtilities::EnumValueConverter<GraphType> {};
 
 } // namespace Ruvududor
 

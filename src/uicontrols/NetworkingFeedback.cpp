@@ -50,8 +50,8 @@ QUrl NetworkingFeedback::BaseAddress() const
     return QUrl(address + QStringLiteral("/api/"));
 }
 
-QJsonObject NetworkingFeedback::BuildMessage(const QString& product, const QString& subject,
-                                             const QString& body, const QString& appDetails)
+QJsonObject NetworkingFeedback::BuildMessage(const QString& product, const QString& subject, const QString& body,
+                                             const QString& appDetails)
 {
     QJsonObject message;
     message.insert(QStringLiteral("AppName"), product);
@@ -68,9 +68,8 @@ void NetworkingFeedback::SetStatus(Send& send, const QString& text)
     emit StatusChanged(text);
 }
 
-void NetworkingFeedback::SendFeedback(const QString& product, const QString& subject,
-                                      const QString& body, const QString& appDetails,
-                                      QLabel* uiFeedbackStatus)
+void NetworkingFeedback::SendFeedback(const QString& product, const QString& subject, const QString& body,
+                                      const QString& appDetails, QLabel* uiFeedbackStatus)
 {
     auto send = std::make_shared<Send>();
     send->status = uiFeedbackStatus;
@@ -79,8 +78,7 @@ void NetworkingFeedback::SendFeedback(const QString& product, const QString& sub
         if (!feedback)
             feedback = std::make_unique<QNetworkAccessManager>();
     }
-    send->body = QJsonDocument(BuildMessage(product, subject, body, appDetails))
-                     .toJson(QJsonDocument::Compact);
+    send->body = QJsonDocument(BuildMessage(product, subject, body, appDetails)).toJson(QJsonDocument::Compact);
     SetStatus(*send, QStringLiteral("sending..."));
     send->pendingError = SendError;
     ++pendingSends;
@@ -129,11 +127,9 @@ void NetworkingFeedback::OnFinished(QNetworkReply* reply, const std::shared_ptr<
     const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || code < 200 || code > 299) {
         // An error answer of the service is a failed send, whatever its body says.
-        const char* name =
-            QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error());
+        const char* name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error());
         Fail(*send, QString::fromLatin1(name ? name : "NetworkError"),
-             code ? QStringLiteral("HTTP status %1: %2").arg(code).arg(reply->errorString())
-                  : reply->errorString());
+             code ? QStringLiteral("HTTP status %1: %2").arg(code).arg(reply->errorString()) : reply->errorString());
         return;
     }
 

@@ -18,13 +18,11 @@ namespace Ruvududor {
 
 class ILog;
 
-class NetworkingFeedback : public QObject
-{
+class NetworkingFeedback : public QObject {
     Q_OBJECT
 public:
     // Every request leaves with the JSON content type.
-    class FeedbackHeaders
-    {
+    class FeedbackHeaders {
     public:
         static void Apply(QNetworkRequest& request);
     };
@@ -50,14 +48,14 @@ public:
     int ReadyDelayMs = DefaultReadyDelayMs;
     int TestNetworkDelayMs = DefaultTestNetworkDelayMs;
 
-    static QJsonObject BuildMessage(const QString& product, const QString& subject,
-                                    const QString& body, const QString& appDetails);
+    static QJsonObject BuildMessage(const QString& product, const QString& subject, const QString& body,
+                                    const QString& appDetails);
 
     // Starts the send and returns once "sending..." is on the status line;
     // the outcome arrives later on the status line (and as Completed).
     // Never fails to the caller.
-    void SendFeedback(const QString& product, const QString& subject, const QString& body,
-                      const QString& appDetails, QLabel* uiFeedbackStatus);
+    void SendFeedback(const QString& product, const QString& subject, const QString& body, const QString& appDetails,
+                      QLabel* uiFeedbackStatus);
 
     // Sends started and not yet answered.
     int PendingSends() const { return pendingSends; }
@@ -69,8 +67,7 @@ signals:
 private:
     // One send: its status line, body and the error text that a failure
     // at the current stage shows.
-    struct Send
-    {
+    struct Send {
         QPointer<QLabel> status;
         QByteArray body;
         QString pendingError;

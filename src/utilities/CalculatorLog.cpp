@@ -24,21 +24,20 @@ const QLatin1String kLogFileName("appCalculator.log");
 
 // Everything every CalculatorLog shares. Never destroyed: lines may still be
 // written while static objects are torn down at exit.
-struct LogState
-{
-    std::mutex lock; // guards everything below
-    std::condition_variable wake;  // the writer has work
-    std::condition_variable idle;  // the writer finished a write-out
+struct LogState {
+    std::mutex lock;              // guards everything below
+    std::condition_variable wake; // the writer has work
+    std::condition_variable idle; // the writer finished a write-out
     std::deque<QString> logStrings;
     int logInitialCount = 0;
     bool InFlush = false;
     bool initRequested = false;
     bool fileReady = false;
-    bool setupFailed = false;   // the last set-up failed; the next Write retries
-    bool reopen = false;        // a write-out failed: the set-up appends to the file
+    bool setupFailed = false; // the last set-up failed; the next Write retries
+    bool reopen = false;      // a write-out failed: the set-up appends to the file
     bool stopWriter = false;
-    bool held = false;          // tests: no write-out while set
-    bool shutDown = false;      // the process is ending: write synchronously
+    bool held = false;     // tests: no write-out while set
+    bool shutDown = false; // the process is ending: write synchronously
     bool exitHookInstalled = false;
     qint64 dropped = 0;
     QString path;
@@ -93,8 +92,8 @@ void WriterLoop()
     std::unique_lock lock(s.lock);
     for (;;) {
         s.wake.wait(lock, [&] {
-            return s.stopWriter || (s.initRequested && !s.fileReady)
-                || (s.fileReady && !s.held && !s.logStrings.empty());
+            return s.stopWriter || (s.initRequested && !s.fileReady) ||
+                   (s.fileReady && !s.held && !s.logStrings.empty());
         });
         if (s.initRequested && !s.fileReady) {
             // Set-up: create the file anew, replacing the previous run's
@@ -155,8 +154,7 @@ void WriterLoop()
 
 bool IdleLocked(const LogState& s)
 {
-    return !s.InFlush && !s.initRequested
-        && (s.logStrings.empty() || s.setupFailed || !s.fileReady || s.held);
+    return !s.InFlush && !s.initRequested && (s.logStrings.empty() || s.setupFailed || !s.fileReady || s.held);
 }
 
 void StopWriter(std::unique_lock<std::mutex>& lock)
@@ -324,7 +322,9 @@ QString CalculatorLog::FormatRoundTripTime(const QDateTime& time)
     int offset = local.offsetFromUtc();
     QChar sign = offset < 0 ? QLatin1Char('-') : QLatin1Char('+');
     offset = std::abs(offset);
-    text += sign + QStringLiteral("%1:%2").arg(offset / 3600, 2, 10, QLatin1Char('0')).arg((offset % 3600) / 60, 2, 10, QLatin1Char('0'));
+    text += sign + QStringLiteral("%1:%2")
+                       .arg(offset / 3600, 2, 10, QLatin1Char('0'))
+                       .arg((offset % 3600) / 60, 2, 10, QLatin1Char('0'));
     return text;
 }
 

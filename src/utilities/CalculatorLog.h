@@ -10,14 +10,12 @@ namespace Ruvududor {
 
 // Mirrors each log line to the "ruvududor.log" logging category (event 1);
 // enable it with QT_LOGGING_RULES="ruvududor.log.debug=true".
-class LogEventSource
-{
+class LogEventSource {
 public:
     void Write(const QString& str);
 };
 
-class CalculatorLog : public ILog
-{
+class CalculatorLog : public ILog {
 public:
     CalculatorLog() = default;
 

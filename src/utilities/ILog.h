@@ -6,8 +6,7 @@
 
 namespace Ruvududor {
 
-class ILog
-{
+class ILog {
 public:
     virtual ~ILog() = default;
     // Formats with composite formatting ("{0}", "{1:F2}") in the user's

@@ -101,8 +101,8 @@ TEST_F(CalculatorTest, LabelsOfSpecifiersAndSizes)
     const struct {
         const char* specifier;
         const char* label;
-    } specifiers[] = {{"std", "Standard"}, {"eng", "Engineering"}, {"F", "Fixed"},   {"E", "Exponent"},
-                      {"N", "Natural"},    {"G", "Compact"},       {"P", "Percent"}, {"base2", "Binary"},
+    } specifiers[] = {{"std", "Standard"}, {"eng", "Engineering"}, {"F", "Fixed"},    {"E", "Exponent"},
+                      {"N", "Natural"},    {"G", "Compact"},       {"P", "Percent"},  {"base2", "Binary"},
                       {"base8", "Octal"},  {"base10", "Base10"},   {"base16", "Hex"}, {"Z", "?"}};
     for (const auto& s : specifiers) {
         calc->SetDisplaySpecifier(s.specifier);
@@ -155,20 +155,11 @@ TEST_F(CalculatorTest, ZeroShowsNoMinusSignInAnyFormat)
         const char* expected;
     };
     const Case cases[] = {
-        {"std", "4", -0.0, "0"},
-        {"std", "4", -0.00001, "0"},
-        {"std", "2", -0.004, "0"},
-        {"F", "2", -0.0, "0.00"},
-        {"F", "4", -0.00001, "0.0000"},
-        {"F", "2", -0.006, "-0.01"},
-        {"E", "0", -0.0, "0E+000"},
-        {"N", "2", -0.001, "0.00"},
-        {"G", "4", -0.0, "0"},
-        {"P", "1", -0.0001, "0.0%"},
-        {"eng", "4", -0.0, "0.0000"},
-        {"eng", "4", -0.00001, "-10.0000e-6"},
-        {"std", "4", -Inf, "-∞"},
-        {"std", "4", -2.5, "-2.5"},
+        {"std", "4", -0.0, "0"},     {"std", "4", -0.00001, "0"},    {"std", "2", -0.004, "0"},
+        {"F", "2", -0.0, "0.00"},    {"F", "4", -0.00001, "0.0000"}, {"F", "2", -0.006, "-0.01"},
+        {"E", "0", -0.0, "0E+000"},  {"N", "2", -0.001, "0.00"},     {"G", "4", -0.0, "0"},
+        {"P", "1", -0.0001, "0.0%"}, {"eng", "4", -0.0, "0.0000"},   {"eng", "4", -0.00001, "-10.0000e-6"},
+        {"std", "4", -Inf, "-∞"},    {"std", "4", -2.5, "-2.5"},
     };
     for (const Case& c : cases) {
         calc->SetDisplaySpecifier(c.specifier);

@@ -30,29 +30,29 @@ const KeyRow kKeyRows[] = {
     {"aC|n72|p-|n20|o%", 14.4, "14.4", "14,4"},
     {"aC|n72|p-|n20|o%|p+|n5|o%|f=", 60.48, "60.48", "60,48"},
     {"aC|n12|p*|a(|a(|n5|p*|n9|a)|otan|a)|f=", 12, "12", nullptr},
-    {"aC|n2|p+|p*|n3|f=", 12, "12", nullptr},           // two operators: (2 + 2) * 3
-    {"aC|n5|p+|n3|ox**2|f=", 14, "14", nullptr},        // a function does not replace the operand
+    {"aC|n2|p+|p*|n3|f=", 12, "12", nullptr},    // two operators: (2 + 2) * 3
+    {"aC|n5|p+|n3|ox**2|f=", 14, "14", nullptr}, // a function does not replace the operand
     {"aC|n5|p+|n3|ox**2|f=|f=", 19, "19", nullptr},
     {"aC|n4|p*|a(|n1|p+|n2|a)", 3, "3", nullptr},
-    {"aC|n7|a)", 7, "7", nullptr},                      // no open parenthesis: nothing
-    {"aC|p-|aC|n5", -5, "-5", nullptr},                 // clear keeps a leading minus
+    {"aC|n7|a)", 7, "7", nullptr},      // no open parenthesis: nothing
+    {"aC|p-|aC|n5", -5, "-5", nullptr}, // clear keeps a leading minus
     {"aC|n10|pmod|n4|f=", 2, "2", nullptr},
     {"aC|n-10|pmod|n4|f=", 2, "2", nullptr},
-    {"aC|n1|n0|p/|n0|f=", Inf, "∞", nullptr},           // no message for division by zero
+    {"aC|n1|n0|p/|n0|f=", Inf, "∞", nullptr}, // no message for division by zero
     {"aC|n0|p/|n0|f=", NaN, "NaN", nullptr},
     // Entry: the display shows exactly what was typed.
     {"aC|n1|nE|p-|n3", 0.001, "1E-3", nullptr},
     {"aC|n1|nEE|n5", 1e5, "1E5", nullptr},
     {"aC|n1|nE", 1, "1E", nullptr},
     {"aC|n.", 0, ".", nullptr},
-    {"aC|n1|n,|n0|n0|n0", 1000, "1,000", nullptr},     // typed text is invariant: a comma groups
-    {"aC|n5|n.|f=", 5, "5", nullptr},                   // "5." becomes "5" after "="
+    {"aC|n1|n,|n0|n0|n0", 1000, "1,000", nullptr}, // typed text is invariant: a comma groups
+    {"aC|n5|n.|f=", 5, "5", nullptr},              // "5." becomes "5" after "="
     {"aC|n1|n.|n.", 1, "1.", nullptr, "Invalid input"},
     {"aC|n123|a⌫", 12, "12", nullptr},
     {"aC|n1.55|a⌫", 1.5, "1.5", nullptr},
     {"aC|n5|aClearX|n7", 7, "7", nullptr},
     {"aC|n5|p+|n3|aClearX|n4|f=", 9, "9", nullptr},
-    {"aC|cπ|aClearX|n1|n.|n5", 1.5, "1.5", nullptr},      // an emptied entry is typed text again
+    {"aC|cπ|aClearX|n1|n.|n5", 1.5, "1.5", nullptr}, // an emptied entry is typed text again
     // A digit after a constant or a negation extends the shown text.
     {"aC|cπ|n5", 3.14165, "3.14165", "3,14165"},
     {"aC|n12|o±|n3", -123, "-123", nullptr},
@@ -64,7 +64,7 @@ const KeyRow kKeyRows[] = {
     {"aC|n4.45|ox!", 24, "24", nullptr},
     {"aC|n-4|ox!", NaN, "NaN", nullptr, "Can't do that with < 0"},
     {"aC|n-4|o√", NaN, "NaN", nullptr, "Can't do that with < 0"},
-    {"aC|n-4|ox!|n5", 5, "5", nullptr, ""},             // the next command clears the message
+    {"aC|n-4|ox!|n5", 5, "5", nullptr, ""}, // the next command clears the message
     {"aC|cNaN|o√", NaN, "NaN", nullptr, "Can't do that with a NaN"},
     {"aC|cNaN|o±", NaN, "NaN", nullptr, "Can't do that with a NaN"},
     {"aC|n2|p+|n0|olog10", -Inf, "-∞", nullptr, "Value must be > 0"},

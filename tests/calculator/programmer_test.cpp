@@ -15,7 +15,7 @@ struct BaseRow {
 };
 
 const BaseRow kBaseRows[] = {
-    {"base16", "1", "aC|nF|nF|nF", 255, "FFF"},             // typed text stays, value is cut
+    {"base16", "1", "aC|nF|nF|nF", 255, "FFF"}, // typed text stays, value is cut
     {"base16", "1", "aC|nF|nF|nF|p+|n0|f=", 255, "FF"},
     {"base16", "4", "aC|nf|nf", 255, "ff"},
     {"base10", "2", "aC|n3|p-|n5|f=", 65534, "65534"},
@@ -34,7 +34,7 @@ const BaseRow kBaseRows[] = {
     {"base10", "4", "aC|n12|pand|n10|f=", 8, "8"},
     {"base10", "4", "aC|n12|por|n3|f=", 15, "15"},
     {"base10", "4", "aC|n12|pxor|n10|f=", 6, "6"},
-    {"base10", "4", "aC|n1|pshiftleft|n33|f=", 2, "2"},      // counts work modulo 32
+    {"base10", "4", "aC|n1|pshiftleft|n33|f=", 2, "2"}, // counts work modulo 32
     {"base10", "4", "aC|n3|pshiftleft|n31|f=", 2147483648.0, "2147483648"},
     {"base10", "4", "aC|n256|pshiftright|n4|f=", 16, "16"},
     {"base10", "4", "aC|n4294967295", 4294967295.0, "4294967295"},
@@ -42,15 +42,15 @@ const BaseRow kBaseRows[] = {
     {"base2", "1", "aC|n2", 0, "0", "Invalid input"},
     {"base8", "2", "aC|n8", 0, "0", "Invalid input"},
     {"base10", "2", "aC|n1.5", 0, "0", "Invalid input"},
-    {"base10", "2", "aC|p-|n5", 0, "0", "Invalid input"},   // a pending minus cannot be typed
+    {"base10", "2", "aC|p-|n5", 0, "0", "Invalid input"}, // a pending minus cannot be typed
     {"base10", "2", "aC|n1|aClearX|n5", 5, "5"},
-    {"base2", "1", "aC|n110|a⌫", 3, "11"},                 // the rest reads in the base
+    {"base2", "1", "aC|n110|a⌫", 3, "11"}, // the rest reads in the base
     {"base16", "2", "aC|nFF|a⌫", 15, "F"},
-    {"base10", "2", "aC|cπ", 3.141592653589793, "3"},       // constants are not cut, only shown whole
+    {"base10", "2", "aC|cπ", 3.141592653589793, "3"}, // constants are not cut, only shown whole
     {"base10", "2", "aC|c-∞", -Inf, "-∞"},
     {"base10", "2", "aC|cNaN", NaN, "NaN"},
     {"base8", "2", "aC|n777|p+|n1|f=", 512, "1000"},
-    {"base16", "2", "aC|n1|nE|p-|n3|f=", 0x1B, "1B"},       // "-" after the digit E subtracts
+    {"base16", "2", "aC|n1|nE|p-|n3|f=", 0x1B, "1B"}, // "-" after the digit E subtracts
 };
 
 } // namespace
@@ -99,13 +99,13 @@ TEST(CalculatorBits, RotationsAndWordHelpers)
     } rotations[] = {
         {0x81, 1, 1, 0x03, 0xC0},
         {0x81, 8, 1, 0x81, 0x81},
-        {0x81, 10, 1, 0, 0},             // above the width and below 32: 0
+        {0x81, 10, 1, 0, 0}, // above the width and below 32: 0
         {0x8001, 4, 2, 0x0018, 0x1800},
         {0x80000001, 1, 4, 0x00000003, 0xC0000000},
         {0x80000001, 33, 4, 0x00000003, 0xC0000000}, // modulo 32
         {0x12345678, 0, 4, 0x12345678, 0x12345678},
-        {0x1FF, 1, 1, 0xFF, 0xFF},       // the value is cut to the width first
-        {0x81, 1, 3, 0, 0},              // no such width
+        {0x1FF, 1, 1, 0xFF, 0xFF}, // the value is cut to the width first
+        {0x81, 1, 3, 0, 0},        // no such width
     };
     for (const auto& r : rotations) {
         EXPECT_EQ(S::RotateLeft(r.value, r.count, r.nbytes), r.left) << r.value << " by " << r.count;

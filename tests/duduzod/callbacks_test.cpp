@@ -59,7 +59,10 @@ struct Harness {
     QvProgramRunContext& Run() { return *program->QvContext().ProgramRunContext; }
 };
 
-IExpressionPtr Number(double v) { return std::make_shared<NumericConstant>(v); }
+IExpressionPtr Number(double v)
+{
+    return std::make_shared<NumericConstant>(v);
+}
 
 const char* const kFunctions = "FUNCTION A(x)\nPRINT \"A\"; x\nRETURN 0\n"
                                "FUNCTION B(x)\nPRINT \"B\"; x\nRETURN 0\n";
@@ -78,8 +81,8 @@ TEST_F(CallbacksTest, QueuedFromAThreadRunDuringPauseCoalescedInOrder)
             const double args[] = {1, 2, 3, 4};
             const char* names[] = {"A", "B", "A", "A"};
             for (int i = 0; i < 4; ++i)
-                requests.append(Callbacks::AddCallback(h.Run(), root, QString::fromLatin1(names[i]),
-                                                       {Number(args[i])}));
+                requests.append(
+                    Callbacks::AddCallback(h.Run(), root, QString::fromLatin1(names[i]), {Number(args[i])}));
             requests.append(Callbacks::AddCallback(h.Run(), root, QStringLiteral("Missing"), {}));
         });
         worker.join();

@@ -106,7 +106,8 @@ TEST_F(CompilerTest, ConversionErrorTextsOfRecordsTheParserNeverMakes)
     EXPECT_FALSE(unknown->Statement);
     EXPECT_EQ(unknown->StatementError, QStringLiteral("ERROR: unknown type of LET  in "));
 
-    auto foreverRecord = std::make_shared<ParsedFOREVER>(Word(QStringLiteral("GO"), LexerTypes::SymbolType::Identifier));
+    auto foreverRecord =
+        std::make_shared<ParsedFOREVER>(Word(QStringLiteral("GO"), LexerTypes::SymbolType::Identifier));
     foreverRecord->Cmd = LexerTypes::Cmd::FOREVER;
     const FullStatementPtr wait = adapter.Convert(foreverRecord);
     EXPECT_EQ(wait->Statement->ToString(), QStringLiteral("FOREVER Wait"));
@@ -161,8 +162,8 @@ TEST_F(CompilerTest, NestedIfBlocksCollectTheirLines)
 
 TEST_F(CompilerTest, FunctionBodyEndsAtItsLastTopLevelReturn)
 {
-    const Compiled c = CompileText(QStringLiteral(
-        "FUNCTION f(a, b)\nIF a > b THEN\nRETURN a\nEND IF\nRETURN b\nx = f(1, 2)\ny = f(1)\n"));
+    const Compiled c = CompileText(
+        QStringLiteral("FUNCTION f(a, b)\nIF a > b THEN\nRETURN a\nEND IF\nRETURN b\nx = f(1, 2)\ny = f(1)\n"));
     auto program = c.result.Program;
     ASSERT_EQ(program->Statements.size(), 2);
     auto f = std::dynamic_pointer_cast<Function>(program->QvContext().Functions.value(QStringLiteral("f")));
@@ -181,7 +182,8 @@ TEST_F(CompilerTest, ForNextPairing)
     const auto& s = c.result.Program->Statements;
     ASSERT_EQ(s.size(), 5);
     auto loop = std::dynamic_pointer_cast<For>(s.at(0)->Statement);
-    auto conditional = std::dynamic_pointer_cast<Next>(std::dynamic_pointer_cast<If>(s.at(1)->Statement)->Statements.at(0));
+    auto conditional =
+        std::dynamic_pointer_cast<Next>(std::dynamic_pointer_cast<If>(s.at(1)->Statement)->Statements.at(0));
     auto closing = std::dynamic_pointer_cast<Next>(s.at(2)->Statement);
     ASSERT_TRUE(loop && conditional && closing);
     ASSERT_TRUE(closing->ForData);
@@ -215,8 +217,8 @@ TEST_F(CompilerTest, LabelsAndDataOnlyAtTheTopLevel)
 
 TEST_F(CompilerTest, LaterFunctionReplacesTheEarlierOneEverywhere)
 {
-    const Compiled c = CompileText(
-        QStringLiteral("x = f(1)\nFUNCTION f(a)\nRETURN a + 1\nFUNCTION f(a)\nRETURN a + 100\n"));
+    const Compiled c =
+        CompileText(QStringLiteral("x = f(1)\nFUNCTION f(a)\nRETURN a + 1\nFUNCTION f(a)\nRETURN a + 100\n"));
     c.result.Program->RunAsync({}, false);
     EXPECT_EQ(c.result.Program->QvContext().GetValue(QStringLiteral("x"), 0)->AsDouble(), 101);
     EXPECT_EQ(c.result.Program->QvContext().Functions.size(), 1);

@@ -122,9 +122,9 @@ TEST_F(Calls, UnresolvedCallsWarnAndGiveNaN)
     EXPECT_TRUE(std::isnan(h.Num(Call("nothing", {N(1)}))));
     EXPECT_TRUE(std::isnan(h.Num(Call("Obj.Missing"))));
     EXPECT_TRUE(std::isnan(h.Num(Call("math.sin", {N(1)})))) << "names are case-sensitive";
-    EXPECT_EQ(h.console.Lines, (QStringList{"Warning: Unable to find function nothing",
-                                            "Warning: Unable to find function Obj.Missing",
-                                            "Warning: Unable to find function math.sin"}));
+    EXPECT_EQ(h.console.Lines,
+              (QStringList{"Warning: Unable to find function nothing", "Warning: Unable to find function Obj.Missing",
+                           "Warning: Unable to find function math.sin"}));
 }
 
 TEST_F(Calls, EveryBuiltInChecksItsArgumentCount)
@@ -201,7 +201,10 @@ TEST_F(Calls, ValCompilesAndRunsInTheCallersContext)
 {
     // The real compiler registers itself at start; this test brings its own.
     const auto saved = NumericFunction::Compiler;
-    struct Restore { NumericFunction::ValCompiler v; ~Restore() { NumericFunction::Compiler = v; } } restore{saved};
+    struct Restore {
+        NumericFunction::ValCompiler v;
+        ~Restore() { NumericFunction::Compiler = v; }
+    } restore{saved};
     NumericFunction::Compiler = nullptr;
     EXPECT_TRUE(std::isnan(h.Num(Call("VAL", {S("3+4")}))));
     EXPECT_EQ(h.console.Lines, QStringList{"Warning: VAL failed with no compiler is available"});
@@ -215,7 +218,8 @@ TEST_F(Calls, ValCompilesAndRunsInTheCallersContext)
 
     EXPECT_TRUE(std::isnan(h.Num(Call("VAL", {S("3+")}))));
     EXPECT_TRUE(std::isnan(h.Num(Call("VAL", {S("boom")}))));
-    EXPECT_EQ(h.console.Lines, (QStringList{"Warning: VAL error  Expected expression", "Warning: VAL failed with boom"}));
+    EXPECT_EQ(h.console.Lines,
+              (QStringList{"Warning: VAL error  Expected expression", "Warning: VAL failed with boom"}));
     EXPECT_TRUE(RunTracing::Errors().contains("VAL failed with boom"));
     EXPECT_FALSE(h.Context().Values.contains(NumericFunction::ValVariable));
 }
@@ -223,7 +227,10 @@ TEST_F(Calls, ValCompilesAndRunsInTheCallersContext)
 TEST_F(Calls, FailingValLetsTheRunGoOn)
 {
     const auto saved = NumericFunction::Compiler;
-    struct Restore { NumericFunction::ValCompiler v; ~Restore() { NumericFunction::Compiler = v; } } restore{saved};
+    struct Restore {
+        NumericFunction::ValCompiler v;
+        ~Restore() { NumericFunction::Compiler = v; }
+    } restore{saved};
     NumericFunction::Compiler = FakeCompile;
     h.Run({Let("a", Call("VAL", {S("boom")})), Let("b", N(2))});
     EXPECT_EQ(h.Context().Values["b"]->AsDouble(), 2);

@@ -26,7 +26,7 @@ TEST_F(StringFunctions, Table)
     const Row rows[] = {
         {"CODE", {S("")}, "0"},
         {"CODE", {N(5)}, "53"},
-        {"CODE", {V("unset.x")}, "48"},            // the number 0 reads as "0"
+        {"CODE", {V("unset.x")}, "48"},                                                  // the number 0 reads as "0"
         {"CODE", {std::make_shared<ObjectConstant>(std::make_shared<QvValue>())}, "40"}, // "(not set)"
         {"CHR", {N(72), N(105)}, "Hi"},
         {"CHR", {N(65.9)}, "A"},
@@ -105,9 +105,8 @@ TEST_F(StringFunctions, PosAndReplace)
             DuDuzodStringFunctions::POSAsync(c, args, r);
         else
             DuDuzodStringFunctions::ReplaceAsync(c, args, r);
-        EXPECT_EQ(r.AsString(), row.expected)
-            << (row.pos ? "POS " : "Replace ") << row.s.toStdString() << " " << row.second.toStdString() << " "
-            << row.third;
+        EXPECT_EQ(r.AsString(), row.expected) << (row.pos ? "POS " : "Replace ") << row.s.toStdString() << " "
+                                              << row.second.toStdString() << " " << row.third;
     }
 }
 

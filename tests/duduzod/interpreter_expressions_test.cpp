@@ -30,36 +30,22 @@ TEST_F(Expressions, InfixTable)
     const QString minus = QString(QChar(0x2212));
     const QString times = QString(QChar(0x00D7));
     const Row rows[] = {
-        {S("1"), "+", N(2), 0, true, "12"},
-        {N(1), "+", S("2"), 3, false},
-        {S("abc"), "*", N(2), NaN, false},
-        {N(7), minus, N(3), 4, false},
-        {N(2), times, N(3), 6, false},
-        {N(2), "**", N(10), 1024, false},
-        {N(-2), "**", N(2), 4, false},
-        {N(1), "/", N(0), Inf, false},
-        {N(2), "AND", N(3), 1, false},
-        {N(0), "OR", N(0), 0, false},
+        {S("1"), "+", N(2), 0, true, "12"}, {N(1), "+", S("2"), 3, false},
+        {S("abc"), "*", N(2), NaN, false},  {N(7), minus, N(3), 4, false},
+        {N(2), times, N(3), 6, false},      {N(2), "**", N(10), 1024, false},
+        {N(-2), "**", N(2), 4, false},      {N(1), "/", N(0), Inf, false},
+        {N(2), "AND", N(3), 1, false},      {N(0), "OR", N(0), 0, false},
         {N(NaN), "AND", N(1), 1, false}, // NaN counts as true
-        {S("B"), "=", S("b"), 0, false},
-        {S("B"), "≅", S("b"), 1, false},
-        {S("B"), "≇", S("b"), 0, false},
-        {N(2), "≅", N(2.000001), 1, false},
-        {N(2), "≅", N(2.0001), 0, false},
-        {N(-2), "≅", N(2), 1, false},
-        {N(0), "≅", N(0), 1, false},
-        {N(100000), "≅", N(100001), 1, false},
-        {N(0), "≅", N(1), 0, false},
-        {N(NaN), "≅", N(NaN), 0, false},
-        {N(2), "≇", N(2.0001), 1, false},
-        {N(NaN), "=", N(NaN), 0, false},
-        {N(NaN), "<>", N(NaN), 1, false},
-        {N(NaN), "<", N(1), 0, false},
-        {N(NaN), ">=", N(1), 0, false},
-        {N(3), "<=", N(3), 1, false},
-        {S("a"), "<", S("B"), 1, false},  // the culture's order, not code units
-        {S("a"), "<>", S("a"), 0, false},
-        {S("b"), ">=", S("a"), 1, false},
+        {S("B"), "=", S("b"), 0, false},    {S("B"), "≅", S("b"), 1, false},
+        {S("B"), "≇", S("b"), 0, false},    {N(2), "≅", N(2.000001), 1, false},
+        {N(2), "≅", N(2.0001), 0, false},   {N(-2), "≅", N(2), 1, false},
+        {N(0), "≅", N(0), 1, false},        {N(100000), "≅", N(100001), 1, false},
+        {N(0), "≅", N(1), 0, false},        {N(NaN), "≅", N(NaN), 0, false},
+        {N(2), "≇", N(2.0001), 1, false},   {N(NaN), "=", N(NaN), 0, false},
+        {N(NaN), "<>", N(NaN), 1, false},   {N(NaN), "<", N(1), 0, false},
+        {N(NaN), ">=", N(1), 0, false},     {N(3), "<=", N(3), 1, false},
+        {S("a"), "<", S("B"), 1, false}, // the culture's order, not code units
+        {S("a"), "<>", S("a"), 0, false},   {S("b"), ">=", S("a"), 1, false},
         {S("10"), ">", S("9"), 0, false}, // texts compare as texts...
         {N(10), ">", S("9"), 1, false},   // ...but a number on the left compares numbers
     };

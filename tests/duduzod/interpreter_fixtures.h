@@ -26,13 +26,25 @@
 #include <ostream>
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace DuDuzod::Testing {
 
-inline IExpressionPtr N(double v) { return std::make_shared<NumericConstant>(v); }
-inline IExpressionPtr S(const QString& s) { return std::make_shared<StringConstant>(s); }
-inline IExpressionPtr V(const QString& name) { return std::make_shared<VariableValue>(name); }
+inline IExpressionPtr N(double v)
+{
+    return std::make_shared<NumericConstant>(v);
+}
+inline IExpressionPtr S(const QString& s)
+{
+    return std::make_shared<StringConstant>(s);
+}
+inline IExpressionPtr V(const QString& name)
+{
+    return std::make_shared<VariableValue>(name);
+}
 inline IExpressionPtr Op(IExpressionPtr l, const QString& op, IExpressionPtr r)
 {
     return std::make_shared<InfixExpression>(std::move(l), op, std::move(r));
@@ -116,7 +128,8 @@ private:
 // Statements of the shape the later statement classes have.
 class LambdaStatement : public IStatement {
 public:
-    LambdaStatement(QString text, std::function<void(QvRunContext&)> run) : text_(std::move(text)), run_(std::move(run)) {}
+    LambdaStatement(QString text, std::function<void(QvRunContext&)> run) : text_(std::move(text)), run_(std::move(run))
+    {}
     void RunAsync(QvRunContext& context) override { run_(context); }
     QString ToString() const override { return text_; }
 

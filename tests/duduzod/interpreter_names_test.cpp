@@ -60,16 +60,16 @@ TEST_F(Names, ReadTable)
     };
     const Row rows[] = {
         {"INKEY$", "k"},
-        {"INKEY$", ""},          // no key waiting
+        {"INKEY$", ""}, // no key waiting
         {"a", "3"},
-        {"A", "0"},              // names are case-sensitive
-        {"never", "0"},          // unknown plain name
-        {"Obj.P", "5"},          // registered object's property
-        {"o.Num", "4"},          // variable holding an object
-        {"o.Child.Q", "7"},      // dotted walk through properties
-        {"o.IsObject", "1"},     // falls back to the variable's own properties
-        {"n.IsNumber", "1"},     // a plain value answers its properties
-        {"nope.B", "0"},         // no object at all
+        {"A", "0"},          // names are case-sensitive
+        {"never", "0"},      // unknown plain name
+        {"Obj.P", "5"},      // registered object's property
+        {"o.Num", "4"},      // variable holding an object
+        {"o.Child.Q", "7"},  // dotted walk through properties
+        {"o.IsObject", "1"}, // falls back to the variable's own properties
+        {"n.IsNumber", "1"}, // a plain value answers its properties
+        {"nope.B", "0"},     // no object at all
         {"o.Num.Deeper", "Object type variable has no property Deeper"},
     };
     for (const Row& row : rows)
@@ -152,8 +152,8 @@ TEST_F(Names, ElementReads)
         QString expected;
     };
     const Row rows[] = {
-        {"s", 1, "H"}, {"s", 5, "O"}, {"s", 6, "0"}, {"s", 0, "0"}, {"s", 1.9, "H"},
-        {"lst", 2, "20"}, {"n", 1, "0"}, {"unknown", 1, "0"},
+        {"s", 1, "H"},   {"s", 5, "O"},    {"s", 6, "0"}, {"s", 0, "0"},
+        {"s", 1.9, "H"}, {"lst", 2, "20"}, {"n", 1, "0"}, {"unknown", 1, "0"},
     };
     for (const Row& row : rows) {
         auto e = std::make_shared<VariableArrayValue>(row.name, N(row.i1), nullptr);
@@ -269,7 +269,8 @@ TEST(DataPointer, RunGathersDataStatements)
     Harness h;
     auto data = std::make_shared<FullStatement>("", std::make_shared<Data>(QvArgList{N(4)}));
     double got = 0;
-    h.Run({data, Line("READ", [&](QvRunContext& c) { got = c.ProgramRunContext->ReadData()->EvalAsync(c).AsDouble(); })});
+    h.Run(
+        {data, Line("READ", [&](QvRunContext& c) { got = c.ProgramRunContext->ReadData()->EvalAsync(c).AsDouble(); })});
     EXPECT_EQ(got, 4);
 }
 

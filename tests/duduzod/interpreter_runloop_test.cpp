@@ -44,14 +44,24 @@ TEST_F(RunLoop, JumpsSetPcAndPcDelta)
     QList<int> deltas;
     int visits = 0;
     h.Run({
-        Line("0", [&](QvRunContext& c) { deltas.append(c.PCDelta); c.PC = 2; }),
+        Line("0",
+             [&](QvRunContext& c) {
+                 deltas.append(c.PCDelta);
+                 c.PC = 2;
+             }),
         Line("1 never", [&](QvRunContext&) { ADD_FAILURE() << "skipped line ran"; }),
         // A jump to itself with the flag raised runs again with PCDelta 0.
-        Line("2", [&](QvRunContext& c) {
-            deltas.append(c.PCDelta);
-            if (++visits < 3) c.PCIsChanged = true;
-        }),
-        Line("3 end", [&](QvRunContext& c) { deltas.append(c.PCDelta); c.PC = 99; }),
+        Line("2",
+             [&](QvRunContext& c) {
+                 deltas.append(c.PCDelta);
+                 if (++visits < 3)
+                     c.PCIsChanged = true;
+             }),
+        Line("3 end",
+             [&](QvRunContext& c) {
+                 deltas.append(c.PCDelta);
+                 c.PC = 99;
+             }),
         Line("4 never", [&](QvRunContext&) { ADD_FAILURE() << "ran past the end"; }),
     });
     EXPECT_EQ(deltas, (QList<int>{1, 2, 0, 0, 1}));
@@ -124,11 +134,12 @@ TEST_F(RunLoop, KeepVariablesSkipsSetUpButResetsState)
     h.Run({Let("a", N(1))});
     EXPECT_EQ(object->Initialized, 1);
     h.Context().PCStack.append(7);
-    h.Run({Line("check", [](QvRunContext& c) {
-               EXPECT_TRUE(c.Values.contains("a"));
-               EXPECT_TRUE(c.PCStack.isEmpty());
-               EXPECT_EQ(c.ReturnValue->CurrentType(), QvValue::ValueType::IsNoValue);
-           })},
+    h.Run({Line("check",
+                [](QvRunContext& c) {
+                    EXPECT_TRUE(c.Values.contains("a"));
+                    EXPECT_TRUE(c.PCStack.isEmpty());
+                    EXPECT_EQ(c.ReturnValue->CurrentType(), QvValue::ValueType::IsNoValue);
+                })},
           true);
     EXPECT_EQ(object->Initialized, 1);
     h.Run({Line("check", [](QvRunContext& c) { EXPECT_FALSE(c.Values.contains("a")); })}, false);
@@ -150,10 +161,18 @@ TEST_F(RunLoop, EvalInteractiveRunsEveryLineOnceWithJumpsDisabled)
     QvRunContext& c = h.Context();
     c.PC = 5;
     QStringList order;
-    DuDuzodProgram::EvalInteractiveAsync(
-        c, {Line("GOTO", [&](QvRunContext& cx) { order << "goto"; cx.PC = 0; cx.PCIsChanged = true; }),
-            Line("a", [&](QvRunContext& cx) { order << "a"; EXPECT_EQ(cx.PC, -2); }),
-            Line("b", [&](QvRunContext&) { order << "b"; })});
+    DuDuzodProgram::EvalInteractiveAsync(c, {Line("GOTO",
+                                                  [&](QvRunContext& cx) {
+                                                      order << "goto";
+                                                      cx.PC = 0;
+                                                      cx.PCIsChanged = true;
+                                                  }),
+                                             Line("a",
+                                                  [&](QvRunContext& cx) {
+                                                      order << "a";
+                                                      EXPECT_EQ(cx.PC, -2);
+                                                  }),
+                                             Line("b", [&](QvRunContext&) { order << "b"; })});
     EXPECT_EQ(order, (QStringList{"goto", "a", "b"}));
     EXPECT_EQ(c.PC, 5);
     EXPECT_FALSE(c.PCIsChanged);
@@ -175,8 +194,7 @@ TEST_F(RunLoop, EveryFunctionCallHasItsOwnContext)
     h.Context().Functions.insert("fact", Factorial());
     // add(a, b) = a + b, called as add(1, add(2, 3)).
     h.Context().Functions.insert("add", MakeFunction("add", {"a", "b"}, {Return(Op(V("a"), "+", V("b")))}));
-    h.Run({Let("r", Call("fact", {N(6)})),
-           Let("s", Call("add", {N(1), Call("add", {N(2), N(3)})})),
+    h.Run({Let("r", Call("fact", {N(6)})), Let("s", Call("add", {N(1), Call("add", {N(2), N(3)})})),
            Let("m", Call("add", {N(1)}))});
     EXPECT_EQ(h.Context().Values["r"]->AsDouble(), 720);
     EXPECT_EQ(h.Context().Values["s"]->AsDouble(), 6);
@@ -206,14 +224,14 @@ TEST_F(RunLoop, FunctionBodyInheritsCancellationAndSharedRunData)
 {
     Ruvududor::platform::CancellationTokenSource cts;
     bool sawSharedData = false;
-    h.Context().Functions.insert(
-        "g", MakeFunction("g", {}, {Line("check", [&](QvRunContext& c) {
-                              sawSharedData = c.ProgramRunContext == h.Context().ProgramRunContext
-                                              && c.ExternalConnections == h.connections
-                                              && c.CurrContextType == QvRunContext::ContextType::Function;
-                              cts.Cancel();
-                              EXPECT_TRUE(c.IsCancellationRequested());
-                          })}));
+    h.Context().Functions.insert("g", MakeFunction("g", {}, {Line("check", [&](QvRunContext& c) {
+                                                       sawSharedData =
+                                                           c.ProgramRunContext == h.Context().ProgramRunContext &&
+                                                           c.ExternalConnections == h.connections &&
+                                                           c.CurrContextType == QvRunContext::ContextType::Function;
+                                                       cts.Cancel();
+                                                       EXPECT_TRUE(c.IsCancellationRequested());
+                                                   })}));
     h.program->Statements = {Let("r", Call("g")), Line("after", [](QvRunContext&) { ADD_FAILURE(); })};
     h.program->RunAsync(cts.Token(), false);
     EXPECT_TRUE(sawSharedData);
@@ -226,13 +244,13 @@ TEST_F(RunLoop, ContextsKeptForLaterCallsOutliveTheirCall)
     QvRunContext* remembered = nullptr;
     h.Context().Functions.insert("handler", MakeFunction("handler", {"x"}, {Return(Op(V("x"), "*", N(2)))}));
     h.Context().Functions.insert("setup", MakeFunction("setup", {}, {Line("register", [&](QvRunContext& c) {
-                                      c.KeepAliveForRun();
-                                      remembered = &c;
-                                      auto queued = std::make_shared<CallbackData>();
-                                      queued->FunctionName = "handler";
-                                      queued->Context = &c;
-                                      c.ProgramRunContext->AddCallback(queued);
-                                  })}));
+                                                           c.KeepAliveForRun();
+                                                           remembered = &c;
+                                                           auto queued = std::make_shared<CallbackData>();
+                                                           queued->FunctionName = "handler";
+                                                           queued->Context = &c;
+                                                           c.ProgramRunContext->AddCallback(queued);
+                                                       })}));
     double fromLater = 0;
     double fromQueue = 0;
     h.Run({Let("r", Call("setup")), Line("event", [&](QvRunContext& c) {

@@ -37,8 +37,7 @@ TEST(LexerReads, AnotherTextOfTheSameLengthIsReadAfresh)
             EXPECT_TRUE(lexer.LexWordSkipWS(at4).Word->Text == source.mid(4, 1)) << name;
             // Some texts are read with one switch only.
             if (++n % 2 == 0) {
-                EXPECT_TRUE(lexer.LexWordSkipWS(at6, Switches::PreferOperators).Word->Text == source.mid(6, 1))
-                    << name;
+                EXPECT_TRUE(lexer.LexWordSkipWS(at6, Switches::PreferOperators).Word->Text == source.mid(6, 1)) << name;
             }
             if (n % 3 != 0) {
                 EXPECT_TRUE(lexer.LexWordSkipWS(at6).Word->Text == source.mid(6)) << name;
@@ -49,15 +48,14 @@ TEST(LexerReads, AnotherTextOfTheSameLengthIsReadAfresh)
 
 TEST(LexerReads, SwitchesAreKeptApartWhereTheyMatter)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         const char* normal;
         const char* preferOperators;
     };
     const Case cases[] = {
-        {" -2", "-2", "-"},     // a sign that may start a number
-        {" .5", ".5", ".5"},    // a number without a sign reads alike
+        {" -2", "-2", "-"},  // a sign that may start a number
+        {" .5", ".5", ".5"}, // a number without a sign reads alike
         {"  b", "b", "b"},
         {" **", "**", "**"},
     };
@@ -127,8 +125,8 @@ TEST(LexerReads, LongLinesReadAsShortOnes)
     QString canonical = QStringLiteral("1");
     for (int i = 2; i <= 1500; ++i) {
         sum += QStringLiteral(" + ") + QString::number(i % 10);
-        canonical = QStringLiteral("( ") + canonical + QStringLiteral(" + ") + QString::number(i % 10)
-            + QStringLiteral(" )");
+        canonical =
+            QStringLiteral("( ") + canonical + QStringLiteral(" + ") + QString::number(i % 10) + QStringLiteral(" )");
     }
     ASSERT_GT(sum.size(), 4096);
     const StatementParser parser(lexer);

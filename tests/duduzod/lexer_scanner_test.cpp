@@ -6,7 +6,10 @@
 #include <ostream>
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 using namespace DuDuzod::TinyPG;
 
@@ -14,12 +17,16 @@ TEST(TokenScanner, LongestMatchThenLowerKind)
 {
     // With every kind tried the rest of the line always matches too, so a
     // word stands alone here; on equal lengths the lower kind wins.
-    struct Case { const char* input; TokenType type; const char* text; };
+    struct Case {
+        const char* input;
+        TokenType type;
+        const char* text;
+    };
     const Case cases[] = {
-        {"LEN", TokenType::zzCORVANEOP, "LEN"},       // also CORVANEOP, VARIABLE, RESTOFLINE
-        {"END IF", TokenType::ENDIF, "END IF"},        // longer than END
+        {"LEN", TokenType::zzCORVANEOP, "LEN"}, // also CORVANEOP, VARIABLE, RESTOFLINE
+        {"END IF", TokenType::ENDIF, "END IF"}, // longer than END
         {"END", TokenType::END, "END"},
-        {"123", TokenType::NUMBER, "123"},             // also INTEGER and LINE_NUMBER
+        {"123", TokenType::NUMBER, "123"}, // also INTEGER and LINE_NUMBER
         {"-1.5E3", TokenType::NUMBER, "-1.5E3"},
         {"0x1F", TokenType::HEX, "0x1F"},
         {"∞", TokenType::INFINITY_, "∞"},
@@ -30,7 +37,7 @@ TEST(TokenScanner, LongestMatchThenLowerKind)
         {"**", TokenType::OPP10, "**"},
         {"<=", TokenType::OPP5, "<="},
         {"√", TokenType::ROOT, "√"},
-        {"\r\n\n", TokenType::CR, "\r\n\n"},     // also the end of the input
+        {"\r\n\n", TokenType::CR, "\r\n\n"}, // also the end of the input
         {"x y", TokenType::RESTOFLINE, "x y"},
     };
     for (const Case& c : cases) {
@@ -56,7 +63,7 @@ TEST(TokenScanner, ScanningConsumesAndKeepsWhatWasSkipped)
     Scanner scanner;
     scanner.Init(QStringLiteral("LET  a = 5"));
     EXPECT_EQ(scanner.LookAhead({TokenType::LET}).Type, TokenType::LET);
-    EXPECT_EQ(scanner.LookAhead({TokenType::VARIABLE}).Type, TokenType::LET);   // not consumed
+    EXPECT_EQ(scanner.LookAhead({TokenType::VARIABLE}).Type, TokenType::LET); // not consumed
     const Token let = scanner.Scan({TokenType::LET});
     EXPECT_EQ(let.ToString(), QStringLiteral("LET 'LET'"));
     EXPECT_EQ(scanner.StartPos, 3);

@@ -8,7 +8,10 @@
 #include <ostream>
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 #include <cmath>
 
@@ -19,8 +22,7 @@ using C = Lexer::Cmd;
 
 namespace {
 
-struct LexedWord
-{
+struct LexedWord {
     QString text;
     ST kind;
 };
@@ -49,8 +51,7 @@ QString Describe(const QList<LexedWord>& words)
     return parts.join(u'|');
 }
 
-class LexerTest : public ::testing::Test
-{
+class LexerTest : public ::testing::Test {
 protected:
     void SetUp() override { Ruvududor::platform::Culture::SetCurrent(Ruvududor::platform::Culture::EnUS()); }
     void TearDown() override { Ruvududor::platform::Culture::ResetCurrent(); }
@@ -60,35 +61,66 @@ protected:
 
 TEST_F(LexerTest, EveryKeywordHasItsCodeAndKind)
 {
-    struct Case { const char* text; C cmd; ST kind; OT op; };
+    struct Case {
+        const char* text;
+        C cmd;
+        ST kind;
+        OT op;
+    };
     const Case cases[] = {
-        {"ASSERT", C::ASSERT, ST::Reserved, OT::NotOperator}, {"BEEP", C::BEEP, ST::Reserved, OT::NotOperator},
-        {"CALL", C::CALL, ST::Reserved, OT::NotOperator}, {"CLS", C::CLS, ST::Reserved, OT::NotOperator},
-        {"CONSOLE", C::CONSOLE, ST::Reserved, OT::NotOperator}, {"DATA", C::DATA, ST::Reserved, OT::NotOperator},
-        {"DIM", C::DIM, ST::Reserved, OT::NotOperator}, {"DUMP", C::DUMP, ST::Reserved, OT::NotOperator},
-        {"ELSE", C::ELSE, ST::Reserved, OT::NotOperator}, {"END", C::END, ST::Reserved, OT::NotOperator},
-        {"FOR", C::FOR, ST::Reserved, OT::NotOperator}, {"FOREVER", C::FOREVER, ST::Reserved, OT::NotOperator},
-        {"FUNCTION", C::FUNCTION, ST::Reserved, OT::NotOperator}, {"GLOBAL", C::GLOBAL, ST::Reserved, OT::NotOperator},
-        {"GOSUB", C::GOSUB, ST::Reserved, OT::NotOperator}, {"GOTO", C::GOTO, ST::Reserved, OT::NotOperator},
-        {"IF", C::IF, ST::Reserved, OT::NotOperator}, {"IMPORT", C::IMPORT, ST::Reserved, OT::NotOperator},
-        {"INPUT", C::INPUT, ST::Reserved, OT::NotOperator}, {"LET", C::LET, ST::Reserved, OT::NotOperator},
-        {"NEXT", C::NEXT, ST::Reserved, OT::NotOperator}, {"PAPER", C::PAPER, ST::Reserved, OT::NotOperator},
-        {"PAUSE", C::PAUSE, ST::Reserved, OT::NotOperator}, {"PLAY", C::PLAY, ST::Reserved, OT::NotOperator},
-        {"PRINT", C::PRINT, ST::Reserved, OT::NotOperator}, {"RAND", C::RAND, ST::Reserved, OT::NotOperator},
-        {"READ", C::READ, ST::Reserved, OT::NotOperator}, {"RESTORE", C::RESTORE, ST::Reserved, OT::NotOperator},
-        {"RETURN", C::RETURN, ST::Reserved, OT::NotOperator}, {"REM", C::REM, ST::CommentBegin, OT::NotOperator},
-        {"SPEAK", C::SPEAK, ST::Reserved, OT::NotOperator}, {"STOP", C::STOP, ST::Reserved, OT::NotOperator},
-        {"AT", C::AT, ST::Reserved, OT::NotOperator}, {"DEFAULT", C::DEFAULT, ST::Reserved, OT::NotOperator},
-        {"FROM", C::FROM, ST::Reserved, OT::NotOperator}, {"FUNCTIONS", C::FUNCTIONS, ST::Reserved, OT::NotOperator},
-        {"LIST", C::LIST, ST::Reserved, OT::NotOperator}, {"ONNOTE", C::ONNOTE, ST::Reserved, OT::NotOperator},
-        {"PROMPT", C::PROMPT, ST::Reserved, OT::NotOperator}, {"SILENT", C::SILENT, ST::Reserved, OT::NotOperator},
-        {"STEP", C::STEP, ST::Reserved, OT::NotOperator}, {"THEN", C::THEN, ST::Reserved, OT::NotOperator},
-        {"TO", C::TO, ST::Reserved, OT::NotOperator}, {"VOICE", C::VOICE, ST::Reserved, OT::NotOperator},
-        {"VOICES", C::VOICES, ST::Reserved, OT::NotOperator}, {"WAIT", C::WAIT, ST::Reserved, OT::NotOperator},
-        {"AND", C::AND, ST::Operator, OT::Logic}, {"NOT", C::NOT, ST::Operator, OT::Logic},
+        {"ASSERT", C::ASSERT, ST::Reserved, OT::NotOperator},
+        {"BEEP", C::BEEP, ST::Reserved, OT::NotOperator},
+        {"CALL", C::CALL, ST::Reserved, OT::NotOperator},
+        {"CLS", C::CLS, ST::Reserved, OT::NotOperator},
+        {"CONSOLE", C::CONSOLE, ST::Reserved, OT::NotOperator},
+        {"DATA", C::DATA, ST::Reserved, OT::NotOperator},
+        {"DIM", C::DIM, ST::Reserved, OT::NotOperator},
+        {"DUMP", C::DUMP, ST::Reserved, OT::NotOperator},
+        {"ELSE", C::ELSE, ST::Reserved, OT::NotOperator},
+        {"END", C::END, ST::Reserved, OT::NotOperator},
+        {"FOR", C::FOR, ST::Reserved, OT::NotOperator},
+        {"FOREVER", C::FOREVER, ST::Reserved, OT::NotOperator},
+        {"FUNCTION", C::FUNCTION, ST::Reserved, OT::NotOperator},
+        {"GLOBAL", C::GLOBAL, ST::Reserved, OT::NotOperator},
+        {"GOSUB", C::GOSUB, ST::Reserved, OT::NotOperator},
+        {"GOTO", C::GOTO, ST::Reserved, OT::NotOperator},
+        {"IF", C::IF, ST::Reserved, OT::NotOperator},
+        {"IMPORT", C::IMPORT, ST::Reserved, OT::NotOperator},
+        {"INPUT", C::INPUT, ST::Reserved, OT::NotOperator},
+        {"LET", C::LET, ST::Reserved, OT::NotOperator},
+        {"NEXT", C::NEXT, ST::Reserved, OT::NotOperator},
+        {"PAPER", C::PAPER, ST::Reserved, OT::NotOperator},
+        {"PAUSE", C::PAUSE, ST::Reserved, OT::NotOperator},
+        {"PLAY", C::PLAY, ST::Reserved, OT::NotOperator},
+        {"PRINT", C::PRINT, ST::Reserved, OT::NotOperator},
+        {"RAND", C::RAND, ST::Reserved, OT::NotOperator},
+        {"READ", C::READ, ST::Reserved, OT::NotOperator},
+        {"RESTORE", C::RESTORE, ST::Reserved, OT::NotOperator},
+        {"RETURN", C::RETURN, ST::Reserved, OT::NotOperator},
+        {"REM", C::REM, ST::CommentBegin, OT::NotOperator},
+        {"SPEAK", C::SPEAK, ST::Reserved, OT::NotOperator},
+        {"STOP", C::STOP, ST::Reserved, OT::NotOperator},
+        {"AT", C::AT, ST::Reserved, OT::NotOperator},
+        {"DEFAULT", C::DEFAULT, ST::Reserved, OT::NotOperator},
+        {"FROM", C::FROM, ST::Reserved, OT::NotOperator},
+        {"FUNCTIONS", C::FUNCTIONS, ST::Reserved, OT::NotOperator},
+        {"LIST", C::LIST, ST::Reserved, OT::NotOperator},
+        {"ONNOTE", C::ONNOTE, ST::Reserved, OT::NotOperator},
+        {"PROMPT", C::PROMPT, ST::Reserved, OT::NotOperator},
+        {"SILENT", C::SILENT, ST::Reserved, OT::NotOperator},
+        {"STEP", C::STEP, ST::Reserved, OT::NotOperator},
+        {"THEN", C::THEN, ST::Reserved, OT::NotOperator},
+        {"TO", C::TO, ST::Reserved, OT::NotOperator},
+        {"VOICE", C::VOICE, ST::Reserved, OT::NotOperator},
+        {"VOICES", C::VOICES, ST::Reserved, OT::NotOperator},
+        {"WAIT", C::WAIT, ST::Reserved, OT::NotOperator},
+        {"AND", C::AND, ST::Operator, OT::Logic},
+        {"NOT", C::NOT, ST::Operator, OT::Logic},
         {"OR", C::OR, ST::Operator, OT::Logic},
-        {"LEN", C::LEN, ST::Operator, OT::Corvane}, {"STR$", C::STR, ST::Operator, OT::Corvane},
-        {"CODE", C::CODE, ST::Operator, OT::Corvane}, {"CHR$", C::CHR, ST::Operator, OT::Corvane},
+        {"LEN", C::LEN, ST::Operator, OT::Corvane},
+        {"STR$", C::STR, ST::Operator, OT::Corvane},
+        {"CODE", C::CODE, ST::Operator, OT::Corvane},
+        {"CHR$", C::CHR, ST::Operator, OT::Corvane},
         // Keywords are whole, upper-case runs only.
         {"print", C::NotCommand, ST::Identifier, OT::NotOperator},
         {"PRINTX", C::NotCommand, ST::Identifier, OT::NotOperator},
@@ -111,14 +143,17 @@ TEST_F(LexerTest, EveryKeywordHasItsCodeAndKind)
 
 TEST_F(LexerTest, OperatorsAndTheirKinds)
 {
-    struct Case { const char* text; OT kind; };
+    struct Case {
+        const char* text;
+        OT kind;
+    };
     const Case single[] = {
-        {"<", OT::Compare}, {"=", OT::Compare}, {">", OT::Compare}, {"≅", OT::Compare}, {"≇", OT::Compare},
-        {"<=", OT::Compare}, {">=", OT::Compare}, {"<>", OT::Compare},
-        {"+", OT::Addition}, {"-", OT::Subtraction}, {"−", OT::Subtraction}, {"–", OT::Subtraction},
+        {"<", OT::Compare},        {"=", OT::Compare},        {">", OT::Compare},        {"≅", OT::Compare},
+        {"≇", OT::Compare},        {"<=", OT::Compare},       {">=", OT::Compare},       {"<>", OT::Compare},
+        {"+", OT::Addition},       {"-", OT::Subtraction},    {"−", OT::Subtraction},    {"–", OT::Subtraction},
         {"*", OT::Multiplication}, {"×", OT::Multiplication}, {"⋅", OT::Multiplication}, {"·", OT::Multiplication},
-        {"/", OT::Multiplication}, {"√", OT::Root}, {"∛", OT::Root}, {"∜", OT::Root},
-        {"²", OT::Power}, {"³", OT::Power}, {"⁴", OT::Power}, {"**", OT::RaiseToThePower},
+        {"/", OT::Multiplication}, {"√", OT::Root},           {"∛", OT::Root},           {"∜", OT::Root},
+        {"²", OT::Power},          {"³", OT::Power},          {"⁴", OT::Power},          {"**", OT::RaiseToThePower},
     };
     for (const Case& c : single) {
         const QList<Word> words = Words(QString::fromUtf8(c.text), Lexer::LexerSwitches::PreferOperators);
@@ -127,9 +162,16 @@ TEST_F(LexerTest, OperatorsAndTheirKinds)
         EXPECT_EQ(words[0].OperatorType, c.kind) << c.text;
     }
 
-    struct Split { const char* text; const char* words; };
+    struct Split {
+        const char* text;
+        const char* words;
+    };
     const Split splits[] = {
-        {"***", "**|*"}, {"=>", "=|>"}, {"=<", "=|<"}, {"><", ">|<"}, {"==", "=|="},
+        {"***", "**|*"},
+        {"=>", "=|>"},
+        {"=<", "=|<"},
+        {"><", ">|<"},
+        {"==", "=|="},
         // No operator for these: one Unknown word each.
         {"≤≥≠÷^", "≤|≥|≠|÷|^"},
     };
@@ -145,24 +187,34 @@ TEST_F(LexerTest, OperatorsAndTheirKinds)
 
 TEST_F(LexerTest, WordSequences)
 {
-    struct Case { const char* text; QList<LexedWord> words; };
+    struct Case {
+        const char* text;
+        QList<LexedWord> words;
+    };
     const QList<Case> cases = {
         {"a.b.c", {{"a.b.c", ST::Identifier}}},
         {"Screen.Width", {{"Screen.Width", ST::Identifier}}},
         {"a..b", {{"a", ST::Identifier}, {".", ST::Punctuation}, {".", ST::Punctuation}, {"b", ST::Identifier}}},
         {"a.1", {{"a", ST::Identifier}, {".1", ST::Number}}},
-        {"x1$ αβ xᵢ", {{"x1$", ST::Identifier}, {" ", ST::WS}, {"αβ", ST::Identifier}, {" ", ST::WS},
-                        {"xᵢ", ST::Identifier}}},
+        {"x1$ αβ xᵢ",
+         {{"x1$", ST::Identifier}, {" ", ST::WS}, {"αβ", ST::Identifier}, {" ", ST::WS}, {"xᵢ", ST::Identifier}}},
         // Subscript digits (and ₔ) are no identifier characters.
         {"x₀", {{"x", ST::Identifier}, {"₀", ST::Unknown}}},
         {"xₔ", {{"x", ST::Identifier}, {"ₔ", ST::Unknown}}},
-        {"a_b ⚑🚩b", {{"a_b", ST::Identifier}, {" ", ST::WS}, {"⚑", ST::Flag}, {"🚩", ST::Flag},
-                       {"b", ST::Identifier}}},
+        {"a_b ⚑🚩b", {{"a_b", ST::Identifier}, {" ", ST::WS}, {"⚑", ST::Flag}, {"🚩", ST::Flag}, {"b", ST::Identifier}}},
         // Other emoji are punctuation, which the parsers refuse.
         {"😀", {{"😀", ST::Punctuation}}},
-        {"(a[1];b,c)", {{"(", ST::Punctuation}, {"a", ST::Identifier}, {"[", ST::Punctuation}, {"1", ST::Number},
-                        {"]", ST::Punctuation}, {";", ST::Punctuation}, {"b", ST::Identifier},
-                        {",", ST::Punctuation}, {"c", ST::Identifier}, {")", ST::Punctuation}}},
+        {"(a[1];b,c)",
+         {{"(", ST::Punctuation},
+          {"a", ST::Identifier},
+          {"[", ST::Punctuation},
+          {"1", ST::Number},
+          {"]", ST::Punctuation},
+          {";", ST::Punctuation},
+          {"b", ST::Identifier},
+          {",", ST::Punctuation},
+          {"c", ST::Identifier},
+          {")", ST::Punctuation}}},
         {" \t↲\n x", {{" \t↲\n ", ST::WS}, {"x", ST::Identifier}}},
         {"\nx", {{"\n", ST::NewLine}, {"x", ST::Identifier}}},
         {"@", {{"@", ST::Unknown}}},
@@ -188,7 +240,12 @@ TEST_F(LexerTest, WordSequences)
 TEST_F(LexerTest, Numbers)
 {
     const double inf = std::numeric_limits<double>::infinity();
-    struct Case { const char* text; const char* wordText; double value; const char* format; };
+    struct Case {
+        const char* text;
+        const char* wordText;
+        double value;
+        const char* format;
+    };
     const Case cases[] = {
         {"5", "5", 5, "F0"},
         {"-5", "-5", -5, "F0"},
@@ -196,7 +253,7 @@ TEST_F(LexerTest, Numbers)
         {"0x1F", "0x1F", 31, "F0"},
         {"0X1f", "0x1f", 31, "F0"},
         {"0xFFFFFFFF", "0xFFFFFFFF", 4294967295.0, "F0"},
-        {"0x100000000", "0x100000000", 0, "F0"},     // does not fit in 32 bits
+        {"0x100000000", "0x100000000", 0, "F0"}, // does not fit in 32 bits
         {"1.23E+023", "1.23E+023", 1.23e23, "E2"},
         {"1.23E23", "1.23E23", 1.23e23, "E2"},
         {"2E-3", "2E-3", 0.002, "E2"},
@@ -205,7 +262,7 @@ TEST_F(LexerTest, Numbers)
         {"∞", "∞", inf, "F2"},
         {"-∞", "-∞", -inf, "F2"},
         {"−∞", "−∞", -inf, "F2"},
-        {"1E999", "1E999", inf, "E2"},              // beyond a double: infinity
+        {"1E999", "1E999", inf, "E2"}, // beyond a double: infinity
     };
     for (const Case& c : cases) {
         const QList<Word> words = Words(QString::fromUtf8(c.text));
@@ -225,7 +282,12 @@ TEST_F(LexerTest, Numbers)
 
 TEST_F(LexerTest, Strings)
 {
-    struct Case { const char* text; ST kind; const char* wordText; const char* value; };
+    struct Case {
+        const char* text;
+        ST kind;
+        const char* wordText;
+        const char* value;
+    };
     const Case cases[] = {
         {"\"abc\" x", ST::String, "\"abc\"", "abc"},
         {"\"a\"\"b\"", ST::String, "\"a\"\"b\"", "a\"b"},
@@ -318,7 +380,10 @@ TEST_F(LexerTest, ExternalNamesAreColouredApart)
 
 TEST_F(LexerTest, LogicalLines)
 {
-    struct Case { const char* text; QList<QPair<int, QString>> lines; };
+    struct Case {
+        const char* text;
+        QList<QPair<int, QString>> lines;
+    };
     const QList<Case> cases = {
         {"", {}},
         {"A\r\nB", {{1, "A"}, {1, "B"}}},
@@ -328,9 +393,9 @@ TEST_F(LexerTest, LogicalLines)
         {"A\vB\r", {{1, "A"}, {1, "B"}}},
         {"A ↲\nB", {{2, "A ↲\nB"}}},
         {"A ↵\r\nB ⤶\nC\nD", {{3, "A ↵\nB ⤶\nC"}, {1, "D"}}},
-        {"A\nB ↲", {{1, "A"}, {1, "B ↲"}}},     // a continued line at the very end is still emitted
+        {"A\nB ↲", {{1, "A"}, {1, "B ↲"}}}, // a continued line at the very end is still emitted
         {"A ↲\n", {{2, "A ↲\n"}}},
-        {"A\n", {{1, "A"}}},                  // a trailing break gives no empty last line
+        {"A\n", {{1, "A"}}}, // a trailing break gives no empty last line
     };
     for (const Case& c : cases) {
         QList<QPair<int, QString>> want;

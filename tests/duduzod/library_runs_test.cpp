@@ -229,8 +229,9 @@ TEST_F(RunsTest, AnObjectLearnsWhichProgramItRunsIn)
         seen.append(context.ExternalConnections->Package->RunningProgramName(context));
         return RunStatus::OK;
     };
-    QvPackagePtr package = Package("Pack", {{"Outer", "Calculator.Where()\nx = F(1)\nFUNCTION F(a)\nCalculator.Where()\nRETURN a\nEND FUNCTION"},
-                                            {"Other", "Calculator.Where()"}});
+    QvPackagePtr package = Package(
+        "Pack", {{"Outer", "Calculator.Where()\nx = F(1)\nFUNCTION F(a)\nCalculator.Where()\nRETURN a\nEND FUNCTION"},
+                 {"Other", "Calculator.Where()"}});
     Run(package, "Outer");
     Run(package, "Other");
     EXPECT_EQ(seen, (QStringList{"Outer", "Outer", "Other"}));

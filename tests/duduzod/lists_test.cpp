@@ -391,16 +391,11 @@ struct CountErrorCase {
 TEST_F(ListMethods, ArgumentCountErrors)
 {
     const CountErrorCase cases[] = {
-        {"Add", 0, "Add requires 1 to 9999 args, not 0."},
-        {"Fill", 0, "Fill requires 1 to 2 args, not 0."},
-        {"Fill", 3, "Fill requires 1 to 2 args, not 3."},
-        {"Get", 3, "Get requires 1 to 2 args, not 3."},
-        {"GetValue", 1, "GetValue requires 2 args, not 1."},
-        {"SetProperty", 3, "SetProperty requires 2 args, not 3."},
-        {"HasKey", 0, "HasKey requires 1 args, not 0."},
-        {"MaxOf", 2, "MaxOf requires 1 args, not 2."},
-        {"MinOf", 0, "MinOf requires 1 args, not 0."},
-        {"RemoveAt", 2, "RemoveAt requires 1 args, not 2."},
+        {"Add", 0, "Add requires 1 to 9999 args, not 0."},   {"Fill", 0, "Fill requires 1 to 2 args, not 0."},
+        {"Fill", 3, "Fill requires 1 to 2 args, not 3."},    {"Get", 3, "Get requires 1 to 2 args, not 3."},
+        {"GetValue", 1, "GetValue requires 2 args, not 1."}, {"SetProperty", 3, "SetProperty requires 2 args, not 3."},
+        {"HasKey", 0, "HasKey requires 1 args, not 0."},     {"MaxOf", 2, "MaxOf requires 1 args, not 2."},
+        {"MinOf", 0, "MinOf requires 1 args, not 0."},       {"RemoveAt", 2, "RemoveAt requires 1 args, not 2."},
         {"Set", 2, "Set requires 3 args, not 2."},
     };
     for (const auto& c : cases) {
@@ -440,12 +435,9 @@ TEST_F(ListMethods, GetReadsElementsAndCells)
         {{QvValue(4.0)}, RunStatus::ErrorStop, 0, "Array.GetAt index argument is 4 but must be <= 3"},
         {{QvValue(NaN)}, RunStatus::ErrorStop, 0, "Array.GetAt index argument is -2147483648 but must be >= 1"},
         {{QvValue(1e300)}, RunStatus::ErrorStop, 0, "Array.GetAt index argument is -2147483648 but must be >= 1"},
-        {{QvValue(-1e300)}, RunStatus::ErrorStop, 0,
-         "Array.GetAt index argument is -2147483648 but must be >= 1"},
-        {{QvValue(3.0), QvValue(4.0)}, RunStatus::ErrorStop, 0,
-         "Array.GetAt index2 argument is 4 but must be <= 3"},
-        {{QvValue(3.0), QvValue(0.0)}, RunStatus::ErrorStop, 0,
-         "Array.GetAt index2 argument is 0 but must be >= 1"},
+        {{QvValue(-1e300)}, RunStatus::ErrorStop, 0, "Array.GetAt index argument is -2147483648 but must be >= 1"},
+        {{QvValue(3.0), QvValue(4.0)}, RunStatus::ErrorStop, 0, "Array.GetAt index2 argument is 4 but must be <= 3"},
+        {{QvValue(3.0), QvValue(0.0)}, RunStatus::ErrorStop, 0, "Array.GetAt index2 argument is 0 but must be >= 1"},
         {{QvValue(1.0), QvValue(2.0)}, RunStatus::ErrorStop, 0, "Array.GetAt[1,2] is a 1-dimensional array"},
     };
     for (const auto& c : cases) {
@@ -644,8 +636,7 @@ TEST_F(ListMethods, AddRowHasKeyMinMaxToStringAndUnknownMethods)
     QvValueList list;
     list.MaxCount = 0;
     QvValue row(NaN);
-    EXPECT_EQ(RunStatus::OK,
-              Call(list, "AddRow", {QvValue(1.0), QvValue::MakeError(3, "bad"), QvValue("x")}, row));
+    EXPECT_EQ(RunStatus::OK, Call(list, "AddRow", {QvValue(1.0), QvValue::MakeError(3, "bad"), QvValue("x")}, row));
     ASSERT_TRUE(row.IsArray());
     EXPECT_EQ(1, list.Count()) << "outside the capacity";
     EXPECT_EQ(row.AsArray(), list.data()[0]->AsArray());

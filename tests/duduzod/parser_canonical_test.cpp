@@ -10,15 +10,17 @@
 #include <ostream>
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 using namespace DuDuzod;
 using Ruvududor::platform::Culture;
 
 namespace {
 
-class ParserCanonicalText : public ::testing::Test
-{
+class ParserCanonicalText : public ::testing::Test {
 protected:
     void SetUp() override { Culture::SetCurrent(Culture::EnUS()); }
     void TearDown() override { Culture::ResetCurrent(); }
@@ -44,8 +46,8 @@ TEST_F(ParserCanonicalText, SelfTestPairs)
     for (const ParserTest::StatementPair& pair : pairs) {
         const QString got = Canonical(pair.Statement);
         if (pair.Expected.startsWith(QStringLiteral("ERROR")))
-            EXPECT_TRUE(got.startsWith(QStringLiteral("ERROR"))) << pair.Group << ": " << pair.Statement.toStdString()
-                                                                 << " gave " << got.toStdString();
+            EXPECT_TRUE(got.startsWith(QStringLiteral("ERROR")))
+                << pair.Group << ": " << pair.Statement.toStdString() << " gave " << got.toStdString();
         else
             EXPECT_EQ(got, pair.Expected) << pair.Group << ": " << pair.Statement.toStdString();
     }
@@ -63,7 +65,10 @@ TEST_F(ParserCanonicalText, SelfTestPairs)
 
 TEST_F(ParserCanonicalText, MoreStatements)
 {
-    struct Case { const char* statement; const char* canonical; };
+    struct Case {
+        const char* statement;
+        const char* canonical;
+    };
     const Case cases[] = {
         {"LET a=INPUT PROMPT a DEFAULT b", "LET a = INPUT DEFAULT b PROMPT a"},
         {"GLOBAL a, b, c", "GLOBAL a, b, c"},
@@ -72,7 +77,7 @@ TEST_F(ParserCanonicalText, MoreStatements)
         {"DIM A(2,3)", "DIM A ( 2, 3 )"},
         {"DATA 10, \"A\", -5", "DATA 10 , \"A\" , -5"},
         {"STOP SILENT", "STOP SILENT"},
-        {"STOP SILENT x", "STOP SILENT"},           // the value is kept but not shown
+        {"STOP SILENT x", "STOP SILENT"}, // the value is kept but not shown
         {"END 5", "END 5"},
         {"CLS RED", "CLS COLOR RED"},
         {"CONSOLE", "CONSOLE ()"},

@@ -10,17 +10,19 @@
 #include <ostream>
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 using namespace DuDuzod;
 
 namespace {
 
-struct ErrorCase
-{
+struct ErrorCase {
     const char* line;
     const char* message;
-    const char* before;   // the text before the error mark
+    const char* before; // the text before the error mark
 };
 
 const ErrorCase errorCases[] = {
@@ -109,8 +111,7 @@ const ErrorCase errorCases[] = {
     {", x", "Expected reserved word ,", ""},
 };
 
-class ParserErrors : public ::testing::Test
-{
+class ParserErrors : public ::testing::Test {
 protected:
     void SetUp() override { Ruvududor::platform::Culture::SetCurrent(Ruvududor::platform::Culture::EnUS()); }
     void TearDown() override { Ruvududor::platform::Culture::ResetCurrent(); }
@@ -155,14 +156,15 @@ TEST_F(ParserErrors, WordsAfterACompleteStatementKeepTheRecord)
 {
     const QString mark = QStringLiteral(" ") + ProgramParser::ErrorMarker + QStringLiteral(" ");
     const QString extra = QStringLiteral("ERROR: Additional items after end of line\n");
-    struct Case { const char* line; Lexer::Cmd cmd; const char* marked; };
+    struct Case {
+        const char* line;
+        Lexer::Cmd cmd;
+        const char* marked;
+    };
     const Case cases[] = {
-        {"GOTO 10 20", Lexer::Cmd::GOTO, "GOTO 10| 20"},
-        {"DUMP 1", Lexer::Cmd::DUMP, "DUMP| 1"},
-        {"LET a = f(1,)", Lexer::Cmd::LET, "LET a = f|(1,)"},
-        {"x 1", Lexer::Cmd::EXPRESSION, "x| 1"},
-        {"⚑ 10 PRINT 1", Lexer::Cmd::EXPRESSION, "⚑ 10| PRINT 1"},
-        {"LET a= 0x", Lexer::Cmd::LET, "LET a= 0|x"},
+        {"GOTO 10 20", Lexer::Cmd::GOTO, "GOTO 10| 20"},           {"DUMP 1", Lexer::Cmd::DUMP, "DUMP| 1"},
+        {"LET a = f(1,)", Lexer::Cmd::LET, "LET a = f|(1,)"},      {"x 1", Lexer::Cmd::EXPRESSION, "x| 1"},
+        {"⚑ 10 PRINT 1", Lexer::Cmd::EXPRESSION, "⚑ 10| PRINT 1"}, {"LET a= 0x", Lexer::Cmd::LET, "LET a= 0|x"},
         {"LET x = 2 ** ", Lexer::Cmd::LET, "LET x = 2| ** "},
     };
     for (const Case& c : cases) {

@@ -10,14 +10,16 @@
 #include <ostream>
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 using namespace DuDuzod;
 
 namespace {
 
-class ExpressionParserTest : public ::testing::Test
-{
+class ExpressionParserTest : public ::testing::Test {
 protected:
     void SetUp() override { Ruvududor::platform::Culture::SetCurrent(Ruvududor::platform::Culture::EnUS()); }
     void TearDown() override { Ruvududor::platform::Culture::ResetCurrent(); }
@@ -38,7 +40,10 @@ protected:
 
 TEST_F(ExpressionParserTest, PrecedenceAndWhereItStops)
 {
-    struct Case { const char* text; const char* shown; };
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
     const Case cases[] = {
         {"a OR b OR c", "( ( a OR b ) OR c ) | "},
         {"a < b < c", "( ( a < b ) < c ) | "},
@@ -74,7 +79,8 @@ TEST_F(ExpressionParserTest, PrecedenceAndWhereItStops)
         {"(INPUT)", "ERROR Expected expression @0"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Show(parser.ParseExpression(ROS(QString::fromUtf8(c.text)))).toStdString(), std::string(c.shown)) << c.text;
+        EXPECT_EQ(Show(parser.ParseExpression(ROS(QString::fromUtf8(c.text)))).toStdString(), std::string(c.shown))
+            << c.text;
 }
 
 TEST_F(ExpressionParserTest, RecordsCarryTheirKinds)
@@ -100,10 +106,12 @@ TEST_F(ExpressionParserTest, RecordsCarryTheirKinds)
     ASSERT_TRUE(function);
     EXPECT_EQ(function->Identifier.Text, QStringLiteral("f"));
     EXPECT_EQ(function->Indexes->List.size(), 2);
-    EXPECT_TRUE(std::dynamic_pointer_cast<ParsedExpressionArray>(parser.ParseExpression(ROS(QStringLiteral("a[1]"))).Result));
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<ParsedExpressionArray>(parser.ParseExpression(ROS(QStringLiteral("a[1]"))).Result));
 
     // The zero of a unary minus is a made number word.
-    auto minus = std::dynamic_pointer_cast<ParsedExpressionBinary>(parser.ParseExpression(ROS(QStringLiteral("-b"))).Result);
+    auto minus =
+        std::dynamic_pointer_cast<ParsedExpressionBinary>(parser.ParseExpression(ROS(QStringLiteral("-b"))).Result);
     ASSERT_TRUE(minus);
     auto zero = std::dynamic_pointer_cast<ParsedExpressionLiteralNumeric>(minus->Left);
     ASSERT_TRUE(zero);
@@ -114,7 +122,8 @@ TEST_F(ExpressionParserTest, RecordsCarryTheirKinds)
 TEST_F(ExpressionParserTest, ArgumentListsAndCalls)
 {
     // With the empty closing text only the very end of the text closes the list.
-    EXPECT_EQ(Show(parser.ParseExpressionList(ROS(QStringLiteral("1, 2")), QString(""))), QStringLiteral("( 1 , 2 ) | "));
+    EXPECT_EQ(Show(parser.ParseExpressionList(ROS(QStringLiteral("1, 2")), QString(""))),
+              QStringLiteral("( 1 , 2 ) | "));
     EXPECT_EQ(Show(parser.ParseExpressionList(ROS(QStringLiteral("1, 2 ")), QString(""))),
               QStringLiteral("ERROR Expected , @4"));
     EXPECT_EQ(Show(parser.ParseExpressionList(ROS(QStringLiteral("1,)")), QStringLiteral(")"))),

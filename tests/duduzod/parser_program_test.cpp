@@ -11,15 +11,17 @@
 #include <ostream>
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 using namespace DuDuzod;
 using C = Lexer::Cmd;
 
 namespace {
 
-class ProgramParserTest : public ::testing::Test
-{
+class ProgramParserTest : public ::testing::Test {
 protected:
     void SetUp() override { Ruvududor::platform::Culture::SetCurrent(Ruvududor::platform::Culture::EnUS()); }
     void TearDown() override { Ruvududor::platform::Culture::ResetCurrent(); }
@@ -29,12 +31,16 @@ protected:
 
 TEST_F(ProgramParserTest, CodesAndLabelsOfEachLine)
 {
-    struct Case { const char* line; C cmd; const char* label; };
+    struct Case {
+        const char* line;
+        C cmd;
+        const char* label;
+    };
     const Case cases[] = {
         {"10 REM", C::REM, "10"},
         {"20", C::BLANKLINE, "20"},
         {"  ", C::BLANKLINE, nullptr},
-        {"⚑ 10 PRINT 1", C::EXPRESSION, nullptr},   // a flag before the digits hides the label
+        {"⚑ 10 PRINT 1", C::EXPRESSION, nullptr}, // a flag before the digits hides the label
         {"  30 ⚑ PRINT 1", C::PRINT, "30"},
         {"10.5 PRINT 1", C::EXPRESSION, "10"},
         {"x = 1", C::LET, nullptr},
@@ -70,15 +76,14 @@ TEST_F(ProgramParserTest, OneRecordPerLogicalLine)
     ASSERT_EQ(blank.size(), 1);
     EXPECT_TRUE(std::dynamic_pointer_cast<ParsedBlankLine>(blank[0]));
 
-    const QString program = QString::fromUtf8(
-        "10 LET a = ↲\n"
-        "  1 + ↲\n"
-        "  2\n"
-        "\n"
-        "GOTO x\r\n"
-        "GOTO 10 20\n"
-        "IF a THEN b = 1 ELSE c = 2\n"
-        "PRINT a");
+    const QString program = QString::fromUtf8("10 LET a = ↲\n"
+                                              "  1 + ↲\n"
+                                              "  2\n"
+                                              "\n"
+                                              "GOTO x\r\n"
+                                              "GOTO 10 20\n"
+                                              "IF a THEN b = 1 ELSE c = 2\n"
+                                              "PRINT a");
     const QList<ParsedResultPtr> records = ProgramParser::Parse(program);
     ASSERT_EQ(records.size(), 6);
     const int lines[] = {1, 4, 5, 6, 7, 8};
@@ -109,7 +114,7 @@ TEST_F(ProgramParserTest, RecordFields)
 
     auto import = std::dynamic_pointer_cast<ParsedIMPORTFUNCTIONSFROM>(parse("IMPORT FUNCTIONS FROM  \"a\"\"b\""));
     ASSERT_TRUE(import);
-    EXPECT_EQ(import->PackageName.Text, QStringLiteral("a\"\"b"));   // as written, not decoded
+    EXPECT_EQ(import->PackageName.Text, QStringLiteral("a\"\"b")); // as written, not decoded
     EXPECT_EQ(import->PackageName.SymbolType, Lexer::SymbolType::String);
 
     auto stop = std::dynamic_pointer_cast<ParsedSTOP>(parse("STOP SILENT 5"));
@@ -149,10 +154,13 @@ TEST_F(ProgramParserTest, RecordFields)
 
 TEST_F(ProgramParserTest, RemoveFirstEquals)
 {
-    struct Case { const char* text; const char* result; };
+    struct Case {
+        const char* text;
+        const char* result;
+    };
     const Case cases[] = {
-        {"=5", "5"}, {" = 5", " 5"}, {"\t=x", "x"}, {"=", "="}, {"  =", "  ="},
-        {"5=", "5="}, {"5", "5"}, {"", ""}, {"a = 5", "a = 5"},
+        {"=5", "5"},  {" = 5", " 5"}, {"\t=x", "x"}, {"=", "="},         {"  =", "  ="},
+        {"5=", "5="}, {"5", "5"},     {"", ""},      {"a = 5", "a = 5"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ProgramParser::RemoveFirstEquals(QString::fromUtf8(c.text)), QString::fromUtf8(c.result)) << c.text;
@@ -178,10 +186,11 @@ TEST_F(ProgramParserTest, AnyTextParsesWithoutFailing)
     // Scraps of the language and awkward characters, mixed at random with a
     // fixed seed: every text lexes back to itself and gives one record per line.
     const QStringList pieces = {
-        "PRINT", "IF", "THEN", "ELSE", "END", "REM", "LET", "FOR", "TO", "STEP", "NEXT", "GOTO", "INPUT", "DATA",
-        "AT", "DEFAULT", "PROMPT", "AND", "NOT", "LEN", "x", "a.b", "f", "RED", "0x", "0x1F", "1.5E", "1E+3", ".",
-        "-", "−", "∞", "**", "*", "²", "√", "<>", "=", "(", ")", "[", "]", ",", ";", "\"", "“", "”", "\"\"", "&QUOT;",
-        " ", "\t", "\n", "\r", "\v", "↲\n", "⚑", "🚩", "😀", "ᵢ", "₀", "@", "10", "5",
+        "PRINT", "IF",   "THEN",    "ELSE",   "END", "REM", "LET", "FOR", "TO",   "STEP",   "NEXT", "GOTO", "INPUT",
+        "DATA",  "AT",   "DEFAULT", "PROMPT", "AND", "NOT", "LEN", "x",   "a.b",  "f",      "RED",  "0x",   "0x1F",
+        "1.5E",  "1E+3", ".",       "-",      "−",   "∞",   "**",  "*",   "²",    "√",      "<>",   "=",    "(",
+        ")",     "[",    "]",       ",",      ";",   "\"",  "“",   "”",   "\"\"", "&QUOT;", " ",    "\t",   "\n",
+        "\r",    "\v",   "↲\n",     "⚑",      "🚩",   "😀",   "ᵢ",   "₀",   "@",    "10",     "5",
     };
     QList<QChar> loneSurrogates = {QChar(0xD83D), QChar(0xDE00)};
     const Lexer lexer;

@@ -11,26 +11,28 @@
 #include <ostream>
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 using namespace DuDuzod;
 
 namespace {
 
-const char* const twoPrograms =
-    "## Package\n"
-    "\n"
-    "### First\n"
-    "**Default Key**: F\n"
-    "```BASIC\n"
-    "10 PRINT 1\n"
-    "GOTO 10\n"
-    "```\n"
-    "\n"
-    "### Second\n"
-    "```BASIC\n"
-    "STOP 2\n"
-    "```\n";
+const char* const twoPrograms = "## Package\n"
+                                "\n"
+                                "### First\n"
+                                "**Default Key**: F\n"
+                                "```BASIC\n"
+                                "10 PRINT 1\n"
+                                "GOTO 10\n"
+                                "```\n"
+                                "\n"
+                                "### Second\n"
+                                "```BASIC\n"
+                                "STOP 2\n"
+                                "```\n";
 
 } // namespace
 
@@ -44,8 +46,8 @@ TEST(ParserSelfTest, MarkdownPackagesGiveTheirPrograms)
     EXPECT_EQ(programs[1].Text, QStringLiteral("STOP 2\n"));
 
     // A heading on the very first line has no line feed before it and is skipped.
-    const QList<UnparsedProgram> skipped = MdPackageFile::ParseMdFile(
-        QStringLiteral("### A\n```BASIC\nX\n```\n\n### B\n```BASIC\nY\n```\n"));
+    const QList<UnparsedProgram> skipped =
+        MdPackageFile::ParseMdFile(QStringLiteral("### A\n```BASIC\nX\n```\n\n### B\n```BASIC\nY\n```\n"));
     ASSERT_EQ(skipped.size(), 1);
     EXPECT_EQ(skipped[0].Name, QStringLiteral("B"));
     EXPECT_TRUE(MdPackageFile::ParseMdFile(QStringLiteral("\n### A\n```BASIC\nX\n```\n")).isEmpty());

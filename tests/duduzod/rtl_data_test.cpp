@@ -19,16 +19,34 @@ namespace platform = Ruvududor::platform;
 
 namespace {
 
-QString Line(const QStringList& fields) { return fields.join(QLatin1Char('\t')); }
+QString Line(const QStringList& fields)
+{
+    return fields.join(QLatin1Char('\t'));
+}
 
 // A well-formed row; fields can be changed by index.
 QStringList Row(const QString& name = QStringLiteral("Paris"), const QString& admin1 = QStringLiteral("11"),
                 const QString& cc = QStringLiteral("FR"), const QString& population = QStringLiteral("2138551"))
 {
-    return {QStringLiteral("2988507"), name, name, QStringLiteral("Lutetia"), QStringLiteral("48.85341"),
-            QStringLiteral("2.3488"), QStringLiteral("P"), QStringLiteral("PPLC"), cc, QString(), admin1,
-            QStringLiteral("75"), QStringLiteral("751"), QStringLiteral("75056"), population, QStringLiteral("35"),
-            QStringLiteral("42"), QStringLiteral("Europe/Paris"), QStringLiteral("2012-08-19")};
+    return {QStringLiteral("2988507"),
+            name,
+            name,
+            QStringLiteral("Lutetia"),
+            QStringLiteral("48.85341"),
+            QStringLiteral("2.3488"),
+            QStringLiteral("P"),
+            QStringLiteral("PPLC"),
+            cc,
+            QString(),
+            admin1,
+            QStringLiteral("75"),
+            QStringLiteral("751"),
+            QStringLiteral("75056"),
+            population,
+            QStringLiteral("35"),
+            QStringLiteral("42"),
+            QStringLiteral("Europe/Paris"),
+            QStringLiteral("2012-08-19")};
 }
 
 // A city file of its own for the test; forgets it afterwards.
@@ -52,7 +70,10 @@ public:
     QString path;
 };
 
-IExpressionPtr S(const QString& s) { return std::make_shared<StringConstant>(s); }
+IExpressionPtr S(const QString& s)
+{
+    return std::make_shared<StringConstant>(s);
+}
 
 QStringList Names(const QvValue& value)
 {
@@ -67,19 +88,37 @@ QStringList Names(const QvValue& value)
 
 TEST(CityTable, FromCityLineReadsOnlyWholeRows)
 {
-    struct Case { const char* what; QStringList fields; bool kept; };
-    QStringList eighteen = Row(); eighteen.removeLast();
-    QStringList twenty = Row(); twenty.append(QStringLiteral("x"));
-    QStringList small = Row(); small[14] = QStringLiteral("99999");
-    QStringList exact = Row(); exact[14] = QStringLiteral("100000");
-    QStringList noElevation = Row(); noElevation[16] = QString();
-    QStringList badLatitude = Row(); badLatitude[4] = QStringLiteral("48,85");
-    QStringList badId = Row(); badId[0] = QStringLiteral("x1");
-    QStringList badPopulation = Row(); badPopulation[14] = QString();
+    struct Case {
+        const char* what;
+        QStringList fields;
+        bool kept;
+    };
+    QStringList eighteen = Row();
+    eighteen.removeLast();
+    QStringList twenty = Row();
+    twenty.append(QStringLiteral("x"));
+    QStringList small = Row();
+    small[14] = QStringLiteral("99999");
+    QStringList exact = Row();
+    exact[14] = QStringLiteral("100000");
+    QStringList noElevation = Row();
+    noElevation[16] = QString();
+    QStringList badLatitude = Row();
+    badLatitude[4] = QStringLiteral("48,85");
+    QStringList badId = Row();
+    badId[0] = QStringLiteral("x1");
+    QStringList badPopulation = Row();
+    badPopulation[14] = QString();
     const QList<Case> cases = {
-        {"whole row", Row(), true},   {"18 fields", eighteen, false},       {"20 fields", twenty, false},
-        {"99999", small, false},      {"100000", exact, true},              {"empty field 16", noElevation, false},
-        {"bad latitude", badLatitude, false}, {"bad id", badId, false},     {"no population", badPopulation, false},
+        {"whole row", Row(), true},
+        {"18 fields", eighteen, false},
+        {"20 fields", twenty, false},
+        {"99999", small, false},
+        {"100000", exact, true},
+        {"empty field 16", noElevation, false},
+        {"bad latitude", badLatitude, false},
+        {"bad id", badId, false},
+        {"no population", badPopulation, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(City::FromCityLine(Line(c.fields)).has_value(), c.kept) << c.what;
@@ -115,8 +154,9 @@ TEST(CityTable, FullNameAndRecord)
     EXPECT_EQ(without.FullName(), "Singapore (SG)");
 
     std::shared_ptr<QvValueList> record = withAdmin.AsValueList();
-    EXPECT_EQ(record->GetNames().mid(record->GetNames().indexOf(QStringLiteral("GeoNameId"))), (QStringList{"GeoNameId", "FullName", "Name", "Admin1", "Country", "LatitudeDD",
-                                               "LongitudeDD", "Population", "Elevation"}));
+    EXPECT_EQ(record->GetNames().mid(record->GetNames().indexOf(QStringLiteral("GeoNameId"))),
+              (QStringList{"GeoNameId", "FullName", "Name", "Admin1", "Country", "LatitudeDD", "LongitudeDD",
+                           "Population", "Elevation"}));
     ASSERT_EQ(record->data().size(), 9);
     EXPECT_EQ(record->data()[0]->CurrentType(), QvValue::ValueType::IsDouble);
     EXPECT_EQ(record->data()[0]->AsDouble(), 2988507);
@@ -129,9 +169,10 @@ TEST(CityTable, SearchIgnoresCaseAndKeepsTableOrder)
 {
     QStringList zurich = Row(QStringLiteral("Zürich"), QStringLiteral("ZH"), QStringLiteral("CH"));
     zurich[2] = QStringLiteral("Zurich");
-    CityFileScope file({Line(Row(QStringLiteral("Parisville"), QString(), QStringLiteral("US"))), Line(zurich),
-                        Line(Row()), QStringLiteral("broken line"),
-                        Line(Row(QStringLiteral("Small Paris"), QString(), QStringLiteral("US"), QStringLiteral("5")))});
+    CityFileScope file(
+        {Line(Row(QStringLiteral("Parisville"), QString(), QStringLiteral("US"))), Line(zurich), Line(Row()),
+         QStringLiteral("broken line"),
+         Line(Row(QStringLiteral("Small Paris"), QString(), QStringLiteral("US"), QStringLiteral("5")))});
     QString error;
     std::shared_ptr<QvValueList> lower = DataLocation::GetLocationsAsync(QStringLiteral("paris"), error);
     ASSERT_TRUE(lower) << error.toStdString();

@@ -18,7 +18,10 @@ namespace platform = Ruvududor::platform;
 
 namespace {
 
-IExpressionPtr S(const QString& s) { return std::make_shared<StringConstant>(s); }
+IExpressionPtr S(const QString& s)
+{
+    return std::make_shared<StringConstant>(s);
+}
 
 class FileObject : public ::testing::Test {
 protected:
@@ -34,7 +37,8 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    QvValue Call(IObjectValue& object, const QString& method, const QvArgList& args = {}, RunStatus expected = RunStatus::OK)
+    QvValue Call(IObjectValue& object, const QString& method, const QvArgList& args = {},
+                 RunStatus expected = RunStatus::OK)
     {
         QvValue result;
         EXPECT_EQ(object.RunAsync(context, method, args, result), expected) << method.toStdString();
@@ -96,7 +100,13 @@ TEST_F(FileObject, CallsInTheWrongOpenTypeTouchNothing)
     auto in = Picked(QStringLiteral("ReadPicker"), QStringLiteral("in.txt"));
     Put(QStringLiteral("out.txt"), "keep too");
     auto out = Picked(QStringLiteral("WritePicker"), QStringLiteral("out.txt"));
-    struct Case { std::shared_ptr<IObjectValue> object; const char* method; QvArgList args; double code; const char* text; };
+    struct Case {
+        std::shared_ptr<IObjectValue> object;
+        const char* method;
+        QvArgList args;
+        double code;
+        const char* text;
+    };
     const QList<Case> cases = {
         {in, "AppendLine", {S("x")}, 801, "File was not opened for appending"},
         {in, "AppendText", {S("x")}, 801, "File was not opened for appending"},
@@ -122,13 +132,27 @@ TEST_F(FileObject, CallsInTheWrongOpenTypeTouchNothing)
 
 TEST_F(FileObject, ReadingHonoursByteOrderMarksAndLineBreaks)
 {
-    struct Case { const char* what; QByteArray bytes; QString all; QStringList lines; };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString all;
+        QStringList lines;
+    };
     const QList<Case> cases = {
         {"UTF-8", "a\r\nb\nc\rd", QStringLiteral("a\r\nb\nc\rd"), {"a", "b", "c", "d"}},
         {"final break", "a\nb\r\n", QStringLiteral("a\nb\r\n"), {"a", "b"}},
         {"empty lines kept", "a\n\n\r\nb\n", QStringLiteral("a\n\n\r\nb\n"), {"a", "", "", "b"}},
-        {"UTF-8 mark", "\xEF\xBB\xBF" "caf\xC3\xA9", QStringLiteral("café"), {"café"}},
-        {"UTF-16LE mark", QByteArray("\xFF\xFE" "c\0a\0f\0\xE9\0", 10), QStringLiteral("café"), {"café"}},
+        {"UTF-8 mark",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9",
+         QStringLiteral("café"),
+         {"café"}},
+        {"UTF-16LE mark",
+         QByteArray("\xFF\xFE"
+                    "c\0a\0f\0\xE9\0",
+                    10),
+         QStringLiteral("café"),
+         {"café"}},
         {"UTF-16BE mark", QByteArray("\xFE\xFF\0c\0a\0f\0\xE9", 10), QStringLiteral("café"), {"café"}},
         {"empty", "", QString(), {}},
     };
@@ -157,7 +181,10 @@ TEST_F(FileObject, SizeAndMethods)
     EXPECT_EQ(Call(none, QStringLiteral("ToString"), {S("x")}).AsString(), "Object File");
 
     Put(QStringLiteral("f.txt"), "12345");
-    struct Case { const char* picker; const char* methods; };
+    struct Case {
+        const char* picker;
+        const char* methods;
+    };
     for (const Case& c : {Case{"AppendPicker", "AppendLine,AppendText,Size,ToString"},
                           Case{"ReadPicker", "ReadAll,ReadLines,Size,ToString"},
                           Case{"WritePicker", "WriteLine,WriteText,Size,ToString"}}) {
@@ -173,7 +200,12 @@ TEST_F(FileObject, SizeAndMethods)
 
 TEST_F(FileObject, CancelledPickersAndWhatThePickerIsAsked)
 {
-    struct Case { const char* picker; QvArgList args; double code; const char* text; };
+    struct Case {
+        const char* picker;
+        QvArgList args;
+        double code;
+        const char* text;
+    };
     const QList<Case> cases = {
         {"AppendPicker", {S("Text"), S(".txt"), S("a.txt")}, 802, "No file was selected for append"},
         {"ReadPicker", {S(".txt")}, 805, "No file was selected for read"},
@@ -208,8 +240,13 @@ TEST_F(FileObject, CancelledPickersAndWhatThePickerIsAsked)
 TEST_F(FileObject, SuggestedNamesAreCutToTheirLastSegment)
 {
     const QList<std::pair<QString, QString>> cases = {
-        {"../x", "x"}, {"/etc/passwd", "passwd"}, {"a/b", "b"}, {"a\\b.txt", "b.txt"},
-        {"..", ""}, {"plain.txt", "plain.txt"}, {QStringLiteral("n") + QChar(0) + "ul", "nul"},
+        {"../x", "x"},
+        {"/etc/passwd", "passwd"},
+        {"a/b", "b"},
+        {"a\\b.txt", "b.txt"},
+        {"..", ""},
+        {"plain.txt", "plain.txt"},
+        {QStringLiteral("n") + QChar(0) + "ul", "nul"},
     };
     for (const auto& [suggested, offered] : cases) {
         Call(none, QStringLiteral("WritePicker"), {S("Text"), S(".txt"), S(suggested)});
@@ -223,7 +260,12 @@ TEST_F(FileObject, SuggestedNamesAreCutToTheirLastSegment)
 TEST(FileFolders, SegmentsAreSafe)
 {
     const QList<std::pair<QString, QString>> cases = {
-        {"", "_"}, {"..", "_"}, {".", "_"}, {"a/b", "a_b"}, {"../../etc", ".._.._etc"}, {"Quick Samples", "Quick Samples"},
+        {"", "_"},
+        {"..", "_"},
+        {".", "_"},
+        {"a/b", "a_b"},
+        {"../../etc", ".._.._etc"},
+        {"Quick Samples", "Quick Samples"},
         {QStringLiteral("tab\there"), "tab_here"},
     };
     for (const auto& [name, safe] : cases)

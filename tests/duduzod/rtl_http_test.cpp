@@ -14,8 +14,14 @@ using TestSupport::LocalHttpServer;
 
 namespace {
 
-IExpressionPtr S(const QString& s) { return std::make_shared<StringConstant>(s); }
-IExpressionPtr N(double v) { return std::make_shared<NumericConstant>(v); }
+IExpressionPtr S(const QString& s)
+{
+    return std::make_shared<StringConstant>(s);
+}
+IExpressionPtr N(double v)
+{
+    return std::make_shared<NumericConstant>(v);
+}
 IExpressionPtr Headers(const QStringList& lines)
 {
     auto list = std::make_shared<QvValueList>();
@@ -70,7 +76,8 @@ TEST_F(HttpObject, HeaderLinesAreSplitAtTheFirstColon)
 TEST_F(HttpObject, ABodyIsTextUntilAHeaderSaysOtherwise)
 {
     Call(QStringLiteral("Post"), {S(server.Url()), S("héllo")});
-    Call(QStringLiteral("Put"), {S(server.Url()), S("{}"), Headers({"content-type: application/json", "X-A: 1", "x-a: 2"})});
+    Call(QStringLiteral("Put"),
+         {S(server.Url()), S("{}"), Headers({"content-type: application/json", "X-A: 1", "x-a: 2"})});
     ASSERT_EQ(server.Requests.size(), 2);
     EXPECT_EQ(server.Requests[0].Method, "POST");
     EXPECT_EQ(server.Requests[0].Body, "h\xc3\xa9llo");
@@ -83,7 +90,12 @@ TEST_F(HttpObject, ABodyIsTextUntilAHeaderSaysOtherwise)
 TEST_F(HttpObject, BadHeadersStopTheRunAndSendNothing)
 {
     auto notAList = std::make_shared<ObjectConstant>(IObjectValuePtr(std::make_shared<RTLHttp>()));
-    struct Case { const char* what; IExpressionPtr headers; double code; QString text; };
+    struct Case {
+        const char* what;
+        IExpressionPtr headers;
+        double code;
+        QString text;
+    };
     const QList<Case> cases = {
         {"number", N(5), 991, "The header provided must be an array"},
         {"text", S("a: b"), 991, "The header provided must be an array"},
@@ -106,7 +118,8 @@ TEST_F(HttpObject, BadHeadersStopTheRunAndSendNothing)
 
 TEST_F(HttpObject, AnswersBecomeRecordsOrErrorValues)
 {
-    server.Answer = LocalHttpServer::Response(200, "Fine", "caf\xe9", "Content-Type: text/plain; charset=ISO-8859-1\r\n");
+    server.Answer =
+        LocalHttpServer::Response(200, "Fine", "caf\xe9", "Content-Type: text/plain; charset=ISO-8859-1\r\n");
     const QvValue ok = Call(QStringLiteral("Get"), {S(server.Url())});
     ASSERT_TRUE(ok.AsArray());
     EXPECT_EQ(ok.AsArray()->GetValue(QStringLiteral("Content"))->AsString(), "café");
@@ -136,7 +149,8 @@ TEST_F(HttpObject, FailuresWithoutAnAnswerAre999)
     http.TimeoutMs = 5000;
     // Announced beyond 16 MiB: refused as soon as the headers are in.
     server.Answer = "HTTP/1.1 200 OK\r\nContent-Length: 16777217\r\n\r\nxx";
-    ExpectError(Call(QStringLiteral("Get"), {S(server.Url())}), 999, "Exception: The answer is larger than 16777216 bytes");
+    ExpectError(Call(QStringLiteral("Get"), {S(server.Url())}), 999,
+                "Exception: The answer is larger than 16777216 bytes");
     // Sent without a length: counted as it comes.
     http.MaxBodyBytes = 1000;
     server.Answer = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + QByteArray(4000, 'x');

@@ -38,7 +38,10 @@ QvValue RunMethod(IObjectValue& object, const QString& method, QvArgList args, R
     return result;
 }
 
-std::shared_ptr<QvValueList> List(const QvValue& v) { return v.AsArray(); }
+std::shared_ptr<QvValueList> List(const QvValue& v)
+{
+    return v.AsArray();
+}
 
 QString Text(const std::shared_ptr<QvValueList>& list, int row, const QString& name)
 {
@@ -164,8 +167,9 @@ TEST(Json, Writing)
     pairs->Append(std::make_shared<QvValue>(3.0)); // not a pair: skipped
     for (const Culture& c : {Culture::EnUS(), Culture::DeDE()}) {
         CultureScope scope(c);
-        const QvValue out = RunMethod(strings, "Escape", {S("json"), std::make_shared<ObjectConstant>(
-                                                                   std::static_pointer_cast<IObjectValue>(pairs))});
+        const QvValue out =
+            RunMethod(strings, "Escape",
+                      {S("json"), std::make_shared<ObjectConstant>(std::static_pointer_cast<IObjectValue>(pairs))});
         EXPECT_EQ(out.AsString(), "{\n\"x\":1.5,\n\"big\":1E+20,\n\"t\":\"hi\"\n}") << c.Name.toStdString();
     }
     RunStatus status = RunStatus::OK;
@@ -242,9 +246,9 @@ TEST(DateTime, SetAddAndProperties)
         CultureScope german(Culture::DeDE());
         EXPECT_EQ(date.GetValue("MonthName")->AsString(), QString::fromUtf8("Mär"));
     }
-    for (const QvArgList& bad : {QvArgList{N(2021)}, QvArgList{N(2021), N(2)}, QvArgList{N(2021), N(13), N(1)},
-                                 QvArgList{N(2021), N(2), N(30)}, QvArgList{N(2021), N(1), N(1), N(24)},
-                                 QvArgList{N(NAN), N(1), N(1)}})
+    for (const QvArgList& bad :
+         {QvArgList{N(2021)}, QvArgList{N(2021), N(2)}, QvArgList{N(2021), N(13), N(1)},
+          QvArgList{N(2021), N(2), N(30)}, QvArgList{N(2021), N(1), N(1), N(24)}, QvArgList{N(NAN), N(1), N(1)}})
         EXPECT_THROW(RunMethod(registered, "Set", bad), QvRunError);
 
     RTLDateTime january(QDateTime(QDate(2021, 1, 31), QTime(0, 0), Qt::OffsetFromUTC, 0));
@@ -282,8 +286,7 @@ TEST(DateTime, SubtractMatrix)
         EXPECT_EQ(status, c.status) << c.what;
         if (std::isnan(c.code)) {
             EXPECT_EQ(r.AsDouble(), 1) << c.what;
-        }
-        else {
+        } else {
             EXPECT_EQ(r.DoubleValue, c.code) << c.what;
         }
     }
@@ -295,7 +298,10 @@ TEST(DateTime, SubtractMatrix)
 namespace {
 
 qint64 fakeNow = 0;
-qint64 FakeClock() { return fakeNow; }
+qint64 FakeClock()
+{
+    return fakeNow;
+}
 
 } // namespace
 
@@ -314,7 +320,7 @@ TEST(SystemObject, ErrorsTextsAndArguments)
     const struct {
         double period;
         RunStatus status;
-    } periods[] = {{19, RunStatus::ErrorStop}, {20, RunStatus::OK},   {20.9, RunStatus::OK},
+    } periods[] = {{19, RunStatus::ErrorStop}, {20, RunStatus::OK},          {20.9, RunStatus::OK},
                    {5000, RunStatus::OK},      {5001, RunStatus::ErrorStop}, {NAN, RunStatus::ErrorStop}};
     for (const auto& p : periods) {
         RunStatus status = RunStatus::OK;
@@ -414,7 +420,8 @@ TEST(SystemObject, TraceLinesFollowTheSchedule)
     EXPECT_EQ(console.Lines.last(), "2 statements @ 0.40 statements/second 1 exceptions ");
     tracing.CurrCount.NCallback.DoStart();
     tracing.TraceComplete();
-    EXPECT_EQ(console.Lines.last(), "1 statements @ 10000.00 statements/second 1 exceptions N. Callbacks 1 (3 suppressed) ");
+    EXPECT_EQ(console.Lines.last(),
+              "1 statements @ 10000.00 statements/second 1 exceptions N. Callbacks 1 (3 suppressed) ");
     RTLSystemX::SetTraceLevel(0);
     const int before = console.Lines.size();
     step(100000);

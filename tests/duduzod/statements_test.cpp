@@ -80,7 +80,7 @@ TEST_F(StatementsTest, BeepNoteText)
 TEST_F(StatementsTest, PrintSpacingCarriesFromOnePrintToTheNext)
 {
     ProgramRun run(QStringLiteral("PRINT 1;2;\nPRINT 3\nPRINT 4,\nPRINT 5\nPRINT AT 1,1 \"x\"\nPRINT AT 0,0 \"y\"\n"
-                           "PRINT \"A\\nB\"\n"));
+                                  "PRINT \"A\\nB\"\n"));
     EXPECT_EQ(run.console.Prints, (QStringList{
                                       QStringLiteral("2|1|-1|-1"),
                                       QStringLiteral("3|2|-1|-1"),
@@ -112,7 +112,7 @@ TEST_F(StatementsTest, ClsAndPaperColours)
 TEST_F(StatementsTest, InputReadsTextAndNumbers)
 {
     ProgramRun run(QStringLiteral("INPUT a$\nINPUT n\nINPUT bad\n"),
-            {QStringLiteral("hello"), QStringLiteral(" 1,234.5 "), QStringLiteral("abc")});
+                   {QStringLiteral("hello"), QStringLiteral(" 1,234.5 "), QStringLiteral("abc")});
     EXPECT_EQ(run.Text("a$"), QStringLiteral("hello"));
     EXPECT_EQ(run.Number("n"), 1234.5);
     EXPECT_TRUE(std::isnan(run.Number("bad")));
@@ -171,8 +171,9 @@ TEST_F(StatementsTest, SpeakKeepsItsVoiceUntilAnExactName)
     // Without an audio device the run is told and goes on.
     speech->HasAudio = false;
     ProgramRun run(QStringLiteral("SPEAK \"x\"\nPRINT \"on\"\n"));
-    EXPECT_EQ(run.console.Lines(), (QStringList{QStringLiteral("Warning: SPEAK: no audio device, the text is not heard"),
-                                                QStringLiteral("on")}));
+    EXPECT_EQ(
+        run.console.Lines(),
+        (QStringList{QStringLiteral("Warning: SPEAK: no audio device, the text is not heard"), QStringLiteral("on")}));
     Ruvududor::platform::SpeechSynth::SetCurrent(nullptr);
 }
 
@@ -187,14 +188,18 @@ TEST_F(StatementsTest, StatementTexts)
     for (const auto& line : lines)
         texts.append(line->ToString());
     EXPECT_EQ(texts, (QStringList{
-                         QStringLiteral("LET x(1,2)=y"), QStringLiteral("100 GOTO 20"), QStringLiteral("GOSUB 30"),
-                         QStringLiteral("GLOBAL a, b, c"), QStringLiteral("FOREVER Wait"),
-                         QStringLiteral("FOREVER Stop"), QStringLiteral("DIM A()"), QStringLiteral("DIM B(3)"),
-                         QStringLiteral("PAUSE 3"), QStringLiteral("RAND 7"), QStringLiteral("INPUT p"),
-                         QStringLiteral("PLAY C"), QStringLiteral("FOR i"), QStringLiteral("NEXT i"),
-                         QStringLiteral("CALL f(1)"), QStringLiteral("IF () THEN "), QStringLiteral("ELSE"),
-                         QStringLiteral("END IF"), QStringLiteral("STOP"), QStringLiteral("PRINT"),
-                         QStringLiteral("CONSOLE"), QStringLiteral("SPEAK LIST VOICES"), QStringLiteral("REM  hi"),
+                         QStringLiteral("LET x(1,2)=y"), QStringLiteral("100 GOTO 20"),
+                         QStringLiteral("GOSUB 30"),     QStringLiteral("GLOBAL a, b, c"),
+                         QStringLiteral("FOREVER Wait"), QStringLiteral("FOREVER Stop"),
+                         QStringLiteral("DIM A()"),      QStringLiteral("DIM B(3)"),
+                         QStringLiteral("PAUSE 3"),      QStringLiteral("RAND 7"),
+                         QStringLiteral("INPUT p"),      QStringLiteral("PLAY C"),
+                         QStringLiteral("FOR i"),        QStringLiteral("NEXT i"),
+                         QStringLiteral("CALL f(1)"),    QStringLiteral("IF () THEN "),
+                         QStringLiteral("ELSE"),         QStringLiteral("END IF"),
+                         QStringLiteral("STOP"),         QStringLiteral("PRINT"),
+                         QStringLiteral("CONSOLE"),      QStringLiteral("SPEAK LIST VOICES"),
+                         QStringLiteral("REM  hi"),
                      }));
 }
 
@@ -216,14 +221,15 @@ TEST_F(StatementsTest, ImportFunctionsFromAProgramOfThePackage)
     auto connections = std::make_shared<QvGlobalConnections>();
     connections->DoConsole = &console;
     connections->Package = package;
-    auto program = DuDuzodCompiler::CompileAsync(
-                       connections, nullptr, nullptr,
-                       QStringLiteral("FUNCTION F(x)\nRETURN 0\nIMPORT FUNCTIONS FROM \"lib\"\nPRINT F(2)\nPRINT G(1)\n"))
-                       .Program;
+    auto program =
+        DuDuzodCompiler::CompileAsync(
+            connections, nullptr, nullptr,
+            QStringLiteral("FUNCTION F(x)\nRETURN 0\nIMPORT FUNCTIONS FROM \"lib\"\nPRINT F(2)\nPRINT G(1)\n"))
+            .Program;
     program->RunAsync({}, false);
     // The imported program's compile summary goes to the run's console.
-    EXPECT_EQ(console.Lines(), (QStringList{QStringLiteral("PARSE: 0 errors 0 statements"), QStringLiteral("20"),
-                                            QStringLiteral("2")}));
+    EXPECT_EQ(console.Lines(),
+              (QStringList{QStringLiteral("PARSE: 0 errors 0 statements"), QStringLiteral("20"), QStringLiteral("2")}));
 
     // Names are exact: "Lib" is not "lib", and the run ends with the reason.
     auto missing = DuDuzodCompiler::CompileAsync(connections, nullptr, nullptr,
@@ -231,7 +237,8 @@ TEST_F(StatementsTest, ImportFunctionsFromAProgramOfThePackage)
                        .Program;
     missing->RunAsync({}, false);
     EXPECT_EQ(missing->GetRunResult().ToString(),
-              QStringLiteral("Unable to evaluate IMPORT FUNCTIONS FROM Lib because the package has no program named \"Lib\""));
+              QStringLiteral(
+                  "Unable to evaluate IMPORT FUNCTIONS FROM Lib because the package has no program named \"Lib\""));
     EXPECT_EQ(lookedUp, (QStringList{QStringLiteral("lib"), QStringLiteral("Lib")}));
     Import::FindProgram = nullptr;
 }
@@ -258,9 +265,8 @@ TEST_F(StatementsTest, ImportInAFunctionBodyStaysWithTheFunction)
                        .Program;
     program->RunAsync({}, false);
     EXPECT_EQ(console.Lines(),
-              (QStringList{QStringLiteral("PARSE: 0 errors 0 statements"), QStringLiteral("10"),
-                           QStringLiteral("20"), QStringLiteral("Warning: Unable to find function F"),
-                           QStringLiteral("NaN")}));
+              (QStringList{QStringLiteral("PARSE: 0 errors 0 statements"), QStringLiteral("10"), QStringLiteral("20"),
+                           QStringLiteral("Warning: Unable to find function F"), QStringLiteral("NaN")}));
     Import::FindProgram = nullptr;
 }
 

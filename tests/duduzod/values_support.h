@@ -14,14 +14,8 @@ namespace ValuesTest {
 // and counts how often it was evaluated.
 class CountingExpression : public DuDuzod::IExpression {
 public:
-    explicit CountingExpression(DuDuzod::QvValue value)
-        : fixed(std::move(value))
-    {
-    }
-    explicit CountingExpression(DuDuzod::QvValuePtr variable)
-        : variable(std::move(variable))
-    {
-    }
+    explicit CountingExpression(DuDuzod::QvValue value) : fixed(std::move(value)) {}
+    explicit CountingExpression(DuDuzod::QvValuePtr variable) : variable(std::move(variable)) {}
     DuDuzod::QvValue EvalAsync(DuDuzod::QvRunContext&) override
     {
         ++evaluations;

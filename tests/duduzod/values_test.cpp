@@ -49,11 +49,21 @@ struct TextCase {
 TEST(Values, TextReadsAsNumberInTheUsersCulture)
 {
     const TextCase cases[] = {
-        {"en-US", "12", 12},          {"en-US", "abc", NaN},       {"en-US", "0", 0},
-        {"en-US", " 1.5 ", 1.5},      {"en-US", "1,5", 15},        {"en-US", "-2.5e3", -2500},
-        {"en-US", "1,234.5", 1234.5}, {"en-US", "+7", 7},          {"en-US", "", NaN},
-        {"en-US", "1.5x", NaN},       {"de-DE", "1,5", 1.5},       {"de-DE", "1.5", 15},
-        {"de-DE", "1.234,5", 1234.5}, {"de-DE", " -0,25 ", -0.25}, {"de-DE", "abc", NaN},
+        {"en-US", "12", 12},
+        {"en-US", "abc", NaN},
+        {"en-US", "0", 0},
+        {"en-US", " 1.5 ", 1.5},
+        {"en-US", "1,5", 15},
+        {"en-US", "-2.5e3", -2500},
+        {"en-US", "1,234.5", 1234.5},
+        {"en-US", "+7", 7},
+        {"en-US", "", NaN},
+        {"en-US", "1.5x", NaN},
+        {"de-DE", "1,5", 1.5},
+        {"de-DE", "1.5", 15},
+        {"de-DE", "1.234,5", 1234.5},
+        {"de-DE", " -0,25 ", -0.25},
+        {"de-DE", "abc", NaN},
         {"en-US", "\u221E", std::numeric_limits<double>::infinity()},
         {"de-DE", "-\u221E", -std::numeric_limits<double>::infinity()},
     };
@@ -264,8 +274,7 @@ TEST(Values, PropertiesOfAPlainValue)
         EXPECT_EQ(999413, missing->AsDouble());
         EXPECT_EQ(QString("Object type variable has no property ") + name, missing->AsString());
     }
-    EXPECT_EQ(QStringList({"ErrorCode", "ErrorString", "IsError", "IsNaN", "IsNumber", "IsObject", "IsString",
-                           "Type"}),
+    EXPECT_EQ(QStringList({"ErrorCode", "ErrorString", "IsError", "IsNaN", "IsNumber", "IsObject", "IsString", "Type"}),
               number.GetNames());
     EXPECT_EQ(QString("variable"), number.PreferredName());
 }
@@ -310,10 +319,18 @@ struct ColorCase {
 TEST(Values, ColoursFromNamesAndHexadecimal)
 {
     const ColorCase cases[] = {
-        {"#FF8000", 255, 255, 128, 0}, {"#ff8000", 255, 255, 128, 0}, {"#FF80", 255, 238, 130, 238},
-        {"#GG8000", 255, 0, 128, 0},   {"#F 8000", 255, 0, 128, 0},   {"Cyan", 255, 0, 139, 139},
-        {"CYAN", 255, 0, 139, 139},    {"yellow", 255, 184, 134, 11}, {"none", 0, 255, 255, 255},
-        {"purple", 0, 0, 0, 0},        {"", 0, 0, 0, 0},              {"Black", 255, 0, 0, 0},
+        {"#FF8000", 255, 255, 128, 0},
+        {"#ff8000", 255, 255, 128, 0},
+        {"#FF80", 255, 238, 130, 238},
+        {"#GG8000", 255, 0, 128, 0},
+        {"#F 8000", 255, 0, 128, 0},
+        {"Cyan", 255, 0, 139, 139},
+        {"CYAN", 255, 0, 139, 139},
+        {"yellow", 255, 184, 134, 11},
+        {"none", 0, 255, 255, 255},
+        {"purple", 0, 0, 0, 0},
+        {"", 0, 0, 0, 0},
+        {"Black", 255, 0, 0, 0},
     };
     for (const auto& c : cases) {
         const QColor color = QvColor(QString(c.name)).Color();
@@ -330,10 +347,18 @@ TEST(Values, ColoursFromInkNumbers)
         int ink;
         QColor color;
     } cases[] = {
-        {0, QColor(0, 0, 0, 255)},       {1, QColor(0, 0, 255, 255)},      {2, QColor(255, 0, 0, 255)},
-        {3, QColor(255, 0, 255, 255)},   {4, QColor(0, 128, 0, 255)},      {5, QColor(0, 139, 139, 255)},
-        {6, QColor(184, 134, 11, 255)},  {7, QColor(255, 255, 255, 255)},  {8, QColor(0, 0, 0, 255)},
-        {13, QColor(0, 139, 139, 255)},  {-8, QColor(0, 0, 0, 255)},       {-3, QColor(0, 0, 0, 0)},
+        {0, QColor(0, 0, 0, 255)},
+        {1, QColor(0, 0, 255, 255)},
+        {2, QColor(255, 0, 0, 255)},
+        {3, QColor(255, 0, 255, 255)},
+        {4, QColor(0, 128, 0, 255)},
+        {5, QColor(0, 139, 139, 255)},
+        {6, QColor(184, 134, 11, 255)},
+        {7, QColor(255, 255, 255, 255)},
+        {8, QColor(0, 0, 0, 255)},
+        {13, QColor(0, 139, 139, 255)},
+        {-8, QColor(0, 0, 0, 255)},
+        {-3, QColor(0, 0, 0, 0)},
         {-2147483647 - 1, QColor(0, 0, 0, 255)},
     };
     for (const auto& c : cases) {
@@ -391,9 +416,9 @@ TEST(Values, CheckValueRangeAndArgValueMessages)
         QvValue viaArg(7.0);
         auto argument = Expr(c.value);
         const bool ok = QvObjectUtilities::CheckValueRange("X", c.value, "index", c.min, c.max, direct);
-        const bool argOk = QvObjectUtilities::CheckArgValue(0, "index", int(std::isnan(c.min) ? -1000 : c.min),
-                                                            int(std::isnan(c.max) ? 1000 : c.max), context, "X",
-                                                            {argument}, viaArg);
+        const bool argOk =
+            QvObjectUtilities::CheckArgValue(0, "index", int(std::isnan(c.min) ? -1000 : c.min),
+                                             int(std::isnan(c.max) ? 1000 : c.max), context, "X", {argument}, viaArg);
         EXPECT_EQ(c.message == nullptr, ok) << c.value;
         EXPECT_EQ(ok, argOk) << c.value;
         EXPECT_EQ(1, argument->evaluations);

@@ -16,8 +16,7 @@ using namespace Ruvududor::platform;
 
 namespace {
 
-class ApplicationDataTest : public ::testing::Test
-{
+class ApplicationDataTest : public ::testing::Test {
 protected:
     void SetUp() override { ApplicationData::ReloadFrom(root.path()); }
     void TearDown() override
@@ -214,7 +213,8 @@ TEST_F(ApplicationDataTest, OddEntriesInAReadableFileAreSkipped)
 TEST_F(ApplicationDataTest, FilesOfTheWrongShapeOrSizeAreKeptAsBad)
 {
     const QString roaming = root.path() + "/settings/roaming.json";
-    const QByteArray big = "{\"values\": {\"huge\": \"" + QByteArray(ApplicationData::MaxSettingsFileBytes, 'x') + "\"}}";
+    const QByteArray big =
+        "{\"values\": {\"huge\": \"" + QByteArray(ApplicationData::MaxSettingsFileBytes, 'x') + "\"}}";
     const QByteArray cases[] = {
         R"({"containers": 5, "values": "x"})",
         R"({"values": [1, 2]})",

@@ -14,8 +14,7 @@ using Ruvududor::platform::ApplicationData;
 
 namespace {
 
-class CalculatorLogTest : public ::testing::Test
-{
+class CalculatorLogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -66,7 +65,8 @@ TEST_F(CalculatorLogTest, TimedLineHasTheRoundTripTime)
     // The form itself, at a fixed instant and offset.
     QDateTime t(QDate(2026, 3, 4), QTime(5, 6, 7, 89), Qt::OffsetFromUTC, 3600);
     QString s = CalculatorLog::FormatRoundTripTime(t);
-    EXPECT_TRUE(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.0890000[+-]\d\d:\d\d$)").match(s).hasMatch()) << s.toStdString();
+    EXPECT_TRUE(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.0890000[+-]\d\d:\d\d$)").match(s).hasMatch())
+        << s.toStdString();
 }
 
 TEST_F(CalculatorLogTest, EachRunStartsWithANewFile)

@@ -152,16 +152,15 @@ TEST(Http, RedirectsAreFollowedWithinLimits)
 TEST(Http, RefusedRequestsSendNothing)
 {
     LocalHttpServer server;
-    struct Case { QString url; QList<std::pair<QByteArray, QByteArray>> headers; };
+    struct Case {
+        QString url;
+        QList<std::pair<QByteArray, QByteArray>> headers;
+    };
     const QList<Case> cases = {
-        {QStringLiteral("ftp://127.0.0.1/"), {}},
-        {QStringLiteral("file:///etc/passwd"), {}},
-        {QStringLiteral("/relative"), {}},
-        {QStringLiteral("http:///nohost"), {}},
-        {server.Url(), {{"Bad Name", "v"}}},
-        {server.Url(), {{"X-A", "v\r\nX-Injected: 1"}}},
-        {server.Url(), {{"Content-Length", "3"}}},
-        {server.Url(), {{"transfer-encoding", "chunked"}}},
+        {QStringLiteral("ftp://127.0.0.1/"), {}},  {QStringLiteral("file:///etc/passwd"), {}},
+        {QStringLiteral("/relative"), {}},         {QStringLiteral("http:///nohost"), {}},
+        {server.Url(), {{"Bad Name", "v"}}},       {server.Url(), {{"X-A", "v\r\nX-Injected: 1"}}},
+        {server.Url(), {{"Content-Length", "3"}}}, {server.Url(), {{"transfer-encoding", "chunked"}}},
     };
     for (const Case& c : cases) {
         HttpRequest request = Get(c.url);
@@ -177,7 +176,8 @@ TEST(Http, RulesOfUrlsAndHeaders)
 {
     EXPECT_TRUE(Http::IsAllowedUrl(QUrl("http://example.org/")));
     EXPECT_TRUE(Http::IsAllowedUrl(QUrl("HTTPS://example.org:8443/a?b")));
-    for (const char* url : {"example.org/", "/a", "ftp://example.org/", "file:///tmp/x", "https://", "mailto:a@b.c", "data:,x"})
+    for (const char* url :
+         {"example.org/", "/a", "ftp://example.org/", "file:///tmp/x", "https://", "mailto:a@b.c", "data:,x"})
         EXPECT_FALSE(Http::IsAllowedUrl(QUrl(url))) << url;
     EXPECT_TRUE(Http::IsToken("X-Custom_1.~"));
     for (const char* name : {"", "a b", "a:b", "a\tb", "a\"b", "\xc3\xa9"})
@@ -193,7 +193,10 @@ TEST(Http, RulesOfUrlsAndHeaders)
 
 TEST(Http, BodiesAreDecodedByTheirCharset)
 {
-    struct Case { QByteArray body, type; QString text; };
+    struct Case {
+        QByteArray body, type;
+        QString text;
+    };
     const QList<Case> cases = {
         {"caf\xc3\xa9", "", QStringLiteral("café")},
         {"caf\xc3\xa9", "text/plain", QStringLiteral("café")},

@@ -15,8 +15,7 @@ const double kInf = std::numeric_limits<double>::infinity();
 const QString kInfSym = QString(QChar(0x221E));
 
 // One row: a value, a format, and the text in invariant, en-US and de-DE.
-struct Row
-{
+struct Row {
     double value;
     const char* format;
     const char* invariant;
@@ -30,7 +29,8 @@ void CheckTable(const std::vector<Row>& rows)
     for (const Row& r : rows) {
         const char* expected[] = {r.invariant, r.enUS, r.deDE};
         for (int c = 0; c < 3; ++c) {
-            EXPECT_EQ(NumberFormat::Format(r.value, QString::fromUtf8(r.format), cultures[c]), QString::fromUtf8(expected[c]))
+            EXPECT_EQ(NumberFormat::Format(r.value, QString::fromUtf8(r.format), cultures[c]),
+                      QString::fromUtf8(expected[c]))
                 << "value " << r.value << " format " << r.format << " culture " << cultures[c].Name.toStdString();
         }
     }
@@ -75,9 +75,25 @@ TEST(NumberFormat, RoundTripFormat)
 
 TEST(NumberFormat, RoundTripReadsBackExactly)
 {
-    const double values[] = {0.1, 1.0 / 3, 2.0 / 3, 1e15, 1e16, 5e-324, DBL_MAX, -DBL_MAX, DBL_MIN,
-                             -0.0, 0.0, 123456789012.5, 1e-5, 9007199254740993.0, 0.30000000000000004,
-                             1.7976931348623157e308, 2.2250738585072009e-308, 4.9406564584124654e-324, 1e23};
+    const double values[] = {0.1,
+                             1.0 / 3,
+                             2.0 / 3,
+                             1e15,
+                             1e16,
+                             5e-324,
+                             DBL_MAX,
+                             -DBL_MAX,
+                             DBL_MIN,
+                             -0.0,
+                             0.0,
+                             123456789012.5,
+                             1e-5,
+                             9007199254740993.0,
+                             0.30000000000000004,
+                             1.7976931348623157e308,
+                             2.2250738585072009e-308,
+                             4.9406564584124654e-324,
+                             1e23};
     for (const Culture& c : {Culture::Invariant(), Culture::EnUS(), Culture::DeDE()}) {
         for (double v : values) {
             QString text = NumberFormat::Format(v, u"R", c);
@@ -201,7 +217,12 @@ TEST(NumberFormat, Integers)
 {
     const Culture en = Culture::EnUS();
     const Culture de = Culture::DeDE();
-    struct IntRow { qint64 value; const char* format; const char* enUS; const char* deDE; };
+    struct IntRow {
+        qint64 value;
+        const char* format;
+        const char* enUS;
+        const char* deDE;
+    };
     const IntRow rows[] = {
         {42, "D", "42", "42"},
         {42, "D5", "00042", "00042"},
@@ -220,8 +241,10 @@ TEST(NumberFormat, Integers)
         {std::numeric_limits<qint64>::min(), "D", "-9223372036854775808", "-9223372036854775808"},
     };
     for (const IntRow& r : rows) {
-        EXPECT_EQ(NumberFormat::FormatInteger(r.value, QString::fromUtf8(r.format), en), QString::fromUtf8(r.enUS)) << r.format;
-        EXPECT_EQ(NumberFormat::FormatInteger(r.value, QString::fromUtf8(r.format), de), QString::fromUtf8(r.deDE)) << r.format;
+        EXPECT_EQ(NumberFormat::FormatInteger(r.value, QString::fromUtf8(r.format), en), QString::fromUtf8(r.enUS))
+            << r.format;
+        EXPECT_EQ(NumberFormat::FormatInteger(r.value, QString::fromUtf8(r.format), de), QString::fromUtf8(r.deDE))
+            << r.format;
     }
     EXPECT_EQ(NumberFormat::FormatUnsigned(std::numeric_limits<quint64>::max(), u"X", en), "FFFFFFFFFFFFFFFF");
 }
@@ -230,7 +253,12 @@ TEST(NumberFormat, CompositeFormatting)
 {
     const Culture en = Culture::EnUS();
     const Culture de = Culture::DeDE();
-    struct CompRow { const char* format; QVariantList args; const char* enUS; const char* deDE; };
+    struct CompRow {
+        const char* format;
+        QVariantList args;
+        const char* enUS;
+        const char* deDE;
+    };
     const std::vector<CompRow> rows = {
         {"{0}", {1.5}, "1.5", "1,5"},
         {"{0:R}", {1e16}, "1E+16", "1E+16"},
@@ -242,16 +270,20 @@ TEST(NumberFormat, CompositeFormatting)
         {"{0:X}", {-1}, "FFFFFFFF", "FFFFFFFF"}, // an int is 32 bits wide
         {"{0:X}", {qint64(-1)}, "FFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFF"},
         {"{0} {1} {2}", {true, QString("x"), qint64(12345678901)}, "True x 12345678901", "True x 12345678901"},
-        {"Test: sequence {0} expected {1} actual {2}\r\n", {QString("aC|n1"), 1.0, 0.5},
-         "Test: sequence aC|n1 expected 1 actual 0.5\r\n", "Test: sequence aC|n1 expected 1 actual 0,5\r\n"},
+        {"Test: sequence {0} expected {1} actual {2}\r\n",
+         {QString("aC|n1"), 1.0, 0.5},
+         "Test: sequence aC|n1 expected 1 actual 0.5\r\n",
+         "Test: sequence aC|n1 expected 1 actual 0,5\r\n"},
         {"{0}%-{1}%", {25.0, 50.0}, "25%-50%", "25%-50%"},
         {"e{0}", {-324}, "e-324", "e-324"},
         {"{0}", {QVariant()}, "", ""},
         {"{0:F2}", {QString("text")}, "text", "text"},
     };
     for (const CompRow& r : rows) {
-        EXPECT_EQ(NumberFormat::FormatComposite(en, QString::fromUtf8(r.format), r.args), QString::fromUtf8(r.enUS)) << r.format;
-        EXPECT_EQ(NumberFormat::FormatComposite(de, QString::fromUtf8(r.format), r.args), QString::fromUtf8(r.deDE)) << r.format;
+        EXPECT_EQ(NumberFormat::FormatComposite(en, QString::fromUtf8(r.format), r.args), QString::fromUtf8(r.enUS))
+            << r.format;
+        EXPECT_EQ(NumberFormat::FormatComposite(de, QString::fromUtf8(r.format), r.args), QString::fromUtf8(r.deDE))
+            << r.format;
     }
     // Malformed formats fail cleanly; FormatComposite then gives the text back.
     for (const char* bad : {"{0", "{1}", "}", "{x}", "{0,}", "{0:F2", "a { b"}) {
@@ -279,7 +311,11 @@ TEST(NumberFormat, CurrentCultureCanBePinned)
 TEST(NumberFormat, ParseDoubles)
 {
     const auto floatThousands = NumberStyles::Float | NumberStyles::AllowThousands;
-    struct ParseRow { QString text; Culture culture; std::optional<double> expected; };
+    struct ParseRow {
+        QString text;
+        Culture culture;
+        std::optional<double> expected;
+    };
     const Culture inv = Culture::Invariant(), en = Culture::EnUS(), de = Culture::DeDE();
     const std::vector<ParseRow> rows = {
         {"1,234.5", inv, 1234.5},
@@ -315,7 +351,8 @@ TEST(NumberFormat, ParseDoubles)
     };
     for (const ParseRow& r : rows) {
         std::optional<double> got = NumberFormat::TryParseDouble(r.text, floatThousands, r.culture);
-        ASSERT_EQ(got.has_value(), r.expected.has_value()) << r.text.toStdString() << " in " << r.culture.Name.toStdString();
+        ASSERT_EQ(got.has_value(), r.expected.has_value())
+            << r.text.toStdString() << " in " << r.culture.Name.toStdString();
         if (got) {
             EXPECT_EQ(*got, *r.expected) << r.text.toStdString();
         }
@@ -334,9 +371,11 @@ TEST(NumberFormat, ParseIntegers)
     EXPECT_EQ(NumberFormat::TryParseInt64(u" -12 ", NumberStyles::Integer, inv), -12);
     EXPECT_FALSE(NumberFormat::TryParseInt64(u"1,000", NumberStyles::Integer, inv).has_value());
     EXPECT_EQ(NumberFormat::TryParseInt64(u"1,000", NumberStyles::Integer | NumberStyles::AllowThousands, inv), 1000);
-    EXPECT_EQ(NumberFormat::TryParseInt64(u"9223372036854775807", NumberStyles::Integer, inv), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(NumberFormat::TryParseInt64(u"9223372036854775807", NumberStyles::Integer, inv),
+              std::numeric_limits<qint64>::max());
     EXPECT_FALSE(NumberFormat::TryParseInt64(u"9223372036854775808", NumberStyles::Integer, inv).has_value());
-    EXPECT_EQ(NumberFormat::TryParseInt64(u"-9223372036854775808", NumberStyles::Integer, inv), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(NumberFormat::TryParseInt64(u"-9223372036854775808", NumberStyles::Integer, inv),
+              std::numeric_limits<qint64>::min());
     EXPECT_EQ(NumberFormat::TryParseInt64(u"1.0", NumberStyles::Number, inv), 1);
     EXPECT_FALSE(NumberFormat::TryParseInt64(u"1.5", NumberStyles::Number, inv).has_value());
     EXPECT_EQ(NumberFormat::TryParseInt64(u"1.5e1", NumberStyles::Float, inv), 15);
@@ -349,7 +388,10 @@ TEST(NumberFormat, ParseIntegers)
     EXPECT_EQ(NumberFormat::TryParseInt32(u"FFFFFFFF", NumberStyles::HexNumber, inv), -1);
     EXPECT_EQ(NumberFormat::TryParseInt32(u"2147483647", NumberStyles::Integer, inv), 2147483647);
     EXPECT_FALSE(NumberFormat::TryParseInt32(u"2147483648", NumberStyles::Integer, inv).has_value());
-    EXPECT_EQ(NumberFormat::TryParseUInt64(u"18446744073709551615", NumberStyles::Integer, inv), std::numeric_limits<quint64>::max());
+    EXPECT_EQ(NumberFormat::TryParseUInt64(u"18446744073709551615", NumberStyles::Integer, inv),
+              std::numeric_limits<quint64>::max());
     EXPECT_FALSE(NumberFormat::TryParseUInt64(u"-1", NumberStyles::Integer, inv).has_value());
-    EXPECT_EQ(NumberFormat::TryParseInt64(u"1.000", NumberStyles::Integer | NumberStyles::AllowThousands, Culture::DeDE()), 1000);
+    EXPECT_EQ(
+        NumberFormat::TryParseInt64(u"1.000", NumberStyles::Integer | NumberStyles::AllowThousands, Culture::DeDE()),
+        1000);
 }

@@ -49,7 +49,8 @@ TEST(Services, LauncherAndDialogDoublesRecordAndAnswer)
     RecordingMessageDialog dialog;
     dialog.Answers = {1};
     EXPECT_EQ(MessageDialog::Current().ShowAsync("Delete", "Sure?", {"Yes", "No"}, 0, 1), 1);
-    EXPECT_EQ(MessageDialog::Current().ShowAsync("Again", "Sure?", {"Yes", "No"}, 0, 1), 0); // no answer left: the default
+    EXPECT_EQ(MessageDialog::Current().ShowAsync("Again", "Sure?", {"Yes", "No"}, 0, 1),
+              0); // no answer left: the default
     ASSERT_EQ(dialog.Dialogs.size(), 2);
     EXPECT_EQ(dialog.Dialogs[0].Title, "Delete");
     EXPECT_EQ(dialog.Dialogs[0].Buttons, (QStringList{"Yes", "No"}));

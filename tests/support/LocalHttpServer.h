@@ -12,11 +12,9 @@
 
 namespace TestSupport {
 
-class LocalHttpServer
-{
+class LocalHttpServer {
 public:
-    struct Request
-    {
+    struct Request {
         QByteArray Method, Target, Raw, Body;
         QList<std::pair<QByteArray, QByteArray>> Headers;
         // Every value sent under the name (case-insensitive).
@@ -50,9 +48,8 @@ public:
     static QByteArray Response(int code, const QByteArray& phrase, const QByteArray& body = {},
                                const QByteArray& extraHeaders = {})
     {
-        return "HTTP/1.1 " + QByteArray::number(code) + (phrase.isEmpty() ? QByteArray(" ") : " " + phrase)
-               + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n"
-               + extraHeaders + "\r\n" + body;
+        return "HTTP/1.1 " + QByteArray::number(code) + (phrase.isEmpty() ? QByteArray(" ") : " " + phrase) +
+               "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + extraHeaders + "\r\n" + body;
     }
 
     // What to answer; Handler, when set, answers instead. An empty answer
@@ -72,8 +69,7 @@ private:
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
                 *buffer += socket->readAll();
                 // Several requests can arrive in one read.
-                while (socket->state() == QAbstractSocket::ConnectedState && TryAnswer(socket, *buffer)) {
-                }
+                while (socket->state() == QAbstractSocket::ConnectedState && TryAnswer(socket, *buffer)) {}
             });
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }

@@ -23,9 +23,9 @@ TEST(JSon, StringListsRoundTrip)
         QString(QChar(0)) + "nul",
         QString::fromUtf8("\x01\x1f control"),
         QString::fromUtf8("Grüße, ½ €"),
-        QString::fromUtf8("\xF0\x9F\x8E\xB5 note"),                 // outside the BMP
-        QString::fromUtf8("\xF0\x9D\x84\x9E\xF0\x9D\x85\x9D"),     // two surrogate pairs
-        QString(QChar(0xD800)),                                     // a lone surrogate half
+        QString::fromUtf8("\xF0\x9F\x8E\xB5 note"),            // outside the BMP
+        QString::fromUtf8("\xF0\x9D\x84\x9E\xF0\x9D\x85\x9D"), // two surrogate pairs
+        QString(QChar(0xD800)),                                // a lone surrogate half
         "   ",
         "[1,2]",
         "{\"a\":1}",
@@ -56,8 +56,20 @@ TEST(JSon, ShapesOfTheText)
 
 TEST(JSon, MalformedTextFailsCleanly)
 {
-    const char* bad[] = {"", "   ", "[", "]", "[\"a\"", "[\"a\",]", "not json", "[\"a\"] [\"b\"]", "\"a\"],[\"b\"",
-                         "[1, 2]", "[\"a\", null]", "{\"a\": \"b\"}", "\"text\"", "[\"unterminated]"};
+    const char* bad[] = {"",
+                         "   ",
+                         "[",
+                         "]",
+                         "[\"a\"",
+                         "[\"a\",]",
+                         "not json",
+                         "[\"a\"] [\"b\"]",
+                         "\"a\"],[\"b\"",
+                         "[1, 2]",
+                         "[\"a\", null]",
+                         "{\"a\": \"b\"}",
+                         "\"text\"",
+                         "[\"unterminated]"};
     for (const char* text : bad) {
         EXPECT_FALSE(JSon::Deserialize<QStringList>(QString::fromUtf8(text)).has_value()) << text;
         EXPECT_FALSE(JSon::LastError().isEmpty()) << text;

@@ -55,8 +55,8 @@ TEST(StatisticsClassical, SumsAndNotices)
     QStringList cleared;
     QObject::connect(&five, &StatisticsClassical::PropertyChanged, [&](const QString& n) { cleared << n; });
     five.Clear();
-    EXPECT_EQ(cleared, QStringList({"N", "Mean", "Total", "TotalSquared", "VarianceEstimate",
-                                    "StandardDeviationEstimate"}));
+    EXPECT_EQ(cleared,
+              QStringList({"N", "Mean", "Total", "TotalSquared", "VarianceEstimate", "StandardDeviationEstimate"}));
     cleared.clear();
     five.Clear();
     EXPECT_TRUE(cleared.isEmpty());

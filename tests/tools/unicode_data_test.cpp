@@ -155,7 +155,7 @@ TEST_F(UnicodeFixture, SearchWords)
         {"U+0041", ""},
         {"-U+41", "U+41"},
         {"latin -capital", "U+0,U+3D,U+61,U+80,U+AA"}, // block names count too
-        {"a", "U+41,U+61,U+3400,U+4DBF"}, // whole word or string only: "... EXTENSION A" is a block
+        {"a", "U+41,U+61,U+3400,U+4DBF"},              // whole word or string only: "... EXTENSION A" is a block
         {"latin ", "U+0,U+41,U+3D,U+61,U+80,U+AA"},
         {"=sign", "U+3D"},
         {"-=sign", "U+0,U+41,U+3D,U+61,U+80,U+AA,U+3400,U+4DBF,U+1F600,U+FFFD,U+E147"},

@@ -15,8 +15,7 @@ using namespace Ruvududor;
 
 namespace {
 
-struct RecordingAppearance : IDoAppearance
-{
+struct RecordingAppearance : IDoAppearance {
     QString scheme = "Colorful";
     QString font = "Segoe";
     QColor background = QColor(0, 128, 0, 32);
@@ -48,7 +47,10 @@ QFrame* SwatchOf(ColorPicker& picker, const QString& color)
 TEST(AppearancePicker, OpacityConversionSelfTestPasses)
 {
     EXPECT_EQ(ColorPicker::TestOpacityConversion(), 0);
-    struct { double slider; int alpha; } toAlpha[] = {{1, 8}, {10, 64}, {5.5, 36}, {0, 2}, {-3, 0}, {60, 255}};
+    struct {
+        double slider;
+        int alpha;
+    } toAlpha[] = {{1, 8}, {10, 64}, {5.5, 36}, {0, 2}, {-3, 0}, {60, 255}};
     for (const auto& c : toAlpha)
         EXPECT_EQ(ColorPicker::SliderToByteOpacity(c.slider), c.alpha) << c.slider;
     EXPECT_DOUBLE_EQ(ColorPicker::ByteOpacityToSlider(8), 1.0);
@@ -92,8 +94,8 @@ TEST(AppearancePicker, ChoicesReportTheColourWithTheSlidersAlpha)
     picker.OnChangeColor(SwatchOf(picker, "#FFFF0000"));
     picker.SetOpacitySliderValue(10);
     picker.SetOpacitySliderValue(5.5);
-    EXPECT_EQ(appearance.calls, (QStringList{"color:Background:#08FF0000", "color:Background:#40FF0000",
-                                             "color:Background:#24FF0000"}));
+    EXPECT_EQ(appearance.calls,
+              (QStringList{"color:Background:#08FF0000", "color:Background:#40FF0000", "color:Background:#24FF0000"}));
     EXPECT_EQ(picker.PickedColor(), QColor(255, 0, 0, 36));
 
     // Opening on an opaque colour: the slider stops at its end, alpha 64.
@@ -105,8 +107,7 @@ TEST(AppearancePicker, ChoicesReportTheColourWithTheSlidersAlpha)
 
 namespace {
 
-class AppearancePopupTest : public ::testing::Test
-{
+class AppearancePopupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -140,7 +141,10 @@ TEST_F(AppearancePopupTest, RowCountsAreClampedAndUnreadableTextKeepsTheCount)
     QWidget grid;
     background.Redraw(&grid);
     background.SetNumberOfRows(4);
-    struct { QString typed; double rows; } cases[] = {
+    struct {
+        QString typed;
+        double rows;
+    } cases[] = {
         {"12", 10}, {"0", 1}, {"-5", 1}, {"", 1}, {"7", 7}, {"x", 7}, {"99999999999999", 7}, {"3", 3},
     };
     for (const auto& c : cases) {

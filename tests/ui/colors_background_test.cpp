@@ -10,7 +10,10 @@
 using namespace Ruvududor;
 
 namespace {
-QList<QLabel*> Cells(QWidget& grid) { return grid.findChildren<QLabel*>(Qt::FindDirectChildrenOnly); }
+QList<QLabel*> Cells(QWidget& grid)
+{
+    return grid.findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+}
 } // namespace
 
 TEST(BackgroundPattern, RedrawFillsRowsTimesColumnsWithEveryPart)
@@ -22,11 +25,8 @@ TEST(BackgroundPattern, RedrawFillsRowsTimesColumnsWithEveryPart)
         QString cellText;
     };
     const Case cases[] = {
-        {"12|34", 2, 3, 6, "12\n34"},
-        {"", 2, 2, 4, ""},
-        {"a||b", 1, 1, 1, "a\n\nb"},
-        {"x", 0, 5, 0, ""},
-        {"x", 2.5, 1, 3, "x"},
+        {"12|34", 2, 3, 6, "12\n34"}, {"", 2, 2, 4, ""},     {"a||b", 1, 1, 1, "a\n\nb"},
+        {"x", 0, 5, 0, ""},           {"x", 2.5, 1, 3, "x"},
     };
     for (const Case& c : cases) {
         Background b;

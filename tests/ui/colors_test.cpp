@@ -24,7 +24,10 @@ QColor ColorFor(const CalculatorButtonColors& cbc, const QString& tag, const QSt
 {
     return cbc.BrushForTag(tag, erase).color();
 }
-QRgb Rgb(const QColor& c) { return c.rgba(); }
+QRgb Rgb(const QColor& c)
+{
+    return c.rgba();
+}
 } // namespace
 
 TEST(KeyColors, PrefixOrderDecidesTheCategory)
@@ -36,15 +39,11 @@ TEST(KeyColors, PrefixOrderDecidesTheCategory)
         QRgb color;
     };
     const Case cases[] = {
-        {"#KEYmathtrig|osin", 0xFFFF8C00},  // not Math
-        {"#KEYmath|oabs", 0xFF4682B4},
-        {"#KEYconmath|cπ", 0xFF00BFFF},     // not Math
-        {"#KEYconphys|cc", 0xFF00008B},
-        {"#KEYmathfloor|ofloor", 0xFFFF1493},
-        {"#KEYprog|bP1", 0xFFB8860B},
-        {"#KEY|p+", 0xFFFFC0CB},            // empty category, not a digit: Default
-        {"#KEYsomethingelse|aC", 0xFFFFC0CB},
-        {"#KEYnum|n7", 0xFF20B2AA},
+        {"#KEYmathtrig|osin", 0xFFFF8C00},                                    // not Math
+        {"#KEYmath|oabs", 0xFF4682B4},        {"#KEYconmath|cπ", 0xFF00BFFF}, // not Math
+        {"#KEYconphys|cc", 0xFF00008B},       {"#KEYmathfloor|ofloor", 0xFFFF1493},
+        {"#KEYprog|bP1", 0xFFB8860B},         {"#KEY|p+", 0xFFFFC0CB}, // empty category, not a digit: Default
+        {"#KEYsomethingelse|aC", 0xFFFFC0CB}, {"#KEYnum|n7", 0xFF20B2AA},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Rgb(ColorFor(cbc, c.tag)), c.color) << c.tag;
@@ -156,14 +155,10 @@ TEST(ColorModel, HueCategoryAndLightness)
         const char* dml;
     };
     const Case cases[] = {
-        {0xFF808080, 0, "Monochrome", "Medium"},
-        {0xFFFF0000, 90, "Red", "Medium"},
-        {0xFFFFFF00, 30, "Yellow", "Medium"},
-        {0xFF00FF00, 330, "Green", "Medium"},
-        {0xFF00FFFF, 270, "Cyan", "Medium"},
-        {0xFF0000FF, 210, "Blue", "Medium"},
-        {0xFFFF00FF, 150, "Magenta", "Medium"},
-        {0xFF000000, 0, "Monochrome", "Dark"},
+        {0xFF808080, 0, "Monochrome", "Medium"}, {0xFFFF0000, 90, "Red", "Medium"},
+        {0xFFFFFF00, 30, "Yellow", "Medium"},    {0xFF00FF00, 330, "Green", "Medium"},
+        {0xFF00FFFF, 270, "Cyan", "Medium"},     {0xFF0000FF, 210, "Blue", "Medium"},
+        {0xFFFF00FF, 150, "Magenta", "Medium"},  {0xFF000000, 0, "Monochrome", "Dark"},
         {0xFFFFFFFF, 0, "Monochrome", "Light"},
     };
     for (const Case& c : cases) {
@@ -223,12 +218,12 @@ TEST(KeyColors, CaptionsContrastWithEveryKeyColour)
         auto ch = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
         return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
     };
-    const char* tags[] = {"#KEY|n7",          "#KEYbase|b2",      "#KEYclear|aC",    "#KEYconmath|cπ",
-                          "#KEYconphys|cc",   "#KEYconnum|c∞",    "#KEYexp|aEE",     "#KEY4func|p+",
-                          "#KEYformat|x",     "#KEYmathfloor|of", "#KEYmathbyte|ob", "#KEYmathbit|oa",
-                          "#KEYmathlog|olog", "#KEYmathpow|ox",   "#KEYmathrand|or", "#KEYmathrot|orol",
-                          "#KEYmathtrig|osin", "#KEYmath|oabs",   "#KEYmem|m+",      "#KEYnum|n1",
-                          "#KEYparen|(",      "#KEYprog|bP1",     "#KEY|p+"};
+    const char* tags[] = {"#KEY|n7",           "#KEYbase|b2",      "#KEYclear|aC",    "#KEYconmath|cπ",
+                          "#KEYconphys|cc",    "#KEYconnum|c∞",    "#KEYexp|aEE",     "#KEY4func|p+",
+                          "#KEYformat|x",      "#KEYmathfloor|of", "#KEYmathbyte|ob", "#KEYmathbit|oa",
+                          "#KEYmathlog|olog",  "#KEYmathpow|ox",   "#KEYmathrand|or", "#KEYmathrot|orol",
+                          "#KEYmathtrig|osin", "#KEYmath|oabs",    "#KEYmem|m+",      "#KEYnum|n1",
+                          "#KEYparen|(",       "#KEYprog|bP1",     "#KEY|p+"};
     for (Scheme scheme : {Scheme::Colorful, Scheme::Plain}) {
         CalculatorButtonColors cbc;
         cbc.SetColorScheme(scheme);

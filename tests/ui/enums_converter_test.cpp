@@ -8,8 +8,7 @@ Q_DECLARE_METATYPE(Shade)
 
 namespace Ruvududor::enumUtilities {
 template <>
-struct EnumDisplayNames<Shade>
-{
+struct EnumDisplayNames<Shade> {
     static std::span<const EnumMember<Shade>> Members()
     {
         // Declared out of value order on purpose: the list is offered by value.
@@ -36,7 +35,10 @@ TEST(EnumsConverter, OffersMembersByValueHidingEmptyDisplayNames)
 TEST(EnumsConverter, ConvertsMembersAndForeignValues)
 {
     EnumValueConverter<Shade> converter;
-    struct Case { QVariant value; QString text; } cases[] = {
+    struct Case {
+        QVariant value;
+        QString text;
+    } cases[] = {
         {QVariant::fromValue(Shade::Dark), "Very dark"},
         {QVariant::fromValue(Shade::Plain), "Plain"},   // no attribute: member name
         {QVariant::fromValue(Shade::Hidden), "Hidden"}, // empty attribute: member name
@@ -52,8 +54,7 @@ TEST(EnumsConverter, GraphTypesShowTheirNames)
 {
     GraphTypeConverter converter;
     ASSERT_EQ(converter.EnumValues().size(), 4);
-    const QStringList shown = {"No charts", "Boxplots (compare)", "Boxplots (independant)",
-                               "Linear Regression"};
+    const QStringList shown = {"No charts", "Boxplots (compare)", "Boxplots (independant)", "Linear Regression"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(converter.Convert(converter.EnumValues()[i]), shown[i]);
 }

@@ -24,11 +24,9 @@ namespace {
 
 // A one-purpose HTTP service on the loopback address: records each request
 // and answers with a fixed reply, or never answers at all.
-class FakeService : public QObject
-{
+class FakeService : public QObject {
 public:
-    struct Request
-    {
+    struct Request {
         QByteArray method, path, contentType, body;
     };
 
@@ -79,8 +77,8 @@ private:
             return;
         const QByteArray reason = status == 200 ? "OK" : "Error";
         s->write("HTTP/1.1 " + QByteArray::number(status) + " " + reason +
-                 "\r\nContent-Type: application/json\r\nContent-Length: " +
-                 QByteArray::number(replyBody.size()) + "\r\nConnection: close\r\n\r\n" + replyBody);
+                 "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(replyBody.size()) +
+                 "\r\nConnection: close\r\n\r\n" + replyBody);
         s->disconnectFromHost();
     }
 
@@ -91,8 +89,7 @@ private:
     bool answer;
 };
 
-struct RecordingLog : ILog
-{
+struct RecordingLog : ILog {
     QStringList lines;
     void Write(const QString& format, const QVariantList& args) override
     {
@@ -101,21 +98,18 @@ struct RecordingLog : ILog
     void WriteWithTime(const QString& str, const QVariantList& args) override { Write(str, args); }
 };
 
-struct Outcome
-{
+struct Outcome {
     bool done = false;
     bool success = false;
     QString text;
 };
 
-Outcome SendAndWait(NetworkingFeedback& sender, QLabel& status, const QString& subject = "Great",
-                    int waitMs = 10000)
+Outcome SendAndWait(NetworkingFeedback& sender, QLabel& status, const QString& subject = "Great", int waitMs = 10000)
 {
     Outcome outcome;
-    QObject::connect(&sender, &NetworkingFeedback::Completed, &sender,
-                     [&outcome](bool ok, const QString& text) {
-                         outcome = {true, ok, text};
-                     });
+    QObject::connect(&sender, &NetworkingFeedback::Completed, &sender, [&outcome](bool ok, const QString& text) {
+        outcome = {true, ok, text};
+    });
     sender.SendFeedback("Ruvududor", subject, "Like:x\n\nDislike:y", "Result=1", &status);
     platform::WaitUntil([&] { return outcome.done; }, {}, waitMs);
     QObject::disconnect(&sender, &NetworkingFeedback::Completed, nullptr, nullptr);
@@ -150,8 +144,7 @@ TEST(FeedbackSender, PostsTheJsonMessageWithItsContentType)
 
 TEST(FeedbackSender, OnlyATwoHundredAnswerThatIsUnderstoodCountsAsSent)
 {
-    struct Case
-    {
+    struct Case {
         int status;
         QByteArray body;
         bool success;
@@ -232,27 +225,24 @@ TEST(FeedbackSender, TheTestNetworkSubjectWaitsBeforePosting)
     sender.TestNetworkDelayMs = 100;
     sender.SetServiceAddress(service.Address());
     QStringList statuses;
-    QObject::connect(&sender, &NetworkingFeedback::StatusChanged, &sender,
-                     [&](const QString& s) { statuses << s; });
+    QObject::connect(&sender, &NetworkingFeedback::StatusChanged, &sender, [&](const QString& s) { statuses << s; });
     QLabel status;
     const Outcome outcome = SendAndWait(sender, status, "test network");
     EXPECT_TRUE(outcome.success);
-    EXPECT_EQ(statuses, (QStringList{"sending...", "waiting 20 seconds", "wait complete",
-                                     "Thank you for your feedback."}));
+    EXPECT_EQ(statuses,
+              (QStringList{"sending...", "waiting 20 seconds", "wait complete", "Thank you for your feedback."}));
 }
 
 namespace {
 
-class FeedbackFormTest : public ::testing::Test
-{
+class FeedbackFormTest : public ::testing::Test {
 protected:
     void SetUp() override { ApplicationData::ReloadFrom(root.path()); }
     void TearDown() override { ApplicationData::Reload(); }
     QTemporaryDir root;
 };
 
-struct Details : IGetAppDetails
-{
+struct Details : IGetAppDetails {
     QString GetAppDetails() override { return "Result=42=42 KeyStream="; }
 };
 
@@ -270,8 +260,7 @@ TEST_F(FeedbackFormTest, WithoutAServiceAddressTheFormSaysSoAndSendsNothing)
     EXPECT_EQ(form.uiFeedbackStatus->text(), FeedbackControl::NoReviewText);
     EXPECT_TRUE(launcher.Uris.isEmpty());
 
-    ApplicationData::Current().RoamingSettings().SetText(FeedbackControl::REVIEWADDRESS,
-                                                         "https://example.org/review");
+    ApplicationData::Current().RoamingSettings().SetText(FeedbackControl::REVIEWADDRESS, "https://example.org/review");
     form.OnStartReview();
     ASSERT_EQ(launcher.Uris.size(), 1);
     EXPECT_EQ(launcher.Uris[0].toString(), "https://example.org/review");
@@ -280,8 +269,7 @@ TEST_F(FeedbackFormTest, WithoutAServiceAddressTheFormSaysSoAndSendsNothing)
 TEST_F(FeedbackFormTest, SendsDefaultsOnceAndLocksUntilTheStatusMovedOn)
 {
     FakeService service(200, R"({"d":"<b>Thanks</b>"})");
-    ApplicationData::Current().RoamingSettings().SetText(FeedbackControl::FEEDBACKADDRESS,
-                                                         service.Address());
+    ApplicationData::Current().RoamingSettings().SetText(FeedbackControl::FEEDBACKADDRESS, service.Address());
     FeedbackControl form;
     Details details;
     form.GetAppDetails = &details;

@@ -61,6 +61,9 @@ protected:
     QTemporaryDir root;
 };
 
-inline QString TagOf(const QObject* o) { return o->property("tag").toString(); }
+inline QString TagOf(const QObject* o)
+{
+    return o->property("tag").toString();
+}
 
 } // namespace KeyboardTestSupport

@@ -19,20 +19,21 @@ using namespace KeyboardTestSupport;
 
 namespace {
 
-const QStringList kActions = {"C", "ClearAll", "ClearX", "⌫", "(", ")", "M+", "M-", "→M",
-                              "degrees", "radians", "☟", "☝"};
+const QStringList kActions = {"C",  "ClearAll", "ClearX",  "⌫",       "(", ")", "M+",
+                              "M-", "→M",       "degrees", "radians", "☟", "☝"};
 const QStringList kConstants = {"π", "e", "c", "gₙ", "Nₐ", "R", "∞", "-∞", "NaN", "RandDouble", "M→"};
 const QStringList kFinals = {"=", "ClearAll"};
-const QStringList kMonoOps = {"±", "%", "1/x", "x**2", "x**3", "√", "3√", "x!", "abs", "floor", "ceil",
-                              "integer", "round", "frac", "remainder", "log10", "log2", "logE", "alog10",
-                              "alog2", "alogE", "sin", "cos", "tan", "asin", "acos", "atan", "d→r", "r→d",
-                              "RandN", "not", "comp2", "swab", "b#"};
-const QStringList kPartials = {"+", "-", "*", "/", "x**y", "y√x", "mod", "and", "or", "xor", "shiftleft",
-                               "shiftright", "rotleft", "rotright"};
+const QStringList kMonoOps = {"±",      "%",     "1/x",     "x**2",  "x**3",  "√",         "3√",    "x!",   "abs",
+                              "floor",  "ceil",  "integer", "round", "frac",  "remainder", "log10", "log2", "logE",
+                              "alog10", "alog2", "alogE",   "sin",   "cos",   "tan",       "asin",  "acos", "atan",
+                              "d→r",    "r→d",   "RandN",   "not",   "comp2", "swab",      "b#"};
+const QStringList kPartials = {"+",   "-",  "*",   "/",         "x**y",       "y√x",     "mod",
+                               "and", "or", "xor", "shiftleft", "shiftright", "rotleft", "rotright"};
 const QStringList kSpecifiers = {"std", "eng", "F", "E", "N", "G", "P", "base2", "base8", "base10", "base16"};
-const QStringList kCategories = {"", "base", "clear", "conmath", "conphys", "connum", "exp", "4func", "format",
-                                 "mathfloor", "mathbyte", "mathbit", "mathlog", "mathpow", "mathrand",
-                                 "mathrot", "mathtrig", "math", "mem", "num", "paren", "prog"};
+const QStringList kCategories = {"",        "base",    "clear",    "conmath",   "conphys",  "connum",
+                                 "exp",     "4func",   "format",   "mathfloor", "mathbyte", "mathbit",
+                                 "mathlog", "mathpow", "mathrand", "mathrot",   "mathtrig", "math",
+                                 "mem",     "num",     "paren",    "prog"};
 
 // Why a command piece is outside the engine's vocabulary ("" when inside).
 QString CommandProblem(const QString& piece)
@@ -44,18 +45,25 @@ QString CommandProblem(const QString& piece)
     static const QRegularExpression number(R"(^(\d+(\.\d*)?|\.\d+)([eE][-+]?\d+)?$)");
     auto in = [&](const QStringList& list) { return list.contains(arg) ? QString() : "unknown argument " + arg; };
     switch (letter.unicode()) {
-    case 'a': return in(kActions);
-    case 'b': return QRegularExpression("^P[1-5]$").match(arg).hasMatch() ? QString() : "bad key " + arg;
-    case 'c': return in(kConstants);
-    case 'f': return in(kFinals);
-    case 'o': return in(kMonoOps);
-    case 'p': return in(kPartials);
+    case 'a':
+        return in(kActions);
+    case 'b':
+        return QRegularExpression("^P[1-5]$").match(arg).hasMatch() ? QString() : "bad key " + arg;
+    case 'c':
+        return in(kConstants);
+    case 'f':
+        return in(kFinals);
+    case 'o':
+        return in(kMonoOps);
+    case 'p':
+        return in(kPartials);
     case 'n': {
-        static const QStringList entry = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C",
-                                          "D", "E", "F", ".", "E", "EE"};
+        static const QStringList entry = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+                                          "A", "B", "C", "D", "E", "F", ".", "E", "EE"};
         return entry.contains(arg) || number.match(arg).hasMatch() ? QString() : "bad number " + arg;
     }
-    default: return "unknown letter " + QString(letter);
+    default:
+        return "unknown letter " + QString(letter);
     }
 }
 
@@ -166,8 +174,7 @@ TEST_F(KeyboardLayouts, NamedElementsAreWhereThePageHostLooks)
     EXPECT_EQ(TagOf(standard.uiEqual1()), "#KEY4func|f=");
     int programmable = 0;
     for (QPushButton* key : standard.Keys())
-        if (TagOf(key).startsWith("#KEYprog|bP"))
-        {
+        if (TagOf(key).startsWith("#KEYprog|bP")) {
             ++programmable;
             EXPECT_EQ(key->parentWidget(), standard.KeyGrid());
         }
@@ -186,15 +193,14 @@ TEST_F(KeyboardLayouts, NamedElementsAreWhereThePageHostLooks)
 
 TEST(KeyGridDescription, UnreadableLinesAreReportedAndSkipped)
 {
-    const KeyGridLayout grid = ParseKeyGrid(
-        "# comment\n"
-        "grid uiKeys 2 1\n"
-        "0 0 ; 7 ; #KEYnum|n7\n"
-        "0 1 1 2 ; = ; #KEY4func|f= ; name=uiEqual1 font=small\n"
-        "0 x ; bad ; #KEYnum|n1\n"
-        "1 1 ; no tag\n"
-        "1 2 ; odd ; #KEYnum|n2 ; shiny\n"
-        "grid only-a-name\n");
+    const KeyGridLayout grid = ParseKeyGrid("# comment\n"
+                                            "grid uiKeys 2 1\n"
+                                            "0 0 ; 7 ; #KEYnum|n7\n"
+                                            "0 1 1 2 ; = ; #KEY4func|f= ; name=uiEqual1 font=small\n"
+                                            "0 x ; bad ; #KEYnum|n1\n"
+                                            "1 1 ; no tag\n"
+                                            "1 2 ; odd ; #KEYnum|n2 ; shiny\n"
+                                            "grid only-a-name\n");
     ASSERT_EQ(grid.Keys.size(), 3);
     EXPECT_EQ(grid.GridName, "uiKeys");
     EXPECT_EQ(grid.Keys[1].Name, "uiEqual1");

@@ -90,13 +90,14 @@ TEST_F(ExchangeTest, ClosestBoxWinsAndNestedGridsYieldOnlyControls)
 
 TEST_F(ExchangeTest, BoxNumbersReachTheCalculatorInTheUsersCulture)
 {
-    struct Case { const char* culture; const char* box; double value; };
+    struct Case {
+        const char* culture;
+        const char* box;
+        double value;
+    };
     const Case cases[] = {
-        {"de-DE", "2,5", 2.5},
-        {"de-DE", "1.234,5", 1234.5},
-        {"de-DE", "-3,25E2", -325.0},
-        {"en-US", "2.5", 2.5},
-        {"en-US", "1,234.5", 1234.5},
+        {"de-DE", "2,5", 2.5}, {"de-DE", "1.234,5", 1234.5}, {"de-DE", "-3,25E2", -325.0},
+        {"en-US", "2.5", 2.5}, {"en-US", "1,234.5", 1234.5},
     };
     for (const Case& c : cases) {
         platform::Culture::SetCurrent(platform::Culture::FromName(c.culture));

@@ -41,18 +41,18 @@ TEST_F(SwitchingTest, MenuNamesTable)
 
     struct Step {
         const char* select;
-        const char* shownPage;     // page expected in view afterwards
+        const char* shownPage; // page expected in view afterwards
         bool conversionsOpen;
         bool geometryOpen;
     };
     const Step steps[] = {
         {"uiFormatAlign", "uiFormatAlign", false, false},
-        {"uiConversionsSubMenu", "uiFormatAlign", true, false},   // opens, page stays
-        {"uiConversionsSubMenu", "uiFormatAlign", false, false},  // second press closes
+        {"uiConversionsSubMenu", "uiFormatAlign", true, false},  // opens, page stays
+        {"uiConversionsSubMenu", "uiFormatAlign", false, false}, // second press closes
         {"uiConversionsSubMenu", "uiFormatAlign", true, false},
-        {"uiGeometrySubMenu", "uiFormatAlign", false, true},      // one sub-menu at a time
-        {"uiMemoryAlign", "uiMemoryAlign", false, false},         // a page closes sub-menus
-        {"uiNoSuchPage", "", false, false},                       // unknown: nothing shown
+        {"uiGeometrySubMenu", "uiFormatAlign", false, true}, // one sub-menu at a time
+        {"uiMemoryAlign", "uiMemoryAlign", false, false},    // a page closes sub-menus
+        {"uiNoSuchPage", "", false, false},                  // unknown: nothing shown
     };
     for (const Step& s : steps) {
         page->DoSelectMain(s.select);
@@ -151,10 +151,10 @@ TEST_F(SwitchingTest, SmallWindowMenuAndBackRequest)
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus && focus->window() == page ? focus : page, Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(page->CurrScreenVisibility(), MainPage::ScreenVisibilityState::MenuOnly);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::BackButton,
-                      Qt::BackButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::BackButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::BackButton, Qt::BackButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::BackButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(page, &press);
     QApplication::sendEvent(page, &release);
     EXPECT_EQ(page->CurrScreenVisibility(), MainPage::ScreenVisibilityState::PageOnly);
@@ -168,8 +168,8 @@ TEST_F(SwitchingTest, SizeClassesFollowTheWindowWidth)
         S size;
         bool menu;
     };
-    const Row rows[] = {{599, S::Tiny, false}, {600, S::Smaller, false}, {749, S::Smaller, false},
-                        {750, S::Normal, false}, {850, S::Smaller, true}, {999, S::Smaller, true},
+    const Row rows[] = {{599, S::Tiny, false},   {600, S::Smaller, false}, {749, S::Smaller, false},
+                        {750, S::Normal, false}, {850, S::Smaller, true},  {999, S::Smaller, true},
                         {1000, S::Normal, true}};
     MainPage* page = NewPage(1200, 800);
     for (const Row& r : rows) {
@@ -178,8 +178,8 @@ TEST_F(SwitchingTest, SizeClassesFollowTheWindowWidth)
         EXPECT_EQ(page->GetScreenSize().Size, r.size);
         EXPECT_EQ(page->GetScreenSize().DisplayLeftMenu(), r.menu);
         EXPECT_EQ(page->cbm()->CurrSize, r.size == S::Smaller ? S::Smaller : r.size);
-        EXPECT_EQ(page->CurrScreenVisibility(), r.menu ? MainPage::ScreenVisibilityState::MenuAndPage
-                                                     : MainPage::ScreenVisibilityState::PageOnly);
+        EXPECT_EQ(page->CurrScreenVisibility(),
+                  r.menu ? MainPage::ScreenVisibilityState::MenuAndPage : MainPage::ScreenVisibilityState::PageOnly);
     }
     Resize(page, 700, 700);
     EXPECT_EQ(page->CurrOrientation(), MainPage::Orientation::Portrait); // a square is portrait
@@ -208,13 +208,15 @@ TEST_F(SwitchingTest, ProgrammerKeyboardSwapsTheDisplayFormat)
     EXPECT_EQ(calc->DisplaySpecifier(), "std"); // none saved for the other keyboards
     EXPECT_EQ(calc->SizeOpacity(), 0.0);
     EXPECT_EQ(calc->PrecisionOpacity(), 1.0);
-    EXPECT_TRUE(LogText().contains("SelectMain: old uiCalculatorProgrammerAlign new uiCalculatorAlign calcInView  displaysecp std"));
+    EXPECT_TRUE(LogText().contains(
+        "SelectMain: old uiCalculatorProgrammerAlign new uiCalculatorAlign calcInView  displaysecp std"));
 }
 
 TEST_F(SwitchingTest, PageHistoryKeepsTwoDistinctPages)
 {
     MainPage* page = NewPage();
-    for (const char* name : {"uiFormatAlign", "uiFormatAlign", "uiMemoryAlign", "uiConversionsSubMenu", "uiConstantsAlign"})
+    for (const char* name :
+         {"uiFormatAlign", "uiFormatAlign", "uiMemoryAlign", "uiConversionsSubMenu", "uiConstantsAlign"})
         page->DoSelectMain(name);
     EXPECT_EQ(page->PageList(), QStringList({"uiMemoryAlign", "uiConstantsAlign"}));
     EXPECT_EQ(page->GetRecentPage(1), "uiMemoryAlign");

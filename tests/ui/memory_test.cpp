@@ -154,8 +154,8 @@ TEST_F(MemoryCells, PageRowsBindBothWaysAndHandTheirButtonsOn)
     // Each button passes itself on; its tag and its value box's tag name the cell.
     for (QPushButton* b : row9->Buttons())
         b->click();
-    EXPECT_EQ(handler.Calls, (QStringList{"from:memory9", "to:memory9", "plus:memory9", "minus:memory9",
-                                          "clear:memory9"}));
+    EXPECT_EQ(handler.Calls,
+              (QStringList{"from:memory9", "to:memory9", "plus:memory9", "minus:memory9", "clear:memory9"}));
     ASSERT_NE(handler.Last, nullptr);
     EXPECT_EQ(handler.Last->parent(), row9->uiValue()->parent());
     EXPECT_EQ(row9->uiValue()->property("tag").toString(), "memory9");
@@ -174,7 +174,10 @@ public:
     QvValue value;
     int* evals;
 };
-DuDuzod::IExpressionPtr Arg(QvValue v, int* evals = nullptr) { return std::make_shared<Constant>(v, evals); }
+DuDuzod::IExpressionPtr Arg(QvValue v, int* evals = nullptr)
+{
+    return std::make_shared<Constant>(v, evals);
+}
 } // namespace
 
 TEST_F(MemoryCells, LanguageMemoryObjectReadsCellsByIndexOrNameAndKeepsOtherKeys)
@@ -234,9 +237,11 @@ TEST_F(MemoryCells, LanguageMemoryObjectReadsCellsByIndexOrNameAndKeepsOtherKeys
     EXPECT_EQ(functions["IsSet"]->EvalAsync(context, {Arg(QvValue("4"))}).AsDouble(), 1);
     EXPECT_EQ(functions["IsSet"]->EvalAsync(context, {Arg(QvValue("never stored"))}).AsDouble(), 0);
     int evals = 0;
-    EXPECT_EQ(functions["GetOrDefault"]->EvalAsync(context, {Arg(QvValue("20")), Arg(QvValue(1.0), &evals)}).AsDouble(), 42);
+    EXPECT_EQ(functions["GetOrDefault"]->EvalAsync(context, {Arg(QvValue("20")), Arg(QvValue(1.0), &evals)}).AsDouble(),
+              42);
     EXPECT_EQ(evals, 0);
-    EXPECT_EQ(functions["GetOrDefault"]->EvalAsync(context, {Arg(QvValue("nope")), Arg(QvValue(9.0), &evals)}).AsDouble(), 9);
+    EXPECT_EQ(
+        functions["GetOrDefault"]->EvalAsync(context, {Arg(QvValue("nope")), Arg(QvValue(9.0), &evals)}).AsDouble(), 9);
     EXPECT_EQ(evals, 1);
     // A call short of the arguments it needs is a run failure, not a crash.
     EXPECT_THROW(functions["IsSet"]->EvalAsync(context, {}), std::exception);

@@ -106,8 +106,8 @@ TEST_F(PageHostTest, DigitKeysDisabledForTheDisplayBase)
         const char* specifier; // empty: the programmer keyboard is not in view
         QString disabledDigits;
     };
-    const Row rows[] = {{"", "ABCDEF"}, {"base2", "23456789ABCDEF"}, {"base8", "89ABCDEF"},
-                        {"base10", "ABCDEF"}, {"base16", ""}};
+    const Row rows[] = {
+        {"", "ABCDEF"}, {"base2", "23456789ABCDEF"}, {"base8", "89ABCDEF"}, {"base10", "ABCDEF"}, {"base16", ""}};
     for (const Row& r : rows) {
         if (*r.specifier) {
             page->DoSelectMain("uiCalculatorProgrammerAlign");
@@ -140,8 +140,8 @@ TEST_F(PageHostTest, MemoryPageButtonsStepAndClearTheCell)
         const char* button;
         const char* cell;
     };
-    const Step steps[] = {{"uiMemoryPlus", "1"}, {"uiMemoryMinus", "0"}, {"uiMemoryMinus", "-1"},
-                          {"uiMemoryClear", "0"}};
+    const Step steps[] = {
+        {"uiMemoryPlus", "1"}, {"uiMemoryMinus", "0"}, {"uiMemoryMinus", "-1"}, {"uiMemoryClear", "0"}};
     for (const Step& s : steps) {
         button(s.button)->click();
         EXPECT_EQ(calc->Memory()[2], s.cell) << s.button;

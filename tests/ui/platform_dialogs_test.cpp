@@ -38,7 +38,8 @@ ContentDialogChoice Cities()
 {
     ContentDialogChoice choice;
     choice.Title = QStringLiteral("Pick a city");
-    choice.Items = {QStringLiteral("Berlin (16, DE)"), QStringLiteral("Paris (A8, FR)"), QStringLiteral("Rome (07, IT)")};
+    choice.Items = {QStringLiteral("Berlin (16, DE)"), QStringLiteral("Paris (A8, FR)"),
+                    QStringLiteral("Rome (07, IT)")};
     return choice;
 }
 

@@ -100,7 +100,7 @@ TEST_F(PrefsTest, SavedPagesAreShownAgain)
 
 TEST_F(PrefsTest, DamagedValuesAreIgnoredAndStartUpGoesOn)
 {
-    SetRoaming("Memory", "[\"1\", 2, \"3\"]");      // not all strings
+    SetRoaming("Memory", "[\"1\", 2, \"3\"]"); // not all strings
     SetRoaming("MemoryNames", "{not json");
     SetRoaming("BackgroundColor", "#zz00");
     SetRoaming("ResultDouble", "twelve");
@@ -147,7 +147,7 @@ TEST_F(PrefsTest, ColourTextTable)
         {"#801E1E1E", QColor(0x1E, 0x1E, 0x1E, 0x80)},
         {"#1E1E1E", QColor(0x1E, 0x1E, 0x1E, 0x00)}, // six digits: fully transparent
         {"# ff102030 ", QColor(0x10, 0x20, 0x30, 0xFF)},
-        {"#1FF102030", QColor()},                       // more than 32 bits
+        {"#1FF102030", QColor()}, // more than 32 bits
         {"#green", QColor()},
         {"", QColor()},
     };
@@ -172,7 +172,8 @@ TEST_F(PrefsTest, SuspendWritesTheMemoryCells)
     MainPage* page = NewPage();
     page->OnSuspend();
     EXPECT_EQ(Vavidez::JSon::Deserialize<QStringList>(Roaming("Memory")).value_or(QStringList()).size(), 20);
-    EXPECT_EQ(Vavidez::JSon::Deserialize<QStringList>(Roaming("MemoryNames")).value_or(QStringList()).value(7), "Memory7");
+    EXPECT_EQ(Vavidez::JSon::Deserialize<QStringList>(Roaming("MemoryNames")).value_or(QStringList()).value(7),
+              "Memory7");
 }
 
 } // namespace
@@ -233,8 +234,8 @@ TEST_F(PrefsTest, RestoredValuesOutsideTheirRangeAreNotUsed)
 
 TEST_F(PrefsTest, AnUnknownSavedPageFallsBackToTheCalculator)
 {
-    for (const QString& name : {QString("uiSelectMain"), QString("uiSomeLaterPageAlign"), QString("garbage\n"),
-                                QString("uiNoSuchSubMenu")}) {
+    for (const QString& name :
+         {QString("uiSelectMain"), QString("uiSomeLaterPageAlign"), QString("garbage\n"), QString("uiNoSuchSubMenu")}) {
         SetRoaming("SelectMain", name);
         MainPage* page = Restart();
         EXPECT_EQ(ShownName(page), "uiCalculatorAlign") << name.toStdString();

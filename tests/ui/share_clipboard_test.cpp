@@ -11,8 +11,7 @@ using namespace Ruvududor::platform;
 
 namespace {
 
-class ShareTest : public ::testing::TestWithParam<const char*>
-{
+class ShareTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {

@@ -12,8 +12,7 @@ using Ruvududor::Harborlight::UIControls::DisplaySourceCode;
 
 namespace {
 
-class SourceViewerTest : public ::testing::Test
-{
+class SourceViewerTest : public ::testing::Test {
 protected:
     void SetUp() override { viewer.SourceFolder = folder.path(); }
 
@@ -72,8 +71,7 @@ TEST_F(SourceViewerTest, AnUnreadableFileSaysSoAndStillSavesByteForByte)
     const QByteArray bytes("\xff\xfe\x00\x01 not text", 14);
     Write("blob.bin", bytes);
     viewer.InitFileList({});
-    EXPECT_EQ(viewer.uiTextContentA->text(),
-              "Unable to read file blob.bin.  You can still Save As to save the file.");
+    EXPECT_EQ(viewer.uiTextContentA->text(), "Unable to read file blob.bin.  You can still Save As to save the file.");
     viewer.OnCopySourceCode();
     EXPECT_EQ(clipboard.Text, viewer.uiTextContentA->text());
 

@@ -39,8 +39,8 @@ TEST_F(StartupTest, EmptyRootLogsTheConstructionStepsInOrder)
     qsizetype at = 0;
     for (const QString& line : expected) {
         const qsizetype found = log.indexOf(": " + line, at);
-        ASSERT_GE(found, 0) << "missing or out of order: " << line.trimmed().toStdString()
-                            << "\nlog:\n" << log.toStdString();
+        ASSERT_GE(found, 0) << "missing or out of order: " << line.trimmed().toStdString() << "\nlog:\n"
+                            << log.toStdString();
         at = found + line.size();
     }
     EXPECT_FALSE(log.contains("ERROR: MainPage: Exception!"));

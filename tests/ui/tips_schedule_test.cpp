@@ -13,8 +13,7 @@ using platform::ApplicationData;
 
 namespace {
 
-struct Navigation : ITipNavigation
-{
+struct Navigation : ITipNavigation {
     QString selectMain = "uiCalculatorAlign";
     QStringList calls;
     QString SelectMain() const override { return selectMain; }
@@ -30,8 +29,7 @@ struct Navigation : ITipNavigation
     }
 };
 
-class TipsTest : public ::testing::Test
-{
+class TipsTest : public ::testing::Test {
 protected:
     void SetUp() override { ApplicationData::ReloadFrom(root.path()); }
     void TearDown() override { ApplicationData::Reload(); }
@@ -76,8 +74,8 @@ TEST_F(TipsTest, TipsComeEveryOnePointSevenDays)
     Local().SetText(Tips::FIRSTSTARTTIME, Tips::ToSettingText(t0.addDays(-30)));
     Local().SetText(Tips::LASTTIPTIME, Tips::ToSettingText(t0));
     const qint64 day = 24LL * 3600 * 1000;
-    EXPECT_FALSE(StartAt(t0.addMSecs(day * 17 / 10)));       // exactly 1.7 days
-    EXPECT_TRUE(StartAt(t0.addMSecs(day * 171 / 100)));      // 1.71 days
+    EXPECT_FALSE(StartAt(t0.addMSecs(day * 17 / 10)));  // exactly 1.7 days
+    EXPECT_TRUE(StartAt(t0.addMSecs(day * 171 / 100))); // 1.71 days
     EXPECT_EQ(Tips::FromSettingText(*Local().Text(Tips::LASTTIPTIME)), t0.addMSecs(day * 171 / 100));
     // A last tip in the future (a clock set back) waits until it has passed by 1.7 days.
     Local().SetText(Tips::LASTTIPTIME, Tips::ToSettingText(t0.addDays(3)));
@@ -147,8 +145,7 @@ TEST_F(TipsTest, EachShowingTakesTheNextTipAndWrapsAfterTheLast)
 TEST_F(TipsTest, EachLinkKindSetsUpItsButtonAndIsFollowed)
 {
     platform::RecordingLauncher launcher;
-    struct Case
-    {
+    struct Case {
         QString link;
         bool button;
         QString caption;
@@ -158,9 +155,13 @@ TEST_F(TipsTest, EachLinkKindSetsUpItsButtonAndIsFollowed)
         {"https://en.wikipedia.org/wiki/Calculator_input_methods", true, "Go there", {}},
         {"MANUAL", true, "Try it now!", {}},
         {"uiMemoryAlign", true, "Try it now!", {"main:uiMemoryAlign"}},
-        {"uiConversionsSubMenu|uiConversionsLength", true, "Try it now!",
+        {"uiConversionsSubMenu|uiConversionsLength",
+         true,
+         "Try it now!",
          {"main:uiConversionsSubMenu", "sub:uiConversionsLength"}},
-        {"uiConversionsSubMenu|uiConversionsUnicodeDataAlign", true, "Try it now!",
+        {"uiConversionsSubMenu|uiConversionsUnicodeDataAlign",
+         true,
+         "Try it now!",
          {"main:uiConversionsSubMenu", "sub:uiConversionsUnicodeDataAlign",
           "string:uiConversionsUnicodeDataAlign/search/Fried Shrimp"}},
         {"", false, "", {}},

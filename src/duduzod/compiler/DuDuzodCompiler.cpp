@@ -16,7 +16,10 @@
 namespace DuDuzod {
 
 namespace {
-double Ms(qint64 nanoseconds) { return static_cast<double>(nanoseconds) / 1.0e6; }
+double Ms(qint64 nanoseconds)
+{
+    return static_cast<double>(nanoseconds) / 1.0e6;
+}
 
 const bool hooksInstalled = (DuDuzodCompiler::InstallHooks(), true);
 } // namespace

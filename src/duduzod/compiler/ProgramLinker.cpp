@@ -8,11 +8,9 @@ namespace DuDuzod {
 // A FUNCTION body: its lines, its own error list (not reported) and its linker.
 struct ProgramLinker::Body {
     explicit Body(const std::shared_ptr<FunctionStatement>& function)
-        : Function(function),
-          Linker(function->FunctionValue->Statements, Errors, function->FunctionValue->LineNumbers,
-                 function->FunctionValue->Functions)
-    {
-    }
+        : Function(function), Linker(function->FunctionValue->Statements, Errors, function->FunctionValue->LineNumbers,
+                                     function->FunctionValue->Functions)
+    {}
     std::shared_ptr<FunctionStatement> Function;
     QList<FullStatementPtr> Errors;
     ProgramLinker Linker;
@@ -21,8 +19,7 @@ struct ProgramLinker::Body {
 ProgramLinker::ProgramLinker(QList<FullStatementPtr>& statements, QList<FullStatementPtr>& errorStatements,
                              QHash<QString, int>& lineNumbers, QvFunctionTable& functions)
     : statements_(statements), errorStatements_(errorStatements), lineNumbers_(lineNumbers), functions_(functions)
-{
-}
+{}
 
 ProgramLinker::~ProgramLinker() = default;
 

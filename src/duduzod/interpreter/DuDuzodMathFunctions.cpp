@@ -25,7 +25,10 @@ double Num(QvRunContext& c, const QvArgList& a, qsizetype i)
     return a.at(i)->EvalDouble(c);
 }
 
-double Sum2(double d) { return ((d * 2) * Pi) / 360; }
+double Sum2(double d)
+{
+    return ((d * 2) * Pi) / 360;
+}
 
 bool Transform(QvRunContext& c, const QvArgList& a, QvValue& r, bool forward)
 {
@@ -60,8 +63,14 @@ bool Bitwise(QvRunContext& c, const QvArgList& a, QvValue& r, Op op)
     return true;
 }
 
-double MaxOf(double m, double v) { return (std::isnan(m) || std::isnan(v)) ? NaN : (v > m ? v : m); }
-double MinOf(double m, double v) { return (std::isnan(m) || std::isnan(v)) ? NaN : (v < m ? v : m); }
+double MaxOf(double m, double v)
+{
+    return (std::isnan(m) || std::isnan(v)) ? NaN : (v > m ? v : m);
+}
+double MinOf(double m, double v)
+{
+    return (std::isnan(m) || std::isnan(v)) ? NaN : (v < m ? v : m);
+}
 } // namespace
 
 bool DuDuzodMathFunctions::ApproxEqual(double a, double b, double sigfig)
@@ -114,7 +123,8 @@ DuDuzodMathFunctions::Formula DuDuzodMathFunctions::FindFormula(const QString& n
         {QStringLiteral("Math.Log2"), [](double x) { return LogBase(x, 2); }},
         {QStringLiteral("Math.RtoD"), [](double x) { return (x * 360) / 6.283185307179586; }},
         {QStringLiteral("Math.Sigma"), [](double x) { return 1 / (1 + std::pow(2.718281828459045, -x)); }},
-        {QStringLiteral("Math.Sign"), [](double x) { return std::isnan(x) ? NaN : (x < 0 ? -1.0 : (x > 0 ? 1.0 : 0.0)); }},
+        {QStringLiteral("Math.Sign"),
+         [](double x) { return std::isnan(x) ? NaN : (x < 0 ? -1.0 : (x > 0 ? 1.0 : 0.0)); }},
         {QStringLiteral("Math.Sin"), [](double x) { return std::sin(x); }},
         {QStringLiteral("Math.Sinh"), [](double x) { return std::sinh(x); }},
         {QStringLiteral("Math.Sqrt"), [](double x) { return std::sqrt(x); }},
@@ -188,7 +198,10 @@ bool DuDuzodMathFunctions::FactorialAsync(QvRunContext& c, Args a, QvValue& r)
     r.SetAsDouble(product);
     return true;
 }
-bool DuDuzodMathFunctions::FftAsync(QvRunContext& c, Args a, QvValue& r) { return Transform(c, a, r, true); }
+bool DuDuzodMathFunctions::FftAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    return Transform(c, a, r, true);
+}
 bool DuDuzodMathFunctions::InverseFftAsync(QvRunContext& c, Args a, QvValue& r)
 {
     return Transform(c, a, r, false);
@@ -282,8 +295,9 @@ bool DuDuzodMathFunctions::RndAsync(QvRunContext& c, Args a, QvValue& r)
         r.SetAsDouble(0);
     } else {
         const double magnitude = std::trunc(std::fabs(v));
-        const std::int32_t seed = (std::isnan(v) || magnitude >= 2147483648.0) ? std::numeric_limits<std::int32_t>::min()
-                                                                               : static_cast<std::int32_t>(magnitude);
+        const std::int32_t seed = (std::isnan(v) || magnitude >= 2147483648.0)
+                                      ? std::numeric_limits<std::int32_t>::min()
+                                      : static_cast<std::int32_t>(magnitude);
         QvRunContext::ReplaceStaticRnd(seed);
         r.SetAsDouble(seed);
     }

@@ -14,8 +14,7 @@ std::function<void()> DuDuzodProgram::PlayRunComplete;
 
 DuDuzodProgram::DuDuzodProgram(std::shared_ptr<QvGlobalConnections> externals)
     : qvContext_(std::make_shared<QvRunContext>(std::move(externals)))
-{
-}
+{}
 
 DuDuzodProgram::~DuDuzodProgram()
 {
@@ -112,8 +111,8 @@ void DuDuzodProgram::RunLoop(QvRunContext& context, const QList<FullStatementPtr
                 QvRunContext::AddError(unable);
                 ++shared.Tracing->CurrCount.NException;
                 context.PC = -1;
-                QvRunContext::AddError(QStringLiteral("Exception while evaluating ") + text + QStringLiteral(" is ")
-                                       + message);
+                QvRunContext::AddError(QStringLiteral("Exception while evaluating ") + text + QStringLiteral(" is ") +
+                                       message);
                 // The user sees the failure, and the run's result is an error.
                 if (shared.RunError.isEmpty()) {
                     shared.RunError = unable;

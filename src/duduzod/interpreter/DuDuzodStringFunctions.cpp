@@ -17,8 +17,14 @@ QvValue ArgValue(QvRunContext& c, const QvArgList& a, qsizetype i)
     return a.at(i)->EvalAsync(c);
 }
 
-QString Text(QvRunContext& c, const QvArgList& a, qsizetype i) { return ArgValue(c, a, i).AsString(); }
-qint64 Int(QvRunContext& c, const QvArgList& a, qsizetype i) { return ArgValue(c, a, i).AsInt(); }
+QString Text(QvRunContext& c, const QvArgList& a, qsizetype i)
+{
+    return ArgValue(c, a, i).AsString();
+}
+qint64 Int(QvRunContext& c, const QvArgList& a, qsizetype i)
+{
+    return ArgValue(c, a, i).AsInt();
+}
 
 // The count guard every text function has of its own.
 bool CountIs(QvRunContext& c, const QvArgList& a, QvValue& r, qsizetype min, qsizetype max, const char* message)
@@ -30,7 +36,10 @@ bool CountIs(QvRunContext& c, const QvArgList& a, QvValue& r, qsizetype min, qsi
     return false;
 }
 
-qint64 Clamp(qint64 v, qint64 lo, qint64 hi) { return v < lo ? lo : (v > hi ? hi : v); }
+qint64 Clamp(qint64 v, qint64 lo, qint64 hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 } // namespace
 
 bool DuDuzodStringFunctions::CODEAsync(QvRunContext& c, Args a, QvValue& r)

@@ -18,7 +18,10 @@ namespace DuDuzod {
 namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-bool IsText(const QvValue& v) { return v.CurrentType() == QvValue::ValueType::IsString; }
+bool IsText(const QvValue& v)
+{
+    return v.CurrentType() == QvValue::ValueType::IsString;
+}
 } // namespace
 
 // ---- InfixExpression ----
@@ -28,14 +31,11 @@ InfixExpression::InfixExpression(IExpressionPtr left, const QString& op, IExpres
       Right(std::move(right))
 {
     static const QHash<QString, Kind> kinds{
-        {QStringLiteral("AND"), Kind::And}, {QStringLiteral("OR"), Kind::Or},
-        {QStringLiteral("+"), Kind::Add},   {QStringLiteral("-"), Kind::Sub},
-        {QStringLiteral("*"), Kind::Mul},   {QStringLiteral("/"), Kind::Div},
-        {QStringLiteral("**"), Kind::Pow},  {QStringLiteral("="), Kind::Eq},
-        {QStringLiteral("<>"), Kind::Ne},   {QStringLiteral("<"), Kind::Lt},
-        {QStringLiteral(">"), Kind::Gt},    {QStringLiteral("<="), Kind::Le},
-        {QStringLiteral(">="), Kind::Ge},   {QStringLiteral("≅"), Kind::Approx},
-        {QStringLiteral("≇"), Kind::NotApprox},
+        {QStringLiteral("AND"), Kind::And}, {QStringLiteral("OR"), Kind::Or},    {QStringLiteral("+"), Kind::Add},
+        {QStringLiteral("-"), Kind::Sub},   {QStringLiteral("*"), Kind::Mul},    {QStringLiteral("/"), Kind::Div},
+        {QStringLiteral("**"), Kind::Pow},  {QStringLiteral("="), Kind::Eq},     {QStringLiteral("<>"), Kind::Ne},
+        {QStringLiteral("<"), Kind::Lt},    {QStringLiteral(">"), Kind::Gt},     {QStringLiteral("<="), Kind::Le},
+        {QStringLiteral(">="), Kind::Ge},   {QStringLiteral("≅"), Kind::Approx}, {QStringLiteral("≇"), Kind::NotApprox},
     };
     kind_ = kinds.value(Op, Kind::Unknown);
     leftInfix_ = dynamic_cast<InfixExpression*>(Left.get());
@@ -91,7 +91,10 @@ bool IExpression::EvalNumber(QvRunContext& context, double& number, std::optiona
     return true;
 }
 
-double IExpression::EvalDouble(QvRunContext& context) { return EvalAsync(context).AsDouble(); }
+double IExpression::EvalDouble(QvRunContext& context)
+{
+    return EvalAsync(context).AsDouble();
+}
 
 QvValue InfixExpression::EvalAsync(QvRunContext& context)
 {
@@ -157,17 +160,28 @@ double InfixExpression::WithNumber(QvRunContext& context, double a)
     }
     const double b = Right->EvalDouble(context);
     switch (kind_) {
-    case Kind::Add: return a + b;
-    case Kind::Sub: return a - b;
-    case Kind::Mul: return a * b;
-    case Kind::Div: return a / b;
-    case Kind::Pow: return std::pow(a, b);
-    case Kind::Eq: return truth(a == b);
-    case Kind::Ne: return truth(!(a == b));
-    case Kind::Lt: return truth(a < b);
-    case Kind::Gt: return truth(a > b);
-    case Kind::Le: return truth(a <= b);
-    case Kind::Ge: return truth(a >= b);
+    case Kind::Add:
+        return a + b;
+    case Kind::Sub:
+        return a - b;
+    case Kind::Mul:
+        return a * b;
+    case Kind::Div:
+        return a / b;
+    case Kind::Pow:
+        return std::pow(a, b);
+    case Kind::Eq:
+        return truth(a == b);
+    case Kind::Ne:
+        return truth(!(a == b));
+    case Kind::Lt:
+        return truth(a < b);
+    case Kind::Gt:
+        return truth(a > b);
+    case Kind::Le:
+        return truth(a <= b);
+    case Kind::Ge:
+        return truth(a >= b);
     case Kind::Approx:
     case Kind::NotApprox: {
         const bool approx = DuDuzodMathFunctions::ApproxEqual(std::fabs(a), std::fabs(b), 5);
@@ -238,8 +252,7 @@ QvValue InfixExpression::Combine(QvRunContext& context, const QvValue& left, con
             if (qint64(a.size()) + qint64(b.size()) > MaxTextLength)
                 throw QvRunError(QStringLiteral("a text may hold at most %1 characters").arg(MaxTextLength));
             result.SetAsString(a + b);
-        }
-        else
+        } else
             result.SetAsDouble(left.AsDouble() + right.AsDouble());
         break;
     case Kind::Sub:
@@ -262,10 +275,12 @@ QvValue InfixExpression::Combine(QvRunContext& context, const QvValue& left, con
                       : !(left.AsDouble() == right.AsDouble()));
         break;
     case Kind::Lt:
-        setTruth(text ? CultureText::Compare(left.AsString(), right.AsString()) < 0 : left.AsDouble() < right.AsDouble());
+        setTruth(text ? CultureText::Compare(left.AsString(), right.AsString()) < 0
+                      : left.AsDouble() < right.AsDouble());
         break;
     case Kind::Gt:
-        setTruth(text ? CultureText::Compare(left.AsString(), right.AsString()) > 0 : left.AsDouble() > right.AsDouble());
+        setTruth(text ? CultureText::Compare(left.AsString(), right.AsString()) > 0
+                      : left.AsDouble() > right.AsDouble());
         break;
     case Kind::Le:
         setTruth(text ? CultureText::Compare(left.AsString(), right.AsString()) <= 0
@@ -277,9 +292,9 @@ QvValue InfixExpression::Combine(QvRunContext& context, const QvValue& left, con
         break;
     case Kind::Approx:
     case Kind::NotApprox: {
-        const bool approx = text ? CultureText::Compare(left.AsString(), right.AsString(), true) == 0
-                                 : DuDuzodMathFunctions::ApproxEqual(std::fabs(left.AsDouble()),
-                                                                     std::fabs(right.AsDouble()), 5);
+        const bool approx =
+            text ? CultureText::Compare(left.AsString(), right.AsString(), true) == 0
+                 : DuDuzodMathFunctions::ApproxEqual(std::fabs(left.AsDouble()), std::fabs(right.AsDouble()), 5);
         setTruth(kind_ == Kind::Approx ? approx : !approx);
         break;
     }
@@ -295,8 +310,8 @@ QvValue InfixExpression::Combine(QvRunContext& context, const QvValue& left, con
 void VariableValue::Classify()
 {
     classifiedFor_ = VariableName.constData();
-    plain_ = !VariableName.contains(QLatin1Char('.')) && VariableName != QStringLiteral("PI")
-             && VariableName != QStringLiteral("RND") && VariableName != QStringLiteral("INKEY$");
+    plain_ = !VariableName.contains(QLatin1Char('.')) && VariableName != QStringLiteral("PI") &&
+             VariableName != QStringLiteral("RND") && VariableName != QStringLiteral("INKEY$");
     ref_ = {};
 }
 
@@ -340,15 +355,13 @@ double VariableValue::EvalDouble(QvRunContext& context)
 
 // ---- VariableArrayValue ----
 
-VariableArrayValue::VariableArrayValue(const QString& variableName, const QvArgList& list)
-    : VariableName(variableName)
+VariableArrayValue::VariableArrayValue(const QString& variableName, const QvArgList& list) : VariableName(variableName)
 {
     if (list.isEmpty()) {
         ErrorLogger::WriteCreateError(variableName + QStringLiteral("() must provide one size value"));
     } else if (list.size() > 2) {
-        ErrorLogger::WriteCreateError(QStringLiteral("%1(size) must provide 1 or 2 size value, not %2")
-                                          .arg(variableName)
-                                          .arg(list.size()));
+        ErrorLogger::WriteCreateError(
+            QStringLiteral("%1(size) must provide 1 or 2 size value, not %2").arg(variableName).arg(list.size()));
     } else {
         Index1 = list.at(0);
         if (list.size() == 2)
@@ -378,7 +391,10 @@ NumericSingleExpression::~NumericSingleExpression()
     Ruvududor::platform::DeferredRelease::Drain();
 }
 
-QString NumericSingleExpression::ToString() const { return Op + (Right ? Right->ToString() : QString()); }
+QString NumericSingleExpression::ToString() const
+{
+    return Op + (Right ? Right->ToString() : QString());
+}
 
 QvValue NumericSingleExpression::EvalAsync(QvRunContext& context)
 {
@@ -389,8 +405,7 @@ QvValue NumericSingleExpression::EvalAsync(QvRunContext& context)
     } else if (Op == QStringLiteral("NOT")) {
         result.SetAsDouble(operand.AsDoubleToBoolean() ? 0.0 : 1.0);
     } else {
-        context.WriteEvalError(QStringLiteral("Unknown operator ") + Op + QStringLiteral(" for ")
-                               + operand.AsString());
+        context.WriteEvalError(QStringLiteral("Unknown operator ") + Op + QStringLiteral(" for ") + operand.AsString());
     }
     return result;
 }

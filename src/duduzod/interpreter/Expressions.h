@@ -101,7 +101,8 @@ private:
 class VariableArrayValue : public IExpression {
 public:
     VariableArrayValue(const QString& variableName, IExpressionPtr index1, IExpressionPtr index2)
-        : VariableName(variableName), Index1(std::move(index1)), Index2(std::move(index2)) {}
+        : VariableName(variableName), Index1(std::move(index1)), Index2(std::move(index2))
+    {}
     // name[ ... ]: one or two indexes; others write a create error.
     VariableArrayValue(const QString& variableName, const QvArgList& list);
     ~VariableArrayValue() override;
@@ -128,7 +129,8 @@ public:
 class NumericInput : public IExpression {
 public:
     NumericInput(IExpressionPtr prompt, IExpressionPtr defaultValue)
-        : Prompt(std::move(prompt)), DefaultValue(std::move(defaultValue)) {}
+        : Prompt(std::move(prompt)), DefaultValue(std::move(defaultValue))
+    {}
     IExpressionPtr Prompt;
     IExpressionPtr DefaultValue;
     QvValue EvalAsync(QvRunContext& context) override;
@@ -140,7 +142,8 @@ class PrintExpression {
 public:
     using PrintSpaceType = DuDuzod::PrintSpaceType;
     PrintExpression(PrintSpaceType type, IExpressionPtr row, IExpressionPtr col, IExpressionPtr value)
-        : CurrSpaceType(type), Row(std::move(row)), Col(std::move(col)), Value(std::move(value)) {}
+        : CurrSpaceType(type), Row(std::move(row)), Col(std::move(col)), Value(std::move(value))
+    {}
     PrintSpaceType CurrSpaceType;
     IExpressionPtr Row;
     IExpressionPtr Col;

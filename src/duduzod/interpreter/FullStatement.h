@@ -12,7 +12,8 @@ class FullStatement {
 public:
     FullStatement() = default;
     FullStatement(const QString& lineNumber, IStatementPtr statement)
-        : LineNumber(lineNumber), Statement(std::move(statement)) {}
+        : LineNumber(lineNumber), Statement(std::move(statement))
+    {}
 
     QString LineNumber;
     int SourceCodeLine = 777;

@@ -17,9 +17,10 @@ QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
                              .arg(Name)
                              .arg(QvRunContext::MaxCallDepth));
     if (!QvRunContext::HasStackToSpare())
-        throw QvRunError(QStringLiteral("FUNCTION %1: calls are nested too deeply (the stack is used up after %2 levels)")
-                             .arg(Name)
-                             .arg(context.CallDepth));
+        throw QvRunError(
+            QStringLiteral("FUNCTION %1: calls are nested too deeply (the stack is used up after %2 levels)")
+                .arg(Name)
+                .arg(context.CallDepth));
 
     // Arguments are evaluated in the caller's context, left to right, before
     // the body's context exists, so a call nested in an argument is complete.

@@ -4,7 +4,9 @@
 
 #include <QString>
 
-namespace Ruvududor::platform { class CancellationToken; }
+namespace Ruvududor::platform {
+class CancellationToken;
+}
 
 namespace DuDuzod {
 

@@ -9,7 +9,11 @@ public:
     virtual void SetAlignment() = 0;
     virtual void Update() = 0;
     // The room the window has (a full-screen window follows its host).
-    virtual void SetSize(double height, double width) { (void)height; (void)width; }
+    virtual void SetSize(double height, double width)
+    {
+        (void)height;
+        (void)width;
+    }
 };
 
 } // namespace DuDuzod

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-namespace Ruvududor::platform { class CancellationToken; }
+namespace Ruvududor::platform {
+class CancellationToken;
+}
 
 namespace DuDuzod {
 

@@ -29,8 +29,8 @@ NumericFunction::~NumericFunction()
 
 NumericFunction::Classic NumericFunction::ClassicKind()
 {
-    if (classic_ != Classic::Unknown && resolvedFor_.constData() == Function.constData()
-        && resolvedFor_.size() == Function.size())
+    if (classic_ != Classic::Unknown && resolvedFor_.constData() == Function.constData() &&
+        resolvedFor_.size() == Function.size())
         return classic_;
     static const QHash<QString, Classic> names{
         {QStringLiteral("SQR"), Classic::Sqr},  {QStringLiteral("SQRT"), Classic::Sqr},
@@ -66,26 +66,55 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context)
         const QvValue arg = Arg(context, 0);
         const auto number = [&arg]() { return arg.AsDouble(); };
         switch (classic) {
-        case Classic::Sqr: Retval.SetAsDouble(std::sqrt(number())); break;
-        case Classic::Val: Retval.SetAsDouble(EvalAsync(context, arg.AsString()).AsDouble()); break;
-        case Classic::Cos: Retval.SetAsDouble(std::cos(number())); break;
-        case Classic::Sin: Retval.SetAsDouble(std::sin(number())); break;
-        case Classic::Tan: Retval.SetAsDouble(std::tan(number())); break;
-        case Classic::Acs: Retval.SetAsDouble(std::acos(number())); break;
-        case Classic::Asn: Retval.SetAsDouble(std::asin(number())); break;
-        case Classic::Atn: Retval.SetAsDouble(std::atan(number())); break;
+        case Classic::Sqr:
+            Retval.SetAsDouble(std::sqrt(number()));
+            break;
+        case Classic::Val:
+            Retval.SetAsDouble(EvalAsync(context, arg.AsString()).AsDouble());
+            break;
+        case Classic::Cos:
+            Retval.SetAsDouble(std::cos(number()));
+            break;
+        case Classic::Sin:
+            Retval.SetAsDouble(std::sin(number()));
+            break;
+        case Classic::Tan:
+            Retval.SetAsDouble(std::tan(number()));
+            break;
+        case Classic::Acs:
+            Retval.SetAsDouble(std::acos(number()));
+            break;
+        case Classic::Asn:
+            Retval.SetAsDouble(std::asin(number()));
+            break;
+        case Classic::Atn:
+            Retval.SetAsDouble(std::atan(number()));
+            break;
         case Classic::Sgn: {
             const double x = number();
             Retval.SetAsDouble(x < 0 ? -1.0 : (x == 0 ? 0.0 : 1.0));
             break;
         }
-        case Classic::Ln: Retval.SetAsDouble(std::log(number())); break;
-        case Classic::Exp: Retval.SetAsDouble(std::exp(number())); break;
-        case Classic::Abs: Retval.SetAsDouble(std::fabs(number())); break;
-        case Classic::Int: Retval.SetAsDouble(std::floor(number())); break;
-        case Classic::Str: Retval.SetAsString(arg.AsString()); break;
-        case Classic::Len: Retval.SetAsDouble(static_cast<double>(arg.AsString().size())); break;
-        default: break;
+        case Classic::Ln:
+            Retval.SetAsDouble(std::log(number()));
+            break;
+        case Classic::Exp:
+            Retval.SetAsDouble(std::exp(number()));
+            break;
+        case Classic::Abs:
+            Retval.SetAsDouble(std::fabs(number()));
+            break;
+        case Classic::Int:
+            Retval.SetAsDouble(std::floor(number()));
+            break;
+        case Classic::Str:
+            Retval.SetAsString(arg.AsString());
+            break;
+        case Classic::Len:
+            Retval.SetAsDouble(static_cast<double>(arg.AsString().size()));
+            break;
+        default:
+            break;
         }
         return Retval;
     }

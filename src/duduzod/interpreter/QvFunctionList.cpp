@@ -18,7 +18,7 @@ std::map<QString, QvFunctionRecord> BuildTable()
         bool (*f)(QvRunContext&, const QvArgList&, QvValue&);
         int min;
         int max;
-        const char* recordName;   // the name in messages, when not the key
+        const char* recordName; // the name in messages, when not the key
     };
     // A row without a function is a formula of one number, found by its name.
     static const Row rows[] = {
@@ -83,7 +83,9 @@ std::map<QString, QvFunctionRecord> BuildTable()
         if (!f) {
             const M::Formula formula = M::FindFormula(name);
             Q_ASSERT(formula);
-            f = [formula](QvRunContext& c, const QvArgList& a, QvValue& r) { return M::FormulaAsync(formula, c, a, r); };
+            f = [formula](QvRunContext& c, const QvArgList& a, QvValue& r) {
+                return M::FormulaAsync(formula, c, a, r);
+            };
         }
         table.emplace(key, QvFunctionRecord(name, std::move(f), row.min, row.max));
     }
@@ -104,10 +106,13 @@ const QvFunctionRecord* QvFunctionList::Find(const QString& name)
     return it == table.end() ? nullptr : &it->second;
 }
 
-void QvFunctionList::AddFunction(const QvFunctionRecord& record) { FunctionList().emplace(record.Name, record); }
+void QvFunctionList::AddFunction(const QvFunctionRecord& record)
+{
+    FunctionList().emplace(record.Name, record);
+}
 
-QvFunctionList::RunStatus QvFunctionList::RunAsync(QvRunContext& context, const QString& name,
-                                                   const QvArgList& ArgList, QvValue& Retval)
+QvFunctionList::RunStatus QvFunctionList::RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList,
+                                                   QvValue& Retval)
 {
     const QvFunctionRecord* record = Find(name);
     if (!record)

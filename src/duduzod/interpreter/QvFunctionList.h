@@ -20,7 +20,8 @@ public:
 
     QvFunctionRecord() = default;
     QvFunctionRecord(const QString& name, NamedFunctionAsync f, int minArgs, int maxArgs)
-        : Name(name), FunctionAsync(std::move(f)), MinArgs(minArgs), MaxArgs(maxArgs) {}
+        : Name(name), FunctionAsync(std::move(f)), MinArgs(minArgs), MaxArgs(maxArgs)
+    {}
 
     QString Name;
     NamedFunctionAsync FunctionAsync;

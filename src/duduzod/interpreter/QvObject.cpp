@@ -19,7 +19,10 @@ std::map<QString, QvFunctionRecord>& QvObjectSimpleBase::FunctionList()
     return table;
 }
 
-void QvObjectSimpleBase::AddFunction(const QvFunctionRecord& record) { FunctionList().emplace(record.Name, record); }
+void QvObjectSimpleBase::AddFunction(const QvFunctionRecord& record)
+{
+    FunctionList().emplace(record.Name, record);
+}
 
 QvFunctionList::RunStatus QvObjectSimpleBase::RunAsync(QvRunContext& context, const QString& name,
                                                        const QvArgList& ArgList, QvValue& Retval)

@@ -19,8 +19,7 @@ public:
     void RunComplete() override {}
     void Dispose() override {}
     // "ToString" answers "Object " + the preferred name; anything else is not handled.
-    RunStatus RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList,
-                       QvValue& Retval) override;
+    RunStatus RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList, QvValue& Retval) override;
 };
 
 // Dispatch of named methods through a table of records, with the count check.

@@ -13,8 +13,7 @@ namespace DuDuzod {
 
 std::function<std::shared_ptr<RunTracing>()> QvProgramRunContext::TracingFactory;
 
-QvProgramRunContext::QvProgramRunContext()
-    : Tracing(TracingFactory ? TracingFactory() : std::make_shared<RunTracing>())
+QvProgramRunContext::QvProgramRunContext() : Tracing(TracingFactory ? TracingFactory() : std::make_shared<RunTracing>())
 {
     if (!Tracing)
         Tracing = std::make_shared<RunTracing>();
@@ -23,7 +22,10 @@ QvProgramRunContext::QvProgramRunContext()
 namespace {
 // The plain counter neither traces nor reads the current statement, so it
 // is spared the pointer copy at every statement.
-bool CountsOnly(const RunTracing& tracing) { return typeid(tracing) == typeid(RunTracing); }
+bool CountsOnly(const RunTracing& tracing)
+{
+    return typeid(tracing) == typeid(RunTracing);
+}
 } // namespace
 
 void QvProgramRunContext::IncrementStatementTracingCount(const std::shared_ptr<FullStatement>& currStatement)

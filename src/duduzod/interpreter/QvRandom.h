@@ -9,7 +9,7 @@ namespace DuDuzod {
 // seed always gives the same sequence.
 class QvRandom {
 public:
-    QvRandom();                          // a time-dependent seed
+    QvRandom(); // a time-dependent seed
     explicit QvRandom(std::int32_t seed);
     double NextDouble();
 

@@ -85,8 +85,7 @@ bool QvRunContext::HasStackToSpare()
 QvRunContext::QvRunContext(std::shared_ptr<QvGlobalConnections> externals)
     : ProgramRunContext(std::make_shared<QvProgramRunContext>()), ExternalConnections(std::move(externals)),
       names_(std::make_shared<QvNameTable>())
-{
-}
+{}
 
 namespace {
 std::atomic<quint64> nameTableSerial{0};
@@ -202,15 +201,24 @@ QvRandom& QvRunContext::StaticRnd()
     return *rnd;
 }
 
-void QvRunContext::ReplaceStaticRnd() { RndHolder() = std::make_unique<QvRandom>(); }
+void QvRunContext::ReplaceStaticRnd()
+{
+    RndHolder() = std::make_unique<QvRandom>();
+}
 
-void QvRunContext::ReplaceStaticRnd(std::int32_t seed) { RndHolder() = std::make_unique<QvRandom>(seed); }
+void QvRunContext::ReplaceStaticRnd(std::int32_t seed)
+{
+    RndHolder() = std::make_unique<QvRandom>(seed);
+}
 
 namespace {
 std::atomic<quint64> loopsStamps{0};
 }
 
-void QvRunContext::LoopsChanged() { StartedLoopsStamp = ++loopsStamps; }
+void QvRunContext::LoopsChanged()
+{
+    StartedLoopsStamp = ++loopsStamps;
+}
 
 void QvRunContext::Init(bool keepVariables)
 {
@@ -372,9 +380,9 @@ QvValuePtr QvRunContext::ReadName(const QString& name)
             current = property;
     }
     QvValuePtr result = current->GetValue(parts.last());
-    if (result && result->CurrentType() == QvValue::ValueType::IsError
-        && result->DoubleValue == QvValue::NO_SUCH_PROPERTY && realParent
-        && static_cast<IObjectValue*>(realParent.get()) != current.get()) {
+    if (result && result->CurrentType() == QvValue::ValueType::IsError &&
+        result->DoubleValue == QvValue::NO_SUCH_PROPERTY && realParent &&
+        static_cast<IObjectValue*>(realParent.get()) != current.get()) {
         result = realParent->GetValue(parts.last());
     }
     return result ? result : noSuchVariable();
@@ -391,8 +399,7 @@ QvValuePtr QvRunContext::ReadPlainName(const QString& name)
 
 // ---- element reads ----
 
-QvValue QvRunContext::GetValue(const QString& name, const QString& index1, const QString& index2,
-                               double defaultValue)
+QvValue QvRunContext::GetValue(const QString& name, const QString& index1, const QString& index2, double defaultValue)
 {
     return GetValue(name, index1, index2, IsPotentialGlobal(name), defaultValue);
 }
@@ -489,7 +496,10 @@ void QvRunContext::SetDotted(const QString& name, bool isPotentialGlobal, const 
         object->SetValue(member, *value);
 }
 
-void QvRunContext::Set(const QString& name, double value) { Set(name, IsPotentialGlobal(name), value); }
+void QvRunContext::Set(const QString& name, double value)
+{
+    Set(name, IsPotentialGlobal(name), value);
+}
 
 void QvRunContext::Set(const QString& name, bool isPotentialGlobal, double value)
 {
@@ -546,8 +556,7 @@ void QvRunContext::Set(const QString& name, const QString& index1, const std::op
 
     // Only a message needs the element's text.
     const auto shown = [&]() {
-        return name + QLatin1Char('[') + index1 + (index2 ? QLatin1Char(',') + *index2 : QString())
-               + QLatin1Char(']');
+        return name + QLatin1Char('[') + index1 + (index2 ? QLatin1Char(',') + *index2 : QString()) + QLatin1Char(']');
     };
     const auto it = where->Values.constFind(name);
     if (it != where->Values.cend() && it.value()) {
@@ -560,8 +569,8 @@ void QvRunContext::Set(const QString& name, const QString& index1, const std::op
             // A write the object refused (an index out of range, a NaN index)
             // is not lost without a word.
             if (status != RunStatus::OK && result.CurrentType() == QvValue::ValueType::IsError) {
-                const QString message = QStringLiteral("Can't set ") + shown() + QStringLiteral(" because ")
-                                        + result.AsString();
+                const QString message =
+                    QStringLiteral("Can't set ") + shown() + QStringLiteral(" because ") + result.AsString();
                 WriteEvalError(message);
                 AddError(message);
             }
@@ -607,7 +616,10 @@ IObjectValuePtr QvRunContext::GetObject(const QString& name, bool potentialGloba
     }
 }
 
-QStringList QvRunContext::ListVariables() const { return Values.keys(); }
+QStringList QvRunContext::ListVariables() const
+{
+    return Values.keys();
+}
 
 QvRunContext* QvRunContext::FunctionsAbove()
 {
@@ -643,8 +655,8 @@ IFunctionPtr QvRunContext::GetFunction(QvRunContext* context, const QString& nam
         scanned = where->ExternalConnections.get();
         for (const auto& entry : where->ExternalConnections->Externals) {
             const QString& objectName = entry.first;
-            if (name.size() <= objectName.size() || name.at(objectName.size()) != QLatin1Char('.')
-                || !name.startsWith(objectName))
+            if (name.size() <= objectName.size() || name.at(objectName.size()) != QLatin1Char('.') ||
+                !name.startsWith(objectName))
                 continue;
             auto* provider = dynamic_cast<IHaveFunctions*>(entry.second.get());
             if (!provider)
@@ -661,7 +673,10 @@ IFunctionPtr QvRunContext::GetFunction(QvRunContext* context, const QString& nam
 
 // ---- messages ----
 
-void QvRunContext::AddError(const QString& str) { RunTracing::AddError(str); }
+void QvRunContext::AddError(const QString& str)
+{
+    RunTracing::AddError(str);
+}
 
 void QvRunContext::WriteEvalError(const QString& str)
 {

@@ -174,7 +174,7 @@ public:
 
     // The generator behind RND, RAND and the RND built-in; one per process.
     static QvRandom& StaticRnd();
-    static void ReplaceStaticRnd();                 // platform default seed
+    static void ReplaceStaticRnd(); // platform default seed
     static void ReplaceStaticRnd(std::int32_t seed);
 
     // Start of a run (or of a call): return value reset, variables cleared
@@ -235,10 +235,9 @@ public:
     void Set(const QString& name, double value);
     void Set(const QString& name, bool isPotentialGlobal, double value);
     // Element write name(index1[, index2]) = value; index2 absent for one index.
-    void Set(const QString& name, const QString& index1, const std::optional<QString>& index2,
+    void Set(const QString& name, const QString& index1, const std::optional<QString>& index2, const QvValuePtr& value);
+    void Set(const QString& name, const QString& index1, const std::optional<QString>& index2, bool isPotentialGlobal,
              const QvValuePtr& value);
-    void Set(const QString& name, const QString& index1, const std::optional<QString>& index2,
-             bool isPotentialGlobal, const QvValuePtr& value);
 
     std::shared_ptr<IObjectValue> GetObject(const QString& name, QvValuePtr& realParent);
     std::shared_ptr<IObjectValue> GetObject(const QString& name, bool potentialGlobal, QvValuePtr& realParent);
@@ -305,7 +304,10 @@ public:
 private:
     struct CallTag {};
     explicit QvRunContext(CallTag) {}
-    bool IsPotentialGlobal(const QString& name) const { return !Globals.isEmpty() && Globals.contains(name); }
+    bool IsPotentialGlobal(const QString& name) const
+    {
+        return !Globals.isEmpty() && Globals.contains(name);
+    }
     void SetDotted(const QString& name, bool isPotentialGlobal, const QvValuePtr& value);
 
     // Back to the state of a new call context (every field), keeping only

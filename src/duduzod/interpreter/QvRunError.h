@@ -31,6 +31,6 @@ inline QString FailureMessage(const std::exception& e)
 // Limits that keep one statement from taking all the memory of the machine.
 constexpr qint64 MaxTextLength = 100000000;   // characters of one text
 constexpr qint64 MaxArrayElements = 10000000; // entries DIM makes at once
-constexpr qsizetype MaxGosubDepth = 100000;    // GOSUBs not yet returned
+constexpr qsizetype MaxGosubDepth = 100000;   // GOSUBs not yet returned
 
 } // namespace DuDuzod

@@ -14,8 +14,8 @@ class RunResult {
 public:
     using RunStatus = DuDuzod::RunStatus;
 
-    RunResult();                              // OK, Result the empty text
-    explicit RunResult(const QString& text);  // OK, Result holding text
+    RunResult();                             // OK, Result the empty text
+    explicit RunResult(const QString& text); // OK, Result holding text
 
     RunStatus Status = RunStatus::OK;
     std::shared_ptr<QvValue> Result;

@@ -17,7 +17,10 @@ QStringList& ErrorList()
 }
 } // namespace
 
-void RunTracing::ClearTraceCounts() { CurrCount = TraceCounts(); }
+void RunTracing::ClearTraceCounts()
+{
+    CurrCount = TraceCounts();
+}
 
 void RunTracing::AddError(const QString& text)
 {

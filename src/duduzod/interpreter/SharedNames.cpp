@@ -19,6 +19,9 @@ QString SharedNames::Share(const QString& name)
     return name;
 }
 
-void SharedNames::Release() { names = QSet<QString>(); }
+void SharedNames::Release()
+{
+    names = QSet<QString>();
+}
 
 } // namespace DuDuzod

@@ -22,14 +22,12 @@ using C = LexerTypes::Cmd;
 const QString& AsciiText(char16_t c)
 {
     static const char16_t chars[128] = {
-        0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
-        16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,
-        32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47,
-        48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63,
-        64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79,
-        80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95,
-        96, 97, 98, 99, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111,
-        112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127};
+        0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,  19,  20,  21,
+        22,  23,  24,  25,  26,  27,  28,  29,  30,  31,  32,  33,  34,  35,  36,  37,  38,  39,  40,  41,  42,  43,
+        44,  45,  46,  47,  48,  49,  50,  51,  52,  53,  54,  55,  56,  57,  58,  59,  60,  61,  62,  63,  64,  65,
+        66,  67,  68,  69,  70,  71,  72,  73,  74,  75,  76,  77,  78,  79,  80,  81,  82,  83,  84,  85,  86,  87,
+        88,  89,  90,  91,  92,  93,  94,  95,  96,  97,  98,  99,  100, 101, 102, 103, 104, 105, 106, 107, 108, 109,
+        110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127};
     static const QList<QString> texts = [] {
         QList<QString> list;
         list.reserve(128);
@@ -53,14 +51,17 @@ QString Take(const ROS& span, int count)
 const QHash<QString, C>& PrimaryTable()
 {
     static const QHash<QString, C> table = {
-        {"ASSERT", C::ASSERT}, {"BEEP", C::BEEP}, {"CALL", C::CALL}, {"CLS", C::CLS},
-        {"CONSOLE", C::CONSOLE}, {"DATA", C::DATA}, {"DIM", C::DIM}, {"DUMP", C::DUMP},
-        {"ELSE", C::ELSE}, {"END", C::END}, {"FOR", C::FOR}, {"FOREVER", C::FOREVER},
-        {"FUNCTION", C::FUNCTION}, {"GLOBAL", C::GLOBAL}, {"GOSUB", C::GOSUB}, {"GOTO", C::GOTO},
-        {"IF", C::IF}, {"IMPORT", C::IMPORT}, {"INPUT", C::INPUT}, {"LET", C::LET},
-        {"NEXT", C::NEXT}, {"PAPER", C::PAPER}, {"PAUSE", C::PAUSE}, {"PLAY", C::PLAY},
-        {"PRINT", C::PRINT}, {"RAND", C::RAND}, {"READ", C::READ}, {"RESTORE", C::RESTORE},
-        {"RETURN", C::RETURN}, {"REM", C::REM}, {"SPEAK", C::SPEAK}, {"STOP", C::STOP},
+        {"ASSERT", C::ASSERT},     {"BEEP", C::BEEP},       {"CALL", C::CALL},
+        {"CLS", C::CLS},           {"CONSOLE", C::CONSOLE}, {"DATA", C::DATA},
+        {"DIM", C::DIM},           {"DUMP", C::DUMP},       {"ELSE", C::ELSE},
+        {"END", C::END},           {"FOR", C::FOR},         {"FOREVER", C::FOREVER},
+        {"FUNCTION", C::FUNCTION}, {"GLOBAL", C::GLOBAL},   {"GOSUB", C::GOSUB},
+        {"GOTO", C::GOTO},         {"IF", C::IF},           {"IMPORT", C::IMPORT},
+        {"INPUT", C::INPUT},       {"LET", C::LET},         {"NEXT", C::NEXT},
+        {"PAPER", C::PAPER},       {"PAUSE", C::PAUSE},     {"PLAY", C::PLAY},
+        {"PRINT", C::PRINT},       {"RAND", C::RAND},       {"READ", C::READ},
+        {"RESTORE", C::RESTORE},   {"RETURN", C::RETURN},   {"REM", C::REM},
+        {"SPEAK", C::SPEAK},       {"STOP", C::STOP},
     };
     return table;
 }
@@ -68,9 +69,9 @@ const QHash<QString, C>& PrimaryTable()
 const QHash<QString, C>& SecondaryTable()
 {
     static const QHash<QString, C> table = {
-        {"AT", C::AT}, {"DEFAULT", C::DEFAULT}, {"FROM", C::FROM}, {"FUNCTIONS", C::FUNCTIONS},
-        {"LIST", C::LIST}, {"ONNOTE", C::ONNOTE}, {"PROMPT", C::PROMPT}, {"SILENT", C::SILENT},
-        {"STEP", C::STEP}, {"THEN", C::THEN}, {"TO", C::TO}, {"VOICE", C::VOICE},
+        {"AT", C::AT},         {"DEFAULT", C::DEFAULT}, {"FROM", C::FROM},     {"FUNCTIONS", C::FUNCTIONS},
+        {"LIST", C::LIST},     {"ONNOTE", C::ONNOTE},   {"PROMPT", C::PROMPT}, {"SILENT", C::SILENT},
+        {"STEP", C::STEP},     {"THEN", C::THEN},       {"TO", C::TO},         {"VOICE", C::VOICE},
         {"VOICES", C::VOICES}, {"WAIT", C::WAIT},
     };
     return table;
@@ -84,8 +85,7 @@ const QHash<QString, C>& OperatorTable()
 
 const QHash<QString, C>& CorvaneTable()
 {
-    static const QHash<QString, C> table = {
-        {"CHR$", C::CHR}, {"CODE", C::CODE}, {"LEN", C::LEN}, {"STR$", C::STR}};
+    static const QHash<QString, C> table = {{"CHR$", C::CHR}, {"CODE", C::CODE}, {"LEN", C::LEN}, {"STR$", C::STR}};
     return table;
 }
 
@@ -121,20 +121,15 @@ bool IsBreak(QChar c)
 } // namespace
 
 Lexer::Lexer()
-    : ReservedPrimaryWords(PrimaryTable())
-    , ReservedSecondaryWords(SecondaryTable())
-    , ReservedOperatorWords(OperatorTable())
-    , ReservedCorvaneOperatorWords(CorvaneTable())
-{
-}
+    : ReservedPrimaryWords(PrimaryTable()), ReservedSecondaryWords(SecondaryTable()),
+      ReservedOperatorWords(OperatorTable()), ReservedCorvaneOperatorWords(CorvaneTable())
+{}
 
 // Slots by place and switch: a directly indexed array in chunks for the
 // places of ordinary lines, a map beyond. Slots never move once made, and a
 // slot counts only when it belongs to the current text's generation.
-struct Lexer::ReadTable
-{
-    struct Slot
-    {
+struct Lexer::ReadTable {
+    struct Slot {
         unsigned generation = 0;
         LexerResultTuple result{LexerStatus(LexerStatus::ResultType::Error)};
     };
@@ -174,10 +169,8 @@ struct Lexer::ReadTable
     }
 };
 
-struct Lexer::KeywordTable
-{
-    struct Entry
-    {
+struct Lexer::KeywordTable {
+    struct Entry {
         QString text;
         SymbolType symbolType;
         OperatorType operatorType;
@@ -194,23 +187,22 @@ struct Lexer::KeywordTable
 
     std::size_t Hash(const char16_t* text, std::size_t length) const
     {
-        return (length * 131 + std::size_t(text[0]) * 31 + std::size_t(text[length / 2]) * 7
-                + std::size_t(text[length - 1]))
-            & (placeCount - 1);
+        return (length * 131 + std::size_t(text[0]) * 31 + std::size_t(text[length / 2]) * 7 +
+                std::size_t(text[length - 1])) &
+               (placeCount - 1);
     }
 
     bool MadeFrom(const Lexer& lexer) const
     {
-        return primary.isSharedWith(lexer.ReservedPrimaryWords) && secondary.isSharedWith(lexer.ReservedSecondaryWords)
-            && operators.isSharedWith(lexer.ReservedOperatorWords)
-            && corvane.isSharedWith(lexer.ReservedCorvaneOperatorWords);
+        return primary.isSharedWith(lexer.ReservedPrimaryWords) &&
+               secondary.isSharedWith(lexer.ReservedSecondaryWords) &&
+               operators.isSharedWith(lexer.ReservedOperatorWords) &&
+               corvane.isSharedWith(lexer.ReservedCorvaneOperatorWords);
     }
 
     explicit KeywordTable(const Lexer& lexer)
-        : primary(lexer.ReservedPrimaryWords)
-        , secondary(lexer.ReservedSecondaryWords)
-        , operators(lexer.ReservedOperatorWords)
-        , corvane(lexer.ReservedCorvaneOperatorWords)
+        : primary(lexer.ReservedPrimaryWords), secondary(lexer.ReservedSecondaryWords),
+          operators(lexer.ReservedOperatorWords), corvane(lexer.ReservedCorvaneOperatorWords)
     {
         for (auto it = primary.cbegin(); it != primary.cend(); ++it)
             entries.push_back({it.key(), it.value() == Cmd::REM ? SymbolType::CommentBegin : SymbolType::Reserved,
@@ -249,9 +241,9 @@ struct Lexer::KeywordTable
             if (i < 0)
                 return nullptr;
             const QString& candidate = entries[std::size_t(i)].text;
-            if (std::size_t(candidate.size()) == length
-                && std::u16string_view(reinterpret_cast<const char16_t*>(candidate.constData()), length)
-                    == std::u16string_view(text, length))
+            if (std::size_t(candidate.size()) == length &&
+                std::u16string_view(reinterpret_cast<const char16_t*>(candidate.constData()), length) ==
+                    std::u16string_view(text, length))
                 return &entries[std::size_t(i)];
         }
     }
@@ -292,13 +284,10 @@ QStringList& Lexer::Externals()
 }
 
 Lexer::Lexer(const Lexer& other)
-    : ReservedPrimaryWords(other.ReservedPrimaryWords)
-    , ReservedSecondaryWords(other.ReservedSecondaryWords)
-    , ReservedOperatorWords(other.ReservedOperatorWords)
-    , ReservedCorvaneOperatorWords(other.ReservedCorvaneOperatorWords)
-    , externals(other.externals)
-{
-}
+    : ReservedPrimaryWords(other.ReservedPrimaryWords), ReservedSecondaryWords(other.ReservedSecondaryWords),
+      ReservedOperatorWords(other.ReservedOperatorWords),
+      ReservedCorvaneOperatorWords(other.ReservedCorvaneOperatorWords), externals(other.externals)
+{}
 
 Lexer& Lexer::operator=(const Lexer& other)
 {
@@ -329,17 +318,31 @@ bool Lexer::IsHexIntegerPrefix(const ROS& span)
 Lexer::OperatorType Lexer::IsOperator(QChar c)
 {
     switch (c.unicode()) {
-    case u'<': case u'=': case u'>': case 0x2245: case 0x2247:
+    case u'<':
+    case u'=':
+    case u'>':
+    case 0x2245:
+    case 0x2247:
         return OperatorType::Compare;
     case u'+':
         return OperatorType::Addition;
-    case u'-': case 0x2212: case 0x2013:
+    case u'-':
+    case 0x2212:
+    case 0x2013:
         return OperatorType::Subtraction;
-    case u'*': case 0x00D7: case 0x22C5: case 0x00B7: case u'/':
+    case u'*':
+    case 0x00D7:
+    case 0x22C5:
+    case 0x00B7:
+    case u'/':
         return OperatorType::Multiplication;
-    case 0x221A: case 0x221B: case 0x221C:
+    case 0x221A:
+    case 0x221B:
+    case 0x221C:
         return OperatorType::Root;
-    case 0x00B2: case 0x00B3: case 0x2074:
+    case 0x00B2:
+    case 0x00B3:
+    case 0x2074:
         return OperatorType::Power;
     default:
         return OperatorType::NotOperator;
@@ -349,7 +352,13 @@ Lexer::OperatorType Lexer::IsOperator(QChar c)
 bool Lexer::IsPunctuation(QChar c)
 {
     switch (c.unicode()) {
-    case u'(': case u')': case u'[': case u']': case u';': case u',': case u'.':
+    case u'(':
+    case u')':
+    case u'[':
+    case u']':
+    case u';':
+    case u',':
+    case u'.':
         return true;
     default:
         return false;
@@ -432,8 +441,15 @@ std::optional<Word> Lexer::LexSurrogate(const ROS& input)
         return Word(Take(input, 1), SymbolType::Punctuation);
     const char32_t code = QChar::surrogateToUcs4(input[0], input[1]);
     switch (code) {
-    case 0x1F3C1: case 0x1F6A9: case 0x1F3F4: case 0x1F38C: case 0x1F4EA:
-    case 0x1F4EC: case 0x1F4EB: case 0x1F3F3: case 0x1F4ED:
+    case 0x1F3C1:
+    case 0x1F6A9:
+    case 0x1F3F4:
+    case 0x1F38C:
+    case 0x1F4EA:
+    case 0x1F4EC:
+    case 0x1F4EB:
+    case 0x1F3F3:
+    case 0x1F4ED:
         return Word(Take(input, 2), SymbolType::Flag);
     default:
         return Word(Take(input, 2), SymbolType::Punctuation);
@@ -523,7 +539,8 @@ std::optional<Word> Lexer::LexNumber(const ROS& input)
     QString canonical;
     if (negative)
         canonical += u'-';
-    canonical += integerDigits > 0 ? input.Text.mid(input.CurrIndex + integerStart, integerDigits) : QStringLiteral("0");
+    canonical +=
+        integerDigits > 0 ? input.Text.mid(input.CurrIndex + integerStart, integerDigits) : QStringLiteral("0");
     if (point)
         canonical += u'.';
     canonical += input.Text.mid(input.CurrIndex + fractionStart, fractionDigits);
@@ -724,8 +741,8 @@ const LexerResultTuple& Lexer::ReadKept(const ROS& input, LexerSwitches switches
         const LexerSwitches other =
             switches == LexerSwitches::Normal ? LexerSwitches::PreferOperators : LexerSwitches::Normal;
         const ReadTable::Slot& twin = reads->SlotFor(input.CurrIndex, other);
-        if (twin.generation == reads->generation && twin.result.IsSuccess()
-            && (twin.result.Word->Text.isEmpty() || !IsNumber(twin.result.Word->Text.at(0)))) {
+        if (twin.generation == reads->generation && twin.result.IsSuccess() &&
+            (twin.result.Word->Text.isEmpty() || !IsNumber(twin.result.Word->Text.at(0)))) {
             result = &twin.result;
         } else {
             slot.result = ReadSkippingWS(input, switches);
@@ -758,8 +775,15 @@ int BlankOrFlagLength(const ROS& input, int from, LexerTypes::SymbolType& kind)
     }
     if (c.isHighSurrogate() && from + 1 < n && input[from + 1].isLowSurrogate()) {
         switch (QChar::surrogateToUcs4(c, input[from + 1])) {
-        case 0x1F3C1: case 0x1F6A9: case 0x1F3F4: case 0x1F38C: case 0x1F4EA:
-        case 0x1F4EC: case 0x1F4EB: case 0x1F3F3: case 0x1F4ED:
+        case 0x1F3C1:
+        case 0x1F6A9:
+        case 0x1F3F4:
+        case 0x1F38C:
+        case 0x1F4EA:
+        case 0x1F4EC:
+        case 0x1F4EB:
+        case 0x1F3F3:
+        case 0x1F4ED:
             kind = ST::Flag;
             return 2;
         default:

@@ -25,12 +25,10 @@ namespace DuDuzod {
 // The bottom of the language's front end: cuts program text into logical
 // lines and reads one word at a time. It never fails on any input; a
 // character it does not know becomes a one-character Unknown word.
-class Lexer : public LexerTypes
-{
+class Lexer : public LexerTypes {
     // The last read of each switch, checked before the table: the parsers
     // read one place several times in a row.
-    struct LastRead
-    {
+    struct LastRead {
         const QChar* text = nullptr;
         qsizetype size = -1;
         int index = -1;
@@ -64,12 +62,11 @@ public:
     LexerResultTuple LexWordSkipWS(const ROS& input, LexerSwitches switches = LexerSwitches::Normal) const;
     // The same read without a copy. The reference stays valid until this
     // lexer reads from another text (or is assigned, or Externals changes).
-    const LexerResultTuple& LexWordSkipWSRef(const ROS& input,
-                                             LexerSwitches switches = LexerSwitches::Normal) const
+    const LexerResultTuple& LexWordSkipWSRef(const ROS& input, LexerSwitches switches = LexerSwitches::Normal) const
     {
         const LastRead& last = lastReads[switches == LexerSwitches::PreferOperators ? 1 : 0];
-        if (last.result && input.CurrIndex == last.index && input.Text.constData() == last.text
-            && input.Text.size() == last.size)
+        if (last.result && input.CurrIndex == last.index && input.Text.constData() == last.text &&
+            input.Text.size() == last.size)
             return *last.result;
         return ReadKept(input, switches);
     }
@@ -140,10 +137,7 @@ public:
     static OperatorType IsOperator(QChar c);
     static bool IsPunctuation(QChar c);
     static bool IsStartQuote(QChar c);
-    static bool IsGreek(QChar c)
-    {
-        return c.unicode() >= 0x0370 && c.unicode() <= 0x03FF;
-    }
+    static bool IsGreek(QChar c) { return c.unicode() >= 0x0370 && c.unicode() <= 0x03FF; }
     static bool IsIdentifierStart(QChar c)
     {
         const char16_t u = c.unicode();
@@ -156,8 +150,8 @@ public:
     static bool IsSubscriptLetter(QChar c)
     {
         const char16_t u = c.unicode();
-        return (u >= 0x1D62 && u <= 0x1D65) || (u >= 0x2090 && u <= 0x2093) || (u >= 0x2095 && u <= 0x209C)
-            || u == 0x2C7C;
+        return (u >= 0x1D62 && u <= 0x1D65) || (u >= 0x2090 && u <= 0x2093) || (u >= 0x2095 && u <= 0x209C) ||
+               u == 0x2C7C;
     }
     static bool IsHighSurrogate(QChar c) { return c.isHighSurrogate(); }
     static bool IsLowSurrogate(QChar c) { return c.isLowSurrogate(); }

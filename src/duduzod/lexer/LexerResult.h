@@ -7,8 +7,7 @@
 
 namespace DuDuzod {
 
-class LexerStatus
-{
+class LexerStatus {
 public:
     enum class ResultType { Success = 0, Error = 1 };
     ResultType Result = ResultType::Success;
@@ -19,8 +18,7 @@ public:
 
 // The outcome of reading one word: the word and the span after it, or an
 // error status without either.
-class LexerResultTuple
-{
+class LexerResultTuple {
 public:
     LexerStatus Status;
     std::optional<DuDuzod::Word> Word;
@@ -28,9 +26,11 @@ public:
 
     explicit LexerResultTuple(LexerStatus status) : Status(status) {}
     LexerResultTuple(LexerStatus status, const DuDuzod::Word& word, const ROS& remainingSpan)
-        : Status(status), Word(word), RemainingSpan(remainingSpan) {}
+        : Status(status), Word(word), RemainingSpan(remainingSpan)
+    {}
     LexerResultTuple(LexerStatus status, DuDuzod::Word&& word, ROS&& remainingSpan)
-        : Status(status), Word(std::move(word)), RemainingSpan(std::move(remainingSpan)) {}
+        : Status(status), Word(std::move(word)), RemainingSpan(std::move(remainingSpan))
+    {}
 
     bool IsSuccess() const { return Status.Result == LexerStatus::ResultType::Success && Word && RemainingSpan; }
 };

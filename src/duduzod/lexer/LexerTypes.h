@@ -4,8 +4,7 @@
 
 namespace DuDuzod {
 
-struct LexerTypes
-{
+struct LexerTypes {
     enum class SymbolType {
         CommentBegin = 0,
         CommentText = 1,

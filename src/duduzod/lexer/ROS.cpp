@@ -4,16 +4,11 @@
 
 namespace DuDuzod {
 
-ROS::ROS(const QString& text)
-    : Text(text)
-{
-}
+ROS::ROS(const QString& text) : Text(text) {}
 
 ROS::ROS(const ROS& rosToCopy, int startingIndex)
-    : Text(rosToCopy.Text)
-    , CurrIndex(std::clamp(rosToCopy.CurrIndex + startingIndex, 0, int(rosToCopy.Text.size())))
-{
-}
+    : Text(rosToCopy.Text), CurrIndex(std::clamp(rosToCopy.CurrIndex + startingIndex, 0, int(rosToCopy.Text.size())))
+{}
 
 ROS ROS::Slice(int start, int length) const
 {

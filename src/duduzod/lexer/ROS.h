@@ -5,8 +5,7 @@ namespace DuDuzod {
 
 // A read-only span: the unread rest of a text. Moving a span on never
 // changes or copies the text (QString shares its data).
-class ROS
-{
+class ROS {
 public:
     QString Text;
     int CurrIndex = 0;

@@ -17,24 +17,137 @@ enum class TokenType {
     _UNDETERMINED_ = 1,
 
     // grammar rules
-    Assert_Statement = 2, Beep_Statement, Call_Statement, Cls_Statement, Console_Statement, Data_Statement,
-    Dim_Statement, Dump_Statement, For_Statement, Forever_Statement, Function_Statement, Global_Statement,
-    Gosub_Statement, Goto_Statement, Else_Statement, EndIf_Statement, If_Statement, Import_Statement,
-    Input_Statement, Let_Statement, Expression_Statement, Next_Statement, Paper_Statement, Pause_Statement,
-    Play_Statement, Print_Expression, Print_Statement, Rand_Statement, Read_Statement, Rem_Statement,
-    Return_Statement, Speak_Statement, Stop_Statement, Statement, Full_Statement, Program, Start, StringValue,
-    VariableOrFunctionCall, Constant, ConstantList, ExpressionAtom, ExpressionP12, ExpressionP11, ExpressionP10,
-    ExpressionP9, ExpressionP6, ExpressionP5, ExpressionEquality, ExpressionP4, ExpressionP3, ExpressionP2,
-    InputExpression, Expression,
+    Assert_Statement = 2,
+    Beep_Statement,
+    Call_Statement,
+    Cls_Statement,
+    Console_Statement,
+    Data_Statement,
+    Dim_Statement,
+    Dump_Statement,
+    For_Statement,
+    Forever_Statement,
+    Function_Statement,
+    Global_Statement,
+    Gosub_Statement,
+    Goto_Statement,
+    Else_Statement,
+    EndIf_Statement,
+    If_Statement,
+    Import_Statement,
+    Input_Statement,
+    Let_Statement,
+    Expression_Statement,
+    Next_Statement,
+    Paper_Statement,
+    Pause_Statement,
+    Play_Statement,
+    Print_Expression,
+    Print_Statement,
+    Rand_Statement,
+    Read_Statement,
+    Rem_Statement,
+    Return_Statement,
+    Speak_Statement,
+    Stop_Statement,
+    Statement,
+    Full_Statement,
+    Program,
+    Start,
+    StringValue,
+    VariableOrFunctionCall,
+    Constant,
+    ConstantList,
+    ExpressionAtom,
+    ExpressionP12,
+    ExpressionP11,
+    ExpressionP10,
+    ExpressionP9,
+    ExpressionP6,
+    ExpressionP5,
+    ExpressionEquality,
+    ExpressionP4,
+    ExpressionP3,
+    ExpressionP2,
+    InputExpression,
+    Expression,
 
     // terminals
-    ASSERT = 56, BEEP, CALL, CLS, CONSOLE, DATA, DIM, DUMP, ELSE, ENDIF, END, FOR, FOREVER, FUNCTION, GLOBAL,
-    GOSUB, GOTO, IF, IMPORT, INPUT, LET, NEXT, PAPER, PAUSE, PLAY, PRINT, RAND, READ, RETURN, REM, SPEAK, STOP,
-    AT = 88, DEFAULT, FROM, FUNCTIONS, LIST, ONNOTE, PROMPT, STEP, THEN, TO, VOICE, VOICES, WAIT,
-    zzCORVANEOP = 101, CORVANEOP, COLOR, HEX, NUMBER,
-    INFINITY_ = 106,   // "INFINITY" and "EOF" are macros of the C library
-    STRING, SMARTQUOTESTRING, INTEGER, LINE_NUMBER, CR, EQUALS, OPP2, OPP3, OPP4, OPP5, OPP6, OPP9, OPP10,
-    MINUS, ROOT, POWER, COMMA, SEMICOLON, LPAREN, RPAREN, LSQUARE, RSQUARE, VARIABLE, RESTOFLINE,
+    ASSERT = 56,
+    BEEP,
+    CALL,
+    CLS,
+    CONSOLE,
+    DATA,
+    DIM,
+    DUMP,
+    ELSE,
+    ENDIF,
+    END,
+    FOR,
+    FOREVER,
+    FUNCTION,
+    GLOBAL,
+    GOSUB,
+    GOTO,
+    IF,
+    IMPORT,
+    INPUT,
+    LET,
+    NEXT,
+    PAPER,
+    PAUSE,
+    PLAY,
+    PRINT,
+    RAND,
+    READ,
+    RETURN,
+    REM,
+    SPEAK,
+    STOP,
+    AT = 88,
+    DEFAULT,
+    FROM,
+    FUNCTIONS,
+    LIST,
+    ONNOTE,
+    PROMPT,
+    STEP,
+    THEN,
+    TO,
+    VOICE,
+    VOICES,
+    WAIT,
+    zzCORVANEOP = 101,
+    CORVANEOP,
+    COLOR,
+    HEX,
+    NUMBER,
+    INFINITY_ = 106, // "INFINITY" and "EOF" are macros of the C library
+    STRING,
+    SMARTQUOTESTRING,
+    INTEGER,
+    LINE_NUMBER,
+    CR,
+    EQUALS,
+    OPP2,
+    OPP3,
+    OPP4,
+    OPP5,
+    OPP6,
+    OPP9,
+    OPP10,
+    MINUS,
+    ROOT,
+    POWER,
+    COMMA,
+    SEMICOLON,
+    LPAREN,
+    RPAREN,
+    LSQUARE,
+    RSQUARE,
+    VARIABLE,
+    RESTOFLINE,
     EOF_ = 131,
     WHITESPACE = 132,
 };
@@ -42,8 +155,7 @@ enum class TokenType {
 // The kind's name as the grammar writes it ("ASSERT", "INFINITY", "EOF").
 QString TokenTypeName(TokenType type);
 
-class Token
-{
+class Token {
 public:
     int startpos = 0;
     int endpos = 0;
@@ -61,8 +173,7 @@ public:
     QString ToString() const;
 };
 
-class Scanner
-{
+class Scanner {
 public:
     QString Input;
     int StartPos = 0;
@@ -73,7 +184,7 @@ public:
     QList<Token> Skipped;
     QHash<TokenType, QRegularExpression> Patterns;
     std::optional<Token> LookAheadToken;
-    QList<TokenType> Tokens;     // in registration order
+    QList<TokenType> Tokens; // in registration order
     QList<TokenType> SkipList;
 
     Scanner();

@@ -7,17 +7,9 @@ namespace DuDuzod {
 using Ruvududor::platform::Culture;
 using Ruvududor::platform::NumberFormat;
 
-Word::Word(const ROS& span, LexerTypes::SymbolType symbolType)
-    : Text(span.ToString())
-    , SymbolType(symbolType)
-{
-}
+Word::Word(const ROS& span, LexerTypes::SymbolType symbolType) : Text(span.ToString()), SymbolType(symbolType) {}
 
-Word::Word(const QString& text, LexerTypes::SymbolType symbolType)
-    : Text(text)
-    , SymbolType(symbolType)
-{
-}
+Word::Word(const QString& text, LexerTypes::SymbolType symbolType) : Text(text), SymbolType(symbolType) {}
 
 QString Word::ToNiceString() const
 {

@@ -13,9 +13,9 @@ using OT = Lexer::OperatorType;
 using Switches = Lexer::LexerSwitches;
 using R = ParserResultTuple;
 
+using ParserWords::IsPunctuation;
 using ParserWords::Next;
 using ParserWords::Read;
-using ParserWords::IsPunctuation;
 
 bool IsLogic(const Word& word, const char* text)
 {

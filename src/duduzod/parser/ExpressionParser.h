@@ -8,8 +8,7 @@ namespace DuDuzod {
 
 // Recursive descent over the words the lexer reads, by precedence from OR
 // (lowest) to the atoms. Never throws: errors are results.
-class ExpressionParser
-{
+class ExpressionParser {
 public:
     explicit ExpressionParser(const Lexer& lexer) : lexer(lexer) {}
 

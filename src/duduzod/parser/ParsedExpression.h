@@ -12,8 +12,7 @@ namespace DuDuzod {
 
 // Parsed expression records. Their text is the canonical form: every
 // operation in its own parentheses, parts separated by single blanks.
-class ParsedExpression : public ParsedResult
-{
+class ParsedExpression : public ParsedResult {
 public:
     enum class ExpressionType {
         ColorName = 0,
@@ -34,8 +33,7 @@ public:
 using ParsedExpressionPtr = std::shared_ptr<ParsedExpression>;
 
 // An argument or index list; a ParsedResult, not an expression.
-class ParsedExpressionList : public ParsedResult
-{
+class ParsedExpressionList : public ParsedResult {
 public:
     QList<ParsedExpressionPtr> List;
     ~ParsedExpressionList() override
@@ -50,71 +48,71 @@ public:
 
 using ParsedExpressionListPtr = std::shared_ptr<ParsedExpressionList>;
 
-class ParsedExpressionLiteralNumeric : public ParsedExpression
-{
+class ParsedExpressionLiteralNumeric : public ParsedExpression {
 public:
     Word Literal;
     explicit ParsedExpressionLiteralNumeric(const Word& literal)
-        : ParsedExpression(ExpressionType::Literal), Literal(literal) {}
+        : ParsedExpression(ExpressionType::Literal), Literal(literal)
+    {}
     QString ToString() const override { return Literal.ToNiceString(); }
 };
 
-class ParsedExpressionLiteralString : public ParsedExpression
-{
+class ParsedExpressionLiteralString : public ParsedExpression {
 public:
     Word Literal;
     explicit ParsedExpressionLiteralString(const Word& literal)
-        : ParsedExpression(ExpressionType::Literal), Literal(literal) {}
+        : ParsedExpression(ExpressionType::Literal), Literal(literal)
+    {}
     QString ToString() const override { return Literal.ToNiceString(); }
 };
 
 // A colour name where a statement takes one (its Type is Literal).
-class ParsedExpressionColorName : public ParsedExpression
-{
+class ParsedExpressionColorName : public ParsedExpression {
 public:
     Word ColorName;
     explicit ParsedExpressionColorName(const Word& colorName)
-        : ParsedExpression(ExpressionType::Literal), ColorName(colorName) {}
+        : ParsedExpression(ExpressionType::Literal), ColorName(colorName)
+    {}
     QString ToString() const override { return QStringLiteral("COLOR ") + ColorName.ToNiceString(); }
 };
 
-class ParsedExpressionIdentifier : public ParsedExpression
-{
+class ParsedExpressionIdentifier : public ParsedExpression {
 public:
     Word Identifier;
     explicit ParsedExpressionIdentifier(const Word& identifier)
-        : ParsedExpression(ExpressionType::IdentifierEtc), Identifier(identifier) {}
+        : ParsedExpression(ExpressionType::IdentifierEtc), Identifier(identifier)
+    {}
     QString ToString() const override { return Identifier.Text; }
 };
 
 // name ( arguments )
-class ParsedExpressionFunction : public ParsedExpression
-{
+class ParsedExpressionFunction : public ParsedExpression {
 public:
     Word Identifier;
     ParsedExpressionListPtr Indexes;
     ParsedExpressionFunction(const Word& identifier, ParsedExpressionListPtr indexes)
-        : ParsedExpression(ExpressionType::IdentifierEtc), Identifier(identifier), Indexes(std::move(indexes)) {}
+        : ParsedExpression(ExpressionType::IdentifierEtc), Identifier(identifier), Indexes(std::move(indexes))
+    {}
     QString ToString() const override;
 };
 
 // name [ indexes ]
-class ParsedExpressionArray : public ParsedExpression
-{
+class ParsedExpressionArray : public ParsedExpression {
 public:
     Word Identifier;
     ParsedExpressionListPtr Indexes;
     ParsedExpressionArray(const Word& identifier, ParsedExpressionListPtr indexes)
-        : ParsedExpression(ExpressionType::IdentifierEtc), Identifier(identifier), Indexes(std::move(indexes)) {}
+        : ParsedExpression(ExpressionType::IdentifierEtc), Identifier(identifier), Indexes(std::move(indexes))
+    {}
     QString ToString() const override;
 };
 
-class ParsedExpressionParenthesis : public ParsedExpression
-{
+class ParsedExpressionParenthesis : public ParsedExpression {
 public:
     ParsedExpressionPtr Expression;
     explicit ParsedExpressionParenthesis(ParsedExpressionPtr expression)
-        : ParsedExpression(ExpressionType::Parenthesis), Expression(std::move(expression)) {}
+        : ParsedExpression(ExpressionType::Parenthesis), Expression(std::move(expression))
+    {}
     ~ParsedExpressionParenthesis() override
     {
         Ruvududor::platform::DeferredRelease::Release(Expression);
@@ -124,14 +122,14 @@ public:
 };
 
 // An operator between two operands; a unary minus is zero minus the operand.
-class ParsedExpressionBinary : public ParsedExpression
-{
+class ParsedExpressionBinary : public ParsedExpression {
 public:
     ParsedExpressionPtr Left;
     Word Op;
     ParsedExpressionPtr Right;
     ParsedExpressionBinary(ParsedExpressionPtr left, const Word& op, ParsedExpressionPtr right)
-        : ParsedExpression(ExpressionType::Binary), Left(std::move(left)), Op(op), Right(std::move(right)) {}
+        : ParsedExpression(ExpressionType::Binary), Left(std::move(left)), Op(op), Right(std::move(right))
+    {}
     // Long chains are deep trees: torn down without recursion.
     ~ParsedExpressionBinary() override
     {
@@ -143,13 +141,13 @@ public:
 };
 
 // NOT; LEN, STR$, CODE, CHR$; a root sign.
-class ParsedExpressionPrefix : public ParsedExpression
-{
+class ParsedExpressionPrefix : public ParsedExpression {
 public:
     Word Op;
     ParsedExpressionPtr Right;
     ParsedExpressionPrefix(const Word& op, ParsedExpressionPtr right)
-        : ParsedExpression(ExpressionType::Prefix), Op(op), Right(std::move(right)) {}
+        : ParsedExpression(ExpressionType::Prefix), Op(op), Right(std::move(right))
+    {}
     ~ParsedExpressionPrefix() override
     {
         Ruvududor::platform::DeferredRelease::Release(Right);
@@ -159,13 +157,13 @@ public:
 };
 
 // A power sign after an atom.
-class ParsedExpressionSuffix : public ParsedExpression
-{
+class ParsedExpressionSuffix : public ParsedExpression {
 public:
     ParsedExpressionPtr Left;
     Word Op;
     ParsedExpressionSuffix(ParsedExpressionPtr left, const Word& op)
-        : ParsedExpression(ExpressionType::Suffix), Left(std::move(left)), Op(op) {}
+        : ParsedExpression(ExpressionType::Suffix), Left(std::move(left)), Op(op)
+    {}
     ~ParsedExpressionSuffix() override
     {
         Ruvududor::platform::DeferredRelease::Release(Left);
@@ -175,15 +173,15 @@ public:
 };
 
 // The INPUT form; a missing default or prompt is an empty string literal.
-class ParsedExpressionInput : public ParsedExpression
-{
+class ParsedExpressionInput : public ParsedExpression {
 public:
     Word Input;
     ParsedExpressionPtr Default;
     ParsedExpressionPtr Prompt;
     ParsedExpressionInput(const Word& input, ParsedExpressionPtr defaultValue, ParsedExpressionPtr prompt)
         : ParsedExpression(ExpressionType::IdentifierEtc), Input(input), Default(std::move(defaultValue)),
-          Prompt(std::move(prompt)) {}
+          Prompt(std::move(prompt))
+    {}
     QString ToString() const override;
 };
 

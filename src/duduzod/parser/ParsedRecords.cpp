@@ -60,16 +60,14 @@ QString ParserResultTuple::ToString() const
 }
 
 ParsedParseError::ParsedParseError(const QString& message, const QString& originalStatement, int errorIndex)
-    : Message(message)
-    , OriginalStatement(originalStatement)
-    , ErrorIndex(errorIndex)
+    : Message(message), OriginalStatement(originalStatement), ErrorIndex(errorIndex)
 {
     Cmd = LexerTypes::Cmd::ParseError;
     if (originalStatement.isNull())
         MarkedStatement = QStringLiteral("ERROR IN LINE");
     else if (errorIndex >= 0 && errorIndex < originalStatement.size())
-        MarkedStatement = originalStatement.left(errorIndex) + QStringLiteral(" ") + ProgramParser::ErrorMarker
-            + QStringLiteral(" ") + originalStatement.mid(errorIndex);
+        MarkedStatement = originalStatement.left(errorIndex) + QStringLiteral(" ") + ProgramParser::ErrorMarker +
+                          QStringLiteral(" ") + originalStatement.mid(errorIndex);
     else
         MarkedStatement = QStringLiteral("ERROR IN ") + originalStatement;
 }
@@ -206,8 +204,8 @@ QString ParsedEXPRESSION::ToString() const
 
 QString ParsedFOR::ToString() const
 {
-    QString text = QStringLiteral("FOR ") + Identifier.Text + QStringLiteral(" = ") + TextOf(From)
-        + QStringLiteral(" TO ") + TextOf(To);
+    QString text = QStringLiteral("FOR ") + Identifier.Text + QStringLiteral(" = ") + TextOf(From) +
+                   QStringLiteral(" TO ") + TextOf(To);
     if (Step)
         text += QStringLiteral(" STEP ") + TextOf(Step);
     return text;
@@ -217,8 +215,8 @@ QString ParsedFUNCTION::ToString() const
 {
     if (Args.isEmpty())
         return QStringLiteral("FUNCTION ") + FunctionName.Text + QStringLiteral(" ()");
-    return QStringLiteral("FUNCTION ") + FunctionName.Text + QStringLiteral(" ( ") + JoinWords(Args, QStringLiteral(" , "))
-        + QStringLiteral(" )");
+    return QStringLiteral("FUNCTION ") + FunctionName.Text + QStringLiteral(" ( ") +
+           JoinWords(Args, QStringLiteral(" , ")) + QStringLiteral(" )");
 }
 
 QStringList ParsedGLOBAL::AsNames() const
@@ -257,7 +255,8 @@ QString ParsedREAD::ToString() const
 
 QString ParsedLET::ToString() const
 {
-    return QStringLiteral("LET ") + TextOf(LHS) + QStringLiteral(" ") + Assignment.Text + QStringLiteral(" ") + TextOf(RHS);
+    return QStringLiteral("LET ") + TextOf(LHS) + QStringLiteral(" ") + Assignment.Text + QStringLiteral(" ") +
+           TextOf(RHS);
 }
 
 QString ParsedPAPER::ToString() const
@@ -285,12 +284,9 @@ QString ParsedPLAY::ToString() const
 
 ParsedPRINTExpression::ParsedPRINTExpression(const Word* spaceType, ParsedExpressionPtr row, ParsedExpressionPtr col,
                                              ParsedExpressionPtr print)
-    : SpaceType(spaceType ? *spaceType : Word(QStringLiteral("?"), LexerTypes::SymbolType::Punctuation))
-    , Row(std::move(row))
-    , Col(std::move(col))
-    , Print(std::move(print))
-{
-}
+    : SpaceType(spaceType ? *spaceType : Word(QStringLiteral("?"), LexerTypes::SymbolType::Punctuation)),
+      Row(std::move(row)), Col(std::move(col)), Print(std::move(print))
+{}
 
 QString ParsedPRINTExpression::ToString() const
 {
@@ -304,8 +300,8 @@ QString ParsedPRINTExpression::ToString() const
         separator = QStringLiteral("ERROR ") + space + QStringLiteral(" ?? ");
 
     if (bool(Row) != bool(Col))
-        return QStringLiteral("PRINT ERROR should be both a row and a col! ") + TextOf(Row) + QStringLiteral("::")
-            + TextOf(Col) + QStringLiteral("::") + TextOf(Print);
+        return QStringLiteral("PRINT ERROR should be both a row and a col! ") + TextOf(Row) + QStringLiteral("::") +
+               TextOf(Col) + QStringLiteral("::") + TextOf(Print);
     QString position;
     if (Row && Col)
         position = QStringLiteral("AT ") + TextOf(Row) + QStringLiteral(" , ") + TextOf(Col) + QStringLiteral(" ");

@@ -9,14 +9,13 @@
 namespace DuDuzod {
 
 // The base record of every parsed statement and expression.
-class ParsedResult
-{
+class ParsedResult {
 public:
     LexerTypes::Cmd Cmd = LexerTypes::Cmd::NotCommand;
-    QString LineNumber;                         // the label's text, or null
+    QString LineNumber; // the label's text, or null
     QString ResultLine = QStringLiteral("");
-    QString StatementError;                     // null, or the error of a line that still made a record
-    int SourceCodeLine = 789;                   // first physical line, counted from 1
+    QString StatementError;   // null, or the error of a line that still made a record
+    int SourceCodeLine = 789; // first physical line, counted from 1
 
     ParsedResult() = default;
     virtual ~ParsedResult() = default;
@@ -35,8 +34,7 @@ public:
 using ParsedResultPtr = std::shared_ptr<ParsedResult>;
 
 // The record of a line for which no statement record could be made.
-class ParsedParseError : public ParsedResult
-{
+class ParsedParseError : public ParsedResult {
 public:
     QString Message;
     QString OriginalStatement;

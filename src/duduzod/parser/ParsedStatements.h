@@ -12,8 +12,7 @@ namespace DuDuzod {
 // One record per statement kind. Expression operands may be null where the
 // statement allows them to be absent. ToString gives the canonical text.
 
-class ParsedASSERT : public ParsedResult
-{
+class ParsedASSERT : public ParsedResult {
 public:
     Word Statement;
     ParsedExpressionPtr RHS;
@@ -22,20 +21,19 @@ public:
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedBEEP : public ParsedResult
-{
+class ParsedBEEP : public ParsedResult {
 public:
     ParsedExpressionPtr Duration;
     ParsedExpressionPtr Pitch;
     ParsedBEEP() = default;
     ParsedBEEP(ParsedExpressionPtr duration, ParsedExpressionPtr pitch)
-        : Duration(std::move(duration)), Pitch(std::move(pitch)) {}
+        : Duration(std::move(duration)), Pitch(std::move(pitch))
+    {}
     QString ToString() const override;
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedBlankLine : public ParsedResult
-{
+class ParsedBlankLine : public ParsedResult {
 public:
     Word Blank;
     explicit ParsedBlankLine(const Word& blank) : Blank(blank) {}
@@ -43,30 +41,28 @@ public:
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedCALL : public ParsedResult
-{
+class ParsedCALL : public ParsedResult {
 public:
-    Word Statement;             // CALL, or the name of an implicit call
-    ParsedExpressionPtr RHS;    // a ParsedExpressionFunction
+    Word Statement;          // CALL, or the name of an implicit call
+    ParsedExpressionPtr RHS; // a ParsedExpressionFunction
     ParsedCALL(const Word& statement, ParsedExpressionPtr rhs) : Statement(statement), RHS(std::move(rhs)) {}
     QString ToString() const override;
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedCLS : public ParsedResult
-{
+class ParsedCLS : public ParsedResult {
 public:
     ParsedExpressionPtr Background;
     ParsedExpressionPtr Foreground;
     ParsedCLS() = default;
     ParsedCLS(ParsedExpressionPtr background, ParsedExpressionPtr foreground)
-        : Background(std::move(background)), Foreground(std::move(foreground)) {}
+        : Background(std::move(background)), Foreground(std::move(foreground))
+    {}
     QString ToString() const override;
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedCONSOLE : public ParsedResult
-{
+class ParsedCONSOLE : public ParsedResult {
 public:
     ParsedExpressionListPtr Values;
     explicit ParsedCONSOLE(ParsedExpressionListPtr values) : Values(std::move(values)) {}
@@ -74,58 +70,52 @@ public:
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedDATA : public ParsedResult
-{
+class ParsedDATA : public ParsedResult {
 public:
-    QList<ParsedExpressionPtr> Data;    // literal numbers and strings
+    QList<ParsedExpressionPtr> Data; // literal numbers and strings
     explicit ParsedDATA(const QList<ParsedExpressionPtr>& data) : Data(data) {}
     QString ToString() const override;
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedDIM : public ParsedResult
-{
+class ParsedDIM : public ParsedResult {
 public:
     Word Identifier;
     ParsedExpressionPtr Size1;
     ParsedExpressionPtr Size2;
     ParsedDIM(const Word& identifier, ParsedExpressionPtr size1, ParsedExpressionPtr size2)
-        : Identifier(identifier), Size1(std::move(size1)), Size2(std::move(size2)) {}
+        : Identifier(identifier), Size1(std::move(size1)), Size2(std::move(size2))
+    {}
     QString ToString() const override;
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedDUMP : public ParsedResult
-{
+class ParsedDUMP : public ParsedResult {
 public:
     QString ToString() const override { return QStringLiteral("DUMP"); }
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedELSE : public ParsedResult
-{
+class ParsedELSE : public ParsedResult {
 public:
     QString ToString() const override { return QStringLiteral("ELSE"); }
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedRESTORE : public ParsedResult
-{
+class ParsedRESTORE : public ParsedResult {
 public:
     QString ToString() const override { return QStringLiteral("RESTORE"); }
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedENDIF : public ParsedResult
-{
+class ParsedENDIF : public ParsedResult {
 public:
     ParsedENDIF() { Cmd = LexerTypes::Cmd::ENDIF; }
     QString ToString() const override { return QStringLiteral("END IF"); }
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedEXPRESSION : public ParsedResult
-{
+class ParsedEXPRESSION : public ParsedResult {
 public:
     ParsedExpressionPtr RHS;
     explicit ParsedEXPRESSION(ParsedExpressionPtr rhs) : RHS(std::move(rhs)) {}
@@ -133,30 +123,28 @@ public:
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedFOR : public ParsedResult
-{
+class ParsedFOR : public ParsedResult {
 public:
     Word Identifier;
     ParsedExpressionPtr From;
     ParsedExpressionPtr To;
-    ParsedExpressionPtr Step;   // may be absent
+    ParsedExpressionPtr Step; // may be absent
     ParsedFOR(const Word& identifier, ParsedExpressionPtr from, ParsedExpressionPtr to, ParsedExpressionPtr step)
-        : Identifier(identifier), From(std::move(from)), To(std::move(to)), Step(std::move(step)) {}
+        : Identifier(identifier), From(std::move(from)), To(std::move(to)), Step(std::move(step))
+    {}
     QString ToString() const override;
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedFOREVER : public ParsedResult
-{
+class ParsedFOREVER : public ParsedResult {
 public:
-    Word ForeverType;   // WAIT or STOP
+    Word ForeverType; // WAIT or STOP
     explicit ParsedFOREVER(const Word& foreverType) : ForeverType(foreverType) {}
     QString ToString() const override { return QStringLiteral("FOREVER ") + ForeverType.Text; }
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedFUNCTION : public ParsedResult
-{
+class ParsedFUNCTION : public ParsedResult {
 public:
     Word FunctionName;
     QList<Word> Args;
@@ -165,8 +153,7 @@ public:
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedGLOBAL : public ParsedResult
-{
+class ParsedGLOBAL : public ParsedResult {
 public:
     QList<Word> Identifiers;
     explicit ParsedGLOBAL(const QList<Word>& identifiers) : Identifiers(identifiers) {}
@@ -175,8 +162,7 @@ public:
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedGOSUB : public ParsedResult
-{
+class ParsedGOSUB : public ParsedResult {
 public:
     Word Line;
     explicit ParsedGOSUB(const Word& line) : Line(line) {}
@@ -184,8 +170,7 @@ public:
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedGOTO : public ParsedResult
-{
+class ParsedGOTO : public ParsedResult {
 public:
     Word Line;
     explicit ParsedGOTO(const Word& line) : Line(line) {}
@@ -194,22 +179,21 @@ public:
 };
 
 // A block IF when Statement is absent; else a one-line IF.
-class ParsedIF : public ParsedResult
-{
+class ParsedIF : public ParsedResult {
 public:
     ParsedExpressionPtr Value;
     ParsedResultPtr Statement;
     ParsedResultPtr ElseStatement;
     ParsedIF(ParsedExpressionPtr value, ParsedResultPtr statement, ParsedResultPtr elseStatement)
-        : Value(std::move(value)), Statement(std::move(statement)), ElseStatement(std::move(elseStatement)) {}
+        : Value(std::move(value)), Statement(std::move(statement)), ElseStatement(std::move(elseStatement))
+    {}
     QString ToString() const override;
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedIMPORTFUNCTIONSFROM : public ParsedResult
-{
+class ParsedIMPORTFUNCTIONSFROM : public ParsedResult {
 public:
-    Word PackageName;   // kind String, the name without quotes
+    Word PackageName; // kind String, the name without quotes
     explicit ParsedIMPORTFUNCTIONSFROM(const Word& packageName) : PackageName(packageName)
     {
         Cmd = LexerTypes::Cmd::IMPORTFUNCTIONSFROM;
@@ -218,8 +202,7 @@ public:
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedINPUT : public ParsedResult
-{
+class ParsedINPUT : public ParsedResult {
 public:
     QList<Word> Identifiers;
     explicit ParsedINPUT(const QList<Word>& identifiers) : Identifiers(identifiers) {}
@@ -227,8 +210,7 @@ public:
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedREAD : public ParsedResult
-{
+class ParsedREAD : public ParsedResult {
 public:
     QList<Word> Identifiers;
     explicit ParsedREAD(const QList<Word>& identifiers) : Identifiers(identifiers) {}
@@ -236,21 +218,20 @@ public:
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedLET : public ParsedResult
-{
+class ParsedLET : public ParsedResult {
 public:
-    Word Statement;             // LET, or the target's name for an implicit LET
-    ParsedExpressionPtr LHS;    // a name, name(...) or name[...]
-    Word Assignment;            // "="
+    Word Statement;          // LET, or the target's name for an implicit LET
+    ParsedExpressionPtr LHS; // a name, name(...) or name[...]
+    Word Assignment;         // "="
     ParsedExpressionPtr RHS;
     ParsedLET(const Word& statement, ParsedExpressionPtr lhs, const Word& assignment, ParsedExpressionPtr rhs)
-        : Statement(statement), LHS(std::move(lhs)), Assignment(assignment), RHS(std::move(rhs)) {}
+        : Statement(statement), LHS(std::move(lhs)), Assignment(assignment), RHS(std::move(rhs))
+    {}
     QString ToString() const override;
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedNEXT : public ParsedResult
-{
+class ParsedNEXT : public ParsedResult {
 public:
     Word Identifier;
     explicit ParsedNEXT(const Word& identifier) : Identifier(identifier) {}
@@ -258,8 +239,7 @@ public:
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedPAPER : public ParsedResult
-{
+class ParsedPAPER : public ParsedResult {
 public:
     ParsedExpressionPtr Value;
     explicit ParsedPAPER(ParsedExpressionPtr value) : Value(std::move(value)) {}
@@ -267,8 +247,7 @@ public:
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedPAUSE : public ParsedResult
-{
+class ParsedPAUSE : public ParsedResult {
 public:
     ParsedExpressionPtr Value;
     explicit ParsedPAUSE(ParsedExpressionPtr value) : Value(std::move(value)) {}
@@ -276,8 +255,7 @@ public:
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedRAND : public ParsedResult
-{
+class ParsedRAND : public ParsedResult {
 public:
     ParsedExpressionPtr Value;
     explicit ParsedRAND(ParsedExpressionPtr value) : Value(std::move(value)) {}
@@ -285,11 +263,10 @@ public:
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedPLAY : public ParsedResult
-{
+class ParsedPLAY : public ParsedResult {
 public:
-    Word PlayType;              // ONNOTE, STOP, WAIT, or a made word PLAY
-    ParsedExpressionPtr Value;  // absent for STOP and WAIT
+    Word PlayType;             // ONNOTE, STOP, WAIT, or a made word PLAY
+    ParsedExpressionPtr Value; // absent for STOP and WAIT
     ParsedPLAY(const Word& playType, ParsedExpressionPtr value) : PlayType(playType), Value(std::move(value)) {}
     QString ToString() const override;
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
@@ -297,8 +274,7 @@ public:
 
 // One item of a PRINT: the separator before it ("," ";" or a made "AT" or
 // "?"), the position of an AT item and the value.
-class ParsedPRINTExpression : public ParsedResult
-{
+class ParsedPRINTExpression : public ParsedResult {
 public:
     Word SpaceType;
     ParsedExpressionPtr Row;
@@ -312,8 +288,7 @@ public:
 
 using ParsedPRINTExpressionPtr = std::shared_ptr<ParsedPRINTExpression>;
 
-class ParsedPRINT : public ParsedResult
-{
+class ParsedPRINT : public ParsedResult {
 public:
     QList<ParsedPRINTExpressionPtr> Expressions;
     explicit ParsedPRINT(const QList<ParsedPRINTExpressionPtr>& expressions) : Expressions(expressions) {}
@@ -321,18 +296,16 @@ public:
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedREM : public ParsedResult
-{
+class ParsedREM : public ParsedResult {
 public:
     Word Statement;
-    Word RHS;   // the rest of the line as written
+    Word RHS; // the rest of the line as written
     ParsedREM(const Word& statement, const Word& rhs) : Statement(statement), RHS(rhs) {}
     QString ToString() const override { return QStringLiteral("REM") + RHS.Text; }
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedRETURN : public ParsedResult
-{
+class ParsedRETURN : public ParsedResult {
 public:
     ParsedExpressionPtr Value;
     explicit ParsedRETURN(ParsedExpressionPtr value) : Value(std::move(value)) {}
@@ -340,30 +313,28 @@ public:
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedSPEAK : public ParsedResult
-{
+class ParsedSPEAK : public ParsedResult {
 public:
-    ParsedExpressionPtr Voice;  // may be absent
+    ParsedExpressionPtr Voice; // may be absent
     ParsedExpressionPtr Value;
-    ParsedSPEAK(ParsedExpressionPtr voice, ParsedExpressionPtr value) : Voice(std::move(voice)), Value(std::move(value)) {}
+    ParsedSPEAK(ParsedExpressionPtr voice, ParsedExpressionPtr value) : Voice(std::move(voice)), Value(std::move(value))
+    {}
     QString ToString() const override;
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
-class ParsedSPEAKLISTVOICES : public ParsedResult
-{
+class ParsedSPEAKLISTVOICES : public ParsedResult {
 public:
     QString ToString() const override { return QStringLiteral("SPEAK LIST VOICES"); }
     void Accept(ParsedRecordVisitor& visitor) const override { visitor.Visit(*this); }
 };
 
 // STOP and END; Cmd is the keyword's.
-class ParsedSTOP : public ParsedResult
-{
+class ParsedSTOP : public ParsedResult {
 public:
     bool IsSilent = false;
     Word Stop;
-    ParsedExpressionPtr Value;  // may be absent
+    ParsedExpressionPtr Value; // may be absent
     ParsedSTOP(bool isSilent, const Word& stop, ParsedExpressionPtr value)
         : IsSilent(isSilent), Stop(stop), Value(std::move(value))
     {

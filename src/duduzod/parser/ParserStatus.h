@@ -4,8 +4,7 @@
 namespace DuDuzod {
 
 // The status inside every parser result: success, or an error with its message.
-class ParserStatus
-{
+class ParserStatus {
 public:
     enum class ResultType { Success = 0, Error = 1 };
 
@@ -15,7 +14,8 @@ public:
     ParserStatus() = default;
     ParserStatus(ResultType result, const QString& error) : Result(result), Error(error) {}
     explicit ParserStatus(ResultType result)
-        : Result(result), Error(result == ResultType::Success ? QStringLiteral("OK") : QStringLiteral("ERROR")) {}
+        : Result(result), Error(result == ResultType::Success ? QStringLiteral("OK") : QStringLiteral("ERROR"))
+    {}
 
     bool IsSuccess() const { return Result == ResultType::Success; }
 

@@ -60,14 +60,16 @@ const QList<ParserTest::StatementPair>& ParserTest::StatementPairs()
         {"IF", QStringLiteral("IF (i<10) THEN j=2"), QStringLiteral("IF ( ( ( i < 10 ) ) ) THEN LET j = 2")},
         {"IF", QStringLiteral("IF i<10 THEN j=2"), QStringLiteral("IF ( ( i < 10 ) ) THEN LET j = 2")},
         {"IF", QStringLiteral("IF (i<10)"), QStringLiteral("IF ( ( ( i < 10 ) ) )")},
-        {"IF", QStringLiteral("IF (i<10) THEN j=2 ELSE k=3"), QStringLiteral("IF ( ( ( i < 10 ) ) ) THEN LET j = 2 ELSE LET k = 3")},
+        {"IF", QStringLiteral("IF (i<10) THEN j=2 ELSE k=3"),
+         QStringLiteral("IF ( ( ( i < 10 ) ) ) THEN LET j = 2 ELSE LET k = 3")},
         {"IMPORT", QStringLiteral("IMPORT FUNCTIONS FROM \"abc\""), QStringLiteral("IMPORT FUNCTIONS FROM abc")},
         {"INPUT", QStringLiteral("INPUT i"), QStringLiteral("INPUT i")},
         {"LET", QStringLiteral("LET d=(x)²"), QStringLiteral("LET d = ( ( x ) ² )")},
         {"LET", QStringLiteral("LET a(1)=b"), QStringLiteral("LET a ( 1 ) = b")},
         {"LET", QStringLiteral("LET a[1]=b"), QStringLiteral("LET a ( 1 ) = b")},
         {"LET", QStringLiteral("LET memory[0] = 10"), QStringLiteral("LET memory ( 0 ) = 10")},
-        {"LET", QStringLiteral("LET memory[0] = memory[0]+1"), QStringLiteral("LET memory ( 0 ) = ( memory ( 0 ) + 1 )")},
+        {"LET", QStringLiteral("LET memory[0] = memory[0]+1"),
+         QStringLiteral("LET memory ( 0 ) = ( memory ( 0 ) + 1 )")},
         {"LET", QStringLiteral("memory[0] = memory[0]+1"), QStringLiteral("LET memory ( 0 ) = ( memory ( 0 ) + 1 )")},
         {"LET", QStringLiteral("x1 = (g.W - w)/2"), QStringLiteral("LET x1 = ( ( ( g.W - w ) ) / 2 )")},
         {"LET", QStringLiteral("LET a=INPUT DEFAULT year-10"), QStringLiteral("LET a = INPUT DEFAULT ( year - 10 )")},
@@ -119,7 +121,8 @@ const QList<ParserTest::StatementPair>& ParserTest::StatementPairs()
         {"LET", QStringLiteral("LET a=INPUT"), QStringLiteral("LET a = INPUT")},
         {"LET", QStringLiteral("LET a=INPUT DEFAULT 10"), QStringLiteral("LET a = INPUT DEFAULT 10")},
         {"LET", QStringLiteral("LET a=INPUT PROMPT 20"), QStringLiteral("LET a = INPUT PROMPT 20")},
-        {"LET", QStringLiteral("LET a=INPUT DEFAULT 10 PROMPT 20"), QStringLiteral("LET a = INPUT DEFAULT 10 PROMPT 20")},
+        {"LET", QStringLiteral("LET a=INPUT DEFAULT 10 PROMPT 20"),
+         QStringLiteral("LET a = INPUT DEFAULT 10 PROMPT 20")},
         {"LET", QStringLiteral("LET a=b$"), QStringLiteral("LET a = b$")},
         {"LET", QStringLiteral("LET a=b.c"), QStringLiteral("LET a = b.c")},
         {"LET", QStringLiteral("LET a=b.cd.efg"), QStringLiteral("LET a = b.cd.efg")},
@@ -135,8 +138,10 @@ const QList<ParserTest::StatementPair>& ParserTest::StatementPairs()
         {"PLAY", QStringLiteral("PLAY STOP"), QStringLiteral("PLAY STOP")},
         {"PLAY", QStringLiteral("PLAY WAIT"), QStringLiteral("PLAY WAIT")},
         {"PLAY", QStringLiteral("PLAY ONNOTE ABC"), QStringLiteral("PLAY ONNOTE ABC")},
-        {"PRINT", QStringLiteral("IF (c>10) THEN PRINT c ELSE PRINT d"), QStringLiteral("IF ( ( ( c > 10 ) ) ) THEN PRINT c  ELSE PRINT d ")},
-        {"PRINT", QStringLiteral("IF (c>10) THEN PRINT c, ELSE PRINT d"), QStringLiteral("IF ( ( ( c > 10 ) ) ) THEN PRINT c ,   ELSE PRINT d ")},
+        {"PRINT", QStringLiteral("IF (c>10) THEN PRINT c ELSE PRINT d"),
+         QStringLiteral("IF ( ( ( c > 10 ) ) ) THEN PRINT c  ELSE PRINT d ")},
+        {"PRINT", QStringLiteral("IF (c>10) THEN PRINT c, ELSE PRINT d"),
+         QStringLiteral("IF ( ( ( c > 10 ) ) ) THEN PRINT c ,   ELSE PRINT d ")},
         {"PRINT", QStringLiteral("PRINT \"ABC\""), QStringLiteral("PRINT \"ABC\" ")},
         {"PRINT", QStringLiteral("PRINT 1,2"), QStringLiteral("PRINT 1 , 2 ")},
         {"PRINT", QStringLiteral("PRINT 1;2"), QStringLiteral("PRINT 1 ; 2 ")},
@@ -167,9 +172,10 @@ int ParserTest::Test()
     const Lexer lexer;
     const StatementParser p(lexer);
     static const char* const groups[] = {
-        "Additional", "NumberedLines", "ASSERT", "BEEP", "CALL", "CLS", "CONSOLE", "DATA", "DIM", "DUMP",
-        "ELSE", "FOR", "FOREVER", "FUNCTION", "GLOBAL", "GOTO_GOSUB", "IF", "IMPORT", "INPUT", "LET",
-        "NEXT", "PAPER", "PAUSE", "PLAY", "PRINT", "RAND", "READ", "REM", "RETURN", "SPEAK", "STOP",
+        "Additional", "NumberedLines", "ASSERT", "BEEP", "CALL",    "CLS",      "CONSOLE", "DATA",
+        "DIM",        "DUMP",          "ELSE",   "FOR",  "FOREVER", "FUNCTION", "GLOBAL",  "GOTO_GOSUB",
+        "IF",         "IMPORT",        "INPUT",  "LET",  "NEXT",    "PAPER",    "PAUSE",   "PLAY",
+        "PRINT",      "RAND",          "READ",   "REM",  "RETURN",  "SPEAK",    "STOP",
     };
     int failures = 0;
     for (const char* group : groups)
@@ -227,8 +233,8 @@ double ParserTest::MeasureCompileSpeed(const StatementParser& p, int nlines, int
 
 int ParserTest::TestAllMdFiles(const StatementParser& p)
 {
-    return TestAllMdFilesIn(p, QDir(Ruvududor::platform::ApplicationData::InstalledFolder())
-                                   .filePath(QStringLiteral("DuDuzod")));
+    return TestAllMdFilesIn(
+        p, QDir(Ruvududor::platform::ApplicationData::InstalledFolder()).filePath(QStringLiteral("DuDuzod")));
 }
 
 int ParserTest::TestAllMdFilesIn(const StatementParser& p, const QString& directory)

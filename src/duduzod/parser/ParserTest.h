@@ -7,16 +7,14 @@
 namespace DuDuzod {
 
 // One program read from package markdown.
-class UnparsedProgram
-{
+class UnparsedProgram {
 public:
     QString Name;
     QString Text;
 };
 
 // The small reader of package markdown the parser self-test uses.
-class MdPackageFile
-{
+class MdPackageFile {
 public:
     // "### name" sections, each with a ```BASIC fenced block of code.
     static QList<UnparsedProgram> ParseMdFile(const QString& text);
@@ -25,14 +23,12 @@ public:
 // Self-test of the statement parser: single statements and the canonical
 // text they must give. Nothing in the application runs it; the pairs are
 // the reference for the canonical text.
-class ParserTest
-{
+class ParserTest {
 public:
-    struct StatementPair
-    {
+    struct StatementPair {
         const char* Group;
         QString Statement;
-        QString Expected;   // beginning "ERROR": the statement must fail
+        QString Expected; // beginning "ERROR": the statement must fail
     };
 
     // Every pair, in the order Test() runs them.

@@ -9,8 +9,7 @@ namespace DuDuzod::ParserWords {
 // The next word and the span after it, as kept by the lexer: valid while
 // the parse reads from the same text. The lexer never fails on real input;
 // should it, the word is an empty blank (ok is false), which ends every loop.
-struct Next
-{
+struct Next {
     const Word* w;
     const ROS* a;
     bool ok = true;

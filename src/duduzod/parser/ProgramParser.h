@@ -10,8 +10,7 @@ namespace DuDuzod {
 // Turns a whole program text into one parsed record per logical line.
 // A line that fails still gives a record (a ParsedParseError, or its
 // statement record with StatementError set); parsing goes on.
-class ProgramParser
-{
+class ProgramParser {
 public:
     // U+1F6AB, the mark put where a line's error was found.
     static const QString ErrorMarker;

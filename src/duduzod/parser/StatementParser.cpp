@@ -15,9 +15,9 @@ using OT = Lexer::OperatorType;
 using C = Lexer::Cmd;
 using R = ParserResultTuple;
 
+using ParserWords::IsPunctuation;
 using ParserWords::Next;
 using ParserWords::Read;
-using ParserWords::IsPunctuation;
 
 bool IsReserved(const Word& word, C cmd)
 {
@@ -124,37 +124,99 @@ ParserResultTuple StatementParser::ParseStatement(const ROS& line, ParseSwitches
     case ST::Reserved:
         code = first.Cmd;
         switch (first.Cmd) {
-        case C::ASSERT: result = ParseASSERT(first, afterFirst); break;
-        case C::BEEP: result = ParseBEEP(first, afterFirst); break;
-        case C::CALL: result = ParseCALL(first, afterFirst); break;
-        case C::CLS: result = ParseCLS(first, afterFirst); break;
-        case C::CONSOLE: result = ParseCONSOLE(first, afterFirst); break;
-        case C::DATA: result = ParseDATA(first, afterFirst); break;
-        case C::DIM: result = ParseDIM(first, afterFirst); break;
-        case C::DUMP: result = ParseDUMP(first, afterFirst); break;
-        case C::ELSE: result = ParseELSE(first, afterFirst); break;
-        case C::END: result = ParseSTOP(first, afterFirst); break;
-        case C::FOR: result = ParseFOR(first, afterFirst); break;
-        case C::FOREVER: result = ParseFOREVER(first, afterFirst); break;
-        case C::FUNCTION: result = ParseFUNCTION(first, afterFirst); break;
-        case C::GLOBAL: result = ParseGLOBAL(first, afterFirst); break;
-        case C::GOSUB: result = ParseGOSUB(first, afterFirst); break;
-        case C::GOTO: result = ParseGOTO(first, afterFirst); break;
-        case C::IF: result = ParseIF(first, afterFirst); break;
-        case C::IMPORT: result = ParseIMPORT(first, afterFirst); break;
-        case C::INPUT: result = ParseINPUT(first, afterFirst); break;
-        case C::LET: result = ParseLET(first, afterFirst); break;
-        case C::NEXT: result = ParseNEXT(first, afterFirst); break;
-        case C::PAPER: result = ParsePAPER(first, afterFirst); break;
-        case C::PAUSE: result = ParsePAUSE(first, afterFirst); break;
-        case C::PLAY: result = ParsePLAY(first, afterFirst); break;
-        case C::PRINT: result = ParsePRINT(first, afterFirst); break;
-        case C::RAND: result = ParseRAND(first, afterFirst); break;
-        case C::READ: result = ParseREAD(first, afterFirst); break;
-        case C::RESTORE: result = ParseRESTORE(first, afterFirst); break;
-        case C::RETURN: result = ParseRETURN(first, afterFirst); break;
-        case C::SPEAK: result = ParseSPEAK(first, afterFirst); break;
-        case C::STOP: result = ParseSTOP(first, afterFirst); break;
+        case C::ASSERT:
+            result = ParseASSERT(first, afterFirst);
+            break;
+        case C::BEEP:
+            result = ParseBEEP(first, afterFirst);
+            break;
+        case C::CALL:
+            result = ParseCALL(first, afterFirst);
+            break;
+        case C::CLS:
+            result = ParseCLS(first, afterFirst);
+            break;
+        case C::CONSOLE:
+            result = ParseCONSOLE(first, afterFirst);
+            break;
+        case C::DATA:
+            result = ParseDATA(first, afterFirst);
+            break;
+        case C::DIM:
+            result = ParseDIM(first, afterFirst);
+            break;
+        case C::DUMP:
+            result = ParseDUMP(first, afterFirst);
+            break;
+        case C::ELSE:
+            result = ParseELSE(first, afterFirst);
+            break;
+        case C::END:
+            result = ParseSTOP(first, afterFirst);
+            break;
+        case C::FOR:
+            result = ParseFOR(first, afterFirst);
+            break;
+        case C::FOREVER:
+            result = ParseFOREVER(first, afterFirst);
+            break;
+        case C::FUNCTION:
+            result = ParseFUNCTION(first, afterFirst);
+            break;
+        case C::GLOBAL:
+            result = ParseGLOBAL(first, afterFirst);
+            break;
+        case C::GOSUB:
+            result = ParseGOSUB(first, afterFirst);
+            break;
+        case C::GOTO:
+            result = ParseGOTO(first, afterFirst);
+            break;
+        case C::IF:
+            result = ParseIF(first, afterFirst);
+            break;
+        case C::IMPORT:
+            result = ParseIMPORT(first, afterFirst);
+            break;
+        case C::INPUT:
+            result = ParseINPUT(first, afterFirst);
+            break;
+        case C::LET:
+            result = ParseLET(first, afterFirst);
+            break;
+        case C::NEXT:
+            result = ParseNEXT(first, afterFirst);
+            break;
+        case C::PAPER:
+            result = ParsePAPER(first, afterFirst);
+            break;
+        case C::PAUSE:
+            result = ParsePAUSE(first, afterFirst);
+            break;
+        case C::PLAY:
+            result = ParsePLAY(first, afterFirst);
+            break;
+        case C::PRINT:
+            result = ParsePRINT(first, afterFirst);
+            break;
+        case C::RAND:
+            result = ParseRAND(first, afterFirst);
+            break;
+        case C::READ:
+            result = ParseREAD(first, afterFirst);
+            break;
+        case C::RESTORE:
+            result = ParseRESTORE(first, afterFirst);
+            break;
+        case C::RETURN:
+            result = ParseRETURN(first, afterFirst);
+            break;
+        case C::SPEAK:
+            result = ParseSPEAK(first, afterFirst);
+            break;
+        case C::STOP:
+            result = ParseSTOP(first, afterFirst);
+            break;
         default:
             result = R(ParserStatus::NotAKnownStatement(first.Text), nullptr, statementSpan);
             code = C::NotCommand;
@@ -195,8 +257,8 @@ ParserResultTuple StatementParser::ParseStatement(const ROS& line, ParseSwitches
         if (!extra.word().IsWS()) {
             const int index = line.Length() - result.RemainingSpan.Length();
             result.Status = ParserStatus(ParserStatus::ResultType::Error,
-                                         QStringLiteral("ERROR: Additional items after end of line\n")
-                                             + MarkAt(line.ToString(), index));
+                                         QStringLiteral("ERROR: Additional items after end of line\n") +
+                                             MarkAt(line.ToString(), index));
         }
     }
     return result;
@@ -653,9 +715,9 @@ ParserResultTuple StatementParser::ParsePLAY(const Word&, const ROS& line) const
     ParserResultTuple music = expressions.ParseExpression(line);
     if (!music.IsSuccess())
         return R::Expected(QStringLiteral("PLAY music"), line);
-    return R::Success(std::make_shared<ParsedPLAY>(MadeWord(QStringLiteral("PLAY"), ST::Reserved, C::PLAY),
-                                                   music.Expression()),
-                      music.RemainingSpan);
+    return R::Success(
+        std::make_shared<ParsedPLAY>(MadeWord(QStringLiteral("PLAY"), ST::Reserved, C::PLAY), music.Expression()),
+        music.RemainingSpan);
 }
 
 ParserResultTuple StatementParser::ParsePRINT(const Word&, const ROS& line) const

@@ -6,12 +6,11 @@ namespace DuDuzod {
 
 // Reads one logical line: an optional label, then the statement named by
 // its first word, an assignment or call, or else an expression statement.
-class StatementParser
-{
+class StatementParser {
 public:
     enum class ParseSwitches {
         Normal = 0,
-        AllowExtra = 1,   // words left after the statement are no error
+        AllowExtra = 1, // words left after the statement are no error
     };
 
     explicit StatementParser(const Lexer& lexer) : lexer(lexer) {}

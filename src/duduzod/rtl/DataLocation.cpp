@@ -18,9 +18,9 @@ namespace {
 struct Table {
     QList<City> cities;
     DataLocation::InitStatus status = DataLocation::InitStatus::NotInit;
-    QString file;          // empty: the installed one
-    int loads = 0;         // loads begun
-    QString lastError;     // of the last load that failed
+    QString file;      // empty: the installed one
+    int loads = 0;     // loads begun
+    QString lastError; // of the last load that failed
     int lastFailedLoad = 0;
     int readCount = 0;
 };
@@ -31,8 +31,14 @@ Table& TheTable()
     return table;
 }
 
-QvValuePtr Num(double value) { return std::make_shared<QvValue>(value); }
-QvValuePtr Txt(const QString& value) { return std::make_shared<QvValue>(value); }
+QvValuePtr Num(double value)
+{
+    return std::make_shared<QvValue>(value);
+}
+QvValuePtr Txt(const QString& value)
+{
+    return std::make_shared<QvValue>(value);
+}
 
 } // namespace
 
@@ -92,14 +98,21 @@ std::optional<City> City::FromCityLine(const QString& text)
     return city;
 }
 
-const QList<City>& DataLocation::Cities() { return TheTable().cities; }
-DataLocation::InitStatus DataLocation::CitiesStatus() { return TheTable().status; }
+const QList<City>& DataLocation::Cities()
+{
+    return TheTable().cities;
+}
+DataLocation::InitStatus DataLocation::CitiesStatus()
+{
+    return TheTable().status;
+}
 
 QString DataLocation::CityFile()
 {
     const Table& t = TheTable();
-    return t.file.isEmpty() ? Ruvududor::platform::ApplicationData::InstalledFolder() + QStringLiteral("/cities15000.txt")
-                            : t.file;
+    return t.file.isEmpty()
+               ? Ruvududor::platform::ApplicationData::InstalledFolder() + QStringLiteral("/cities15000.txt")
+               : t.file;
 }
 
 void DataLocation::SetCityFileForTests(const QString& path)
@@ -110,7 +123,10 @@ void DataLocation::SetCityFileForTests(const QString& path)
     t.status = InitStatus::NotInit;
 }
 
-int DataLocation::ReadCount() { return TheTable().readCount; }
+int DataLocation::ReadCount()
+{
+    return TheTable().readCount;
+}
 
 QString DataLocation::InitAsync()
 {
@@ -188,7 +204,8 @@ std::shared_ptr<QvValueList> DataLocation::GetLocationsAsync(const QString& matc
     return result;
 }
 
-std::shared_ptr<QvValueList> DataLocation::PickAsync(QString& error, const Ruvududor::platform::CancellationToken& token)
+std::shared_ptr<QvValueList> DataLocation::PickAsync(QString& error,
+                                                     const Ruvududor::platform::CancellationToken& token)
 {
     error = InitAsync();
     if (!error.isEmpty())

@@ -167,14 +167,30 @@ private:
                 return false;
             const QChar e = s[i++];
             switch (e.unicode()) {
-            case '"': out.append(u'"'); break;
-            case '\\': out.append(u'\\'); break;
-            case '/': out.append(u'/'); break;
-            case 'b': out.append(u'\b'); break;
-            case 'f': out.append(u'\f'); break;
-            case 'n': out.append(u'\n'); break;
-            case 'r': out.append(u'\r'); break;
-            case 't': out.append(u'\t'); break;
+            case '"':
+                out.append(u'"');
+                break;
+            case '\\':
+                out.append(u'\\');
+                break;
+            case '/':
+                out.append(u'/');
+                break;
+            case 'b':
+                out.append(u'\b');
+                break;
+            case 'f':
+                out.append(u'\f');
+                break;
+            case 'n':
+                out.append(u'\n');
+                break;
+            case 'r':
+                out.append(u'\r');
+                break;
+            case 't':
+                out.append(u'\t');
+                break;
             case 'u': {
                 if (i + 4 > s.size())
                     return false;
@@ -224,8 +240,8 @@ private:
         node.kind = JsonNode::Kind::Number;
         node.number = s.mid(start, i - start).toDouble(&ok);
         if (!ok) // out of range: the number's sign as an infinity
-            node.number = s[start] == u'-' ? -std::numeric_limits<double>::infinity()
-                                            : std::numeric_limits<double>::infinity();
+            node.number =
+                s[start] == u'-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
         return true;
     }
 
@@ -236,12 +252,18 @@ private:
 QString JsonTypeName(JsonNode::Kind kind)
 {
     switch (kind) {
-    case JsonNode::Kind::Null: return QStringLiteral("Null");
-    case JsonNode::Kind::Boolean: return QStringLiteral("Boolean");
-    case JsonNode::Kind::Number: return QStringLiteral("Number");
-    case JsonNode::Kind::String: return QStringLiteral("String");
-    case JsonNode::Kind::Array: return QStringLiteral("Array");
-    case JsonNode::Kind::Object: return QStringLiteral("Object");
+    case JsonNode::Kind::Null:
+        return QStringLiteral("Null");
+    case JsonNode::Kind::Boolean:
+        return QStringLiteral("Boolean");
+    case JsonNode::Kind::Number:
+        return QStringLiteral("Number");
+    case JsonNode::Kind::String:
+        return QStringLiteral("String");
+    case JsonNode::Kind::Array:
+        return QStringLiteral("Array");
+    case JsonNode::Kind::Object:
+        return QStringLiteral("Object");
     }
     return QString();
 }
@@ -251,8 +273,10 @@ std::shared_ptr<QvValueList> JsonValueToValueList(const JsonNode& value);
 QvValuePtr JsonValueToValue(const JsonNode& value)
 {
     switch (value.kind) {
-    case JsonNode::Kind::Number: return std::make_shared<QvValue>(value.number);
-    case JsonNode::Kind::String: return std::make_shared<QvValue>(value.text);
+    case JsonNode::Kind::Number:
+        return std::make_shared<QvValue>(value.number);
+    case JsonNode::Kind::String:
+        return std::make_shared<QvValue>(value.text);
     case JsonNode::Kind::Array:
         return std::make_shared<QvValue>(std::static_pointer_cast<IObjectValue>(JsonValueToValueList(value)));
     default:
@@ -302,14 +326,29 @@ QString StringUtils::EncodeJson(const QString& data)
     for (qsizetype i = 0; i < data.size(); ++i) {
         const QChar c = data[i];
         switch (c.unicode()) {
-        case '"': out.append(QLatin1String("\\\"")); continue;
-        case '\\': out.append(QLatin1String("\\\\")); continue;
-        case '\b': out.append(QLatin1String("\\b")); continue;
-        case '\f': out.append(QLatin1String("\\f")); continue;
-        case '\n': out.append(QLatin1String("\\n")); continue;
-        case '\r': out.append(QLatin1String("\\r")); continue;
-        case '\t': out.append(QLatin1String("\\t")); continue;
-        default: break;
+        case '"':
+            out.append(QLatin1String("\\\""));
+            continue;
+        case '\\':
+            out.append(QLatin1String("\\\\"));
+            continue;
+        case '\b':
+            out.append(QLatin1String("\\b"));
+            continue;
+        case '\f':
+            out.append(QLatin1String("\\f"));
+            continue;
+        case '\n':
+            out.append(QLatin1String("\\n"));
+            continue;
+        case '\r':
+            out.append(QLatin1String("\\r"));
+            continue;
+        case '\t':
+            out.append(QLatin1String("\\t"));
+            continue;
+        default:
+            break;
         }
         const bool pair = c.isHighSurrogate() && i + 1 < data.size() && data[i + 1].isLowSurrogate();
         if (pair) {

@@ -22,7 +22,8 @@ void RTLCsvRfc4180::AddField(QvValueList& row, QvValueList& topRow, QString& fie
         if (column < topRow.Count())
             name = topRow.data()[column]->AsString();
     }
-    const auto number = NumberFormat::TryParseDouble(field, NumberStyles::Float | NumberStyles::AllowThousands, culture);
+    const auto number =
+        NumberFormat::TryParseDouble(field, NumberStyles::Float | NumberStyles::AllowThousands, culture);
     auto value = number ? std::make_shared<QvValue>(*number) : std::make_shared<QvValue>(field);
     if (name.isEmpty())
         row.Append(value);
@@ -131,12 +132,12 @@ int RTLCsvRfc4180::TestParseCsv()
     // Five columns and four records: quoted commas and spaces, doubled
     // quotes, an empty quoted and an empty plain field, a line break inside
     // quotes, prices with two decimals, and a stray quote at the very end.
-    static const QString sample = QStringLiteral(
-        "Year,Make,Model,Description,Price\r\n"
-        "1997,Ford,E350,\"ac, abs, moon\",3000.00\r\n"
-        "1999,Chevy,\"Venture \"\"Extended Edition\"\"\",\"\",4900.00\r\n"
-        "1999,Chevy,\"Venture \"\"Extended Edition, Very Large\"\"\",,5000.00\r\n"
-        "1996,Jeep,Grand Cherokee,\"MUST SELL!\r\nair, moon roof, loaded\",4799.00\"");
+    static const QString sample =
+        QStringLiteral("Year,Make,Model,Description,Price\r\n"
+                       "1997,Ford,E350,\"ac, abs, moon\",3000.00\r\n"
+                       "1999,Chevy,\"Venture \"\"Extended Edition\"\"\",\"\",4900.00\r\n"
+                       "1999,Chevy,\"Venture \"\"Extended Edition, Very Large\"\"\",,5000.00\r\n"
+                       "1996,Jeep,Grand Cherokee,\"MUST SELL!\r\nair, moon roof, loaded\",4799.00\"");
     // The sample's numbers are written with a point, whatever the user's culture.
     const auto table = Parse(sample, Culture::Invariant());
     int nerror = 0;

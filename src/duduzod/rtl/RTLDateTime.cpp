@@ -89,9 +89,8 @@ QString TwoDigits(int v)
 } // namespace
 
 RTLDateTime::RTLDateTime()
-    : RtlObject(QStringLiteral("DateTime"),
-                {"AsTotalSeconds", "Date", "Day", "DayOfWeek", "DayOfYear", "Hour", "HourDecimal", "Methods",
-                 "Minute", "Second", "Time", "TimeHHmm", "Year"})
+    : RtlObject(QStringLiteral("DateTime"), {"AsTotalSeconds", "Date", "Day", "DayOfWeek", "DayOfYear", "Hour",
+                                             "HourDecimal", "Methods", "Minute", "Second", "Time", "TimeHHmm", "Year"})
 {
     now = QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::OffsetFromUTC, 0);
     AddMembers();
@@ -147,15 +146,15 @@ std::optional<QDateTime> RTLDateTime::ParseText(const QString& input)
                        "(?: ?: ?(\\d{2})(?:\\.(\\d{1,7}))?)?)? ?(Z|[+-]\\d{2}(?::?\\d{2})?)?$"),
         ci);
     static const QRegularExpression us(
-        QStringLiteral("^(\\d{1,2}) ?/ ?(\\d{1,2}) ?/ ?(\\d{4})(?: (\\d{1,2}) ?: ?(\\d{2})(?: ?: ?(\\d{2}))? ?(AM|PM)?)?$"),
+        QStringLiteral(
+            "^(\\d{1,2}) ?/ ?(\\d{1,2}) ?/ ?(\\d{4})(?: (\\d{1,2}) ?: ?(\\d{2})(?: ?: ?(\\d{2}))? ?(AM|PM)?)?$"),
         ci);
     static const QRegularExpression dayMonth(QStringLiteral("^") + weekday + QStringLiteral("(\\d{1,2}) ") + month +
                                                  QStringLiteral(" (\\d{4})(?: (\\d{1,2}) ?: ?(\\d{2}) ?: ?(\\d{2}) "
                                                                 "(GMT|UTC))?$"),
                                              ci);
-    static const QRegularExpression monthDay(QStringLiteral("^") + weekday + month +
-                                                 QStringLiteral(" (\\d{1,2}) ?, ?(\\d{4})$"),
-                                             ci);
+    static const QRegularExpression monthDay(
+        QStringLiteral("^") + weekday + month + QStringLiteral(" (\\d{1,2}) ?, ?(\\d{4})$"), ci);
     static const QRegularExpression timeOnly(
         QStringLiteral("^(\\d{1,2}) ?: ?(\\d{2})(?: ?: ?(\\d{2})(?:\\.(\\d{1,7}))?)? ?(AM|PM)?$"), ci);
 
@@ -249,7 +248,8 @@ void RTLDateTime::AddMembers()
         return Text(TwoDigits(t.hour()) + sep() + TwoDigits(t.minute()) + sep() + TwoDigits(t.second()) +
                     QLatin1Char('.') + TwoDigits(t.msec() / 10));
     });
-    AddProperty("TimeHHmm", [this, sep] { return Text(TwoDigits(now.time().hour()) + sep() + TwoDigits(now.time().minute())); });
+    AddProperty("TimeHHmm",
+                [this, sep] { return Text(TwoDigits(now.time().hour()) + sep() + TwoDigits(now.time().minute())); });
     AddProperty("Year", [this] { return Number(now.date().year()); });
 
     AddMethod("GetNow", [](QvRunContext&, const QvArgList& a, QvValue& r) {
@@ -337,7 +337,8 @@ RunStatus RTLDateTime::Subtract(QvRunContext& context, const QvArgList& args, Qv
         return RunStatus::ErrorStop;
     }
     const QvValuePtr seconds = other.ObjectValue->GetValue(QStringLiteral("AsTotalSeconds"));
-    const bool invalid = !seconds || seconds->CurrentType() == QvValue::ValueType::IsError || std::isnan(seconds->AsDouble());
+    const bool invalid =
+        !seconds || seconds->CurrentType() == QvValue::ValueType::IsError || std::isnan(seconds->AsDouble());
     if (invalid) {
         Retval.SetError(2, QStringLiteral("Argument to Subtract doens't have a valid AsTotalSeconds value"));
         return RunStatus::ErrorContinue;

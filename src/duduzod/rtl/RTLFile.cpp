@@ -29,10 +29,14 @@ QvValue NewFileValue(const QString& path, RTLFile::OpenType type)
 
 } // namespace
 
-RTLFile::RTLFile() : RtlObject(QStringLiteral("File"), {QStringLiteral("Methods")}) { AddMethods(); }
+RTLFile::RTLFile() : RtlObject(QStringLiteral("File"), {QStringLiteral("Methods")})
+{
+    AddMethods();
+}
 
 RTLFile::RTLFile(QString path, OpenType openType)
-    : RtlObject(QStringLiteral("File"), {QStringLiteral("Methods")}), CurrFile(std::move(path)), CurrFileOpenType(openType)
+    : RtlObject(QStringLiteral("File"), {QStringLiteral("Methods")}), CurrFile(std::move(path)),
+      CurrFileOpenType(openType)
 {
     AddMethods();
 }
@@ -63,8 +67,8 @@ QString RTLFile::SuggestedName(const QString& name)
 
 QString RTLFile::DataFolder(const QString& package, const QString& program)
 {
-    return Ruvududor::platform::ApplicationData::Current().RoamingFolder() + QStringLiteral("/files/")
-           + SafeSegment(package) + QLatin1Char('/') + SafeSegment(program) + QLatin1Char('/');
+    return Ruvududor::platform::ApplicationData::Current().RoamingFolder() + QStringLiteral("/files/") +
+           SafeSegment(package) + QLatin1Char('/') + SafeSegment(program) + QLatin1Char('/');
 }
 
 QString RTLFile::FolderFor(QvRunContext& context) const
@@ -203,8 +207,8 @@ void RTLFile::AddMethods()
     });
     auto reader = [this](bool lines) {
         return [this, lines](QvRunContext&, const QvArgList& args, QvValue& Retval) {
-            if (!QvObjectUtilities::CheckArgs(0, 0, lines ? QStringLiteral("ReadLines") : QStringLiteral("ReadAll"), args,
-                                              Retval))
+            if (!QvObjectUtilities::CheckArgs(0, 0, lines ? QStringLiteral("ReadLines") : QStringLiteral("ReadAll"),
+                                              args, Retval))
                 return RunStatus::ErrorStop;
             if (CurrFileOpenType != OpenType::Read || CurrFile.isEmpty()) {
                 Retval.SetError(lines ? 804 : 803, QStringLiteral("File was not opened for reading"));

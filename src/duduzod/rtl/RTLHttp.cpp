@@ -99,9 +99,10 @@ RunStatus RTLHttp::DoHttpAsync(const QByteArray& method, QvRunContext& context, 
             value.remove(0, lead);
             const QByteArray nameBytes = headerName.toUtf8();
             const QByteArray valueBytes = value.toUtf8();
-            if (!Http::IsToken(nameBytes) || !Http::IsValidHeaderValue(valueBytes) || Http::IsReservedHeader(nameBytes)) {
-                Retval.SetError(994, QStringLiteral("The header ") + headerName + QStringLiteral(" could not be added with value ")
-                                         + value);
+            if (!Http::IsToken(nameBytes) || !Http::IsValidHeaderValue(valueBytes) ||
+                Http::IsReservedHeader(nameBytes)) {
+                Retval.SetError(994, QStringLiteral("The header ") + headerName +
+                                         QStringLiteral(" could not be added with value ") + value);
                 return RunStatus::ErrorStop;
             }
             place(nameBytes, valueBytes);
@@ -115,8 +116,9 @@ RunStatus RTLHttp::DoHttpAsync(const QByteArray& method, QvRunContext& context, 
         return RunStatus::OK;
     }
     if (response.StatusCode < 100 || response.StatusCode > 599) {
-        Retval.SetError(999, QStringLiteral("Exception: The server answered with the status %1, which is not an HTTP status")
-                                 .arg(response.StatusCode));
+        Retval.SetError(999,
+                        QStringLiteral("Exception: The server answered with the status %1, which is not an HTTP status")
+                            .arg(response.StatusCode));
         return RunStatus::OK;
     }
     const QString phrase =

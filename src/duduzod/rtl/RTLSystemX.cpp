@@ -121,11 +121,10 @@ RunStatus RTLSystemX::SetInterval(QvRunContext& context, const QvArgList& args, 
     });
     // The run's end stops the timer (a nested run's end leaves it alone);
     // stopped timers are let go at the next SetInterval.
-    entry->stopAtRunEnd =
-        std::make_unique<Ruvududor::platform::CancellationRegistration>(entry->runEnd, [weakEntry] {
-            if (auto self = weakEntry.lock())
-                self->timer->stop();
-        });
+    entry->stopAtRunEnd = std::make_unique<Ruvududor::platform::CancellationRegistration>(entry->runEnd, [weakEntry] {
+        if (auto self = weakEntry.lock())
+            self->timer->stop();
+    });
     timers.removeIf([](const std::shared_ptr<Timer>& t) { return !t->timer->isActive(); });
     if (!entry->runEnd.IsCancellationRequested()) {
         entry->timer->start();

@@ -4,9 +4,7 @@
 
 namespace DuDuzod {
 
-RtlObject::RtlObject(QString name, QStringList getNames) : preferredName(std::move(name)), names(std::move(getNames))
-{
-}
+RtlObject::RtlObject(QString name, QStringList getNames) : preferredName(std::move(name)), names(std::move(getNames)) {}
 
 QvValuePtr RtlObject::GetValue(const QString& name)
 {

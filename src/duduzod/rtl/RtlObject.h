@@ -23,8 +23,7 @@ public:
     QStringList GetNames() override { return names; }
     void InitializeForRun() override {}
     void RunComplete() override {}
-    RunStatus RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList,
-                       QvValue& Retval) override;
+    RunStatus RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList, QvValue& Retval) override;
 
     // Evaluates argument index (0-based) in context; nothing when it is missing.
     static QvValue Arg(QvRunContext& context, const QvArgList& args, int index);

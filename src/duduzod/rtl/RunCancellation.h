@@ -9,13 +9,13 @@ namespace DuDuzod {
 
 class RunCancellation {
 public:
-    explicit RunCancellation(const QvRunContext& context)
-        : stop(context.ct(), [this] { source.Cancel(); })
+    explicit RunCancellation(const QvRunContext& context) : stop(context.ct(), [this] { source.Cancel(); })
     {
         if (context.ProgramRunContext)
             ended.emplace(context.ProgramRunContext->RunEndToken());
         if (ended)
-            endRegistration = std::make_unique<Ruvududor::platform::CancellationRegistration>(*ended, [this] { source.Cancel(); });
+            endRegistration =
+                std::make_unique<Ruvududor::platform::CancellationRegistration>(*ended, [this] { source.Cancel(); });
     }
     Ruvududor::platform::CancellationToken Token() const { return source.Token(); }
 

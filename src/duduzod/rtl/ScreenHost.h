@@ -53,8 +53,8 @@ struct GraphicsWindowParts {
     QWidget* Widget = nullptr;
 };
 // Installed by the UI layer; background and foreground may be absent.
-using GraphicsWindowMaker =
-    std::function<GraphicsWindowParts(const std::optional<QvColor>& background, const std::optional<QvColor>& foreground)>;
+using GraphicsWindowMaker = std::function<GraphicsWindowParts(const std::optional<QvColor>& background,
+                                                              const std::optional<QvColor>& foreground)>;
 
 // Records what it was asked; its sizes and buffer are set by the test.
 class RecordingScreenHost : public IScreenHost {

@@ -74,8 +74,8 @@ void Callbacks::Call(CallbackData& data)
         for (QvRunContext* c = context; c && !function; c = c->Parent)
             function = c->Functions.value(data.FunctionName);
         if (!function) {
-            QvRunContext::AddError(QStringLiteral("Callback ") + data.FunctionName
-                                   + QStringLiteral(" could not be found"));
+            QvRunContext::AddError(QStringLiteral("Callback ") + data.FunctionName +
+                                   QStringLiteral(" could not be found"));
             data.CurrStatus = CallbackData::Status::Failed;
             return;
         }
@@ -88,8 +88,8 @@ void Callbacks::Call(CallbackData& data)
         data.CurrStatus = CallbackData::Status::Complete;
     } catch (const std::exception& e) {
         shared.RunError = runErrorBefore;
-        QvRunContext::AddError(QStringLiteral("Callback ") + data.FunctionName + QStringLiteral(" failed with ")
-                               + FailureMessage(e));
+        QvRunContext::AddError(QStringLiteral("Callback ") + data.FunctionName + QStringLiteral(" failed with ") +
+                               FailureMessage(e));
         data.CurrStatus = CallbackData::Status::Exception;
     }
 }

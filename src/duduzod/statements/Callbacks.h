@@ -11,10 +11,9 @@ class QvRunContext;
 class Callbacks {
 public:
     // Builds a request and queues it; safe from any thread.
-    static CallbackDataPtr AddCallback(QvProgramRunContext& run, QvRunContext* context, const QString& functionName,
-                                       const QvArgList& arglist,
-                                       CallbackData::Suppression suppression =
-                                           CallbackData::Suppression::AllowSuppression);
+    static CallbackDataPtr
+    AddCallback(QvProgramRunContext& run, QvRunContext* context, const QString& functionName, const QvArgList& arglist,
+                CallbackData::Suppression suppression = CallbackData::Suppression::AllowSuppression);
     // Empties the queue, keeps the newest request per function name and runs
     // the survivors in arrival order; answers how many ran.
     static int CallAllCallbacksAsync(QvProgramRunContext& run);

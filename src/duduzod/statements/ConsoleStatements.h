@@ -39,11 +39,13 @@ class Cls : public IStatement {
 public:
     Cls() = default;
     Cls(IExpressionPtr background, IExpressionPtr foreground)
-        : BackgroundExpression(std::move(background)), ForegroundExpression(std::move(foreground)) {}
+        : BackgroundExpression(std::move(background)), ForegroundExpression(std::move(foreground))
+    {}
     explicit Cls(int colorIndex) : BackgroundColor(QvColor(colorIndex)) {}
     explicit Cls(const QString& colorName) : BackgroundColor(QvColor(colorName)) {}
     Cls(const QString& backgroundColorName, const QString& foregroundColorName)
-        : BackgroundColor(QvColor(backgroundColorName)), ForegroundColor(QvColor(foregroundColorName)) {}
+        : BackgroundColor(QvColor(backgroundColorName)), ForegroundColor(QvColor(foregroundColorName))
+    {}
     explicit Cls(IExpressionPtr expression) : BackgroundExpression(std::move(expression)) {}
 
     IExpressionPtr BackgroundExpression;

@@ -20,7 +20,7 @@ namespace DuDuzod {
 namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 static_assert(QvValueList::MaxEntries == MaxArrayElements, "lists grow as far as DIM makes them");
-}
+} // namespace
 
 Import::ProgramFinder Import::FindProgram;
 Import::ProgramCompiler Import::Compiler;
@@ -47,10 +47,10 @@ bool Let::AppendInPlace(QvRunContext& context)
         auto* sum = dynamic_cast<InfixExpression*>(Expression.get());
         auto* left = sum ? dynamic_cast<VariableValue*>(sum->Left.get()) : nullptr;
         IExpression* right = sum ? sum->Right.get() : nullptr;
-        const bool plainRight = dynamic_cast<StringConstant*>(right) || dynamic_cast<NumericConstant*>(right)
-                                || dynamic_cast<VariableValue*>(right);
-        if (!Index1 && sum && sum->Op == QStringLiteral("+") && left && left->VariableName == Variable && plainRight
-            && !Variable.contains(QLatin1Char('.')))
+        const bool plainRight = dynamic_cast<StringConstant*>(right) || dynamic_cast<NumericConstant*>(right) ||
+                                dynamic_cast<VariableValue*>(right);
+        if (!Index1 && sum && sum->Op == QStringLiteral("+") && left && left->VariableName == Variable && plainRight &&
+            !Variable.contains(QLatin1Char('.')))
             appendRight_ = right;
     }
     if (!appendRight_)
@@ -83,8 +83,8 @@ void Let::RunAsync(QvRunContext& context)
             if (entry && context.MayWriteInPlace(*entry)) {
                 QvValue& target = **entry;
                 // A number over a number is a plain write; else the whole value.
-                if (target.CurrentType() == QvValue::ValueType::IsDouble && target.StringValue.isNull()
-                    && !target.ObjectValue)
+                if (target.CurrentType() == QvValue::ValueType::IsDouble && target.StringValue.isNull() &&
+                    !target.ObjectValue)
                     target.SetAsDouble(number);
                 else
                     target = QvValue(number);
@@ -149,7 +149,10 @@ void Read::RunAsync(QvRunContext& context)
     }
 }
 
-void Restore::RunAsync(QvRunContext& context) { context.ProgramRunContext->ResetReadIndex(); }
+void Restore::RunAsync(QvRunContext& context)
+{
+    context.ProgramRunContext->ResetReadIndex();
+}
 
 void Rand::RunAsync(QvRunContext& context)
 {
@@ -158,8 +161,8 @@ void Rand::RunAsync(QvRunContext& context)
         if (x != 0.0) { // NaN counts as different from 0
             const double t = std::trunc(x);
             std::int32_t seed = std::numeric_limits<std::int32_t>::min();
-            if (!std::isnan(t) && t >= std::numeric_limits<std::int32_t>::min()
-                && t <= std::numeric_limits<std::int32_t>::max())
+            if (!std::isnan(t) && t >= std::numeric_limits<std::int32_t>::min() &&
+                t <= std::numeric_limits<std::int32_t>::max())
                 seed = static_cast<std::int32_t>(t);
             QvRunContext::ReplaceStaticRnd(seed);
             return;
@@ -272,8 +275,8 @@ void AssertExpression::RunAsync(QvRunContext& context)
         where = QStringLiteral("(unknown context)");
     if (v == 1.0) {
         if (runner && AddTestPass)
-            AddTestPass(*runner, QStringLiteral("✔: ") + Expression->ToString() + QStringLiteral(" in ") + where
-                                     + QLatin1Char('\n'));
+            AddTestPass(*runner, QStringLiteral("✔: ") + Expression->ToString() + QStringLiteral(" in ") + where +
+                                     QLatin1Char('\n'));
         return;
     }
     const QString right = Expression->CalculatedRight ? Expression->CalculatedRight->AsString() : QString();

@@ -26,7 +26,8 @@ class TestRunner;
 class Let : public IStatement {
 public:
     Let(const QString& variable, IExpressionPtr expression)
-        : Variable(SharedNames::Share(variable)), Expression(std::move(expression)) {}
+        : Variable(SharedNames::Share(variable)), Expression(std::move(expression))
+    {}
     Let(const std::shared_ptr<VariableArrayValue>& variable, IExpressionPtr expression);
 
     QString Variable;
@@ -75,16 +76,14 @@ public:
     explicit Rand(IExpressionPtr value) : Value(std::move(value)) {}
     IExpressionPtr Value;
     void RunAsync(QvRunContext& context) override;
-    QString ToString() const override
-    {
-        return QStringLiteral("RAND %1").arg(Value ? Value->ToString() : QString());
-    }
+    QString ToString() const override { return QStringLiteral("RAND %1").arg(Value ? Value->ToString() : QString()); }
 };
 
 class Import : public IStatement {
 public:
     Import(const QString& whatToImport, const QString& importLocation)
-        : WhatToImport(whatToImport), ImportLocation(importLocation) {}
+        : WhatToImport(whatToImport), ImportLocation(importLocation)
+    {}
     QString WhatToImport;
     QString ImportLocation;
     void RunAsync(QvRunContext& context) override;
@@ -117,7 +116,8 @@ public:
 class Dim : public IStatement {
 public:
     Dim(const QString& variable, IExpressionPtr size1, IExpressionPtr size2)
-        : Variable(variable), Size1(std::move(size1)), Size2(std::move(size2)) {}
+        : Variable(variable), Size1(std::move(size1)), Size2(std::move(size2))
+    {}
     QString Variable;
     IExpressionPtr Size1;
     IExpressionPtr Size2;

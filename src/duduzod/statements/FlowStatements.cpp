@@ -79,8 +79,8 @@ void If::DoStatementsAsync(QvRunContext& context, const QList<IStatementPtr>& st
     context.PC = 0;
     context.PCDelta = 1;
     auto& shared = *context.ProgramRunContext;
-    while (context.PC >= 0 && context.PC < statements.size() && !context.PCIsChanged
-           && !context.IsCancellationRequested()) {
+    while (context.PC >= 0 && context.PC < statements.size() && !context.PCIsChanged &&
+           !context.IsCancellationRequested()) {
         const IStatementPtr item = statements.at(context.PC);
         const int oldPC = context.PC;
         const qsizetype stackBefore = context.PCStack.size();
@@ -94,8 +94,8 @@ void If::DoStatementsAsync(QvRunContext& context, const QList<IStatementPtr>& st
         }
         // A GOSUB (here or in a nested IF) returns after this IF; the
         // outermost IF replaces the return point last.
-        if (context.PCIsChanged && context.PCStack.size() == stackBefore + 1
-            && (dynamic_cast<const Gosub*>(item.get()) || dynamic_cast<const If*>(item.get()))) {
+        if (context.PCIsChanged && context.PCStack.size() == stackBefore + 1 &&
+            (dynamic_cast<const Gosub*>(item.get()) || dynamic_cast<const If*>(item.get()))) {
             context.PCStack.last() = startingPC + 1;
         }
         context.PCDelta = context.PC - oldPC;
@@ -143,7 +143,8 @@ void Gosub::RunAsync(QvRunContext& context)
 // ---- FOR, NEXT ----
 
 For::For(const QString& variable, IExpressionPtr from, IExpressionPtr to, IExpressionPtr step)
-    : Variable(SharedNames::Share(variable)), From(std::move(from)), To(std::move(to)), Step(std::move(step)), CurrValue(NaN)
+    : Variable(SharedNames::Share(variable)), From(std::move(from)), To(std::move(to)), Step(std::move(step)),
+      CurrValue(NaN)
 {
     if (!Step)
         Step = std::make_shared<NumericConstant>(1.0);
@@ -265,9 +266,15 @@ QSet<const QvProgramRunContext*>& Forever::Requests()
     return requests;
 }
 
-bool Forever::CancelRequested(const QvProgramRunContext* run) { return Requests().contains(run); }
+bool Forever::CancelRequested(const QvProgramRunContext* run)
+{
+    return Requests().contains(run);
+}
 
-void Forever::RunComplete() { Requests().clear(); }
+void Forever::RunComplete()
+{
+    Requests().clear();
+}
 
 void Forever::RunAsync(QvRunContext& context)
 {

@@ -127,8 +127,8 @@ public:
     void RunAsync(QvRunContext& context) override;
     QString ToString() const override
     {
-        return QStringLiteral("FOREVER ") + (CommandType == ForeverType::Stop ? QStringLiteral("Stop")
-                                                                               : QStringLiteral("Wait"));
+        return QStringLiteral("FOREVER ") +
+               (CommandType == ForeverType::Stop ? QStringLiteral("Stop") : QStringLiteral("Wait"));
     }
     // A FOREVER STOP is kept for the run that asked for it until its
     // FOREVER WAIT ends or the run ends, so it never reaches a later run.
@@ -153,8 +153,8 @@ public:
 // RETURN, and END (converted into a RETURN of its value).
 class Return : public IStatement {
 public:
-    explicit Return(IExpressionPtr returnValue, bool isEnd = false)
-        : ReturnValue(std::move(returnValue)), IsEnd(isEnd) {}
+    explicit Return(IExpressionPtr returnValue, bool isEnd = false) : ReturnValue(std::move(returnValue)), IsEnd(isEnd)
+    {}
     IExpressionPtr ReturnValue;
     // END: in the main program with no GOSUB pending it ends the run quietly.
     bool IsEnd = false;

@@ -50,7 +50,10 @@ bool EnsureSourceAndPlayer(std::shared_ptr<CancellationTokenSource>& source, std
 
 // ---- PLAY ----
 
-bool Play::EnsureCtsAndMml() { return EnsureSourceAndPlayer(cts, mml); }
+bool Play::EnsureCtsAndMml()
+{
+    return EnsureSourceAndPlayer(cts, mml);
+}
 
 void Play::RunComplete()
 {
@@ -156,8 +159,8 @@ void Speak::RunAsync(QvRunContext& context)
         SetVoice(Voice->EvalAsync(context).AsString());
     const QString text = Text ? Text->EvalAsync(context).AsString() : QString();
     QString error;
-    if (!Ruvududor::platform::SpeechSynth::Current().Speak(text, preferredVoice ? preferredVoice->DisplayName : QString(),
-                                                           &error))
+    if (!Ruvududor::platform::SpeechSynth::Current().Speak(
+            text, preferredVoice ? preferredVoice->DisplayName : QString(), &error))
         context.WriteEvalError(QStringLiteral("SPEAK: ") + error + QStringLiteral(", the text is not heard"));
 }
 

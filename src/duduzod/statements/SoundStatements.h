@@ -57,10 +57,7 @@ public:
     // The end of every run: queued notes stop.
     static void RunComplete();
     void RunAsync(QvRunContext& context) override;
-    QString ToString() const override
-    {
-        return QStringLiteral("PLAY %1").arg(Value ? Value->ToString() : QString());
-    }
+    QString ToString() const override { return QStringLiteral("PLAY %1").arg(Value ? Value->ToString() : QString()); }
 };
 
 class Beep : public IStatement {

@@ -41,7 +41,10 @@ void TextConsole::Console(const QString& str)
     lines_.append(str.split(QLatin1Char('\n')));
 }
 
-QString TextConsole::GetAt(int, int, int) { return QString(); }
+QString TextConsole::GetAt(int, int, int)
+{
+    return QString();
+}
 
 void TextConsole::PrintAt(PrintSpaceType pst, const QString& str, int, int)
 {

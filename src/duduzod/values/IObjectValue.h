@@ -37,8 +37,8 @@ public:
     virtual void RunComplete() = 0;
     // Calls the method `name`; the arguments arrive unevaluated and the
     // object evaluates the ones it needs through `context`.
-    virtual RunStatus RunAsync(QvRunContext& context, const QString& name,
-                               const QvArgList& ArgList, QvValue& Retval) = 0;
+    virtual RunStatus RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList,
+                               QvValue& Retval) = 0;
     virtual void Dispose() {}
     // The object's own text form, which a value holding it prints as.
     virtual QString ToString() { return PreferredName(); }

@@ -8,29 +8,18 @@
 
 namespace DuDuzod {
 
-QvColor::QvColor()
-    : _Color(0, 0, 0, 0)
-{
-}
+QvColor::QvColor() : _Color(0, 0, 0, 0) {}
 
-QvColor::QvColor(const QColor& color)
-    : _Color(color)
-{
-}
+QvColor::QvColor(const QColor& color) : _Color(color) {}
 
-QvColor::QvColor(const QString& name)
-    : QvColor()
+QvColor::QvColor(const QString& name) : QvColor()
 {
     InitFromName(name);
 }
 
-QvColor::QvColor(const char* name)
-    : QvColor(QString::fromUtf8(name))
-{
-}
+QvColor::QvColor(const char* name) : QvColor(QString::fromUtf8(name)) {}
 
-QvColor::QvColor(int index)
-    : QvColor()
+QvColor::QvColor(int index) : QvColor()
 {
     InitCorvaneInkNumber(index);
 }

@@ -15,9 +15,9 @@ bool QvObjectUtilities::CheckArgs(int min, int max, const QString& name, const Q
     const int count = int(ArgList.size());
     if (min <= count && count <= max)
         return true;
-    const QString message = min == max
-        ? NumberFormat::FormatComposite(u"{0} requires {1} args, not {2}.", {name, min, count})
-        : NumberFormat::FormatComposite(u"{0} requires {1} to {2} args, not {3}.", {name, min, max, count});
+    const QString message =
+        min == max ? NumberFormat::FormatComposite(u"{0} requires {1} args, not {2}.", {name, min, count})
+                   : NumberFormat::FormatComposite(u"{0} requires {1} to {2} args, not {3}.", {name, min, max, count});
     Retval.SetError(1, message);
     return false;
 }

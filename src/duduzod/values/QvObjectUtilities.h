@@ -18,8 +18,8 @@ public:
     static bool CheckArgValue(int index, const QString& argName, int min, int max, QvRunContext& context,
                               const QString& name, const QvArgList& ArgList, QvValue& Retval);
     // NaN bounds are not tested; a NaN value passes.
-    static bool CheckValueRange(const QString& name, double value, const QString& argName, double min,
-                                double max, QvValue& Retval);
+    static bool CheckValueRange(const QString& name, double value, const QString& argName, double min, double max,
+                                QvValue& Retval);
 };
 
 } // namespace DuDuzod

@@ -14,44 +14,21 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }
 
-QvValue::QvValue()
-    : StringValue(QStringLiteral(""))
-{
-}
+QvValue::QvValue() : StringValue(QStringLiteral("")) {}
 
-QvValue::QvValue(double value)
-    : DoubleValue(value)
-    , _CurrentType(ValueType::IsDouble)
-{
-}
+QvValue::QvValue(double value) : DoubleValue(value), _CurrentType(ValueType::IsDouble) {}
 
-QvValue::QvValue(int value)
-    : QvValue(double(value))
-{
-}
+QvValue::QvValue(int value) : QvValue(double(value)) {}
 
 QvValue::QvValue(const QString& value)
-    : StringValue(value.isNull() ? QStringLiteral("") : value)
-    , _CurrentType(ValueType::IsString)
-{
-}
+    : StringValue(value.isNull() ? QStringLiteral("") : value), _CurrentType(ValueType::IsString)
+{}
 
-QvValue::QvValue(const char* value)
-    : QvValue(QString::fromUtf8(value))
-{
-}
+QvValue::QvValue(const char* value) : QvValue(QString::fromUtf8(value)) {}
 
-QvValue::QvValue(IObjectValuePtr value)
-    : ObjectValue(std::move(value))
-    , _CurrentType(ValueType::IsObject)
-{
-}
+QvValue::QvValue(IObjectValuePtr value) : ObjectValue(std::move(value)), _CurrentType(ValueType::IsObject) {}
 
-QvValue::QvValue(bool value)
-    : DoubleValue(value ? 1.0 : 0.0)
-    , _CurrentType(ValueType::IsDouble)
-{
-}
+QvValue::QvValue(bool value) : DoubleValue(value ? 1.0 : 0.0), _CurrentType(ValueType::IsDouble) {}
 
 QString QvValue::DoubleToText(double value)
 {
@@ -272,21 +249,31 @@ QvValuePtr QvValue::GetValue(const QString& name)
     if (name == u"Type") {
         QString type;
         switch (_CurrentType) {
-        case ValueType::IsNoValue: type = QStringLiteral("NOTHING"); break;
-        case ValueType::IsDouble: type = QStringLiteral("NUMBER"); break;
-        case ValueType::IsString: type = QStringLiteral("STRING"); break;
-        case ValueType::IsObject: type = QStringLiteral("OBJECT"); break;
-        case ValueType::IsError: type = QStringLiteral("ERROR"); break;
-        default: type = QStringLiteral("VARIABLE"); break;
+        case ValueType::IsNoValue:
+            type = QStringLiteral("NOTHING");
+            break;
+        case ValueType::IsDouble:
+            type = QStringLiteral("NUMBER");
+            break;
+        case ValueType::IsString:
+            type = QStringLiteral("STRING");
+            break;
+        case ValueType::IsObject:
+            type = QStringLiteral("OBJECT");
+            break;
+        case ValueType::IsError:
+            type = QStringLiteral("ERROR");
+            break;
+        default:
+            type = QStringLiteral("VARIABLE");
+            break;
         }
         return std::make_shared<QvValue>(type);
     }
     return MakeNoSuchProperty(this, name, NO_SUCH_PROPERTY);
 }
 
-void QvValue::SetValue(const QString&, const QvValue&)
-{
-}
+void QvValue::SetValue(const QString&, const QvValue&) {}
 
 QStringList QvValue::GetNames()
 {

@@ -22,14 +22,14 @@ public:
     static constexpr qint32 NO_SUCH_PROPERTY = 999413;
     static constexpr qint32 NO_SUCH_METHOD = 999419;
 
-    QvValue();                                      // nothing, text "", NaN
-    explicit QvValue(double value);                 // number
-    explicit QvValue(int value);                    // number
-    explicit QvValue(const QString& value);         // text
-    explicit QvValue(const char* value);            // text
-    explicit QvValue(IObjectValuePtr value);        // object
-    explicit QvValue(bool value);                   // number 1 or 0
-    QvValue(const QvValue& src) = default;          // all four fields, errors included
+    QvValue();                               // nothing, text "", NaN
+    explicit QvValue(double value);          // number
+    explicit QvValue(int value);             // number
+    explicit QvValue(const QString& value);  // text
+    explicit QvValue(const char* value);     // text
+    explicit QvValue(IObjectValuePtr value); // object
+    explicit QvValue(bool value);            // number 1 or 0
+    QvValue(const QvValue& src) = default;   // all four fields, errors included
     QvValue& operator=(const QvValue& src) = default;
     ~QvValue() override = default;
 
@@ -42,18 +42,18 @@ public:
     IObjectValuePtr ObjectValue;
 
     double AsDouble() const;
-    void SetAsDouble(double value);        // ignored on an object value
+    void SetAsDouble(double value); // ignored on an object value
     QString AsString() const;
-    void SetAsString(const QString& value); // ignored on an object value
+    void SetAsString(const QString& value);  // ignored on an object value
     void SetAsObject(IObjectValuePtr value); // always succeeds
-    qint32 AsInt() const;                  // truncates; NaN gives 0, out of range saturates
+    qint32 AsInt() const;                    // truncates; NaN gives 0, out of range saturates
     bool IsArray() const;
     std::shared_ptr<QvValueList> AsArray() const;
-    bool AsDoubleToBoolean() const;        // true unless the number is 0 (NaN is true)
+    bool AsDoubleToBoolean() const; // true unless the number is 0 (NaN is true)
 
     void SetNoValue();
     void SetError(double code, const QString& error);
-    void CopyFrom(const QvValue& source);  // an error source copies nothing
+    void CopyFrom(const QvValue& source); // an error source copies nothing
 
     // Number <-> text in the user's culture, as values read and write them.
     static QString DoubleToText(double value);
@@ -77,8 +77,7 @@ public:
     QStringList GetNames() override;
     void InitializeForRun() override {}
     void RunComplete() override {}
-    RunStatus RunAsync(QvRunContext& context, const QString& name,
-                       const QvArgList& ArgList, QvValue& Retval) override;
+    RunStatus RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList, QvValue& Retval) override;
     void Dispose() override {}
     QString ToString() override { return AsString(); }
 

@@ -93,9 +93,7 @@ bool HasArg(const QvArgList& ArgList, int index)
 
 } // namespace
 
-QvValueList::QvValueList()
-    : r(NextListSeed())
-    , _PreferredName(QStringLiteral("QvValueList"))
+QvValueList::QvValueList() : r(NextListSeed()), _PreferredName(QStringLiteral("QvValueList"))
 {
     bool collect = false;
     {
@@ -121,8 +119,7 @@ void QvValueList::NoteNewEntries(qsizetype count)
         CollectCycles();
 }
 
-QvValueList::QvValueList(int maxIndex)
-    : QvValueList()
+QvValueList::QvValueList(int maxIndex) : QvValueList()
 {
     MaxIndex = maxIndex;
     RefuseGrowthPast(maxIndex);
@@ -131,8 +128,7 @@ QvValueList::QvValueList(int maxIndex)
     NoteNewEntries(maxIndex);
 }
 
-QvValueList::QvValueList(const std::vector<double>& input)
-    : QvValueList()
+QvValueList::QvValueList(const std::vector<double>& input) : QvValueList()
 {
     _PreferredName.clear();
     _data.reserve(qsizetype(input.size()));
@@ -141,15 +137,13 @@ QvValueList::QvValueList(const std::vector<double>& input)
     NoteNewEntries(_data.size());
 }
 
-QvValueList::QvValueList(FloatArray input)
-    : QvValueList()
+QvValueList::QvValueList(FloatArray input) : QvValueList()
 {
     _PreferredName.clear();
     _floatArray = std::move(input);
 }
 
-QvValueList::QvValueList(const QString& name, const QStringList& propertyNames)
-    : QvValueList()
+QvValueList::QvValueList(const QString& name, const QStringList& propertyNames) : QvValueList()
 {
     _PreferredName = name;
     for (int i = 0; i < propertyNames.size(); ++i)
@@ -397,9 +391,12 @@ std::pair<double, double> QvValueList::GetMinMaxOf(int col)
 QString QvValueList::RemoveAlgorithmName(RemoveAlgorithm algorithm)
 {
     switch (algorithm) {
-    case RemoveAlgorithm::First: return QStringLiteral("First");
-    case RemoveAlgorithm::Last: return QStringLiteral("Last");
-    case RemoveAlgorithm::Random: return QStringLiteral("Random");
+    case RemoveAlgorithm::First:
+        return QStringLiteral("First");
+    case RemoveAlgorithm::Last:
+        return QStringLiteral("Last");
+    case RemoveAlgorithm::Random:
+        return QStringLiteral("Random");
     }
     return QStringLiteral("Random");
 }
@@ -420,8 +417,7 @@ QvValuePtr QvValueList::GetValue(const QString& name)
         return std::make_shared<QvValue>(double(MaxCount));
     if (name == u"Methods")
         return std::make_shared<QvValue>(QStringLiteral("Fill,Get,GetValue,") +
-                                         (ReadOnly ? QString() : QStringLiteral("Set,")) +
-                                         QStringLiteral("ToString"));
+                                         (ReadOnly ? QString() : QStringLiteral("Set,")) + QStringLiteral("ToString"));
     if (name == u"Type")
         return std::make_shared<QvValue>(QStringLiteral("ARRAY"));
     if (name == u"RemoveAlgorithm")
@@ -527,8 +523,7 @@ RunStatus QvValueList::GetAt(int idx1, int idx2, QvValue& Retval)
             Retval.SetNoValue();
         return RunStatus::OK;
     }
-    Retval.SetError(1, NumberFormat::FormatComposite(u"Array.GetAt[{0},{1}] is a 1-dimensional array",
-                                                     {idx1, idx2}));
+    Retval.SetError(1, NumberFormat::FormatComposite(u"Array.GetAt[{0},{1}] is a 1-dimensional array", {idx1, idx2}));
     return RunStatus::ErrorStop;
 }
 
@@ -537,7 +532,9 @@ double QvValueList::GetValue(int index, const QString& type)
     auto& entries = data();
     if (index < 1 || index > entries.size())
         return kNaN;
-    auto byteAt = [&](int position) { return quint8(quint32(entries[position - 1] ? entries[position - 1]->AsInt() : 0) & 0xFFu); };
+    auto byteAt = [&](int position) {
+        return quint8(quint32(entries[position - 1] ? entries[position - 1]->AsInt() : 0) & 0xFFu);
+    };
     if (type == u"uint8")
         return double(byteAt(index));
     if (type == u"int8")
@@ -555,8 +552,7 @@ double QvValueList::GetValue(int index, const QString& type)
 
 QString QvValueList::AsSuperscript(const QString& str)
 {
-    static const char16_t digits[10] = {0x2070, 0x00B9, 0x00B2, 0x00B3, 0x2074,
-                                        0x2075, 0x2076, 0x2077, 0x2078, 0x2079};
+    static const char16_t digits[10] = {0x2070, 0x00B9, 0x00B2, 0x00B3, 0x2074, 0x2075, 0x2076, 0x2077, 0x2078, 0x2079};
     QString result = str;
     for (QChar& c : result)
         if (c >= u'0' && c <= u'9')
@@ -606,8 +602,7 @@ QString QvValueList::ToString()
     return QStringLiteral("[") + parts.join(u',') + u']';
 }
 
-RunStatus QvValueList::RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList,
-                                QvValue& Retval)
+RunStatus QvValueList::RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList, QvValue& Retval)
 {
     // Arguments may run program code that drops the last reference to this list.
     const auto self = weak_from_this().lock();
@@ -649,8 +644,8 @@ RunStatus QvValueList::RunAsync(QvRunContext& context, const QString& name, cons
     if (name == u"GetValue") {
         if (!QvObjectUtilities::CheckArgs(2, 2, name, ArgList, Retval))
             return RunStatus::ErrorStop;
-        if (!QvObjectUtilities::CheckArgValue(0, QStringLiteral("index"), 1, int(data().size()), context, name,
-                                              ArgList, Retval))
+        if (!QvObjectUtilities::CheckArgValue(0, QStringLiteral("index"), 1, int(data().size()), context, name, ArgList,
+                                              Retval))
             return RunStatus::ErrorStop;
         const int index = EvalArg(context, ArgList, 0).AsInt();
         const QString type = EvalArg(context, ArgList, 1).AsString();
@@ -675,8 +670,8 @@ RunStatus QvValueList::RunAsync(QvRunContext& context, const QString& name, cons
     if (name == u"RemoveAt") {
         if (!QvObjectUtilities::CheckArgs(1, 1, name, ArgList, Retval))
             return RunStatus::ErrorStop;
-        if (!QvObjectUtilities::CheckArgValue(0, QStringLiteral("index"), 1, int(data().size()), context, name,
-                                              ArgList, Retval))
+        if (!QvObjectUtilities::CheckArgValue(0, QStringLiteral("index"), 1, int(data().size()), context, name, ArgList,
+                                              Retval))
             return RunStatus::ErrorStop;
         const int index = EvalArg(context, ArgList, 0).AsInt();
         const RunStatus status = GetAt(index, -1, Retval);
@@ -694,8 +689,7 @@ RunStatus QvValueList::RunAsync(QvRunContext& context, const QString& name, cons
         return RunStatus::OK;
     }
     if (name == u"ToString") {
-        Retval.SetAsString(NumberFormat::FormatComposite(u"{0} Length={1}",
-                                                         {PreferredName(), int(data().size())}));
+        Retval.SetAsString(NumberFormat::FormatComposite(u"{0} Length={1}", {PreferredName(), int(data().size())}));
         return RunStatus::OK;
     }
     QvValue::MakeNoSuchMethod(Retval, this, name, QvValue::NO_SUCH_METHOD);
@@ -722,16 +716,14 @@ RunStatus QvValueList::RunFill(QvRunContext& context, const QvArgList& ArgList)
     return RunStatus::OK;
 }
 
-RunStatus QvValueList::RunSet(QvRunContext& context, const QString& name, const QvArgList& ArgList,
-                              QvValue& Retval)
+RunStatus QvValueList::RunSet(QvRunContext& context, const QString& name, const QvArgList& ArgList, QvValue& Retval)
 {
     if (!QvObjectUtilities::CheckArgs(3, 3, name, ArgList, Retval))
         return RunStatus::ErrorStop;
     if (MaxIndex >= 0 &&
         !QvObjectUtilities::CheckArgValue(0, QStringLiteral("index1"), 1, MaxIndex, context, name, ArgList, Retval))
         return RunStatus::ErrorStop;
-    if (!QvObjectUtilities::CheckArgValue(0, QStringLiteral("index"), 1, kMaxSetIndex, context, name, ArgList,
-                                          Retval))
+    if (!QvObjectUtilities::CheckArgValue(0, QStringLiteral("index"), 1, kMaxSetIndex, context, name, ArgList, Retval))
         return RunStatus::ErrorStop;
     const int i = EvalArg(context, ArgList, 0).AsInt();
     const QvValue value = EvalArg(context, ArgList, 2);
@@ -761,8 +753,8 @@ RunStatus QvValueList::RunSet(QvRunContext& context, const QString& name, const 
         return RunStatus::ErrorStop;
     }
     if (j < 1) {
-        Retval.SetError(25, NumberFormat::FormatComposite(u"{0}[{1},{2}] second index must be 1 or more",
-                                                          {name, i, j}));
+        Retval.SetError(25,
+                        NumberFormat::FormatComposite(u"{0}[{1},{2}] second index must be 1 or more", {name, i, j}));
         return RunStatus::ErrorStop;
     }
     if (!QvObjectUtilities::CheckValueRange(name, j, QStringLiteral("index2"), kNaN, kMaxSetIndex, Retval))
@@ -832,8 +824,8 @@ int QvValueList::CollectCycles()
             if (!live.insert(list).second)
                 continue;
             for (const auto& entry : list->_data)
-                if (QvValueList* target = ListOf(entry.get()); target && registry.lists.count(target) &&
-                                                                !live.count(target))
+                if (QvValueList* target = ListOf(entry.get());
+                    target && registry.lists.count(target) && !live.count(target))
                     work.push_back(target);
         }
 

@@ -23,10 +23,10 @@ public:
     enum class RemoveAlgorithm { First = 0, Last = 1, Random = 2 };
     using FloatArray = std::shared_ptr<std::vector<float>>;
 
-    QvValueList();                                   // "QvValueList", empty
-    explicit QvValueList(int maxIndex);              // maxIndex nothing-values
+    QvValueList();                      // "QvValueList", empty
+    explicit QvValueList(int maxIndex); // maxIndex nothing-values
     explicit QvValueList(const std::vector<double>& input);
-    explicit QvValueList(FloatArray input);          // kept itself; entries made lazily
+    explicit QvValueList(FloatArray input); // kept itself; entries made lazily
     QvValueList(const QString& name, const QStringList& propertyNames);
     ~QvValueList() override;
 
@@ -72,8 +72,7 @@ public:
     void InitializeForRun() override {}
     void RunComplete() override {}
     void Dispose() override {}
-    RunStatus RunAsync(QvRunContext& context, const QString& name,
-                       const QvArgList& ArgList, QvValue& Retval) override;
+    RunStatus RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList, QvValue& Retval) override;
 
     // 1-based; idx2 < 0 reads a plain element.
     RunStatus GetAt(int idx1, int idx2, QvValue& Retval);
