@@ -13,6 +13,25 @@ namespace DuDuzod {
 
 namespace {
 
+// The flag emoji outside the basic plane that a word of kind Flag may be.
+bool IsFlagCodePoint(char32_t code)
+{
+    switch (code) {
+    case 0x1F3C1:
+    case 0x1F6A9:
+    case 0x1F3F4:
+    case 0x1F38C:
+    case 0x1F4EA:
+    case 0x1F4EC:
+    case 0x1F4EB:
+    case 0x1F3F3:
+    case 0x1F4ED:
+        return true;
+    default:
+        return false;
+    }
+}
+
 using ST = LexerTypes::SymbolType;
 using OT = LexerTypes::OperatorType;
 using C = LexerTypes::Cmd;
@@ -439,21 +458,8 @@ std::optional<Word> Lexer::LexSurrogate(const ROS& input)
         return std::nullopt;
     if (input.Length() == 1 || !IsLowSurrogate(input[1]))
         return Word(Take(input, 1), SymbolType::Punctuation);
-    const char32_t code = QChar::surrogateToUcs4(input[0], input[1]);
-    switch (code) {
-    case 0x1F3C1:
-    case 0x1F6A9:
-    case 0x1F3F4:
-    case 0x1F38C:
-    case 0x1F4EA:
-    case 0x1F4EC:
-    case 0x1F4EB:
-    case 0x1F3F3:
-    case 0x1F4ED:
-        return Word(Take(input, 2), SymbolType::Flag);
-    default:
-        return Word(Take(input, 2), SymbolType::Punctuation);
-    }
+    return Word(Take(input, 2), IsFlagCodePoint(QChar::surrogateToUcs4(input[0], input[1])) ? SymbolType::Flag
+                                                                                            : SymbolType::Punctuation);
 }
 
 std::optional<Word> Lexer::LexNumber(const ROS& input)
@@ -774,20 +780,9 @@ int BlankOrFlagLength(const ROS& input, int from, LexerTypes::SymbolType& kind)
         return 1;
     }
     if (c.isHighSurrogate() && from + 1 < n && input[from + 1].isLowSurrogate()) {
-        switch (QChar::surrogateToUcs4(c, input[from + 1])) {
-        case 0x1F3C1:
-        case 0x1F6A9:
-        case 0x1F3F4:
-        case 0x1F38C:
-        case 0x1F4EA:
-        case 0x1F4EC:
-        case 0x1F4EB:
-        case 0x1F3F3:
-        case 0x1F4ED:
+        if (IsFlagCodePoint(QChar::surrogateToUcs4(c, input[from + 1]))) {
             kind = ST::Flag;
             return 2;
-        default:
-            break;
         }
     }
     return 0;
