@@ -224,10 +224,41 @@ public:
     void OnCloseEditProgram();
 
     // ---- running, results, Sigma, background compile (QvLibraryControlRun.cpp)
+    // (elaborated names: the types are declared in their own headers)
 
+    // A program of the library (the sender's tag): compiled and run, its
+    // value goes to the calculator; no dialog.
+    void OnRunProgram(QObject* sender);
+    void OnRunProgramT(QObject* sender);
+    void DoRunProgram(const QvProgramPtr& p);
+    // The edited program: saved, compiled and run, then the result dialog.
     void OnRunEditProgram();
-    void OnRunEditSigma();
+    void OnRunEditProgramT();
+    class RunResult DoRunEditProgram();
+    void DisplayReturnValueAsync(const class RunResult& retval);
+    void OnRunClsT();
+    // Cancels the latest run and closes the character screen.
     void StopProgram();
+    void OnStopButtonT();
+    void OnSigmaTapped();
+    void OnInsertSigma(QObject* sender);
+    void OnSaveSigmaT();
+    // Takes the Sigma editor's text into Sigma and saves the package; the
+    // failure's text ("" when saved), which is also shown.
+    QString DoSaveSigma();
+    void OnRunEditSigma();
+    void OnRunEditSigmaT();
+    class RunResult DoRunEditSigma();
+    // Compile with the output under the editor; nothing without connections.
+    std::shared_ptr<class DuDuzodProgram> DoCompileProgramAsync(const QString& code);
+    std::shared_ptr<class DuDuzodProgram> DoCompileSigmaAsync(const QString& code);
+    void UpdateErrors(const QList<CompileError>& errors);
+    // The background compiler: started on every load after the last one
+    // has been stopped.
+    class BackgroundCompiler* ConstantlyCompileCode() const { return constantlyCompileCode; }
+    void StartConstantlyCompileCode();
+    void DoStopConstantlyCompileCodeAsync();
+    MenuIcon* uiStopSigma = nullptr; // the stop icon of the Sigma panel
 
     // ---- tests, help and web (QvLibraryControlTests.cpp)
 
@@ -281,6 +312,15 @@ private:
     void wireRunCommands();
     // Runs first in every load of the screen.
     void loadedRunSteps();
+    void showRunning(ProgramState state);
+    std::shared_ptr<class DuDuzodProgram> compileInto(QLabel* block, const QvProgramPtr& record, const QString& code,
+                                                      std::unique_ptr<class IConsole>& console);
+    // The result dialog for a failure that escaped a run.
+    void showException(class RunResult& retval, const QString& prefix, const char* what);
+
+    class BackgroundCompiler* constantlyCompileCode = nullptr;
+    std::unique_ptr<class IConsole> programErrorConsole;
+    std::unique_ptr<class IConsole> sigmaErrorConsole;
 
     // ---- tests, help and web (QvLibraryControlTests.cpp)
 
