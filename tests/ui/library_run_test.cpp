@@ -352,3 +352,40 @@ TEST_F(LibraryRuns, BackgroundCompilePutsErrorsUnderTheirEditor)
 }
 
 } // namespace
+
+namespace {
+
+using LibraryInThePage = RuvududorTest::MainPageTest;
+
+// The character screen's layer shares the library screen's grid cell: the
+// pointer reaches the editor beneath it, and the screen where it is shown.
+TEST_F(LibraryInThePage, PointerReachesTheEditorAndTheShownScreen)
+{
+    auto* page = NewPage(1080, 810);
+    page->uiAllPages()->DisplayPage("uiCalculatorQuickConnectionPopupAlign");
+    auto* control = page->findChild<CalculatorConnectionControl*>();
+    ASSERT_TRUE(control);
+    ASSERT_TRUE(WaitUntil([&] { return control->IsSetUp(); }, {}, 5000));
+    QApplication::processEvents();
+    auto* editor = control->LibraryScreen()->uiEditProgramCode;
+    ASSERT_TRUE(editor->isVisible());
+    QWidget* top = page->window();
+    const auto hit = [top](QWidget* widget, QPoint at) {
+        QWidget* found = top->childAt(widget->mapTo(top, at));
+        while (found && found != widget)
+            found = found->parentWidget();
+        return found == widget;
+    };
+    EXPECT_TRUE(hit(editor, {100, 30}));
+
+    control->OpenScreen();
+    QApplication::processEvents();
+    DuDuzod::QvScreenControl* screen = control->Screen();
+    ASSERT_TRUE(screen->isVisible());
+    EXPECT_TRUE(hit(screen, {screen->width() / 2, screen->height() / 2}));
+    control->CloseScreen();
+    QApplication::processEvents();
+    EXPECT_TRUE(hit(editor, {100, 30}));
+}
+
+} // namespace

@@ -475,6 +475,12 @@ void CalculatorConnectionControl::MoveScreenOnParent()
 // screen stay usable. With nothing shown the control steps aside.
 void CalculatorConnectionControl::UpdateMask(bool mayHideNow)
 {
+    // The screen's layer lies over the library screen in the same grid
+    // cell: it takes the pointer only where the character screen is.
+    const bool screenShown = !ui->uiScreen->isHidden();
+    ui->uiScreenPopup->setAttribute(Qt::WA_TransparentForMouseEvents, !screenShown);
+    if (screenShown)
+        ui->uiScreenPopup->setMask(ui->uiScreen->geometry());
     QRegion region;
     if (!ui->uiLibraryPopup->isHidden())
         region += QRect(ui->uiLibraryPopup->mapTo(this, QPoint(0, 0)), ui->uiLibraryPopup->size());
