@@ -159,8 +159,8 @@ TEST_F(ProgramParserTest, RemoveFirstEquals)
         const char* result;
     };
     const Case cases[] = {
-        {"=5", "5"},  {" = 5", " 5"}, {"\t=x", "x"}, {"=", "="},         {"  =", "  ="},
-        {"5=", "5="}, {"5", "5"},     {"", ""},      {"a = 5", "a = 5"},
+        {"=5", "5"}, {" = 5", " 5"}, {"\t=x", "x"},      {"=", "="},  {"  =", "  ="}, {"5=", "5="},
+        {"5", "5"},  {"", ""},       {"a = 5", "a = 5"}, {"=n", "n"}, {"  =x", "x"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ProgramParser::RemoveFirstEquals(QString::fromUtf8(c.text)), QString::fromUtf8(c.result)) << c.text;
