@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -169,7 +170,7 @@ TEST_F(LibraryRuns, AProgramOfTheSamePackageAlreadyRunning)
     EditQuick("STOP 1");
     // A key runs a waiting program of the Quick program's package.
     const auto package = screen->Package();
-    package->AddProgram(std::make_shared<QvProgram>("waits", "", "P1", "PAUSE 5000\nSTOP 9"));
+    package->AddProgram(std::make_shared<QvProgram>("waits", "", "P1", "PAUSE 300\nSTOP 9"));
     control->QvButtonList->Set("P1", package->Name(), "waits", "P1");
     RunResult inside;
     RecordingMessageDialog dialog;
@@ -185,15 +186,20 @@ TEST_F(LibraryRuns, AProgramOfTheSamePackageAlreadyRunning)
 
 TEST_F(LibraryRuns, EscapeStopsTheRunAndClosesTheScreenF5Runs)
 {
-    EditQuick("PRINT \"waiting\"\nPAUSE 10000\nSTOP 7");
+    EditQuick("PRINT \"waiting\"\nPAUSE 300\nSTOP 7");
+    auto* editor = screen->uiEditProgramCode;
+    editor->SelectListOne(editor->ProgramLines.first(), 0);
+    const QString before = screen->EditProgramCodeAdapter()->Text();
     RecordingMessageDialog dialog;
     bool stopShown = false;
     QTimer::singleShot(50, screen, [&] {
         stopShown = !screen->uiStopProgram->isHidden();
         EXPECT_TRUE(screen->uiEditProgramCode->ProgramIsRunning);
-        emit screen->EditProgramCodeAdapter()->Escape();
+        // The editor takes no keys while its program runs, but Escape.
+        QTest::keyClick(screen->uiEditProgramCode, Qt::Key_A);
+        QTest::keyClick(screen->uiEditProgramCode, Qt::Key_Escape);
     });
-    emit screen->EditProgramCodeAdapter()->F5();
+    QTest::keyClick(editor, Qt::Key_F5);
     EXPECT_TRUE(stopShown);
     EXPECT_TRUE(screen->uiStopProgram->isHidden());
     EXPECT_FALSE(screen->uiEditProgramCode->ProgramIsRunning);
@@ -201,6 +207,7 @@ TEST_F(LibraryRuns, EscapeStopsTheRunAndClosesTheScreenF5Runs)
     EXPECT_TRUE(control->Screen()->isHidden());
     EXPECT_EQ(calculator.sets, QList<double>{}); // stopped before STOP 7
     EXPECT_EQ(dialog.Dialogs.size(), 1);
+    EXPECT_EQ(screen->EditProgramCodeAdapter()->Text(), before); // the "a" was not typed
 }
 
 TEST_F(LibraryRuns, SigmaSums)

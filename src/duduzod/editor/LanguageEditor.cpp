@@ -707,7 +707,16 @@ void LanguageEditor::Paste(int selectedCount)
 void LanguageEditor::CoreWindow_KeyDown(MyKeyEventArgs& args, const QString& typedText)
 {
     StatementPtr current = CurrentStatement();
-    if (ProgramIsRunning || !current)
+    if (ProgramIsRunning) {
+        // The program takes no keys, but Escape still reaches the host:
+        // it is how the run is stopped from the keyboard.
+        if (args.VirtualKey == Qt::Key_Escape && AdapterKeyDown) {
+            MyKeyEventArgs a = args;
+            AdapterKeyDown->OnKeyDown(a);
+        }
+        return;
+    }
+    if (!current)
         return;
     if (!RowControl(current.get()))
         ScrollToEnsureInView(IndexOfStatement(current.get()));
