@@ -396,3 +396,20 @@ TEST_F(LibraryInThePage, PointerReachesTheEditorAndTheShownScreen)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LibraryRuns, ATapOnTheSigmaEditorGivesItTheKeyboard)
+{
+    EditSigma("=n", "1", "2");
+    window.activateWindow();
+    screen->uiSigmaStart->setFocus();
+    auto* editor = screen->uiEditSigmaCode;
+    editor->SelectListOne(editor->ProgramLines.first(), 2);
+    editor->SetFocusOnEditor(false);
+    screen->OnSigmaTapped();
+    EXPECT_EQ(window.focusWidget(), editor);
+    EXPECT_TRUE(editor->SetFocusOnEditor(true)); // the row already acted as focused
+}
+
+} // namespace

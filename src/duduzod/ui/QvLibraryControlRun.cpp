@@ -161,7 +161,8 @@ void QvLibraryControl::wireRunCommands()
             run, &MenuIcon::Tapped, this, [this, run] { OnRunProgramT(run); }, Qt::QueuedConnection);
     });
 
-    uiEditSigmaCode->installEventFilter(new TapFilter(this, [this] { OnSigmaTapped(); }));
+    // A tap lands on the editor's viewport.
+    uiEditSigmaCode->viewport()->installEventFilter(new TapFilter(this, [this] { OnSigmaTapped(); }));
 }
 
 void QvLibraryControl::loadedRunSteps()
