@@ -145,14 +145,19 @@ TEST(WidgetFilePicker, SaveTellsTheChosenTypeAndGivesItsExtension)
             ASSERT_TRUE(types);
             ASSERT_EQ(types->count(), 2);
             types->setCurrentIndex(c.filter);
-            emit types->activated(c.filter); // as a user's choice does
-            if (!c.typed.isEmpty())
-                dialog->selectFile(c.typed);
+            // As a user's choice does.
+            emit types->activated(c.filter);
+            emit types->textActivated(types->itemText(c.filter));
+            if (!c.typed.isEmpty()) {
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_TRUE(name);
+                name->setText(c.typed);
+            }
             QMetaObject::invokeMethod(dialog, "accept");
         });
         const std::optional<FilePickerResult> picked = picker.PickFileAsync(request);
         ASSERT_TRUE(picked) << c.written.toStdString();
-        EXPECT_EQ(picked->Path, dir.path() + QLatin1Char('/') + c.written);
+        EXPECT_EQ(picked->Path.toStdString(), (dir.path() + QLatin1Char('/') + c.written).toStdString());
         EXPECT_EQ(picked->FileTypeIndex, c.type);
     }
 }
