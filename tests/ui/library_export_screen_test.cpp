@@ -2,6 +2,7 @@
 #include "duduzod/library/HtmlWriter.h"
 #include "duduzod/library/MdWriter.h"
 #include "duduzod/library/QvLibrary.h"
+#include "duduzod/ui/CalculatorConnectionControl.h"
 #include "duduzod/ui/MenuIcon.h"
 #include "duduzod/ui/QvLibraryControl.h"
 #include "platform/ApplicationData.h"
@@ -90,6 +91,26 @@ TEST_F(ExportScreen, TapsExportTheLibraryAndTheCurrentPackage)
     EXPECT_EQ(Written("one.md"), MdWriter::PackageToMd(*package).toUtf8());
     ASSERT_EQ(dialogs.Dialogs.size(), 2);
     EXPECT_EQ(dialogs.Dialogs[1].Text, "Saved 1 DUDUZOD package files as documentation");
+}
+
+TEST(ExportHost, LibraryIconsTakeThePointerUnderTheScreensLayer)
+{
+    QTemporaryDir root;
+    Ruvududor::platform::ApplicationData::ReloadFrom(root.path());
+    QWidget window;
+    window.resize(800, 600);
+    auto* control = new CalculatorConnectionControl(&window);
+    control->resize(800, 600);
+    window.show();
+    control->SetUp();
+    control->DoProgramButton();
+    QApplication::processEvents();
+    MenuIcon* icon = control->LibraryScreen()->findChild<MenuIcon*>("uiWriteLibrary");
+    ASSERT_TRUE(icon && icon->isVisible());
+    QWidget* w = control->childAt(icon->mapTo(control, icon->rect().center()));
+    while (w && w != icon)
+        w = w->parentWidget();
+    EXPECT_EQ(w, icon) << "the screen's empty layer lies over the library";
 }
 
 } // namespace
