@@ -49,10 +49,9 @@ TEST_F(WritersTest, PackageWithoutProgramsIsHeadingDescriptionAndOneLineFeed)
               HtmlHead +
                   "<h2 class='PACKAGE_HEADER'>Tools</h2>\n\n<div class='PACKAGE_DESCRIPTION'>Small ones.</div>\n\n\n"
                   "</body>");
-    EXPECT_EQ(RTFWriter::PackageToRtf(*package), RtfHead +
-                                                     "\\pard\\sa200\\sl276\\slmult1\\b\\f0\\fs24\\lang9 Tools"
-                                                     "\\b0\\fs22\\par\nSmall ones.\\par\n\n"
-                                                     "\n}\n");
+    EXPECT_EQ(RTFWriter::PackageToRtf(*package), RtfHead + "\\pard\\sa200\\sl276\\slmult1\\b\\f0\\fs24\\lang9 Tools"
+                                                           "\\b0\\fs22\\par\nSmall ones.\\par\n\n"
+                                                           "\n}\n");
 }
 
 TEST_F(WritersTest, ProgramCodeDropsLeadingEmptyLinesAndKeepsTheFinalBreak)
@@ -84,14 +83,13 @@ TEST_F(WritersTest, PackagesAndProgramsInLibraryOrder)
     library.AddPackage(first);
     library.AddPackage(Package("A second", "two"));
     EXPECT_EQ(HtmlWriter::LibraryToHtml(library),
-              HtmlHead +
-                  "<h2 class='PACKAGE_HEADER'>B first</h2>\n\n<div class='PACKAGE_DESCRIPTION'>one</div>\n\n"
-                  "<h3 class='PROGRAM_HEADER'>P1</h3>\n<div class='PROGRAM_DESCRIPTION'>d1</div><br />\n\n"
-                  "<pre><div class='CODE'>STOP 1</div></pre>\n\n"
-                  "<h3 class='PROGRAM_HEADER'>P2</h3>\n<div class='PROGRAM_DESCRIPTION'>d2</div><br />\n\n"
-                  "<pre><div class='CODE'>STOP 2</div></pre>\n\n\n"
-                  "<h2 class='PACKAGE_HEADER'>A second</h2>\n\n<div class='PACKAGE_DESCRIPTION'>two</div>\n\n\n"
-                  "</body>");
+              HtmlHead + "<h2 class='PACKAGE_HEADER'>B first</h2>\n\n<div class='PACKAGE_DESCRIPTION'>one</div>\n\n"
+                         "<h3 class='PROGRAM_HEADER'>P1</h3>\n<div class='PROGRAM_DESCRIPTION'>d1</div><br />\n\n"
+                         "<pre><div class='CODE'>STOP 1</div></pre>\n\n"
+                         "<h3 class='PROGRAM_HEADER'>P2</h3>\n<div class='PROGRAM_DESCRIPTION'>d2</div><br />\n\n"
+                         "<pre><div class='CODE'>STOP 2</div></pre>\n\n\n"
+                         "<h2 class='PACKAGE_HEADER'>A second</h2>\n\n<div class='PACKAGE_DESCRIPTION'>two</div>\n\n\n"
+                         "</body>");
     EXPECT_EQ(RTFWriter::LibraryToRtf(library),
               RTFWriter::WrapRtf(RTFWriter::ToRtfFragment(*first) + RTFWriter::ToRtfFragment(*library.Packages()[1])));
     EXPECT_EQ(MdWriter::LibraryToMd(library),
@@ -156,8 +154,8 @@ TEST_F(ExportTest, LibraryFormFollowsTheChosenTypeAndGetsItsExtension)
         bool html;
     };
     const Case cases[] = {
-        {"a.html", -1, "a.html", true},  {"b.rtf", -1, "b.rtf", false}, {"c.RTF", -1, "c.RTF", false},
-        {"d", -1, "d.html", true},       {"e", 1, "e.rtf", false},      {"f.html", 1, "f.html.rtf", false},
+        {"a.html", -1, "a.html", true},   {"b.rtf", -1, "b.rtf", false}, {"c.RTF", -1, "c.RTF", false},
+        {"d", -1, "d.html", true},        {"e", 1, "e.rtf", false},      {"f.html", 1, "f.html.rtf", false},
         {"g.txt", 0, "g.txt.html", true},
     };
     for (const Case& c : cases) {

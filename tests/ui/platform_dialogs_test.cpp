@@ -172,8 +172,8 @@ TEST(FilePicker, TypeOfPickAndExtension)
         QString withExtension;
     };
     const Case cases[] = {
-        {"/d/a.rtf", -1, 1, "/d/a.rtf"},    {"/d/a.RTF", -1, 1, "/d/a.RTF"}, {"/d/a.htm", -1, 0, "/d/a.htm"},
-        {"/d/a", -1, 0, "/d/a.html"},       {"/d/a.rtf", 0, 0, "/d/a.rtf.html"}, {"/d/a", 1, 1, "/d/a.rtf"},
+        {"/d/a.rtf", -1, 1, "/d/a.rtf"},     {"/d/a.RTF", -1, 1, "/d/a.RTF"},     {"/d/a.htm", -1, 0, "/d/a.htm"},
+        {"/d/a", -1, 0, "/d/a.html"},        {"/d/a.rtf", 0, 0, "/d/a.rtf.html"}, {"/d/a", 1, 1, "/d/a.rtf"},
         {"/d/a.txt", 7, 0, "/d/a.txt.html"},
     };
     for (const Case& c : cases) {

@@ -26,8 +26,7 @@ public:
     void InitializeForRun() override {}
     void RunComplete() override {}
     void Dispose() override {}
-    RunStatus RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList,
-                       QvValue& Retval) override;
+    RunStatus RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList, QvValue& Retval) override;
     QHash<QString, IFunctionPtr> GetFunctions() override { return functions; }
 
     // GetOrDefault(name, default): the stored value, else the default

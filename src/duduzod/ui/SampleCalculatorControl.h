@@ -45,8 +45,7 @@ public:
     void InitializeForRun() override {}
     void RunComplete() override {}
     void Dispose() override {}
-    RunStatus RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList,
-                       QvValue& Retval) override;
+    RunStatus RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList, QvValue& Retval) override;
 
 signals:
     void PropertyChanged(const QString& name);
