@@ -73,8 +73,8 @@ TEST(SampleCalculator, ValuesAndTheirNotices)
     calc.SetValue("Value", QvValue(4.0));
     calc.SetValue("Message", QvValue("four"));
     calc.SetValue("Other", QvValue(9.0));
-    EXPECT_EQ(Names(spy), (QStringList{"NumericValue", "NumericValue", "NumericValue", "ChangedMessageValue",
-                                       "MessageValue"}));
+    EXPECT_EQ(Names(spy),
+              (QStringList{"NumericValue", "NumericValue", "NumericValue", "ChangedMessageValue", "MessageValue"}));
     EXPECT_EQ(calc.NumericValue(), 4);
     EXPECT_EQ(calc.ChangedMessageValue(), "four");
 
