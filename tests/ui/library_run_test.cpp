@@ -2,6 +2,8 @@
 // application: the edited program and its result dialog, the Sigma sum,
 // a program of the list, stop and Escape, and the compile-as-you-type loop.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -410,6 +412,35 @@ TEST_F(LibraryRuns, ATapOnTheSigmaEditorGivesItTheKeyboard)
     screen->OnSigmaTapped();
     EXPECT_EQ(window.focusWidget(), editor);
     EXPECT_TRUE(editor->SetFocusOnEditor(true)); // the row already acted as focused
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LibraryRuns, AFailedSaveIsShownAndTheSumStillRuns)
+{
+    EditSigma("=n", "1", "3");
+    QApplication::processEvents(); // the new Sigma program's first save
+    const auto package = screen->Package();
+    ASSERT_TRUE(package->SaveAsync(control->Library).isEmpty());
+    // A folder where the package's file goes: the next save fails.
+    const QString path = QDir(package->Directory()).filePath(package->Filename());
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+
+    RecordingMessageDialog dialog;
+    screen->OnSaveSigmaT();
+    ASSERT_EQ(dialog.Dialogs.size(), 1);
+    EXPECT_EQ(dialog.Dialogs[0].Title, "Unable to save");
+    EXPECT_TRUE(dialog.Dialogs[0].Text.contains(package->Name()));
+    EXPECT_TRUE(package->MustSave());
+
+    const RunResult r = screen->DoRunEditSigma();
+    ASSERT_EQ(dialog.Dialogs.size(), 3);
+    EXPECT_EQ(dialog.Dialogs[1].Title, "Unable to save");
+    EXPECT_EQ(dialog.Dialogs[2].Text, "6");
+    EXPECT_EQ(r.ToString(), "6");
 }
 
 } // namespace
