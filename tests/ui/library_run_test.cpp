@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -317,6 +318,13 @@ TEST_F(LibraryRuns, ListProgramRunsWithoutADialogAndClsOpensTheScreen)
     package->AddProgram(bad);
     screen->SetPackage(package);
     RecordingMessageDialog dialog;
+    // The list's run icon of the first program.
+    const auto icons = screen->uiProgramList->findChildren<DuDuzod::MenuIcon*>("uiProgramRun");
+    ASSERT_EQ(icons.size(), 2);
+    emit icons[0]->Tapped();
+    QApplication::processEvents();
+    EXPECT_EQ(calculator.value, 42);
+    calculator.sets.clear();
     screen->DoRunProgram(good);
     EXPECT_EQ(calculator.value, 42);
     screen->DoRunProgram(bad);
