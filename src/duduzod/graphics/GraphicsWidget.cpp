@@ -322,6 +322,13 @@ void GraphicsWidget::Sync()
                 button->setText(e.Text);
         } else if (auto* slider = qobject_cast<CanvasSliderWidget*>(proxy->widget())) {
             slider->Show(e.Minimum, e.Maximum, e.Value, e.Vertical, e.Text);
+            // The header stands on the canvas: light on a dark window, dark on a light one.
+            const QColor text = c->BackgroundBrush.color().lightnessF() < 0.5 ? Qt::white : Qt::black;
+            if (slider->Header()->palette().color(QPalette::WindowText) != text) {
+                QPalette p = slider->Header()->palette();
+                p.setColor(QPalette::WindowText, text);
+                slider->Header()->setPalette(p);
+            }
         }
     }
 }
