@@ -497,6 +497,24 @@ TEST(GraphicsWindow, GrabShowsLineAndRectangleAtTheirPixels)
     EXPECT_EQ(widget->size(), QSize(312, 212));
 }
 
+TEST(GraphicsWindow, WidgetKeepsTheWindowAfterTheRunLetsGo)
+{
+    GraphicsWindowParts parts = MakeGraphicsWindow(std::nullopt, std::nullopt);
+    std::unique_ptr<QWidget> widget(parts.Widget);
+    IGraphics* graphics = parts.Graphics; // what the character screen keeps
+    auto& g = static_cast<GraphicsControl&>(*parts.Object);
+    g.SetValue(QStringLiteral("Stroke"), QvValue(QStringLiteral("red")));
+    g.SetValue(QStringLiteral("Thickness"), QvValue(3.0));
+    Invoke(g, "Line", {N(10), N(150), N(290), N(150)});
+    std::weak_ptr<IObjectValue> object = parts.Object;
+    parts.Object.reset();
+    ASSERT_FALSE(object.expired());
+    graphics->Update(); // a later run's wait loop
+    EXPECT_EQ(widget->grab().toImage().pixelColor(6 + 50, 6 + 50), QColor(Qt::red));
+    widget.reset();
+    EXPECT_TRUE(object.expired());
+}
+
 namespace {
 std::shared_ptr<QvValueList> Numbers(std::initializer_list<double> values)
 {

@@ -114,7 +114,7 @@ protected:
     }
     void drawBackground(QPainter* painter, const QRectF&) override
     {
-        auto c = owner_->control_.lock();
+        auto c = owner_->control_;
         if (!c)
             return;
         const QRectF outer = sceneRect();
@@ -128,7 +128,7 @@ protected:
     void drawForeground(QPainter* painter, const QRectF&) override
     {
         // Title and footer lie over the edges and take no room.
-        auto c = owner_->control_.lock();
+        auto c = owner_->control_;
         if (!c || (c->Title.isEmpty() && c->Footer.isEmpty()))
             return;
         QFont font = painter->font();
@@ -179,7 +179,7 @@ private:
 // --- the window -----------------------------------------------------------
 
 GraphicsWidget::GraphicsWidget(std::shared_ptr<GraphicsControl> control, QWidget* parent)
-    : QWidget(parent), control_(control), scene_(new QGraphicsScene(this)), view_(nullptr)
+    : QWidget(parent), control_(std::move(control)), scene_(new QGraphicsScene(this)), view_(nullptr)
 {
     scene_->setItemIndexMethod(QGraphicsScene::NoIndex);
     view_ = new GraphicsCanvasView(scene_, this);
@@ -196,7 +196,7 @@ GraphicsWidget::~GraphicsWidget()
 
 QSize GraphicsWidget::sizeHint() const
 {
-    auto c = control_.lock();
+    auto c = control_;
     if (!c)
         return {0, 0};
     return {Pixels(c->Canvas()->Width + GraphicsControl::Frame), Pixels(c->Canvas()->Height + GraphicsControl::Frame)};
@@ -204,12 +204,25 @@ QSize GraphicsWidget::sizeHint() const
 
 void GraphicsWidget::SyncGeometry()
 {
-    auto c = control_.lock();
+    auto c = control_;
     if (!c)
         return;
     setFixedSize(sizeHint());
     if (parentWidget())
         move(Pixels(c->Left), Pixels(c->TopMargin));
+}
+
+void GraphicsWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ParentChange)
+        return;
+    // A window taken off its host (the full-screen window at the end of its
+    // run) belongs to no one any more, and it holds its object: it goes.
+    if (parentWidget())
+        hadParent_ = true;
+    else if (hadParent_)
+        deleteLater();
 }
 
 void GraphicsWidget::resizeEvent(QResizeEvent* event)
@@ -284,7 +297,7 @@ void GraphicsWidget::AddElement(const CanvasElementPtr& e)
 
 void GraphicsWidget::Sync()
 {
-    auto c = control_.lock();
+    auto c = control_;
     if (!c)
         return;
     const CanvasModel& model = *c->Canvas();
@@ -343,19 +356,19 @@ std::vector<QWidget*> GraphicsWidget::ControlWidgets() const
 
 bool GraphicsWidget::PointerPressed(QPointF at)
 {
-    auto c = control_.lock();
+    auto c = control_;
     return c && c->OnPointerPressed(at - QPointF(Inset, Inset));
 }
 
 bool GraphicsWidget::PointerMoved(QPointF at)
 {
-    auto c = control_.lock();
+    auto c = control_;
     return c && c->OnPointerMoved(at - QPointF(Inset, Inset));
 }
 
 bool GraphicsWidget::PointerReleased(QPointF at)
 {
-    auto c = control_.lock();
+    auto c = control_;
     return c && c->OnPointerReleased(at - QPointF(Inset, Inset));
 }
 

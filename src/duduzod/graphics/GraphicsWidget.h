@@ -60,6 +60,7 @@ public:
     bool PointerReleased(QPointF at);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -70,7 +71,9 @@ private:
     void Sync();
     void Restart();
     void AddElement(const CanvasElementPtr& element);
-    std::weak_ptr<GraphicsControl> control_;
+    // Held: a window stays on the screen, and in its list, after the run that
+    // made it has let go of the object.
+    std::shared_ptr<GraphicsControl> control_;
     QGraphicsScene* scene_;
     QGraphicsView* view_;
     struct ShownControl {
@@ -82,6 +85,7 @@ private:
     size_t shownCount_ = 0;
     quint64 shownClears_ = 0;
     int nextZ_ = 0;
+    bool hadParent_ = false;
 };
 
 // Makes a window's object with its widget and ties the two together.
