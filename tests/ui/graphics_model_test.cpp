@@ -345,6 +345,54 @@ TEST(GraphicsPainting, RedLineAndFilledRectangleAtTheirPixels)
     EXPECT_EQ(image.pixelColor(5, 95), QColor(Qt::white));
 }
 
+TEST(GraphicsPainting, TextStandsAlignedInItsBoxUnclipped)
+{
+    // The ink's box for each alignment of a text in the box x 50..150, y 20..80 (pixels).
+    auto inkOf = [](const char* letters, const char* text) {
+        Canvas c;
+        c.state->Fill = QBrush(Qt::black);
+        GraphicsPrimitiveText t(c.model, c.state, 100, 200, 50, 80, 150, 20, QString::fromLatin1(text), 12);
+        t.SetValue(QStringLiteral("Alignment"), QvValue(QString::fromLatin1(letters)));
+        QImage image(200, 100, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PaintCanvas(painter, *c.model);
+        painter.end();
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).lightness() < 128)
+                    ink |= QRect(x, y, 1, 1);
+        return ink;
+    };
+    struct Case {
+        const char* letters;
+        int across; // -1 at the left edge, 0 centred, 1 at the right edge
+        int down;   // -1 at the top, 0 centred, 1 at the bottom
+    } cases[] = {{"LT", -1, -1}, {"RB", 1, 1}, {"CC", 0, 0}, {"RT", 1, -1}, {"LB", -1, 1}};
+    for (const Case& k : cases) {
+        const QRect ink = inkOf(k.letters, "Mm");
+        ASSERT_FALSE(ink.isEmpty()) << k.letters;
+        const double midX = ink.center().x(), midY = ink.center().y();
+        if (k.across < 0)
+            EXPECT_LT(ink.left() - 50, 5) << k.letters;
+        else if (k.across > 0)
+            EXPECT_LT(150 - ink.right(), 5) << k.letters;
+        else
+            EXPECT_NEAR(midX, 100, 3) << k.letters;
+        if (k.down < 0)
+            EXPECT_LT(ink.top() - 20, 8) << k.letters;
+        else if (k.down > 0)
+            EXPECT_LT(80 - ink.bottom(), 8) << k.letters;
+        else
+            EXPECT_NEAR(midY, 50, 4) << k.letters;
+        EXPECT_GE(ink.left(), 48) << k.letters;
+        EXPECT_LE(ink.right(), 152) << k.letters;
+    }
+    // A word longer than the box runs on past its edge.
+    EXPECT_GT(inkOf("LT", "MMMMMMMMMMMMMMMMMMMM").right(), 160);
+}
+
 namespace {
 
 struct Window {
