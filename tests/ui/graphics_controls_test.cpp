@@ -144,15 +144,12 @@ TEST(GraphicsControls, SliderValueKeepsItsRangeAndQueuesRealChanges)
     } steps[] = {
         {"Value", 300, 0, 255, 255, {255}}, // kept within the range
         {"Value", 300, 0, 255, 255, {}},    // no change, no call
-        {"Value", 12.5, 0, 255, 12.5, {12.5}},
-        {"Value", nan, 0, 255, 12.5, {}},
-        {"Min", nan, 0, 255, 12.5, {}},
-        {"Max", nan, 0, 255, 12.5, {}},
+        {"Value", 12.5, 0, 255, 12.5, {12.5}}, {"Value", nan, 0, 255, 12.5, {}},
+        {"Min", nan, 0, 255, 12.5, {}},        {"Max", nan, 0, 255, 12.5, {}},
         {"Min", 20, 20, 255, 20, {20}}, // a range write that moves the value calls too
-        {"Min", 10, 10, 255, 20, {}},
-        {"Max", 15, 10, 15, 15, {15}},
-        {"Max", 5, 10, 10, 10, {10}},   // a maximum below the minimum stops at it
-        {"Min", 30, 30, 30, 30, {30}},  // a minimum above the maximum takes it along
+        {"Min", 10, 10, 255, 20, {}},          {"Max", 15, 10, 15, 15, {15}},
+        {"Max", 5, 10, 10, 10, {10}},  // a maximum below the minimum stops at it
+        {"Min", 30, 30, 30, 30, {30}}, // a minimum above the maximum takes it along
         {"Value", -1, 30, 30, 30, {}},
     };
     for (const Step& k : steps) {
@@ -240,6 +237,13 @@ TEST(GraphicsControls, WidgetsStackInDrawingOrderAndAnswerTheUser)
     EXPECT_EQ(calls[0]->FunctionName, QStringLiteral("OnPress"));
     EXPECT_DOUBLE_EQ(calls[0]->ArgList[1]->EvalAsync(*run.context).AsDouble(), 250);
     EXPECT_DOUBLE_EQ(calls[0]->ArgList[2]->EvalAsync(*run.context).AsDouble(), 100);
+
+    // The window outlives its run, but its controls call nothing once the run has ended.
+    run.program->EndRun();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(inset + 30, inset + 175));
+    sliderWidget->Slider()->setValue(90);
+    EXPECT_DOUBLE_EQ(slider->GetValue(QStringLiteral("Value"))->AsDouble(), 90);
+    EXPECT_EQ(run.program->NPendingCallbacks(), 0);
 
     // Cls takes the widgets away with the elements.
     run.Do("Cls", {});

@@ -151,6 +151,12 @@ protected:
         if (!event->isAccepted())
             event->setAccepted(owner_->PointerPressed(event->position()));
     }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        QGraphicsView::mouseDoubleClickEvent(event);
+        if (!event->isAccepted())
+            event->setAccepted(owner_->PointerPressed(event->position()));
+    }
     void mouseMoveEvent(QMouseEvent* event) override
     {
         // The scene leaves a move's acceptance alone: look where it went.
@@ -313,10 +319,10 @@ void GraphicsWidget::Sync()
         const CanvasElement& e = *shown.Element;
         QGraphicsProxyWidget* proxy = shown.Proxy;
         // Non-finite numbers stay in the model; such a control is not shown.
-        const bool finite = std::isfinite(e.Left) && std::isfinite(e.Top) && e.Width && std::isfinite(*e.Width) &&
-                            e.Height && std::isfinite(*e.Height) && std::isfinite(e.Opacity) &&
-                            (!e.HasRotation || (std::isfinite(e.Angle) && std::isfinite(e.CenterX) &&
-                                                std::isfinite(e.CenterY)));
+        const bool finite =
+            std::isfinite(e.Left) && std::isfinite(e.Top) && e.Width && std::isfinite(*e.Width) && e.Height &&
+            std::isfinite(*e.Height) && std::isfinite(e.Opacity) &&
+            (!e.HasRotation || (std::isfinite(e.Angle) && std::isfinite(e.CenterX) && std::isfinite(e.CenterY)));
         proxy->setVisible(finite);
         if (!finite)
             continue;
@@ -326,8 +332,9 @@ void GraphicsWidget::Sync()
         proxy->setOpacity(std::clamp(e.Opacity, 0.0, 1.0));
         QTransform turn;
         if (e.HasRotation)
-            turn.translate(limit(e.CenterX), limit(e.CenterY)).rotate(e.Angle).translate(-limit(e.CenterX),
-                                                                                       -limit(e.CenterY));
+            turn.translate(limit(e.CenterX), limit(e.CenterY))
+                .rotate(e.Angle)
+                .translate(-limit(e.CenterX), -limit(e.CenterY));
         if (proxy->transform() != turn)
             proxy->setTransform(turn);
         if (auto* button = qobject_cast<QPushButton*>(proxy->widget())) {
