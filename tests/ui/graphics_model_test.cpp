@@ -345,6 +345,34 @@ TEST(GraphicsPainting, RedLineAndFilledRectangleAtTheirPixels)
     EXPECT_EQ(image.pixelColor(5, 95), QColor(Qt::white));
 }
 
+TEST(GraphicsPainting, NeighbouringLinesKeepTheirOwnPens)
+{
+    // Lines are drawn in runs; each must still take its own colour, width and fade.
+    Canvas c;
+    auto line = [&](double y, QColor colour, double thickness, double opacity) {
+        auto e = std::make_shared<CanvasElement>(ElementKind::Line);
+        e->Stroke = QBrush(colour);
+        e->Thickness = thickness;
+        e->Opacity = opacity;
+        e->P1 = QPointF(10, y);
+        e->P2 = QPointF(190, y);
+        c.model->Append(e);
+    };
+    line(20, Qt::red, 4, 1);
+    line(40, Qt::red, 1, 1);
+    line(60, Qt::blue, 4, 1);
+    line(80, Qt::blue, 4, 0);
+    QImage image(200, 100, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintCanvas(painter, *c.model);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(100, 21), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(100, 43), QColor(Qt::white)); // the thin line stays thin
+    EXPECT_EQ(image.pixelColor(100, 61), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(100, 81), QColor(Qt::white)); // faded out
+}
+
 TEST(GraphicsPainting, TextStandsAlignedInItsBoxUnclipped)
 {
     // The ink's box for each alignment of a text in the box x 50..150, y 20..80 (pixels).

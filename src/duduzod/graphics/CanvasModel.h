@@ -101,6 +101,7 @@ using CanvasModelPtr = std::shared_ptr<CanvasModel>;
 // non-finite number are skipped.
 void PaintCanvas(QPainter& painter, const CanvasModel& model);
 void PaintElement(QPainter& painter, const CanvasElement& element);
+void PaintElements(QPainter& painter, const std::vector<CanvasElementPtr>& elements);
 // The point about which an element turns, in canvas pixels.
 QPointF RotationCentre(const CanvasElement& element, double cxd, double cyd);
 

@@ -86,8 +86,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
     {
         painter->setRenderHint(QPainter::Antialiasing, true);
-        for (const CanvasElementPtr& e : Elements)
-            PaintElement(*painter, *e);
+        PaintElements(*painter, Elements);
     }
 };
 
