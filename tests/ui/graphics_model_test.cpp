@@ -591,6 +591,24 @@ TEST(GraphicsWindow, WidgetKeepsTheWindowAfterTheRunLetsGo)
     EXPECT_TRUE(object.expired());
 }
 
+TEST(GraphicsWindow, ObjectGoesOnDrawingAfterItsWidgetHasGone)
+{
+    GraphicsWindowParts parts = MakeGraphicsWindow(std::nullopt, std::nullopt);
+    auto& g = static_cast<GraphicsControl&>(*parts.Object);
+    EXPECT_EQ(g.View(), parts.Widget);
+    delete parts.Widget; // as CLS takes the window off the screen
+    EXPECT_EQ(g.View(), nullptr);
+    EXPECT_EQ(Invoke(g, "Line", {N(0), N(0), N(10), N(10)}), RunStatus::OK);
+    EXPECT_EQ(Invoke(g, "SetSize", {N(100), N(100)}), RunStatus::OK);
+    EXPECT_EQ(Invoke(g, "Slider",
+                     {N(0), N(0), N(50), N(10), std::make_shared<StringConstant>(QStringLiteral("s")),
+                      std::make_shared<StringConstant>(QStringLiteral("F"))}),
+              RunStatus::OK);
+    g.Update();
+    EXPECT_EQ(g.Canvas()->Elements().size(), 2u);
+    EXPECT_DOUBLE_EQ(g.GetValue(QStringLiteral("H"))->AsDouble(), 88);
+}
+
 namespace {
 std::shared_ptr<QvValueList> Numbers(std::initializer_list<double> values)
 {
@@ -630,6 +648,28 @@ TEST(GraphicsGraphs, GraphYDrawsAndNamedUpdatesMoveOnlyItsOwnLines)
     n.Do("Update", {});
     EXPECT_EQ(n.g.Canvas()->Elements().size(), 2u);
     EXPECT_TRUE(std::isnan(n.g.PenX()));
+}
+
+TEST(GraphicsGraphs, NamedUpdateWithLongerOrShorterDataMovesOnlyTheLinesItHas)
+{
+    Window w;
+    auto name = std::make_shared<StringConstant>(QStringLiteral("N"));
+    Invoke(w.g, "GraphY", {Obj(Numbers({1, 3, 2})), name});
+    const auto& e = w.g.Canvas()->Elements();
+    ASSERT_EQ(e.size(), 2u);
+    Invoke(w.g, "GraphY", {Obj(Numbers({1, 3, 2, 5})), name}); // nothing appended, scaled to the new data
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0]->P1, QPointF(10, 190));
+    EXPECT_DOUBLE_EQ(e[0]->P2.x(), 10 + 280.0 / 3);
+    EXPECT_DOUBLE_EQ(e[0]->P2.y(), 100);
+    EXPECT_DOUBLE_EQ(e[1]->P2.y(), 145);
+    const QPointF secondEnd = e[1]->P2;
+    Invoke(w.g, "GraphY", {Obj(Numbers({2, 1})), name}); // the second line stays where it was
+    EXPECT_EQ(e[0]->P1, QPointF(10, 10));
+    EXPECT_EQ(e[0]->P2, QPointF(290, 190));
+    EXPECT_EQ(e[1]->P2, secondEnd);
+    w.Do("Update", {}); // a redraw draws the data as it is now
+    EXPECT_EQ(e.size(), 1u);
 }
 
 TEST(GraphicsGraphs, FlatDataShowsAndXYSkipsBadRows)
@@ -682,12 +722,14 @@ TEST(GraphicsPointer, PressQueuesCanvasPixelsForLiveRunsOnly)
     // Without handlers nothing is taken.
     QTest::mouseClick(widget.get(), Qt::LeftButton, {}, QPoint(16, 16));
     EXPECT_EQ(run->NPendingCallbacks(), 0);
+    EXPECT_FALSE(g.OnPointerPressed(QPointF(10, 10)));
 
     g.RunAsync(*context, QStringLiteral("SetPressed"), {S("F"), N(7)}, r);
     g.RunAsync(*context, QStringLiteral("SetTapped"), {S("F")}, r);
     g.RunAsync(*context, QStringLiteral("SetPressed"), {S("")}, r);
     EXPECT_EQ(g.RunAsync(*context, QStringLiteral("SetReleased"), {}, r), RunStatus::ErrorStop);
     QTest::mousePress(widget.get(), Qt::LeftButton, {}, QPoint(16, 16)); // 10 px right, 10 px down
+    EXPECT_FALSE(g.OnPointerMoved(QPointF(10, 10)));                     // no move handler yet
     const QList<CallbackDataPtr> queued = run->TakePendingCallbacks();
     ASSERT_EQ(queued.size(), 2); // the empty name queues nothing
     EXPECT_EQ(queued[0]->FunctionName, QStringLiteral("F"));
