@@ -40,6 +40,7 @@ CanvasSliderWidget::CanvasSliderWidget(QWidget* parent)
     header_->hide();
     slider_->setRange(0, 0);
     slider_->setSingleStep(1);
+    slider_->setFocusPolicy(Qt::NoFocus); // keys stay with the character screen
     connect(slider_, &QSlider::valueChanged, this, [this](int position) {
         const double step = Step();
         double v = position >= slider_->maximum() ? maximum_ : minimum_ + position * step;
