@@ -155,18 +155,16 @@ TEST_F(SnippetPopup, EveryBuiltInFunctionHasAButton)
     for (const auto& [name, record] : QvFunctionList::FunctionList()) {
         if (aliases.contains(name))
             continue;
-        const bool found = snippets.contains(name) || std::any_of(snippets.begin(), snippets.end(), [&](const QString& s) {
-                               return s.startsWith(name + "(");
-                           });
+        const bool found =
+            snippets.contains(name) ||
+            std::any_of(snippets.begin(), snippets.end(), [&](const QString& s) { return s.startsWith(name + "("); });
         EXPECT_TRUE(found) << name.toStdString();
     }
     for (const char* statement : {"PRINT", "FOR", "NEXT", "IF", "END IF", "GOSUB", "DIM", "DATA", "PLAY", "SPEAK",
                                   "INPUT", "FUNCTION", "RETURN", "STOP", "REM", "ASSERT", "CLS"})
-        EXPECT_TRUE(std::any_of(snippets.begin(), snippets.end(),
-                                [&](const QString& s) {
-                                    return s == statement || s.startsWith(QString(statement) + " ");
-                                }))
-            << statement;
+        EXPECT_TRUE(std::any_of(snippets.begin(), snippets.end(), [&](const QString& s) {
+            return s == statement || s.startsWith(QString(statement) + " ");
+        })) << statement;
 }
 
 TEST_F(SnippetPopup, InsertsAtTheCaretAndCloses)

@@ -15,12 +15,17 @@ QList<FlaggedLine> CodeFlags::FlaggedLines(const QString& code)
     return found;
 }
 
-QStringList CodeFlags::ProgramRows(const QvProgram& program)
+QStringList CodeFlags::CodeRows(const QString& code)
 {
     QStringList rows;
-    for (const FlaggedLine& flagged : FlaggedLines(program.Code()))
+    for (const FlaggedLine& flagged : FlaggedLines(code))
         rows.append(QStringLiteral("%1\t%2").arg(QString::number(flagged.Number), flagged.Line));
     return rows;
+}
+
+QStringList CodeFlags::ProgramRows(const QvProgram& program)
+{
+    return CodeRows(program.Code());
 }
 
 QStringList CodeFlags::PackageRows(const QvPackage& package)

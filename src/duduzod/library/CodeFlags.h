@@ -18,7 +18,8 @@ struct FlaggedLine {
 class CodeFlags {
 public:
     static QList<FlaggedLine> FlaggedLines(const QString& code);
-    // "number<TAB>line" per flagged line of the program.
+    // "number<TAB>line" per flagged line of the code, or of the program.
+    static QStringList CodeRows(const QString& code);
     static QStringList ProgramRows(const QvProgram& program);
     // "program<TAB>number<TAB>line" per flagged line, programs in list order.
     static QStringList PackageRows(const QvPackage& package);
