@@ -60,9 +60,10 @@ CalculatorConnectionControl::CalculatorConnectionControl(QWidget* parent)
     QvButtonList = new ButtonToProgramList(this);
     ui->uiScreen->installEventFilter(this);
     ui->uiScreenPopup->installEventFilter(this);
+    ui->uiLibraryPopup->installEventFilter(this);
     connect(ui->uiScreen, &QvScreenControl::LayoutChanged, this, [this] {
         MoveScreenOnParent();
-        UpdateMask();
+        UpdateMask(false);
     });
 }
 
@@ -275,6 +276,11 @@ void CalculatorConnectionControl::CloseScreen()
 void CalculatorConnectionControl::DoProgramButton()
 {
     ui->uiLibraryPopup->show();
+    // The page host may just have shown the control: its place is laid
+    // out anew before the mask is taken from it.
+    updateGeometry();
+    if (layout())
+        layout()->activate();
     UpdateMask();
 }
 
@@ -467,7 +473,7 @@ void CalculatorConnectionControl::MoveScreenOnParent()
 
 // Only what is shown takes the pointer: the keys beside the floating
 // screen stay usable. With nothing shown the control steps aside.
-void CalculatorConnectionControl::UpdateMask()
+void CalculatorConnectionControl::UpdateMask(bool mayHideNow)
 {
     QRegion region;
     if (!ui->uiLibraryPopup->isHidden())
@@ -480,8 +486,14 @@ void CalculatorConnectionControl::UpdateMask()
         region += QRect(fullScreenWindowX->mapTo(this, QPoint(0, 0)), fullScreenWindowX->size());
     if (region.isEmpty()) {
         clearMask();
-        if (!isHidden())
+        if (isHidden())
+            return;
+        // Hiding while a show is under way leaves the control half shown:
+        // from an event of a child it is looked at again afterwards.
+        if (mayHideNow)
             hide();
+        else
+            QTimer::singleShot(0, this, [this] { UpdateMask(); });
         return;
     }
     setMask(region);
@@ -493,7 +505,7 @@ void CalculatorConnectionControl::resizeEvent(QResizeEvent* event)
     if (fullScreenWindow)
         fullScreenWindow->SetSize(ui->uiGrid->height(), ui->uiGrid->width());
     MoveScreenOnParent();
-    UpdateMask();
+    UpdateMask(false);
 }
 
 bool CalculatorConnectionControl::eventFilter(QObject* watched, QEvent* event)
@@ -510,8 +522,8 @@ bool CalculatorConnectionControl::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move || type == QEvent::Resize) {
         if (watched == ui->uiScreenPopup && type == QEvent::Resize)
             MoveScreenOnParent();
-        if (watched == ui->uiScreen || watched == ui->uiScreenPopup)
-            UpdateMask();
+        if (watched == ui->uiScreen || watched == ui->uiScreenPopup || watched == ui->uiLibraryPopup)
+            UpdateMask(false);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -151,7 +151,7 @@ protected:
 private:
     void RunKey(const QString& tag, const QString& package, const QString& program,
                 const std::shared_ptr<Ruvududor::platform::CancellationTokenSource>& source);
-    void UpdateMask();
+    void UpdateMask(bool mayHideNow = true);
     void MoveScreenOnParent();
 
     std::unique_ptr<Ui::CalculatorConnectionControl> ui;

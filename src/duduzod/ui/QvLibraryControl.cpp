@@ -80,6 +80,8 @@ QVariant Ref(QObject* object)
 QvLibraryControl::QvLibraryControl(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::QvLibraryControl>())
 {
     ui->setupUi(this);
+    // The screen takes all the room its host has (and so does the host).
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     uiMainGrid = ui->uiMainGrid;
     uiLibraryProperties = ui->uiLibraryProperties;
     uiPackages = ui->uiPackages;
