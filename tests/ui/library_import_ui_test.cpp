@@ -111,6 +111,13 @@ TEST(ImportConflictDialog, TheCheckedChoiceDecides)
     ok->click();
     expected.append(ConflictResolution::Cancel);
 
+    // A new comparison clears the last choice.
+    radios[2]->setChecked(true);
+    dialog.DiffPackage(*Package("A", "", 0), *Package("A", "", 1));
+    dialog.open();
+    ok->click();
+    expected.append(ConflictResolution::Cancel);
+
     // The cancel button and Escape cancel, once each.
     radios[1]->setChecked(true);
     dialog.open();

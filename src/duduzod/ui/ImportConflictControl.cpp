@@ -49,6 +49,12 @@ QWidget* ImportConflictControl::uiResolution() const
 void ImportConflictControl::DiffPackage(const QvPackage& a, const QvPackage& b)
 {
     DiffPackage(ui->uiDiffGrid, a, b);
+    // Every import asks afresh: an earlier choice is not offered again.
+    for (QRadioButton* radio : ui->uiResolution->findChildren<QRadioButton*>()) {
+        radio->setAutoExclusive(false);
+        radio->setChecked(false);
+        radio->setAutoExclusive(true);
+    }
 }
 
 void ImportConflictControl::DiffPackage(QGridLayout* grid, const QvPackage& a, const QvPackage& b)
