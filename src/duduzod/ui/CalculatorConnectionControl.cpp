@@ -475,6 +475,14 @@ void CalculatorConnectionControl::MoveScreenOnParent()
 // screen stay usable. With nothing shown the control steps aside.
 void CalculatorConnectionControl::UpdateMask(bool mayHideNow)
 {
+    // The screen's holder lies over the library screen: there only the
+    // screen itself takes the pointer.
+    const bool screenHidden = ui->uiScreen->isHidden();
+    ui->uiScreenPopup->setAttribute(Qt::WA_TransparentForMouseEvents, screenHidden);
+    if (screenHidden)
+        ui->uiScreenPopup->clearMask();
+    else
+        ui->uiScreenPopup->setMask(QRegion(ui->uiScreen->geometry()));
     QRegion region;
     if (!ui->uiLibraryPopup->isHidden())
         region += QRect(ui->uiLibraryPopup->mapTo(this, QPoint(0, 0)), ui->uiLibraryPopup->size());
