@@ -127,6 +127,7 @@ TEST_F(ImportScreen, AConflictAsksAndAMergeSurvivesARestart)
     Tap("uiReadPackage");
     ImportConflictControl* dialog = screen.PackageMergeConflictDialog();
     ASSERT_TRUE(dialog);
+    EXPECT_EQ(screen.uiPackageMergeConflict, dialog);
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_TRUE(screen.TempImportPackage);
     EXPECT_EQ(screen.TempImportPackage->Filename(), "sums.duduzod");

@@ -24,7 +24,9 @@ void QvLibraryControl::wireImportCommands()
 {
     packageMergeConflictDialog = new ImportConflictControl(this);
     packageMergeConflictDialog->setObjectName(QStringLiteral("uiPackageMergeConflictDialog"));
-    // The dialog is a window of its own; the layout's holder stays empty.
+    // The dialog is a modal window of its own: it is the named element, and
+    // the layout's holder stays empty and hidden.
+    uiPackageMergeConflict = packageMergeConflictDialog;
     uiPopupImportPackageMergeConflict->setVisible(false);
     connect(packageMergeConflictDialog, &ImportConflictControl::OnDialogDismiss, this,
             &QvLibraryControl::uiPackageMergeConflict_OnDialogDismiss);
