@@ -139,6 +139,10 @@ QvLibraryControl::QvLibraryControl(QWidget* parent) : QWidget(parent), ui(std::m
 
     ApplyIconProperties();
     uiStopProgram->setVisible(false);
+    for (QListWidget* list : {uiPackageList, uiProgramList}) {
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->viewport()->installEventFilter(this);
+    }
 
     // The properties panels edit the model as the user types.
     connect(uiEditPackageName, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -179,6 +183,30 @@ QvLibraryControl::~QvLibraryControl()
 }
 
 // --- wiring -----------------------------------------------------------------
+
+bool QvLibraryControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == uiPackageList->viewport())
+            FitRows(uiPackageList);
+        else if (watched == uiProgramList->viewport())
+            FitRows(uiProgramList);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void QvLibraryControl::FitRows(QListWidget* list)
+{
+    const int width = list->viewport()->width();
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        QWidget* row = list->itemWidget(item);
+        if (!row)
+            continue;
+        const int height = row->layout() ? row->layout()->totalHeightForWidth(width) : row->sizeHint().height();
+        item->setSizeHint(QSize(width, height > 0 ? height : row->sizeHint().height()));
+    }
+}
 
 void QvLibraryControl::ApplyIconProperties()
 {
@@ -287,7 +315,7 @@ void QvLibraryControl::SetLibrary(QvLibrary* value)
         disconnect(library, nullptr, this, nullptr);
     library = value;
     if (library)
-        connect(library, &QvLibrary::PackagesChanged, this, &QvLibraryControl::RefreshPackageList);
+        connect(library, &QvLibrary::PackagesChanged, this, &QvLibraryControl::RefreshPackageListSoon);
     RefreshPackageList();
     NotifyPropertyChanged(QStringLiteral("Library"));
     AttachBindingsWhenBoth();
@@ -318,7 +346,7 @@ void QvLibraryControl::SetPackage(const QvPackagePtr& value)
         packageWatch << connect(package.get(), &QvPackage::PropertyChanged, this, [this](const QString& name) {
             if (name == QLatin1String("MustSave"))
                 return;
-            RefreshPackageList();
+            RefreshPackageListSoon();
             ShowPackageProperties();
         });
     }
@@ -358,8 +386,20 @@ void QvLibraryControl::SetCurrDisplayType(DisplayType value)
 
 // --- what the panels show -----------------------------------------------------
 
+void QvLibraryControl::RefreshPackageListSoon()
+{
+    if (packageListPending)
+        return;
+    packageListPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (packageListPending)
+            RefreshPackageList();
+    });
+}
+
 void QvLibraryControl::RefreshPackageList()
 {
+    packageListPending = false;
     QvPackage* selected = nullptr;
     if (auto* item = uiPackageList->currentItem())
         selected = qobject_cast<QvPackage*>(item->data(Qt::UserRole).value<QObject*>());
@@ -398,6 +438,7 @@ void QvLibraryControl::RefreshPackageList()
         if (p.get() == selected)
             uiPackageList->setCurrentItem(item);
     }
+    FitRows(uiPackageList);
 }
 
 void QvLibraryControl::RefreshProgramList()
@@ -449,6 +490,7 @@ void QvLibraryControl::RefreshProgramList()
         item->setSizeHint(row->sizeHint());
         uiProgramList->setItemWidget(item, row);
     }
+    FitRows(uiProgramList);
 }
 
 void QvLibraryControl::ShowPackageProperties()

@@ -243,11 +243,16 @@ signals:
 private:
     // ---- state, panels, back stack, set-up (QvLibraryControl.cpp)
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The rows of a list take its width and the height their texts need.
+    void FitRows(QListWidget* list);
     void ConnectLayoutHandlers();
     void RegisterOwnHandlers();
     void ApplyIconProperties();
     void AttachBindingsWhenBoth();
     void RefreshPackageList();
+    // Many changes in a row (a whole library loaded) rebuild the list once.
+    void RefreshPackageListSoon();
     void RefreshProgramList();
     void ShowPackageProperties();
     void ShowProgramProperties();
@@ -271,6 +276,7 @@ private:
     QList<QMetaObject::Connection> packageWatch;
     QList<QMetaObject::Connection> programWatch;
     bool filling = false; // the properties fields are being filled from the model
+    bool packageListPending = false;
 
     // ---- package and program commands, key-binding command (QvLibraryControlCommands.cpp)
 
