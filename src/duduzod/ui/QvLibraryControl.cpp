@@ -4,6 +4,7 @@
 #include "duduzod/editor/SyntaxHighlightEditorDuDuzodAdapter.h"
 #include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/library/ButtonToProgramList.h"
+#include "duduzod/ui/ButtonListControl.h"
 #include "duduzod/library/QvLibrary.h"
 #include "duduzod/ui/MenuIcon.h"
 #include "platform/MessageDialog.h"
@@ -317,6 +318,7 @@ void QvLibraryControl::SetLibrary(QvLibrary* value)
     if (library)
         connect(library, &QvLibrary::PackagesChanged, this, &QvLibraryControl::RefreshPackageListSoon);
     RefreshPackageList();
+    uiButtonList->SetLibrary(library);
     NotifyPropertyChanged(QStringLiteral("Library"));
     AttachBindingsWhenBoth();
 }
@@ -324,6 +326,7 @@ void QvLibraryControl::SetLibrary(QvLibrary* value)
 void QvLibraryControl::SetQvButtonList(ButtonToProgramList* value)
 {
     qvButtonList = value;
+    uiButtonList->SetButtonList(qvButtonList);
     NotifyPropertyChanged(QStringLiteral("QvButtonList"));
     AttachBindingsWhenBoth();
 }

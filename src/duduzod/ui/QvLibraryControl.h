@@ -44,6 +44,7 @@ class LanguageEditor;
 class SyntaxHighlightEditorDuDuzodAdapter;
 } // namespace Edit
 
+class ButtonListControl;
 class ButtonToProgramList;
 class ICalculator;
 class IDoRunProgam;
@@ -155,7 +156,7 @@ public:
     QLabel* uiPackagePopupTitle = nullptr;
     QScrollArea* uiPackagePopupContent = nullptr;
     QWidget* uiPackagePopupMenu = nullptr;
-    QWidget* uiButtonList = nullptr;
+    ButtonListControl* uiButtonList = nullptr;
     QFrame* uiPopupImportPackageMergeConflict = nullptr;
     QWidget* uiPackageMergeConflict = nullptr;
     QListWidget* uiPackageList = nullptr;
