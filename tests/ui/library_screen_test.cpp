@@ -487,6 +487,45 @@ TEST_F(LibraryScreen, EditSaveCopyAndSaveAs)
     EXPECT_TRUE(text.contains("STOP 7"));
 }
 
+TEST_F(LibraryScreen, TypedCodeIsKeptWhenTheEditorIsLeftOrTheWindowCloses)
+{
+    Load();
+    QvPackagePtr mine = Package("Mine"), theirs = Package("Theirs", false);
+    for (const auto& p : {mine, theirs}) {
+        p->AddProgram(std::make_shared<QvProgram>("prog", "", "", "STOP 1"));
+        control->Library->AddPackage(p);
+    }
+    ASSERT_EQ(mine->SaveAsync(control->Library), "");
+    struct Case {
+        QvPackagePtr package;
+        QString kept;
+    } cases[] = {{mine, "STOP 2"}, {theirs, "STOP 1"}}; // an installed program is never changed
+    for (const Case& c : cases) {
+        screen->SetPackage(c.package);
+        screen->SetProgram(c.package->Programs().first());
+        screen->MakeVisible(screen->uiPrograms, true);
+        screen->OnEditShortcutProgramT();
+        if (c.package == mine) {
+            EXPECT_FALSE(mine->MustSave()); // loading alone changes nothing
+        }
+        screen->EditProgramCodeAdapter()->SetText("STOP 2");
+        screen->DoBackAsync();
+        EXPECT_EQ(c.package->Programs().first()->Code().trimmed(), c.kept);
+    }
+    EXPECT_TRUE(mine->MustSave());
+
+    // Typed and the window closed in the editor: written.
+    screen->SetPackage(mine);
+    screen->SetProgram(mine->Programs().first());
+    screen->OnEditShortcutProgramT();
+    screen->EditProgramCodeAdapter()->SetText("STOP 3");
+    window.close();
+    EXPECT_FALSE(mine->MustSave());
+    QFile file(QDir(UserFolder()).filePath(mine->Filename()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("STOP 3"));
+}
+
 TEST_F(LibraryScreen, ASaveAsOfANeverSavedPackageSuggestsNoName)
 {
     Load();

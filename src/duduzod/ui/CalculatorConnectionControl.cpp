@@ -185,8 +185,7 @@ void CalculatorConnectionControl::StartLibrary()
     QvLibraryControl* screen = ui->uiQvLibraryControl;
     if (!screen->Program())
         return;
-    if (screen->EditProgramCodeAdapter())
-        screen->EditProgramCodeAdapter()->SetText(screen->Program()->Code());
+    screen->PutIntoEditor(screen->Program());
     screen->MakeVisible(screen->uiEditProgram, true);
 }
 
@@ -210,6 +209,7 @@ QStringList CalculatorConnectionControl::SaveAtQuit()
     QvLibraryControl* screen = ui->uiQvLibraryControl;
     if (screen->ProgramRunCts)
         screen->ProgramRunCts->Cancel();
+    screen->KeepEditedCode();
     const QStringList failures = screen->SaveMarkedPackages();
     if (!failures.isEmpty()) {
         Ruvududor::CalculatorLog log;

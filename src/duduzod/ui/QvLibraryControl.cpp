@@ -598,6 +598,8 @@ void QvLibraryControl::MakeVisible(QWidget* el, bool addToBackStack)
         return;
     }
     if (current) {
+        if (current == uiEditProgram)
+            KeepEditedCode();
         if (addToBackStack)
             BackAction.append(current);
         current->setVisible(false);
@@ -684,6 +686,29 @@ void QvLibraryControl::OnLoaded()
     connect(editProgramCodeAdapter, &Adapter::Escape, this, &QvLibraryControl::StopProgram);
     connect(editSigmaCodeAdapter, &Adapter::F5, this, &QvLibraryControl::OnRunEditSigma);
     connect(editSigmaCodeAdapter, &Adapter::Escape, this, &QvLibraryControl::StopProgram);
+}
+
+void QvLibraryControl::PutIntoEditor(const QvProgramPtr& shown)
+{
+    if (!editProgramCodeAdapter || !shown)
+        return;
+    KeepEditedCode();
+    editProgramCodeAdapter->SetText(shown->Code());
+    editorProgram = shown;
+    editorLoadedText = editProgramCodeAdapter->Text();
+}
+
+void QvLibraryControl::KeepEditedCode()
+{
+    if (!editorProgram || !editProgramCodeAdapter)
+        return;
+    const QString text = editProgramCodeAdapter->Text();
+    if (text == editorLoadedText)
+        return;
+    editorLoadedText = text;
+    QvPackage* owner = editorProgram->Package();
+    if (owner && owner->IsEditable())
+        editorProgram->SetCode(text);
 }
 
 void QvLibraryControl::DoEditSigma()

@@ -121,6 +121,13 @@ public:
     void OnLoaded();
     // Opens the Sigma editor on Sigma.
     void DoEditSigma();
+    // Puts a program's code into the program editor, keeping what was
+    // typed for the program shown before.
+    void PutIntoEditor(const QvProgramPtr& shown);
+    // What was typed in the program editor becomes its program's code (an
+    // editable one), so leaving the editor or closing the window loses
+    // nothing. The package is marked and written when the screen is left.
+    void KeepEditedCode();
 
     // An icon for a toolbar of a panel, wired to its handler by the caller.
     MenuIcon* AddMenuIcon(QWidget* toolbar, const QString& name, const QString& keyword, const QString& altText);
@@ -278,6 +285,8 @@ private:
     QList<QMetaObject::Connection> programWatch;
     bool filling = false; // the properties fields are being filled from the model
     bool packageListPending = false;
+    QvProgramPtr editorProgram; // whose code the program editor holds
+    QString editorLoadedText;   // the editor's text as it was loaded or saved
 
     // ---- package and program commands, key-binding command (QvLibraryControlCommands.cpp)
 

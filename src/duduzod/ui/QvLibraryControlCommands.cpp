@@ -230,15 +230,14 @@ void QvLibraryControl::OnEditProgramT()
     DoBackAsync();
     if (!program)
         return;
-    if (editProgramCodeAdapter)
-        editProgramCodeAdapter->SetText(program->Code());
+    PutIntoEditor(program);
     MakeVisible(uiEditProgram, true);
 }
 
 void QvLibraryControl::OnEditShortcutProgramT()
 {
     if (program && editProgramCodeAdapter && editProgramCodeAdapter->Editor())
-        editProgramCodeAdapter->Editor()->SetText(program->Code());
+        PutIntoEditor(program);
     MakeVisible(uiEditProgram, true);
 }
 
@@ -253,8 +252,11 @@ QString QvLibraryControl::DoSaveProgram()
 {
     if (!program)
         return {};
-    if (editProgramCodeAdapter)
+    if (editProgramCodeAdapter) {
         program->SetCode(editProgramCodeAdapter->Text());
+        if (editorProgram == program)
+            editorLoadedText = program->Code();
+    }
     QvPackagePtr owner = package;
     if (QvPackage* own = program->Package(); own && own != package.get())
         owner = own->weak_from_this().lock();
