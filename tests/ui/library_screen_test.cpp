@@ -20,6 +20,7 @@
 #include "duduzod/ui/CalculatorConnectionControl.h"
 #include "duduzod/ui/MenuIcon.h"
 #include "duduzod/ui/QvLibraryControl.h"
+#include "duduzod/ui/QvScreenControl.h"
 #include "mainpage_fixture.h"
 #include "platform/TestDoubles.h"
 #include "platform/Wait.h"
@@ -219,6 +220,27 @@ TEST_F(LibraryScreen, EachLoadMakesNewAdaptersThatTakeTheEditorsKeys)
     EXPECT_NE(screen->EditProgramCodeAdapter(), nullptr);
     EXPECT_EQ(screen->uiEditProgramCode->AdapterKeyDown, screen->EditProgramCodeAdapter());
     EXPECT_EQ(screen->uiEditSigmaCode->AdapterKeyDown, screen->EditSigmaCodeAdapter());
+}
+
+TEST_F(LibraryScreen, ThePointerReachesTheLibraryBesideTheScreen)
+{
+    Load();
+    control->DoProgramButton();
+    QApplication::processEvents();
+    const QPoint middle = control->rect().center();
+    QWidget* hit = control->childAt(middle);
+    EXPECT_TRUE(hit && screen->isAncestorOf(hit)) << (hit ? hit->objectName().toStdString() : "none");
+    control->OpenScreen();
+    QApplication::processEvents();
+    QWidget* shown = control->Screen();
+    const QPoint onScreen = shown->mapTo(control, shown->rect().center());
+    hit = control->childAt(onScreen);
+    EXPECT_TRUE(hit && (hit == shown || shown->isAncestorOf(hit)));
+    // Beside the floating screen the library still takes the pointer.
+    const QPoint beside =
+        shown->geometry().top() > 40 ? QPoint(middle.x(), 20) : QPoint(middle.x(), control->height() - 20);
+    hit = control->childAt(beside);
+    EXPECT_TRUE(hit && screen->isAncestorOf(hit));
 }
 
 // --- saves ---------------------------------------------------------------------
