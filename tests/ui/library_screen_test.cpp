@@ -283,6 +283,47 @@ TEST_F(LibraryScreen, ClosingTheWindowSavesAMarkedPackage)
     EXPECT_TRUE(QFile::exists(QDir(UserFolder()).filePath(p->Filename())));
 }
 
+TEST_F(LibraryScreen, FailedSavesAtCloseAreLoggedAndShown)
+{
+    Load();
+    QvPackagePtr stuck = Package("Stuck");
+    control->Library->InsertPackage(0, stuck);
+    stuck->SetDirectory(UserFolder());
+    stuck->SetFilename("Stuck.duduzod");
+    ASSERT_TRUE(QDir(UserFolder()).mkpath("Stuck.duduzod"));
+    window.close();
+    EXPECT_TRUE(stuck->MustSave());
+    ASSERT_EQ(messages.Dialogs.size(), 1);
+    EXPECT_TRUE(messages.Dialogs[0].Text.contains("Stuck"));
+    Ruvududor::CalculatorLog::FlushNow();
+    QFile log(Ruvududor::CalculatorLog::LogFilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("unable to save package Stuck"));
+}
+
+TEST_F(LibraryScreen, EverySaveCommandShowsAFailedSave)
+{
+    Load();
+    QvPackagePtr stuck = Package("Stuck");
+    stuck->AddProgram(std::make_shared<QvProgram>("one", "", "", "STOP 1"));
+    stuck->AddProgram(std::make_shared<QvProgram>("two", "", "", "STOP 2"));
+    control->Library->InsertPackage(0, stuck);
+    stuck->SetDirectory(UserFolder());
+    stuck->SetFilename("Stuck.duduzod");
+    ASSERT_TRUE(QDir(UserFolder()).mkpath("Stuck.duduzod"));
+    screen->SetPackage(stuck);
+    screen->SetProgram(stuck->Programs().first());
+    screen->OnEditShortcutProgramT();
+    EXPECT_NE(screen->DoSaveProgram(), "");
+    auto* icon = screen->findChild<MenuIcon*>("uiDeleteProgram");
+    AnswerFlyout(icon, true);
+    screen->OnDeleteProgramT(icon);
+    ASSERT_EQ(messages.Dialogs.size(), 2);
+    for (const auto& shown : messages.Dialogs)
+        EXPECT_TRUE(shown.Text.contains("unable to save package Stuck")) << shown.Text.toStdString();
+    EXPECT_TRUE(stuck->MustSave());
+}
+
 // --- package and program commands ---------------------------------------------
 
 TEST_F(LibraryScreen, NewPackagesAreNumberedAndStandFirst)
@@ -425,6 +466,23 @@ TEST_F(LibraryScreen, DeletingPackages)
     QObject notAnIcon;
     screen->OnDeletePackage(&notAnIcon);
     EXPECT_TRUE(control->Library->PackageExists("DU DUZOD Quick Samples"));
+}
+
+TEST_F(LibraryScreen, AnUnreadableFileOfTheUserFolderIsDeletedAfterTheQuestion)
+{
+    QFile bad(QDir(UserFolder()).filePath("broken.duduzod"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("{ not json");
+    bad.close();
+    Load();
+    const QvPackagePtr entry = control->Library->GetPackage("UNABLE TO LOAD");
+    ASSERT_NE(entry, nullptr);
+    auto* icon = screen->findChild<MenuIcon*>("uiDeletePackage");
+    screen->SetPackage(entry);
+    AnswerFlyout(icon, true);
+    screen->OnDeletePackage(icon);
+    EXPECT_FALSE(control->Library->PackageExists("UNABLE TO LOAD"));
+    EXPECT_FALSE(bad.exists());
 }
 
 TEST_F(LibraryScreen, AFileNameThatIsNotBareIsNeverDeleted)

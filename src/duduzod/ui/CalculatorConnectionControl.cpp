@@ -189,6 +189,12 @@ void CalculatorConnectionControl::StartLibrary()
     screen->MakeVisible(screen->uiEditProgram, true);
 }
 
+void CalculatorConnectionControl::SetAvailableWidth(double width)
+{
+    ui->uiGrid->setFixedWidth(qMax(0, qRound(width)));
+    ui->uiScreen->MoveOnScreen(this->width(), height());
+}
+
 void CalculatorConnectionControl::CloseLibrary()
 {
     ui->uiLibraryPopup->hide();
@@ -233,12 +239,18 @@ RunResult CalculatorConnectionControl::DoRunProgramAsync(const std::shared_ptr<D
     }
     QvPackage* owner = program->QvProgramRecord ? program->QvProgramRecord->Package() : nullptr;
     const QvPackagePtr package = owner ? owner->weak_from_this().lock() : nullptr;
-    if (package)
-        package->RunAsync(ExternalConnections, program, cts, keepVariables);
-    else
-        program->RunAsync(cts ? cts->Token() : Ruvududor::platform::CancellationToken(), keepVariables);
     QvRunContext& context = program->QvContext();
-    QvValuePtr value = context.ReturnValue;
+    QvValuePtr value;
+    if (package) {
+        // A start refused because the package runs already answers with
+        // its error, while the context still belongs to the running one.
+        const QvValue returned = package->RunAsync(ExternalConnections, program, cts, keepVariables);
+        value = returned.CurrentType() == QvValue::ValueType::IsNoValue ? context.ReturnValue
+                                                                         : std::make_shared<QvValue>(returned);
+    } else {
+        program->RunAsync(cts ? cts->Token() : Ruvududor::platform::CancellationToken(), keepVariables);
+        value = context.ReturnValue;
+    }
     if (value && Calculator) {
         switch (value->CurrentType()) {
         case QvValue::ValueType::IsDouble:
