@@ -1,6 +1,7 @@
 // The program library screen: panels and the back stack, the saves when it
 // is left or the window closes, the package and program commands, and how
 // the connection control hosts it (start requests, runs for the screen).
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -751,6 +752,79 @@ TEST_F(LibraryScreen, RunsForTheScreenHandTheirValueToTheCalculator)
     EXPECT_EQ(none.Status, DuDuzod::RunStatus::ErrorStop);
     EXPECT_EQ(none.Error, "No program to run");
     EXPECT_FALSE(control->ProgramCurrentlyRunning(nullptr));
+}
+
+} // namespace
+
+namespace {
+
+// The whole application: the menu's language views and a restart.
+class LibraryApp : public RuvududorTest::MainPageTest {
+protected:
+    void SetUp() override
+    {
+        MainPageTest::SetUp();
+        for (const QString& name : Ruvududor::AllPagesControl::PageNames())
+            if (Ruvududor::AllPagesControl::IsConnectionPopupName(name))
+                Ruvududor::AllPagesControl::RegisterFactory(name, [] { return new CalculatorConnectionControl(); });
+    }
+    CalculatorConnectionControl* Start(Ruvududor::MainPage* page)
+    {
+        auto* control = dynamic_cast<CalculatorConnectionControl*>(page->CalculatorConnection());
+        Ruvududor::platform::WaitUntil([&] { return control && control->IsSetUp(); }, {}, 2000, 1);
+        return control;
+    }
+};
+
+TEST_F(LibraryApp, APackageMadeInTheLibraryViewIsThereAfterARestart)
+{
+    Ruvududor::MainPage* page = NewPage(480, 800);
+    CalculatorConnectionControl* control = Start(page);
+    ASSERT_NE(control, nullptr);
+    page->uiAllPages()->DisplayPage("uiCalculatorLibraryConnectionPopupAlign");
+    QvLibraryControl* screen = control->LibraryScreen();
+    EXPECT_FALSE(control->uiLibraryPopup()->isHidden());
+    EXPECT_EQ(screen->CurrVisible(), screen->uiPackages);
+    screen->OnNewPackageT();
+    QvPackagePtr made = control->Library->Packages().first();
+    QObject row;
+    row.setProperty("package", QVariant::fromValue<QObject*>(made.get()));
+    screen->OnPackageClicked(&row);
+    screen->OnAddNewProgramT();
+    screen->OnEditShortcutProgramT();
+    screen->EditProgramCodeAdapter()->SetText("value = Calculator.Value\nSTOP value * value\n");
+    while (!screen->BackAction.isEmpty())
+        screen->DoBackAsync();
+    screen->DoBackAsync(); // leaves the screen: written
+    EXPECT_FALSE(made->MustSave());
+
+    Ruvududor::MainPage* again = NewPage(480, 800);
+    CalculatorConnectionControl* restarted = Start(again);
+    ASSERT_NE(restarted, nullptr);
+    const QvPackagePtr found = restarted->Library->GetPackage("New Package");
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(found->Programs().size(), 1);
+    EXPECT_TRUE(found->Programs().first()->Code().contains("STOP value * value"));
+    EXPECT_TRUE(found->IsEditable());
+}
+
+TEST_F(LibraryApp, TheQuickViewOpensTheCosecantProgram)
+{
+    Ruvududor::MainPage* page = NewPage(480, 800);
+    CalculatorConnectionControl* control = Start(page);
+    ASSERT_NE(control, nullptr);
+    for (const char* view : {"uiCalculatorQuickConnectionPopupAlign", "uiCalculatorNewProgramConnectionPopupAlign"}) {
+        page->uiAllPages()->DisplayPage(view);
+        QvLibraryControl* screen = control->LibraryScreen();
+        EXPECT_EQ(screen->CurrVisible(), screen->uiEditProgram) << view;
+        EXPECT_TRUE(screen->EditProgramCodeAdapter()->Text().contains("x=1 / SIN(Calculator.Value)"));
+    }
+    // The menu offers the four views.
+    QStringList tags;
+    for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
+        if (Ruvududor::AllPagesControl::IsConnectionPopupName(b->property("tag").toString()) && !b->isHidden())
+            tags << b->property("tag").toString();
+    EXPECT_EQ(tags.size(), 4) << tags.join(", ").toStdString();
 }
 
 } // namespace
