@@ -441,11 +441,14 @@ TEST_F(LibraryScreen, DeletingPackages)
     EXPECT_TRUE(control->Library->PackageExists("Saved"));
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(screen->CurrVisible(), screen->uiPackages);
+    screen->MakeVisible(screen->uiPrograms, true);
     screen->MakeVisible(screen->uiEditPackage, true);
     AnswerFlyout(icon, true);
     screen->OnDeletePackage(icon);
     EXPECT_FALSE(control->Library->PackageExists("Saved"));
     EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(screen->CurrVisible(), screen->uiPackages); // not the programs of a deleted package
+    EXPECT_TRUE(screen->BackAction.isEmpty());
 
     // An installed one is refused before any question; its file stays.
     const QvPackagePtr installed = control->Library->GetPackage("DU DUZOD Quick Samples");

@@ -130,7 +130,8 @@ void QvLibraryControl::OnDeletePackage(QObject* sender)
                                 " of it and change or delete that."));
         return;
     }
-    if (icon->DoConfirmAsync()) {
+    const bool confirmed = icon->DoConfirmAsync();
+    if (confirmed) {
         library->RemovePackage(doomed);
         const QString filename = doomed->Filename();
         if (!doomed->Directory().isEmpty() && IsBareName(filename)) {
@@ -140,6 +141,9 @@ void QvLibraryControl::OnDeletePackage(QObject* sender)
         }
     }
     DoBackAsync();
+    // The programs of a package that is gone are no place to stay.
+    if (confirmed && CurrVisible() == uiPrograms && !BackAction.isEmpty())
+        DoBackAsync();
 }
 
 void QvLibraryControl::OnUnlockPackage()
