@@ -152,11 +152,13 @@ void CalculatorConnectionControl::Start(StartWhat what)
     const QString name = what == StartWhat::Quick ? QStringLiteral("My Program") : QStringLiteral("My Sigma");
     QvProgramPtr program = package->GetProgram(name);
     if (!program) {
-        const QString code = what == StartWhat::Sigma
-                                 ? QStringLiteral("=n")
-                                 : QStringLiteral("\r\nx=1 / SIN(Calculator.Value)\r\nSTOP x\r\nREM CoSecant calculation\r\n"
-                                                  "REM STOP x sets the calculator to the x value\r\n               ");
-        program = std::make_shared<QvProgram>(name, QStringLiteral("Quick program that you can edit."), QString(), code);
+        const QString code =
+            what == StartWhat::Sigma
+                ? QStringLiteral("=n")
+                : QStringLiteral("\r\nx=1 / SIN(Calculator.Value)\r\nSTOP x\r\nREM CoSecant calculation\r\n"
+                                 "REM STOP x sets the calculator to the x value\r\n               ");
+        program =
+            std::make_shared<QvProgram>(name, QStringLiteral("Quick program that you can edit."), QString(), code);
         package->InsertProgram(0, program);
         const std::weak_ptr<QvPackage> later = package;
         QPointer<QvLibrary> library = Library;
@@ -246,7 +248,7 @@ RunResult CalculatorConnectionControl::DoRunProgramAsync(const std::shared_ptr<D
         // its error, while the context still belongs to the running one.
         const QvValue returned = package->RunAsync(ExternalConnections, program, cts, keepVariables);
         value = returned.CurrentType() == QvValue::ValueType::IsNoValue ? context.ReturnValue
-                                                                         : std::make_shared<QvValue>(returned);
+                                                                        : std::make_shared<QvValue>(returned);
     } else {
         program->RunAsync(cts ? cts->Token() : Ruvududor::platform::CancellationToken(), keepVariables);
         value = context.ReturnValue;
