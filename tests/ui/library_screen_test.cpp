@@ -642,6 +642,8 @@ TEST_F(LibraryScreen, PropertiesPanelsFollowTheEditableFlagAndEditTheModel)
         screen->OnEditProgramMetadataT(&tag);
         EXPECT_EQ(screen->CurrVisible(), c.programPanel);
         EXPECT_EQ(screen->Program(), c.package->Programs().first());
+        // Only a program of one's own can be saved from the editor.
+        EXPECT_EQ(screen->findChild<MenuIcon*>("uiSaveProgram")->isHidden(), c.package == theirs);
     }
     // Typing in the fields changes the model, which marks the package.
     QObject tag;

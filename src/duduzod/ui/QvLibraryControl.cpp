@@ -525,7 +525,10 @@ void QvLibraryControl::ShowProgramProperties()
     uiShowProgramName->setText(name);
     uiShowProgramDescription->setText(description);
     uiShowProgramCode->setText(program ? program->Code() : QString());
-    uiEditProgramTitle->setText(name);
+    // An installed program can be read and run in the editor, not saved.
+    const bool editable = program && program->Package() && program->Package()->IsEditable();
+    uiEditProgramTitle->setText(program && !editable ? name + QStringLiteral(" (read-only)") : name);
+    ui->uiSaveProgram->setVisible(editable);
     filling = false;
 }
 
