@@ -310,6 +310,16 @@ void QvLibraryControl::RegisterOwnHandlers()
 
 // --- state --------------------------------------------------------------------
 
+QvLibrary* QvLibraryControl::Library() const
+{
+    return library;
+}
+
+ButtonToProgramList* QvLibraryControl::QvButtonList() const
+{
+    return qvButtonList;
+}
+
 void QvLibraryControl::SetLibrary(QvLibrary* value)
 {
     if (library)

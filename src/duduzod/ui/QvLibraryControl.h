@@ -72,9 +72,9 @@ public:
     // Notifying: each setter stores and then raises its name, also when
     // the value did not change. Library and key bindings, once both are
     // set, are attached to each other.
-    QvLibrary* Library() const { return library; }
+    QvLibrary* Library() const;
     void SetLibrary(QvLibrary* value);
-    ButtonToProgramList* QvButtonList() const { return qvButtonList; }
+    ButtonToProgramList* QvButtonList() const;
     void SetQvButtonList(ButtonToProgramList* value);
     QvPackagePtr Package() const { return package; }
     void SetPackage(const QvPackagePtr& value);
@@ -289,8 +289,8 @@ private:
     std::unique_ptr<Ui::QvLibraryControl> ui;
     IDoRunProgam* programRunner = nullptr;
     std::shared_ptr<QvGlobalConnections> externalConnections;
-    QvLibrary* library = nullptr;
-    ButtonToProgramList* qvButtonList = nullptr;
+    QPointer<QvLibrary> library;
+    QPointer<ButtonToProgramList> qvButtonList;
     QvPackagePtr package;
     QvProgramPtr program;
     QvProgramPtr sigma;
