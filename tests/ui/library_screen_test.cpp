@@ -550,6 +550,12 @@ TEST_F(LibraryScreen, EditSaveCopyAndSaveAs)
     EXPECT_EQ(p->Programs().first()->Code().trimmed(), "STOP 7");
     EXPECT_FALSE(p->MustSave());
 
+    EXPECT_TRUE(screen->uiStopProgram->isHidden());
+    screen->SetupProgramUI(DuDuzod::ProgramState::Running);
+    EXPECT_FALSE(screen->uiStopProgram->isHidden());
+    screen->SetupProgramUI(DuDuzod::ProgramState::Stopped);
+    EXPECT_TRUE(screen->uiStopProgram->isHidden());
+
     screen->OnCopyProgramT();
     EXPECT_EQ(clipboard.Text.trimmed(), "STOP 7");
     EXPECT_EQ(screen->CurrentClipboard, clipboard.Text);
