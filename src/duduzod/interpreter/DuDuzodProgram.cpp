@@ -94,9 +94,11 @@ void DuDuzodProgram::RunLoop(QvRunContext& context, const QList<FullStatementPtr
 {
     auto& shared = *context.ProgramRunContext;
     context.PCDelta = 1;
-    while (context.PC >= 0 && context.PC < statements.size() && !context.IsCancellationRequested()) {
-        // The list does not change while it runs; no copy of the pointer.
-        const FullStatementPtr& st = statements.at(context.PC);
+    // The list does not change while it runs; no copy of the pointer.
+    const FullStatementPtr* const items = statements.constData();
+    const qsizetype count = statements.size();
+    while (context.PC >= 0 && context.PC < count && !context.IsCancellationRequested()) {
+        const FullStatementPtr& st = items[context.PC];
         const int old = context.PC;
         if (st && st->Statement) {
             try {

@@ -285,10 +285,8 @@ Ruvududor::platform::CancellationToken QvRunContext::ct() const
     return {};
 }
 
-bool QvRunContext::IsCancellationRequested() const
+bool QvRunContext::CancelledAbove() const
 {
-    if (ct_)
-        return ct_->IsCancellationRequested();
     if (ctHolder_ && ctHolder_->ct_)
         return ctHolder_->ct_->IsCancellationRequested();
     for (const QvRunContext* c = this; c; c = c->Parent)

@@ -189,7 +189,12 @@ public:
     // The run's token: this context's, else the parent's, else never cancelled.
     Ruvududor::platform::CancellationToken ct() const;
     void SetCt(const Ruvududor::platform::CancellationToken& token) { ct_ = token; }
-    bool IsCancellationRequested() const;
+    bool IsCancellationRequested() const
+    {
+        if (ct_)
+            return ct_->IsCancellationRequested();
+        return CancelledAbove();
+    }
 
     // Name reads. A missing name answers a new number holding defaultValue.
     QvValuePtr GetValue(const QString& name, double defaultValue);
@@ -321,6 +326,7 @@ private:
     void ResolveName(QvNameRef& ref, const QString& name);
     void FillSlot(NameSlot& slot, const QString& name);
 
+    bool CancelledAbove() const;
     std::optional<Ruvududor::platform::CancellationToken> ct_;
     // The nearest context up the chain with a token of its own when this
     // call began (only a program's own context is given one).

@@ -81,7 +81,8 @@ void If::DoStatementsAsync(QvRunContext& context, const QList<IStatementPtr>& st
     auto& shared = *context.ProgramRunContext;
     while (context.PC >= 0 && context.PC < statements.size() && !context.PCIsChanged &&
            !context.IsCancellationRequested()) {
-        const IStatementPtr item = statements.at(context.PC);
+        // The list does not change while it runs; no copy of the pointer.
+        const IStatementPtr& item = statements.at(context.PC);
         const int oldPC = context.PC;
         const qsizetype stackBefore = context.PCStack.size();
         if (item)
