@@ -1,5 +1,6 @@
 #include "duduzod/interpreter/Expressions.h"
 
+#include "duduzod/interpreter/Constants.h"
 #include "duduzod/interpreter/CultureText.h"
 #include "duduzod/interpreter/DuDuzodMathFunctions.h"
 #include "duduzod/interpreter/ErrorLogger.h"
@@ -39,6 +40,9 @@ InfixExpression::InfixExpression(IExpressionPtr left, const QString& op, IExpres
     };
     kind_ = kinds.value(Op, Kind::Unknown);
     leftInfix_ = dynamic_cast<InfixExpression*>(Left.get());
+    leftVariable_ = dynamic_cast<VariableValue*>(Left.get());
+    rightConstant_ = dynamic_cast<NumericConstant*>(Right.get());
+    rightVariable_ = dynamic_cast<VariableValue*>(Right.get());
     if (kind_ == Kind::Pow)
         if (auto* right = dynamic_cast<InfixExpression*>(Right.get()); right && right->kind_ == Kind::Pow)
             rightPower_ = right;
@@ -118,10 +122,26 @@ QvValue InfixExpression::EvalAsync(QvRunContext& context)
     return value;
 }
 
+inline double InfixExpression::RightDouble(QvRunContext& context)
+{
+    if (rightConstant_) {
+        const QvValue& value = *rightConstant_->Value;
+        if (value.CurrentType() == QvValue::ValueType::IsDouble)
+            return value.DoubleValue;
+    } else if (double b = 0; rightVariable_ && rightVariable_->LocalNumber(context, b, false)) {
+        return b;
+    }
+    return Right->EvalDouble(context);
+}
+
 bool InfixExpression::EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
 {
     if (!leftInfix_ && !rightPower_ && !KeepOperands) {
         double a = 0;
+        if (leftVariable_ && leftVariable_->LocalNumber(context, a, true)) {
+            number = WithNumber(context, a);
+            return true;
+        }
         std::optional<QvValue> left;
         if (Left->EvalNumber(context, a, left)) {
             number = WithNumber(context, a);
@@ -140,6 +160,8 @@ bool InfixExpression::EvalNumber(QvRunContext& context, double& number, std::opt
 double InfixExpression::EvalDouble(QvRunContext& context)
 {
     double number = 0;
+    if (!leftInfix_ && !rightPower_ && !KeepOperands && leftVariable_ && leftVariable_->LocalNumber(context, number, true))
+        return WithNumber(context, number);
     std::optional<QvValue> full;
     return EvalNumber(context, number, full) ? number : full->AsDouble();
 }
@@ -158,7 +180,7 @@ double InfixExpression::WithNumber(QvRunContext& context, double a)
     default:
         break;
     }
-    const double b = Right->EvalDouble(context);
+    const double b = RightDouble(context);
     switch (kind_) {
     case Kind::Add:
         return a + b;

@@ -51,7 +51,7 @@ qint32 QvValue::ToInt32(double value)
     return qint32(truncated);
 }
 
-double QvValue::AsDouble() const
+double QvValue::AsDoubleOther() const
 {
     switch (_CurrentType) {
     case ValueType::IsNoValue:
@@ -69,14 +69,6 @@ double QvValue::AsDouble() const
         return DoubleValue;
     }
     return DoubleValue;
-}
-
-void QvValue::SetAsDouble(double value)
-{
-    if (_CurrentType == ValueType::IsObject)
-        return;
-    DoubleValue = value;
-    _CurrentType = ValueType::IsDouble;
 }
 
 QString QvValue::AsString() const

@@ -41,8 +41,19 @@ public:
     mutable QString StringValue;
     IObjectValuePtr ObjectValue;
 
-    double AsDouble() const;
-    void SetAsDouble(double value); // ignored on an object value
+    double AsDouble() const
+    {
+        if (_CurrentType == ValueType::IsDouble) [[likely]]
+            return DoubleValue;
+        return AsDoubleOther();
+    }
+    void SetAsDouble(double value) // ignored on an object value
+    {
+        if (_CurrentType == ValueType::IsObject)
+            return;
+        DoubleValue = value;
+        _CurrentType = ValueType::IsDouble;
+    }
     QString AsString() const;
     void SetAsString(const QString& value);  // ignored on an object value
     void SetAsObject(IObjectValuePtr value); // always succeeds
@@ -82,6 +93,7 @@ public:
     QString ToString() override { return AsString(); }
 
 private:
+    double AsDoubleOther() const;
     ValueType _CurrentType = ValueType::IsNoValue;
 };
 
