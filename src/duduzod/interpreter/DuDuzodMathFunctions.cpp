@@ -257,12 +257,16 @@ double DuDuzodMathFunctions::Mod(QvRunContext& c, Args a)
     // Whole numbers take the integer path, which is much quicker.
     constexpr double Exact = 9007199254740992.0;
     constexpr double Small = 4503599627370496.0; // 2^52
-    if (x == std::trunc(x) && y == std::trunc(y) && std::fabs(x) < Small && std::fabs(y) < Small && y != 0) {
+    const double ay = std::fabs(y);
+    if (std::fabs(x) < Small && ay < Small && y != 0) {
+        // Below 2^52 a number is whole when it survives the trip through
+        // a 64-bit integer.
+        if (static_cast<double>(static_cast<qint64>(x)) != x || static_cast<double>(static_cast<qint64>(y)) != y)
+            return std::fmod(x, y);
         // The same remainder as the integer path, without an integer
         // division: the quotient is at most one off, and x - q * y is exact.
-        const double q = std::trunc(x / y);
+        const double q = static_cast<double>(static_cast<qint64>(x / y));
         double m = x - q * y;
-        const double ay = std::fabs(y);
         if (x >= 0 ? m < 0 : m > 0)
             m += x >= 0 ? ay : -ay;
         else if (std::fabs(m) >= ay)

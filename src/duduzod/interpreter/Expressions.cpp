@@ -105,6 +105,8 @@ QvValue InfixExpression::EvalAsync(QvRunContext& context)
     // One operation on a plain number needs no value objects.
     if (!leftInfix_ && !rightPower_ && !KeepOperands) {
         double a = 0;
+        if (leftVariable_ && leftVariable_->LocalNumber(context, a, true))
+            return QvValue(WithNumber(context, a));
         std::optional<QvValue> left;
         if (Left->EvalNumber(context, a, left))
             return QvValue(WithNumber(context, a));

@@ -41,6 +41,7 @@ NumericFunction::Classic NumericFunction::Resolve()
     };
     resolvedFor_ = Function;
     ref_ = {};
+    foundGeneration_ = 0;
     classic_ = names.value(Function, Classic::None);
     dotted_ = Function.contains(QLatin1Char('.'));
     // The table never loses entries, so a found record stays valid.
@@ -143,7 +144,7 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context)
         return Retval;
     }
 
-    if (IFunctionPtr function = QvRunContext::GetFunction(&context, Function, dotted_))
+    if (IFunctionPtr function = FindFunction(context))
         return function->EvalAsync(context, ArgList);
 
     if (dotted_) {
@@ -176,7 +177,7 @@ QvValueList* NumericFunction::ElementList(QvRunContext& context, IObjectValuePtr
 {
     if (ClassicKind() != Classic::None || record_ || dotted_)
         return nullptr;
-    function = QvRunContext::GetFunction(&context, Function, false);
+    function = FindFunction(context);
     if (function || context.HasGlobals())
         return nullptr;
     if (ArgList.isEmpty() || ArgList.size() > 2 || !ArgList.at(0) || (ArgList.size() == 2 && !ArgList.at(1)))
@@ -244,6 +245,23 @@ double NumericFunction::EvalDouble(QvRunContext& context)
     if (function)
         return function->EvalAsync(context, ArgList).AsDouble();
     return IExpression::EvalDouble(context);
+}
+
+IFunctionPtr NumericFunction::FindFunction(QvRunContext& context)
+{
+    if (dotted_)
+        return QvRunContext::GetFunction(&context, Function, true);
+    QvRunContext* from = context.FunctionHolder();
+    const quint64 generation = QvFunctionTable::Generation();
+    if (from != foundFrom_ || generation != foundGeneration_) {
+        // The tables hold what is found, so it lives while none changes.
+        IFunctionPtr function = from ? QvRunContext::GetFunction(from, Function, false) : nullptr;
+        found_ = function;
+        foundFrom_ = from;
+        foundGeneration_ = generation;
+        return function;
+    }
+    return found_.lock();
 }
 
 bool NumericFunction::CallMethod(QvRunContext& context, QvValue& Retval)

@@ -75,6 +75,12 @@ private:
     const QvFunctionRecord* record_ = nullptr;
     bool dotted_ = false;
     QvNameRef ref_;
+    // The user or object function the name found last, and where and when
+    // it was looked up: valid while no function table has changed.
+    IFunctionPtr FindFunction(QvRunContext& context);
+    std::weak_ptr<IFunction> found_;
+    const QvRunContext* foundFrom_ = nullptr;
+    quint64 foundGeneration_ = 0;
     QString partsFor_;
     QStringList parts_;
 };

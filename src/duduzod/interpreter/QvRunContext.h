@@ -226,6 +226,16 @@ public:
         return slot.Entry;
     }
     bool HasGlobals() const { return !Globals.isEmpty(); }
+    // Tells the name slots where a plain name's entry in Values is, when
+    // the caller has it at hand; valid until Values next changes.
+    void NoteEntry(QvNameRef& ref, const QString& name, const QvValuePtr* entry)
+    {
+        if (!names_ || ref.Table != names_->Serial)
+            ResolveName(ref, name);
+        if (static_cast<std::size_t>(ref.Id) >= slots_.size())
+            slots_.resize(static_cast<std::size_t>(names_->Size()));
+        slots_[static_cast<std::size_t>(ref.Id)] = {Values.Epoch(), *entry ? entry : nullptr};
+    }
     // Whether a numeric value object may be written in place: nothing but
     // this context's variable (and its last assignment) holds it.
     bool MayWriteInPlace(const QvValuePtr& entry) const
@@ -251,6 +261,9 @@ public:
     QStringList ListVariables() const;
 
     IFunctionPtr GetFunction(const QString& name) { return GetFunction(this, name); }
+    // The first context from this one up with functions of its own: where
+    // the look-up of a name without a "." can first find one.
+    QvRunContext* FunctionHolder() { return Functions.isEmpty() ? FunctionsAbove() : this; }
     static IFunctionPtr GetFunction(QvRunContext* context, const QString& name);
     // The same, told whether the name has a ".".
     static IFunctionPtr GetFunction(QvRunContext* context, const QString& name, bool dotted);
