@@ -1,6 +1,8 @@
 #include "duduzod/interpreter/NumericFunction.h"
 
+#include "duduzod/interpreter/Constants.h"
 #include "duduzod/interpreter/DuDuzodProgram.h"
+#include "duduzod/interpreter/Expressions.h"
 #include "duduzod/interpreter/QvFunctionList.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
@@ -42,6 +44,11 @@ NumericFunction::Classic NumericFunction::Resolve()
     resolvedFor_ = Function;
     ref_ = {};
     foundGeneration_ = 0;
+    // Indexes that are names or constants run no program code.
+    plainIndexes_ = true;
+    for (const auto& arg : ArgList)
+        if (!dynamic_cast<const VariableValue*>(arg.get()) && !dynamic_cast<const NumericConstant*>(arg.get()))
+            plainIndexes_ = false;
     classic_ = names.value(Function, Classic::None);
     dotted_ = Function.contains(QLatin1Char('.'));
     // The table never loses entries, so a found record stays valid.
@@ -187,7 +194,7 @@ QvValueList* NumericFunction::ElementList(QvRunContext& context, IObjectValuePtr
     if (!holder || holder->CurrentType() != QvValue::ValueType::IsObject || !holder->ObjectValue)
         return nullptr;
     QvValueList* list = holder->ObjectValue->AsValueList();
-    if (list)
+    if (list && !plainIndexes_)
         keep = holder->ObjectValue; // the indexes may run code that drops the variable
     return list;
 }

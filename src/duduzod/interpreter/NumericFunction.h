@@ -72,6 +72,7 @@ private:
     QString resolvedFor_;
     Classic classic_ = Classic::Unknown;
     bool known_ = false;
+    bool plainIndexes_ = false;
     const QvFunctionRecord* record_ = nullptr;
     bool dotted_ = false;
     QvNameRef ref_;

@@ -70,7 +70,15 @@ public:
     static QString DoubleToText(double value);
     static double TextToDouble(const QString& text);
     // Double to 32-bit integer: truncation, NaN 0, saturating.
-    static qint32 ToInt32(double value);
+    static qint32 ToInt32(double value)
+    {
+        // NaN and numbers outside the 32-bit range have no integer: they all
+        // read as the smallest one, so a count or index made from them is
+        // refused. Inside it the conversion cuts the fraction off.
+        if (value > -2147483649.0 && value < 2147483648.0)
+            return static_cast<qint32>(value);
+        return -2147483647 - 1;
+    }
 
     static QvValuePtr MakeNoSuchProperty(const IObjectValue* obj, const QString& propertyName, double code);
     static QvValue& MakeNoSuchMethod(QvValue& Retval, const IObjectValue* obj, const QString& methodName, double code);

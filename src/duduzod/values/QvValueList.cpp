@@ -180,12 +180,6 @@ void QvValueList::CompleteFromFloatArray()
         _data.append(std::make_shared<QvValue>(double(floats[i])));
 }
 
-QList<QvValuePtr>& QvValueList::data()
-{
-    CompleteFromFloatArray();
-    return _data;
-}
-
 int QvValueList::Count()
 {
     if (_floatArray)
@@ -476,7 +470,7 @@ RunStatus QvValueList::RunGet(QvRunContext& context, const QvArgList& ArgList, Q
 
 const QvValue* QvValueList::CellAt(int idx1, int idx2)
 {
-    auto& entries = data();
+    const auto& entries = std::as_const(data());
     if (idx1 < 1 || idx1 > entries.size())
         return nullptr;
     const QvValue* entry = entries[idx1 - 1].get();
@@ -487,7 +481,7 @@ const QvValue* QvValueList::CellAt(int idx1, int idx2)
     QvValueList* row = entry->ObjectValue->AsValueList();
     if (!row)
         return nullptr;
-    auto& cells = row->data();
+    const auto& cells = std::as_const(row->data());
     if (idx2 < 1 || idx2 > cells.size())
         return nullptr;
     return cells[idx2 - 1].get();
