@@ -334,9 +334,13 @@ QvValue InfixExpression::Combine(QvRunContext& context, const QvValue& left, con
 void VariableValue::Classify()
 {
     classifiedFor_ = VariableName.constData();
-    plain_ = !VariableName.contains(QLatin1Char('.')) && VariableName != QStringLiteral("PI") &&
-             VariableName != QStringLiteral("RND") && VariableName != QStringLiteral("INKEY$");
+    const qsizetype dot = VariableName.indexOf(QLatin1Char('.'));
+    plain_ = dot < 0 && VariableName != QStringLiteral("PI") && VariableName != QStringLiteral("RND") &&
+             VariableName != QStringLiteral("INKEY$");
     ref_ = {};
+    parts_ = dot < 0 ? QStringList() : VariableName.split(QLatin1Char('.'));
+    member_ = dot < 0 ? QString() : VariableName.mid(dot + 1);
+    firstRef_ = {};
 }
 
 QvValue VariableValue::EvalAsync(QvRunContext& context)
@@ -346,7 +350,11 @@ QvValue VariableValue::EvalAsync(QvRunContext& context)
         const QvValuePtr* entry = context.LocalEntry(ref_, VariableName);
         return entry ? **entry : QvValue(0.0);
     }
-    return plain_ ? *context.ReadPlainName(VariableName) : *context.ReadName(VariableName);
+    if (plain_)
+        return *context.ReadPlainName(VariableName);
+    if (!parts_.isEmpty())
+        return *context.ReadDottedName(VariableName, parts_, member_, firstRef_);
+    return *context.ReadName(VariableName);
 }
 
 bool VariableValue::EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)

@@ -121,6 +121,10 @@ private:
     const QChar* classifiedFor_ = nullptr;
     bool plain_ = false;
     QvNameRef ref_;
+    // A name with a ".": its parts, and what follows its first ".".
+    QStringList parts_;
+    QString member_;
+    QvNameRef firstRef_;
 };
 
 // An element of an array, list or text, or a property of a registered object.

@@ -277,10 +277,11 @@ bool NumericFunction::CallMethod(QvRunContext& context, QvValue& Retval)
     if (partsFor_.constData() != Function.constData() || partsFor_.size() != Function.size()) {
         partsFor_ = Function;
         parts_ = Function.split(QLatin1Char('.'));
+        firstRef_ = {};
     }
     const QStringList parts = parts_;
     QvValuePtr realParent;
-    IObjectValuePtr current = context.GetObject(parts.first(), realParent);
+    IObjectValuePtr current = context.GetObject(firstRef_, parts.first(), realParent);
     for (qsizetype i = 1; current && i + 1 < parts.size(); ++i) {
         const QvValuePtr property = current->GetValue(parts.at(i));
         if (property && property->CurrentType() == QvValue::ValueType::IsObject && property->ObjectValue)

@@ -84,6 +84,7 @@ private:
     quint64 foundGeneration_ = 0;
     QString partsFor_;
     QStringList parts_;
+    QvNameRef firstRef_;
 };
 
 } // namespace DuDuzod

@@ -386,6 +386,45 @@ QvValuePtr QvRunContext::ReadName(const QString& name)
     return result ? result : noSuchVariable();
 }
 
+QvValuePtr QvRunContext::ReadDottedName(const QString& name, const QStringList& parts, const QString& member,
+                                         QvNameRef& first)
+{
+    const auto noSuchVariable = [&name]() {
+        return std::make_shared<QvValue>(
+            QvValue::MakeError(1, QStringLiteral("No such variable ") + name + QStringLiteral(" exists")));
+    };
+    // A registered object of this context or a caller's first.
+    const QString& objectName = parts.first();
+    for (QvRunContext* where = this; where; where = where->Parent) {
+        if (!where->ExternalConnections)
+            continue;
+        if (auto object = where->ExternalConnections->Externals.value(objectName)) {
+            QvValuePtr value = object->GetValue(member);
+            return value ? value : noSuchVariable();
+        }
+    }
+    QvValuePtr realParent;
+    IObjectValuePtr current = GetObject(first, objectName, realParent);
+    if (!current)
+        return std::make_shared<QvValue>(0.0);
+    for (qsizetype i = 1; i + 1 < parts.size(); ++i) {
+        QvValuePtr property = current->GetValue(parts.at(i));
+        if (!property)
+            return std::make_shared<QvValue>(0.0);
+        if (HoldsObject(property))
+            current = property->ObjectValue;
+        else
+            current = property;
+    }
+    QvValuePtr result = current->GetValue(parts.last());
+    if (result && result->CurrentType() == QvValue::ValueType::IsError &&
+        result->DoubleValue == QvValue::NO_SUCH_PROPERTY && realParent &&
+        static_cast<IObjectValue*>(realParent.get()) != current.get()) {
+        result = realParent->GetValue(parts.last());
+    }
+    return result ? result : noSuchVariable();
+}
+
 QvValuePtr QvRunContext::ReadPlainName(const QString& name)
 {
     QvRunContext& where = IsPotentialGlobal(name) ? Root() : *this;
@@ -612,6 +651,23 @@ IObjectValuePtr QvRunContext::GetObject(const QString& name, bool potentialGloba
         realParent = nullptr;
         return where->ExternalConnections ? where->ExternalConnections->Externals.value(name) : nullptr;
     }
+}
+
+IObjectValuePtr QvRunContext::GetObject(QvNameRef& ref, const QString& name, QvValuePtr& realParent)
+{
+    if (HasGlobals())
+        return GetObject(name, realParent);
+    if (const QvValuePtr* entry = LocalEntry(ref, name)) {
+        const QvValuePtr& value = *entry;
+        if (value->CurrentType() == QvValue::ValueType::IsObject) {
+            realParent = value;
+            return value->ObjectValue;
+        }
+        realParent = nullptr;
+        return value;
+    }
+    realParent = nullptr;
+    return ExternalConnections ? ExternalConnections->Externals.value(name) : nullptr;
 }
 
 QStringList QvRunContext::ListVariables() const

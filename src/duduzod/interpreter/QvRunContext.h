@@ -207,6 +207,9 @@ public:
     // A variable-read expression's full algorithm: PI, RND, INKEY$, plain
     // names, dotted walks through objects.
     QvValuePtr ReadName(const QString& name);
+    // The same for a name with a ".", split at every "." beforehand
+    // (parts) and after its first one (member).
+    QvValuePtr ReadDottedName(const QString& name, const QStringList& parts, const QString& member, QvNameRef& first);
     // The same for a name known to be plain (no ".", not PI, RND or INKEY$).
     QvValuePtr ReadPlainName(const QString& name);
 
@@ -256,6 +259,8 @@ public:
 
     std::shared_ptr<IObjectValue> GetObject(const QString& name, QvValuePtr& realParent);
     std::shared_ptr<IObjectValue> GetObject(const QString& name, bool potentialGlobal, QvValuePtr& realParent);
+    // The same for a plain name, through its name slot.
+    std::shared_ptr<IObjectValue> GetObject(QvNameRef& ref, const QString& name, QvValuePtr& realParent);
 
     void Remove(const QString& name) { Values.remove(name); }
     QStringList ListVariables() const;

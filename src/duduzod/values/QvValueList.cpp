@@ -602,6 +602,9 @@ RunStatus QvValueList::RunAsync(QvRunContext& context, const QString& name, cons
     const auto self = weak_from_this().lock();
     const int nargs = int(ArgList.size());
 
+    // The most used method first.
+    if (name == u"Get")
+        return RunGet(context, ArgList, Retval);
     if (name == u"Add") {
         if (!QvObjectUtilities::CheckArgs(1, 9999, name, ArgList, Retval))
             return RunStatus::ErrorStop;
@@ -633,8 +636,6 @@ RunStatus QvValueList::RunAsync(QvRunContext& context, const QString& name, cons
             return RunStatus::ErrorStop;
         return RunFill(context, ArgList);
     }
-    if (name == u"Get")
-        return RunGet(context, ArgList, Retval);
     if (name == u"GetValue") {
         if (!QvObjectUtilities::CheckArgs(2, 2, name, ArgList, Retval))
             return RunStatus::ErrorStop;
