@@ -173,23 +173,26 @@ double InfixExpression::EvalDouble(QvRunContext& context)
 double InfixExpression::WithNumber(QvRunContext& context, double a)
 {
     const auto truth = [](bool t) { return t ? 1.0 : 0.0; };
-    const bool leftTrue = std::isnan(a) || a != 0.0;
+    // The arithmetic first, without the truth of the left operand.
     switch (kind_) {
+    case Kind::Add:
+        return a + RightDouble(context);
+    case Kind::Sub:
+        return a - RightDouble(context);
+    case Kind::Mul:
+        return a * RightDouble(context);
     case Kind::And:
-        return leftTrue ? truth(Right->EvalAsync(context).AsDoubleToBoolean()) : 0.0;
-    case Kind::Or:
+    case Kind::Or: {
+        const bool leftTrue = std::isnan(a) || a != 0.0;
+        if (kind_ == Kind::And)
+            return leftTrue ? truth(Right->EvalAsync(context).AsDoubleToBoolean()) : 0.0;
         return leftTrue ? 1.0 : truth(Right->EvalAsync(context).AsDoubleToBoolean());
+    }
     default:
         break;
     }
     const double b = RightDouble(context);
     switch (kind_) {
-    case Kind::Add:
-        return a + b;
-    case Kind::Sub:
-        return a - b;
-    case Kind::Mul:
-        return a * b;
     case Kind::Div:
         return a / b;
     case Kind::Pow:

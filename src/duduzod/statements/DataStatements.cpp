@@ -42,7 +42,7 @@ Let::Let(const std::shared_ptr<VariableArrayValue>& variable, IExpressionPtr exp
     }
 }
 
-bool Let::AppendInPlace(QvRunContext& context)
+bool Let::TryAppend(QvRunContext& context)
 {
     if (!appendChecked_) {
         appendChecked_ = true;
@@ -58,7 +58,16 @@ bool Let::AppendInPlace(QvRunContext& context)
     if (!appendRight_)
         return false;
     QvValuePtr target;
-    if (!context.GetValue(Variable, NaN, target) || !target || target->CurrentType() != QvValue::ValueType::IsString)
+    if (!context.HasGlobals()) {
+        // The same look-up as GetValue for a plain name, through the slot.
+        const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
+        if (!entry)
+            return false;
+        target = *entry;
+    } else if (!context.GetValue(Variable, NaN, target)) {
+        return false;
+    }
+    if (!target || target->CurrentType() != QvValue::ValueType::IsString)
         return false;
     const QString tail = appendRight_->EvalAsync(context).AsString();
     if (qint64(target->StringValue.size()) + qint64(tail.size()) > MaxTextLength)
@@ -70,13 +79,13 @@ bool Let::AppendInPlace(QvRunContext& context)
 
 void Let::RunAsync(QvRunContext& context)
 {
-    if (AppendInPlace(context))
-        return;
     if (classifiedFor_ != Variable.constData()) {
         classifiedFor_ = Variable.constData();
         plain_ = !Variable.isEmpty() && !Variable.contains(QLatin1Char('.'));
         ref_ = {};
     }
+    if (AppendInPlace(context))
+        return;
     if (plain_ && !Index1 && !context.HasGlobals()) {
         double number = 0;
         std::optional<QvValue> full;
