@@ -21,6 +21,7 @@ DuDuzodProgram::~DuDuzodProgram()
     // Kept FUNCTION contexts hold the shared run data that holds them.
     if (qvContext_ && qvContext_->ProgramRunContext)
         qvContext_->ProgramRunContext->ReleaseKeptContexts();
+    QvRunContext::ReleaseSpareContexts();
 }
 
 void DuDuzodProgram::RunAsync(const Ruvududor::platform::CancellationToken& ct, bool keepVariables)
@@ -56,6 +57,7 @@ void DuDuzodProgram::RunAsync(const Ruvududor::platform::CancellationToken& ct, 
         QvRunContext::AddError(QStringLiteral("Exception while running program is ") + FailureMessage(e));
     }
     context.Finish();
+    QvRunContext::ReleaseSpareContexts();
     if (PlayRunComplete)
         PlayRunComplete();
     shared.EndRun();

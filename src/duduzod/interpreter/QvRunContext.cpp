@@ -153,6 +153,14 @@ void QvRunContext::EndCall(std::shared_ptr<QvRunContext>&& context)
     spareContexts.push_back(std::move(ended));
 }
 
+void QvRunContext::ReleaseSpareContexts()
+{
+    for (const auto& spare : spareContexts) {
+        spare->ProgramRunContext.reset();
+        spare->ExternalConnections.reset();
+    }
+}
+
 void QvRunContext::ResetForReuse()
 {
     Values.clear();
@@ -161,10 +169,10 @@ void QvRunContext::ResetForReuse()
     PCStack.clear();
     LineNumbers.clear();
     NextToFor.clear();
-    ProgramRunContext.reset();
+    // The run's shared data and connections stay for the next call, which
+    // mostly has the same ones; ReleaseSpareContexts lets go of them.
     Parent = nullptr;
     functionsAboveGeneration_ = 0;
-    ExternalConnections.reset();
     CurrContextType = ContextType::Program;
     // Kept for the next call's Init when nothing else holds it.
     if (ReturnValue && ReturnValue.use_count() == 1)
@@ -176,8 +184,10 @@ void QvRunContext::ResetForReuse()
     PC = 0;
     PCDelta = 0;
     PCIsChanged = false;
-    StartedLoops.clear();
-    LoopsChanged();
+    if (!StartedLoops.isEmpty()) {
+        StartedLoops.clear();
+        LoopsChanged();
+    }
     CallDepth = 0;
     ct_.reset();
     ctHolder_ = nullptr;
@@ -230,8 +240,11 @@ void QvRunContext::Init(bool keepVariables)
     if (!keepVariables)
         ClearValues();
     PCStack.clear();
-    StartedLoops.clear();
-    LoopsChanged();
+    // An empty set stays as it is: what a FOR noted of it is already stale.
+    if (!StartedLoops.isEmpty()) {
+        StartedLoops.clear();
+        LoopsChanged();
+    }
     PC = 0;
     PCIsChanged = false;
 }

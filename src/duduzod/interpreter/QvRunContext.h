@@ -287,6 +287,9 @@ public:
     // The end of a call made with ForCall: a context nothing else holds
     // any more serves a later call instead of being freed.
     static void EndCall(std::shared_ptr<QvRunContext>&& context);
+    // Lets the ended call contexts of this thread go of the run data and
+    // connections they kept (at the end of a run).
+    static void ReleaseSpareContexts();
 
     // A FUNCTION call's context ends with the call. Code that keeps a context
     // pointer for later (an event source, the note player) calls this first:
