@@ -688,17 +688,15 @@ QStringList QvRunContext::ListVariables() const
     return Values.keys();
 }
 
-QvRunContext* QvRunContext::FunctionsAbove()
+QvRunContext* QvRunContext::FindFunctionsAbove()
 {
     const quint64 generation = QvFunctionTable::Generation();
-    if (functionsAboveGeneration_ != generation || functionsAboveParent_ != Parent) {
-        QvRunContext* above = Parent;
-        if (above && above->Functions.isEmpty())
-            above = above->FunctionsAbove();
-        functionsAbove_ = above;
-        functionsAboveParent_ = Parent;
-        functionsAboveGeneration_ = generation;
-    }
+    QvRunContext* above = Parent;
+    if (above && above->Functions.isEmpty())
+        above = above->FunctionsAbove();
+    functionsAbove_ = above;
+    functionsAboveParent_ = Parent;
+    functionsAboveGeneration_ = generation;
     return functionsAbove_;
 }
 

@@ -358,7 +358,13 @@ private:
     // The nearest context up the chain with functions of its own, kept
     // while no function table changes, so a call made deep in a recursion
     // does not visit every caller.
-    QvRunContext* FunctionsAbove();
+    QvRunContext* FunctionsAbove()
+    {
+        if (functionsAboveGeneration_ == QvFunctionTable::Generation() && functionsAboveParent_ == Parent) [[likely]]
+            return functionsAbove_;
+        return FindFunctionsAbove();
+    }
+    QvRunContext* FindFunctionsAbove();
     QvRunContext* functionsAbove_ = nullptr;
     const QvRunContext* functionsAboveParent_ = nullptr;
     quint64 functionsAboveGeneration_ = 0;
