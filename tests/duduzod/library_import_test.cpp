@@ -238,6 +238,26 @@ TEST_F(ImportTest, AMergeIntoAnInstalledPackageIsSavedInTheUserFolder)
     }
 }
 
+TEST_F(ImportTest, AMergeIntoAnUnreadableUserFileKeepsThatFile)
+{
+    const QByteArray broken = "{ not a package";
+    for (const ConflictResolution resolution :
+         {ConflictResolution::MergePreferOriginal, ConflictResolution::MergePreferNew}) {
+        SCOPED_TRACE(ConflictResolutionName(resolution).toStdString());
+        for (const QString& name : QDir(UserFolder()).entryList(QDir::Files))
+            QFile::remove(QDir(UserFolder()).filePath(name));
+        WriteFile(UserFolder(), "broken.duduzod", broken);
+        Load();
+        const QvPackagePtr failed = library.GetPackage("UNABLE TO LOAD");
+        ASSERT_TRUE(failed);
+        ASSERT_FALSE(failed->IsEditable());
+        PackageImportConflict::Resolve(library, resolution, Imported("UNABLE TO LOAD", {"X"}));
+        EXPECT_EQ(failed->SaveAsync(&library), "");
+        EXPECT_EQ(ReadFile(UserFolder(), "broken.duduzod"), broken);
+        EXPECT_NE(failed->Filename(), "broken.duduzod");
+    }
+}
+
 TEST_F(ImportTest, RenameOriginalTwice)
 {
     WriteStandardFolders();

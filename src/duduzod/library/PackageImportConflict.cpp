@@ -139,6 +139,16 @@ void PackageImportConflict::PrepareConflict(const QvPackage& existing, QvPackage
     imported.SetIsEditable(true);
 }
 
+namespace {
+// A package that was read-only until a merge keeps the file it came from:
+// an installed one, or a user's file that could not be read, which a save
+// must never replace.
+void SaveUnderANewName(QvPackage& package)
+{
+    package.SetFilename(QString());
+}
+} // namespace
+
 QString PackageImportConflict::Resolve(QvLibrary& library, ConflictResolution resolution, const QvPackagePtr& imported)
 {
     if (!imported)
@@ -164,7 +174,10 @@ QString PackageImportConflict::Resolve(QvLibrary& library, ConflictResolution re
     case ConflictResolution::MergePreferNew: {
         // Takes the imported editable flag too: a merged installed package
         // becomes the user's, saved into the user folder under a new name.
+        const bool wasEditable = existing->IsEditable();
         existing->MergeMetadata(*imported);
+        if (!wasEditable)
+            SaveUnderANewName(*existing);
         const QList<QvProgramPtr> programs = imported->Programs();
         for (const QvProgramPtr& program : programs) {
             const QvProgramPtr old = existing->GetProgram(program->Name());
@@ -186,8 +199,10 @@ QString PackageImportConflict::Resolve(QvLibrary& library, ConflictResolution re
             added = true;
         }
         // Without it the merge into an installed package could never be saved.
-        if (added)
+        if (added && !existing->IsEditable()) {
             existing->SetIsEditable(true);
+            SaveUnderANewName(*existing);
+        }
         break;
     }
 
