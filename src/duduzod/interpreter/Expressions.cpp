@@ -162,7 +162,8 @@ bool InfixExpression::EvalNumber(QvRunContext& context, double& number, std::opt
 double InfixExpression::EvalDouble(QvRunContext& context)
 {
     double number = 0;
-    if (!leftInfix_ && !rightPower_ && !KeepOperands && leftVariable_ && leftVariable_->LocalNumber(context, number, true))
+    if (!leftInfix_ && !rightPower_ && !KeepOperands && leftVariable_ &&
+        leftVariable_->LocalNumber(context, number, true))
         return WithNumber(context, number);
     std::optional<QvValue> full;
     return EvalNumber(context, number, full) ? number : full->AsDouble();

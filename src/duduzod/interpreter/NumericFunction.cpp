@@ -100,9 +100,7 @@ double NumericFunction::ClassicNumber(Classic classic, double x)
 bool NumericFunction::EvalKnown(QvRunContext& context, double& number)
 {
     const Classic classic = ClassicKind();
-    const auto first = [&]() {
-        return !ArgList.isEmpty() && ArgList.at(0) ? ArgList.at(0)->EvalDouble(context) : NaN;
-    };
+    const auto first = [&]() { return !ArgList.isEmpty() && ArgList.at(0) ? ArgList.at(0)->EvalDouble(context) : NaN; };
     switch (classic) {
     case Classic::None: {
         const qsizetype count = ArgList.size();

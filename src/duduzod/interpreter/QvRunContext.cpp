@@ -400,7 +400,7 @@ QvValuePtr QvRunContext::ReadName(const QString& name)
 }
 
 QvValuePtr QvRunContext::ReadDottedName(const QString& name, const QStringList& parts, const QString& member,
-                                         QvNameRef& first)
+                                        QvNameRef& first)
 {
     const auto noSuchVariable = [&name]() {
         return std::make_shared<QvValue>(

@@ -75,7 +75,7 @@ void If::RunAsync(QvRunContext& context)
         double number = 0;
         std::optional<QvValue> full;
         truth = Expression->EvalNumber(context, number, full) ? std::isnan(number) || number != 0.0
-                                                                : full->AsDoubleToBoolean();
+                                                              : full->AsDoubleToBoolean();
     }
     DoStatementsAsync(context, truth ? Statements : ElseStatements);
 }
