@@ -343,6 +343,8 @@ void AllPagesControl::Specialize(QWidget* fe, const QString& name)
         control->Start(DuDuzod::StartWhat::Quick);
     else if (name == "uiCalculatorSigmaConnectionPopupAlign")
         control->Start(DuDuzod::StartWhat::Sigma);
+    else if (name == "uiCalculatorLibraryConnectionPopupAlign")
+        control->StartLibrary();
 }
 
 void AllPagesControl::SetDuDuzod(QWidget* cc)

@@ -81,9 +81,7 @@ void MenuNavigation::HideButtonsWithoutPages()
         QString other = tag;
         if (other.contains("Wide"))
             other.replace("Wide", "Narrow"); // either form will do
-        // The language's views wait for their library screen.
-        const bool shown = !AllPagesControl::IsConnectionPopupName(tag) &&
-                           (AllPagesControl::CanCreate(tag) || AllPagesControl::CanCreate(other));
+        const bool shown = AllPagesControl::CanCreate(tag) || AllPagesControl::CanCreate(other);
         b->setVisible(shown);
     }
     for (const QString& sub : kSubMenuNames) {

@@ -8,7 +8,15 @@
 #include "duduzod/library/QvLibrary.h"
 #include "duduzod/library/QvPackage.h"
 #include "duduzod/rtl/RunTimeLibrary.h"
+#include "duduzod/editor/LanguageEditor.h"
+#include "duduzod/editor/SyntaxHighlightEditorDuDuzodAdapter.h"
+#include "duduzod/interpreter/DuDuzodProgram.h"
+#include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/library/QvProgram.h"
+#include "duduzod/ui/QvLibraryControl.h"
 #include "duduzod/ui/QvScreenControl.h"
+#include "platform/MessageDialog.h"
+#include "utilities/CalculatorLog.h"
 #include "duduzod/values/QvColor.h"
 #include "platform/Cancellation.h"
 #include "platform/Wait.h"
@@ -52,9 +60,10 @@ CalculatorConnectionControl::CalculatorConnectionControl(QWidget* parent)
     QvButtonList = new ButtonToProgramList(this);
     ui->uiScreen->installEventFilter(this);
     ui->uiScreenPopup->installEventFilter(this);
+    ui->uiLibraryPopup->installEventFilter(this);
     connect(ui->uiScreen, &QvScreenControl::LayoutChanged, this, [this] {
         MoveScreenOnParent();
-        UpdateMask();
+        UpdateMask(false);
     });
 }
 
@@ -100,29 +109,178 @@ void CalculatorConnectionControl::SetUp()
     RegisterRunTimeObjects(*ExternalConnections, this);
     Library = new QvLibrary(this);
     Library->InitAsync(QvButtonList);
+    // The screen's own load first: its adapters take the external names.
+    QvLibraryControl* screen = ui->uiQvLibraryControl;
+    screen->OnLoaded();
+    screen->SetLibrary(Library);
+    screen->SetQvButtonList(QvButtonList);
+    screen->SetBack(this, ui->uiLibraryPopup);
+    screen->SetProgramRunner(this);
+    screen->Calculator = Calculator;
+    screen->SetExternalConnections(ExternalConnections);
+    if (screen->EditProgramCodeAdapter())
+        screen->EditProgramCodeAdapter()->InitializeExternals(*ExternalConnections);
     ExternalConnections->DoStopProgram = DoStopProgram;
-    Start(delayedStart);
+    if (QWidget* top = window(); top && top != this) {
+        top->installEventFilter(this);
+        watchedWindow = top;
+    }
+    const StartWhat parked = delayedStart;
+    delayedStart = StartWhat::Nothing;
+    Start(parked);
     emit AfterLoaded(this);
+}
+
+QvLibraryControl* CalculatorConnectionControl::LibraryScreen() const
+{
+    return ui->uiQvLibraryControl;
 }
 
 void CalculatorConnectionControl::Start(StartWhat what)
 {
-    // The library screen opens the Quick program or the Sigma editor; until
-    // the set-up has run the request is parked.
-    if (!setUpDone)
-        delayedStart = what;
+    QvLibraryControl* screen = ui->uiQvLibraryControl;
+    if (!setUpDone || !screen->Library()) {
+        delayedStart = what; // only the latest request counts
+        return;
+    }
+    if (what == StartWhat::Nothing)
+        return;
+    const QvPackagePtr package = screen->CreatePackageIfNeeded(QStringLiteral("My DUDUZOD Programs"),
+                                                               QStringLiteral("Quick programs that you have created"));
+    if (!package)
+        return;
+    const QString name = what == StartWhat::Quick ? QStringLiteral("My Program") : QStringLiteral("My Sigma");
+    QvProgramPtr program = package->GetProgram(name);
+    if (!program) {
+        const QString code = what == StartWhat::Sigma
+                                 ? QStringLiteral("=n")
+                                 : QStringLiteral("\r\nx=1 / SIN(Calculator.Value)\r\nSTOP x\r\nREM CoSecant calculation\r\n"
+                                                  "REM STOP x sets the calculator to the x value\r\n               ");
+        program = std::make_shared<QvProgram>(name, QStringLiteral("Quick program that you can edit."), QString(), code);
+        package->InsertProgram(0, program);
+        const std::weak_ptr<QvPackage> later = package;
+        QPointer<QvLibrary> library = Library;
+        QPointer<QvLibraryControl> shown = screen;
+        QTimer::singleShot(0, this, [later, library, shown] {
+            const QvPackagePtr saved = later.lock();
+            if (!saved)
+                return;
+            const QString failure = saved->SaveAsync(library);
+            if (!failure.isEmpty() && shown)
+                shown->ShowSaveFailures({failure});
+        });
+    }
+    screen->SetPackage(package);
+    if (what == StartWhat::Quick) {
+        screen->SetProgram(program);
+        StartLibrary();
+    } else {
+        screen->SetSigma(program);
+        screen->DoEditSigma();
+    }
+}
+
+void CalculatorConnectionControl::StartLibrary()
+{
+    QvLibraryControl* screen = ui->uiQvLibraryControl;
+    if (!screen->Program())
+        return;
+    if (screen->EditProgramCodeAdapter())
+        screen->EditProgramCodeAdapter()->SetText(screen->Program()->Code());
+    screen->MakeVisible(screen->uiEditProgram, true);
+}
+
+void CalculatorConnectionControl::CloseLibrary()
+{
+    ui->uiLibraryPopup->hide();
+    UpdateMask();
 }
 
 void CalculatorConnectionControl::SetStringAsync(const QString& partName, const QString& value)
 {
-    // Only the library screen's "program" and "sigma" parts take text.
-    Q_UNUSED(partName);
-    Q_UNUSED(value);
+    if (partName == QLatin1String("program") || partName == QLatin1String("sigma"))
+        ui->uiQvLibraryControl->SetStringAsync(partName, value);
+}
+
+QStringList CalculatorConnectionControl::SaveAtQuit()
+{
+    for (const auto& source : RunningProgramCancellationSource)
+        if (source)
+            source->Cancel();
+    QvLibraryControl* screen = ui->uiQvLibraryControl;
+    if (screen->ProgramRunCts)
+        screen->ProgramRunCts->Cancel();
+    const QStringList failures = screen->SaveMarkedPackages();
+    if (!failures.isEmpty()) {
+        Ruvududor::CalculatorLog log;
+        for (const QString& failure : failures)
+            log.WriteWithTime(QStringLiteral("Library: at quit: ") + failure);
+        screen->ShowSaveFailures(failures);
+    }
+    return failures;
+}
+
+// --- the library screen's runs ----------------------------------------------
+
+RunResult CalculatorConnectionControl::DoRunProgramAsync(const std::shared_ptr<DuDuzodProgram>& program,
+                                                         CancellationTokenSource* cts, bool keepVariables)
+{
+    RunResult result;
+    if (!program) {
+        result.Status = RunStatus::ErrorStop;
+        result.Error = QStringLiteral("No program to run");
+        return result;
+    }
+    QvPackage* owner = program->QvProgramRecord ? program->QvProgramRecord->Package() : nullptr;
+    const QvPackagePtr package = owner ? owner->weak_from_this().lock() : nullptr;
+    if (package)
+        package->RunAsync(ExternalConnections, program, cts, keepVariables);
+    else
+        program->RunAsync(cts ? cts->Token() : Ruvududor::platform::CancellationToken(), keepVariables);
+    QvRunContext& context = program->QvContext();
+    QvValuePtr value = context.ReturnValue;
+    if (value && Calculator) {
+        switch (value->CurrentType()) {
+        case QvValue::ValueType::IsDouble:
+            Calculator->SetNumericValue(value->AsDouble());
+            break;
+        case QvValue::ValueType::IsString:
+        case QvValue::ValueType::IsError:
+            Calculator->SetMessageValue(value->AsString());
+            break;
+        default:
+            break; // nothing and objects change nothing
+        }
+    }
+    result.Message = Calculator ? Calculator->ChangedMessageValue() : QString();
+    if (!value || value->CurrentType() == QvValue::ValueType::IsNoValue)
+        value = context.LastAssignment;
+    result.Result = value ? std::make_shared<QvValue>(*value) : std::make_shared<QvValue>(QString());
+    result.IsSilent = context.IsSilent;
+    return result;
+}
+
+bool CalculatorConnectionControl::ProgramCurrentlyRunning(const DuDuzodProgram* program)
+{
+    if (!program || !program->QvProgramRecord || !program->QvProgramRecord->Package())
+        return false;
+    return program->QvProgramRecord->Package()->NPrograms() > 0;
+}
+
+void CalculatorConnectionControl::CloseScreen()
+{
+    ui->uiScreen->hide();
+    UpdateMask();
 }
 
 void CalculatorConnectionControl::DoProgramButton()
 {
     ui->uiLibraryPopup->show();
+    // The page host may just have shown the control: its place is laid
+    // out anew before the mask is taken from it.
+    updateGeometry();
+    if (layout())
+        layout()->activate();
     UpdateMask();
 }
 
@@ -315,7 +473,7 @@ void CalculatorConnectionControl::MoveScreenOnParent()
 
 // Only what is shown takes the pointer: the keys beside the floating
 // screen stay usable. With nothing shown the control steps aside.
-void CalculatorConnectionControl::UpdateMask()
+void CalculatorConnectionControl::UpdateMask(bool mayHideNow)
 {
     QRegion region;
     if (!ui->uiLibraryPopup->isHidden())
@@ -328,8 +486,14 @@ void CalculatorConnectionControl::UpdateMask()
         region += QRect(fullScreenWindowX->mapTo(this, QPoint(0, 0)), fullScreenWindowX->size());
     if (region.isEmpty()) {
         clearMask();
-        if (!isHidden())
+        if (isHidden())
+            return;
+        // Hiding while a show is under way leaves the control half shown:
+        // from an event of a child it is looked at again afterwards.
+        if (mayHideNow)
             hide();
+        else
+            QTimer::singleShot(0, this, [this] { UpdateMask(); });
         return;
     }
     setMask(region);
@@ -341,12 +505,16 @@ void CalculatorConnectionControl::resizeEvent(QResizeEvent* event)
     if (fullScreenWindow)
         fullScreenWindow->SetSize(ui->uiGrid->height(), ui->uiGrid->width());
     MoveScreenOnParent();
-    UpdateMask();
+    UpdateMask(false);
 }
 
 bool CalculatorConnectionControl::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (watched == watchedWindow.data() && type == QEvent::Close) {
+        SaveAtQuit();
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == fullScreenWindowX.data() && type == QEvent::MouseButtonRelease) {
         QTimer::singleShot(0, this, [this] { FullScreenWindowX_Tapped(); });
         return true;
@@ -354,8 +522,8 @@ bool CalculatorConnectionControl::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move || type == QEvent::Resize) {
         if (watched == ui->uiScreenPopup && type == QEvent::Resize)
             MoveScreenOnParent();
-        if (watched == ui->uiScreen || watched == ui->uiScreenPopup)
-            UpdateMask();
+        if (watched == ui->uiScreen || watched == ui->uiScreenPopup || watched == ui->uiLibraryPopup)
+            UpdateMask(false);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -7,6 +7,7 @@
 #include "calculator/ICalculatorConnection.h"
 #include "duduzod/interpreter/IConsole.h"
 #include "duduzod/rtl/ScreenHost.h"
+#include "duduzod/ui/IDoRunProgam.h"
 #include "uicontrols/IDoBack.h"
 #include "uicontrols/PageInterfaces.h"
 
@@ -33,6 +34,7 @@ class ICalculator;
 class IGraphics;
 class QvGlobalConnections;
 class QvLibrary;
+class QvLibraryControl;
 class QvScreenControl;
 
 enum class StartWhat { Nothing = 0, Quick = 1, Sigma = 2 };
@@ -42,6 +44,7 @@ class CalculatorConnectionControl : public QWidget,
                                     public Ruvududor::IDoBack,
                                     public IConsole,
                                     public IScreenHost,
+                                    public IDoRunProgam,
                                     public Ruvududor::ISetStringAsync {
     Q_OBJECT
 public:
@@ -72,8 +75,27 @@ public:
     QvColor GetForeground() override;
 
     // --- hosting
+    // "program" and "sigma" go to the library screen; other parts do nothing.
     void SetStringAsync(const QString& partName, const QString& value) override;
+    // Opens the library screen on the Quick program or the Sigma editor;
+    // before the set-up only the latest request is kept.
     void Start(StartWhat what);
+    void StartQuickProgram() { Start(StartWhat::Quick); }
+    void StartSigma() { Start(StartWhat::Sigma); }
+    // The library view: the current program, when there is one, in the editor.
+    void StartLibrary();
+    void OpenLibrary() { DoProgramButton(); }
+    void CloseLibrary();
+    QvLibraryControl* LibraryScreen() const;
+    // Saves the library screen's marked packages (the window closes): the
+    // failures are logged and shown. Runs still going are cancelled first.
+    QStringList SaveAtQuit();
+
+    // --- IDoRunProgam (the library screen's runs)
+    RunResult DoRunProgramAsync(const std::shared_ptr<DuDuzodProgram>& program,
+                                Ruvududor::platform::CancellationTokenSource* cts, bool keepVariables) override;
+    bool ProgramCurrentlyRunning(const DuDuzodProgram* program) override;
+    void CloseScreen() override;
     // Runs the set-up once (the page host queues it right after wiring).
     void SetUp();
     bool IsSetUp() const { return setUpDone; }
@@ -129,7 +151,7 @@ protected:
 private:
     void RunKey(const QString& tag, const QString& package, const QString& program,
                 const std::shared_ptr<Ruvududor::platform::CancellationTokenSource>& source);
-    void UpdateMask();
+    void UpdateMask(bool mayHideNow = true);
     void MoveScreenOnParent();
 
     std::unique_ptr<Ui::CalculatorConnectionControl> ui;
@@ -139,6 +161,7 @@ private:
     QPointer<QWidget> fullScreenWidget;
     QPointer<QLabel> fullScreenWindowX;
     bool setUpDone = false;
+    QPointer<QWidget> watchedWindow; // its closing saves the marked packages
 };
 
 } // namespace DuDuzod

@@ -1,0 +1,651 @@
+#include "duduzod/ui/QvLibraryControl.h"
+
+#include "duduzod/editor/LanguageEditor.h"
+#include "duduzod/editor/SyntaxHighlightEditorDuDuzodAdapter.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
+#include "duduzod/library/ButtonToProgramList.h"
+#include "duduzod/library/QvLibrary.h"
+#include "duduzod/ui/MenuIcon.h"
+#include "platform/MessageDialog.h"
+#include "uicontrols/IDoBack.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "ui_QvLibraryControl.h"
+
+namespace DuDuzod {
+
+namespace {
+
+// A row of the package or program list: a press and release on it is a tap.
+class ListRow : public QFrame {
+public:
+    std::function<void(QObject*)> OnTapped;
+    explicit ListRow(QWidget* parent = nullptr) : QFrame(parent) { setCursor(Qt::PointingHandCursor); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        pressed = event->button() == Qt::LeftButton;
+        QFrame::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const bool tap = pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+        pressed = false;
+        QFrame::mouseReleaseEvent(event);
+        if (tap && OnTapped) {
+            auto handler = OnTapped;
+            QPointer<QObject> self(this);
+            // The list is rebuilt by what the tap does: run it after the event.
+            QTimer::singleShot(0, parentWidget(), [handler, self] {
+                if (self)
+                    handler(self);
+            });
+        }
+    }
+
+private:
+    bool pressed = false;
+};
+
+QLabel* PlainLabel(const QString& text, QWidget* parent, const QString& style = QString())
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setText(text);
+    if (!style.isEmpty())
+        label->setStyleSheet(style);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+QVariant Ref(QObject* object)
+{
+    return QVariant::fromValue(object);
+}
+
+} // namespace
+
+QvLibraryControl::QvLibraryControl(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::QvLibraryControl>())
+{
+    ui->setupUi(this);
+    // The screen takes all the room its host has (and so does the host).
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    uiMainGrid = ui->uiMainGrid;
+    uiLibraryProperties = ui->uiLibraryProperties;
+    uiPackages = ui->uiPackages;
+    uiPrograms = ui->uiPrograms;
+    uiButtonListGrid = ui->uiButtonListGrid;
+    uiEditProgramMetadata = ui->uiEditProgramMetadata;
+    uiShowProgramMetadata = ui->uiShowProgramMetadata;
+    uiEditProgram = ui->uiEditProgram;
+    uiEditSigma = ui->uiEditSigma;
+    uiEditPackage = ui->uiEditPackage;
+    uiShowPackage = ui->uiShowPackage;
+    uiEditSigmaError = ui->uiEditSigmaError;
+    uiEditSigmaCode = ui->uiEditSigmaCode;
+    uiSigmaStart = ui->uiSigmaStart;
+    uiSigmaEnd = ui->uiSigmaEnd;
+    uiEditProgramCode = ui->uiEditProgramCode;
+    uiEditProgramError = ui->uiEditProgramError;
+    uiCodePopup = ui->uiCodePopup;
+    uiCodePopupTitle = ui->uiCodePopupTitle;
+    uiCodePopupContent = ui->uiCodePopupContent;
+    uiCodePopupMenu = ui->uiCodePopupMenu;
+    uiPackagePopup = ui->uiPackagePopup;
+    uiPackagePopupTitle = ui->uiPackagePopupTitle;
+    uiPackagePopupContent = ui->uiPackagePopupContent;
+    uiPackagePopupMenu = ui->uiPackagePopupMenu;
+    uiButtonList = ui->uiButtonList;
+    uiPopupImportPackageMergeConflict = ui->uiPopupImportPackageMergeConflict;
+    uiPackageMergeConflict = ui->uiPackageMergeConflict;
+    uiPackageList = ui->uiPackageList;
+    uiProgramList = ui->uiProgramList;
+    uiStopProgram = ui->uiStopProgram;
+    uiLibraryPropertiesMenu = ui->uiLibraryPropertiesMenu;
+    uiPackagesMenu = ui->uiPackagesMenu;
+    uiProgramsMenu = ui->uiProgramsMenu;
+    uiButtonListGridMenu = ui->uiButtonListGridMenu;
+    uiEditProgramMetadataMenu = ui->uiEditProgramMetadataMenu;
+    uiShowProgramMetadataMenu = ui->uiShowProgramMetadataMenu;
+    uiEditProgramMenu = ui->uiEditProgramMenu;
+    uiEditSigmaMenu = ui->uiEditSigmaMenu;
+    uiEditPackageMenu = ui->uiEditPackageMenu;
+    uiShowPackageMenu = ui->uiShowPackageMenu;
+    uiEditPackageName = ui->uiEditPackageName;
+    uiEditPackageDescription = ui->uiEditPackageDescription;
+    uiShowPackageName = ui->uiShowPackageName;
+    uiShowPackageDescription = ui->uiShowPackageDescription;
+    uiEditProgramName = ui->uiEditProgramName;
+    uiEditProgramDescription = ui->uiEditProgramDescription;
+    uiEditProgramKeyName = ui->uiEditProgramKeyName;
+    uiShowProgramName = ui->uiShowProgramName;
+    uiShowProgramDescription = ui->uiShowProgramDescription;
+    uiShowProgramCode = ui->uiShowProgramCode;
+    uiProgramsTitle = ui->uiProgramsTitle;
+    uiEditProgramTitle = ui->uiEditProgramTitle;
+    uiLibraryFolders = ui->uiLibraryFolders;
+
+    ApplyIconProperties();
+    uiStopProgram->setVisible(false);
+
+    // The properties panels edit the model as the user types.
+    connect(uiEditPackageName, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (package && !filling)
+            package->SetName(text);
+    });
+    connect(uiEditPackageDescription, &QPlainTextEdit::textChanged, this, [this] {
+        if (package && !filling)
+            package->SetDescription(uiEditPackageDescription->toPlainText());
+    });
+    connect(uiEditProgramName, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (program && !filling)
+            program->SetName(text);
+    });
+    connect(uiEditProgramKeyName, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (program && !filling)
+            program->SetKeyName(text);
+    });
+    connect(uiEditProgramDescription, &QPlainTextEdit::textChanged, this, [this] {
+        if (program && !filling)
+            program->SetDescription(uiEditProgramDescription->toPlainText());
+    });
+
+    RegisterOwnHandlers();
+    wireRunCommands();
+    wireTestCommands();
+    wireImportCommands();
+    wireExportCommands();
+    ConnectLayoutHandlers();
+}
+
+QvLibraryControl::~QvLibraryControl()
+{
+    for (const auto& c : packageWatch)
+        disconnect(c);
+    for (const auto& c : programWatch)
+        disconnect(c);
+}
+
+// --- wiring -----------------------------------------------------------------
+
+void QvLibraryControl::ApplyIconProperties()
+{
+    for (MenuIcon* icon : findChildren<MenuIcon*>()) {
+        const QString keyword = icon->property("MenuTextEZ").toString();
+        if (!keyword.isEmpty())
+            icon->SetMenuTextEZ(keyword);
+        const QString alt = icon->property("AltText").toString();
+        if (!alt.isEmpty())
+            icon->SetAltText(alt);
+        const QString confirm = icon->property("ConfirmText").toString();
+        if (!confirm.isEmpty())
+            icon->SetConfirmText(confirm);
+        icon->SetIconFontSize(26);
+    }
+}
+
+MenuIcon* QvLibraryControl::AddMenuIcon(QWidget* toolbar, const QString& name, const QString& keyword,
+                                        const QString& altText)
+{
+    auto* icon = new MenuIcon(toolbar);
+    icon->setObjectName(name);
+    icon->SetMenuTextEZ(keyword);
+    icon->SetAltText(altText);
+    icon->setToolTip(altText);
+    icon->SetIconFontSize(26);
+    if (auto* row = qobject_cast<QBoxLayout*>(toolbar ? toolbar->layout() : nullptr))
+        row->insertWidget(qMax(0, row->count() - 1), icon); // before the closing stretch
+    return icon;
+}
+
+void QvLibraryControl::RegisterHandler(const QString& name, const std::function<void(QObject*)>& handler)
+{
+    handlers.insert(name, handler);
+}
+
+// Elements name their handler in the "tapped" (icons) or "click" (buttons)
+// property. An icon whose handler no group has registered stays hidden.
+void QvLibraryControl::ConnectLayoutHandlers()
+{
+    for (MenuIcon* icon : findChildren<MenuIcon*>()) {
+        const QString name = icon->property("tapped").toString();
+        if (name.isEmpty())
+            continue;
+        const auto it = handlers.constFind(name);
+        if (it == handlers.constEnd()) {
+            icon->setVisible(false);
+            continue;
+        }
+        const auto handler = it.value();
+        // Queued: a command may wait in a dialog; the press ends first.
+        connect(
+            icon, &MenuIcon::Tapped, this, [handler, icon] { handler(icon); }, Qt::QueuedConnection);
+    }
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        const QString name = button->property("click").toString();
+        if (name.isEmpty())
+            continue;
+        const auto it = handlers.constFind(name);
+        if (it == handlers.constEnd()) {
+            button->setVisible(false);
+            continue;
+        }
+        const auto handler = it.value();
+        connect(
+            button, &QAbstractButton::clicked, this, [handler, button] { handler(button); }, Qt::QueuedConnection);
+    }
+}
+
+void QvLibraryControl::RegisterOwnHandlers()
+{
+    const auto plain = [this](const QString& name, void (QvLibraryControl::*member)()) {
+        RegisterHandler(name, [this, member](QObject*) { (this->*member)(); });
+    };
+    const auto withSender = [this](const QString& name, void (QvLibraryControl::*member)(QObject*)) {
+        RegisterHandler(name, [this, member](QObject* sender) { (this->*member)(sender); });
+    };
+    plain("OnBackT", &QvLibraryControl::OnBackT);
+    plain("OnBack", &QvLibraryControl::OnBack);
+    plain("OnNewPackageT", &QvLibraryControl::OnNewPackageT);
+    withSender("OnPackageClicked", &QvLibraryControl::OnPackageClicked);
+    withSender("OnEditPackageT", &QvLibraryControl::OnEditPackageT);
+    plain("OnAddNewProgramT", &QvLibraryControl::OnAddNewProgramT);
+    withSender("OnEditProgramMetadataT", &QvLibraryControl::OnEditProgramMetadataT);
+    plain("OnEditProgramT", &QvLibraryControl::OnEditProgramT);
+    plain("OnEditShortcutProgramT", &QvLibraryControl::OnEditShortcutProgramT);
+    plain("OnSaveProgramT", &QvLibraryControl::OnSaveProgramT);
+    withSender("OnDeleteProgramT", &QvLibraryControl::OnDeleteProgramT);
+    withSender("OnDeletePackage", &QvLibraryControl::OnDeletePackage);
+    plain("OnUnlockPackage", &QvLibraryControl::OnUnlockPackage);
+    plain("OnCopyProgramT", &QvLibraryControl::OnCopyProgramT);
+    plain("OnSaveAsPackage", &QvLibraryControl::OnSaveAsPackage);
+    plain("OnProgramButtonT", &QvLibraryControl::OnProgramButtonT);
+    plain("OnLibraryProperties", &QvLibraryControl::OnLibraryProperties);
+    plain("OnDismissPackagePopup", &QvLibraryControl::OnDismissPackagePopup);
+    plain("OnDismissCodePopup", &QvLibraryControl::OnDismissCodePopup);
+    // The stop icon's body comes with the runs; until then Escape's stop.
+    plain("OnStopButtonT", &QvLibraryControl::StopProgram);
+}
+
+// --- state --------------------------------------------------------------------
+
+void QvLibraryControl::SetLibrary(QvLibrary* value)
+{
+    if (library)
+        disconnect(library, nullptr, this, nullptr);
+    library = value;
+    if (library)
+        connect(library, &QvLibrary::PackagesChanged, this, &QvLibraryControl::RefreshPackageList);
+    RefreshPackageList();
+    NotifyPropertyChanged(QStringLiteral("Library"));
+    AttachBindingsWhenBoth();
+}
+
+void QvLibraryControl::SetQvButtonList(ButtonToProgramList* value)
+{
+    qvButtonList = value;
+    NotifyPropertyChanged(QStringLiteral("QvButtonList"));
+    AttachBindingsWhenBoth();
+}
+
+void QvLibraryControl::AttachBindingsWhenBoth()
+{
+    if (library && qvButtonList)
+        qvButtonList->Attach(library);
+}
+
+void QvLibraryControl::SetPackage(const QvPackagePtr& value)
+{
+    for (const auto& c : packageWatch)
+        disconnect(c);
+    packageWatch.clear();
+    package = value;
+    if (package) {
+        packageWatch << connect(package.get(), &QvPackage::ProgramsChanged, this,
+                                &QvLibraryControl::RefreshProgramList);
+        packageWatch << connect(package.get(), &QvPackage::PropertyChanged, this, [this](const QString& name) {
+            if (name == QLatin1String("MustSave"))
+                return;
+            RefreshPackageList();
+            ShowPackageProperties();
+        });
+    }
+    ShowPackageProperties();
+    RefreshProgramList();
+    NotifyPropertyChanged(QStringLiteral("Package"));
+}
+
+void QvLibraryControl::SetProgram(const QvProgramPtr& value)
+{
+    for (const auto& c : programWatch)
+        disconnect(c);
+    programWatch.clear();
+    program = value;
+    if (program)
+        programWatch << connect(program.get(), &QvProgram::PropertyChanged, this, [this] {
+            ShowProgramProperties();
+            RefreshProgramList();
+        });
+    ShowProgramProperties();
+    NotifyPropertyChanged(QStringLiteral("Program"));
+}
+
+void QvLibraryControl::SetSigma(const QvProgramPtr& value)
+{
+    sigma = value;
+    NotifyPropertyChanged(QStringLiteral("Sigma"));
+}
+
+void QvLibraryControl::SetCurrDisplayType(DisplayType value)
+{
+    if (currDisplayType == value)
+        return;
+    currDisplayType = value;
+    NotifyPropertyChanged(QStringLiteral("CurrDisplayType"));
+}
+
+// --- what the panels show -----------------------------------------------------
+
+void QvLibraryControl::RefreshPackageList()
+{
+    QvPackage* selected = nullptr;
+    if (auto* item = uiPackageList->currentItem())
+        selected = qobject_cast<QvPackage*>(item->data(Qt::UserRole).value<QObject*>());
+    uiPackageList->clear();
+    if (!library)
+        return;
+    for (const QvPackagePtr& p : library->Packages()) {
+        auto* row = new ListRow;
+        row->setProperty("package", Ref(p.get())); // the row's data context
+        row->OnTapped = [this](QObject* sender) { OnPackageClicked(sender); };
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(4, 4, 4, 4);
+        auto* lock = new MenuIcon(row);
+        lock->setObjectName(QStringLiteral("uiPackageEditable"));
+        lock->SetIconFontSize(22);
+        lock->SetMenuTextEZ(p->EditableString());
+        lock->SetAltText(p->IsEditable() ? QStringLiteral("Package properties")
+                                         : QStringLiteral("Installed package (read-only)"));
+        lock->setToolTip(lock->AltText());
+        lock->setProperty("tag", Ref(p.get()));
+        connect(
+            lock, &MenuIcon::Tapped, this, [this, lock] { OnEditPackageT(lock); }, Qt::QueuedConnection);
+        layout->addWidget(lock, 0, Qt::AlignTop);
+        auto* texts = new QVBoxLayout;
+        auto* name = PlainLabel(p->Name(), row, QStringLiteral("font-weight: bold; font-size: 15px;"));
+        name->setObjectName(QStringLiteral("uiPackageName"));
+        texts->addWidget(name);
+        auto* description = PlainLabel(p->Description(), row);
+        description->setObjectName(QStringLiteral("uiPackageDescription"));
+        texts->addWidget(description);
+        layout->addLayout(texts, 1);
+        auto* item = new QListWidgetItem(uiPackageList);
+        item->setData(Qt::UserRole, Ref(p.get()));
+        item->setSizeHint(row->sizeHint());
+        uiPackageList->setItemWidget(item, row);
+        if (p.get() == selected)
+            uiPackageList->setCurrentItem(item);
+    }
+}
+
+void QvLibraryControl::RefreshProgramList()
+{
+    uiProgramList->clear();
+    uiProgramsTitle->setText(package ? package->Name() : QString());
+    const bool editable = package && package->IsEditable();
+    ui->uiAddNewProgram->setVisible(editable);
+    ui->uiUnlockPackage->setVisible(package && !editable);
+    ui->uiEditPackageButton->setProperty("tag", Ref(package.get()));
+    if (!package)
+        return;
+    for (const QvProgramPtr& p : package->Programs()) {
+        auto* row = new ListRow;
+        row->setProperty("tag", Ref(p.get()));
+        row->OnTapped = [this](QObject* sender) { OnEditProgramMetadataT(sender); };
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(4, 4, 4, 4);
+        auto* texts = new QVBoxLayout;
+        QString title = p->Name();
+        if (!p->KeyName().isEmpty())
+            title += QStringLiteral("  [") + p->KeyName() + QLatin1Char(']');
+        auto* name = PlainLabel(title, row, QStringLiteral("font-weight: bold; font-size: 15px;"));
+        name->setObjectName(QStringLiteral("uiProgramName"));
+        texts->addWidget(name);
+        auto* description = PlainLabel(p->Description(), row);
+        description->setObjectName(QStringLiteral("uiProgramDescription"));
+        texts->addWidget(description);
+        layout->addLayout(texts, 1);
+        auto* edit = new MenuIcon(row);
+        edit->setObjectName(QStringLiteral("uiProgramEdit"));
+        edit->SetIconFontSize(22);
+        edit->SetMenuTextEZ(QStringLiteral("EDIT"));
+        edit->SetAltText(QStringLiteral("Edit code"));
+        edit->setToolTip(edit->AltText());
+        edit->setProperty("tag", Ref(p.get()));
+        const QvProgramPtr shown = p;
+        connect(
+            edit, &MenuIcon::Tapped, this,
+            [this, shown] {
+                SetProgram(shown);
+                OnEditShortcutProgramT();
+            },
+            Qt::QueuedConnection);
+        layout->addWidget(edit, 0, Qt::AlignTop);
+        for (const auto& decorate : ProgramRowDecorators)
+            decorate(row, p);
+        auto* item = new QListWidgetItem(uiProgramList);
+        item->setSizeHint(row->sizeHint());
+        uiProgramList->setItemWidget(item, row);
+    }
+}
+
+void QvLibraryControl::ShowPackageProperties()
+{
+    filling = true;
+    const QString name = package ? package->Name() : QString();
+    const QString description = package ? package->Description() : QString();
+    if (uiEditPackageName->text() != name)
+        uiEditPackageName->setText(name);
+    if (uiEditPackageDescription->toPlainText() != description)
+        uiEditPackageDescription->setPlainText(description);
+    uiShowPackageName->setText(name);
+    uiShowPackageDescription->setText(description);
+    filling = false;
+}
+
+void QvLibraryControl::ShowProgramProperties()
+{
+    filling = true;
+    const QString name = program ? program->Name() : QString();
+    const QString description = program ? program->Description() : QString();
+    const QString keyName = program ? program->KeyName() : QString();
+    if (uiEditProgramName->text() != name)
+        uiEditProgramName->setText(name);
+    if (uiEditProgramKeyName->text() != keyName)
+        uiEditProgramKeyName->setText(keyName);
+    if (uiEditProgramDescription->toPlainText() != description)
+        uiEditProgramDescription->setPlainText(description);
+    uiShowProgramName->setText(name);
+    uiShowProgramDescription->setText(description);
+    uiShowProgramCode->setText(program ? program->Code() : QString());
+    uiEditProgramTitle->setText(name);
+    filling = false;
+}
+
+QvPackagePtr QvLibraryControl::PackageOf(QObject* sender, const char* property) const
+{
+    if (!sender)
+        return nullptr;
+    auto* raw = qobject_cast<QvPackage*>(sender->property(property).value<QObject*>());
+    if (!raw)
+        return nullptr;
+    if (library)
+        for (const QvPackagePtr& p : library->Packages())
+            if (p.get() == raw)
+                return p;
+    return raw->weak_from_this().lock();
+}
+
+QvProgramPtr QvLibraryControl::ProgramOf(QObject* sender) const
+{
+    if (!sender)
+        return nullptr;
+    auto* raw = qobject_cast<QvProgram*>(sender->property("tag").value<QObject*>());
+    if (!raw)
+        return nullptr;
+    for (QvPackage* owner : {raw->Package(), package.get()})
+        if (owner)
+            for (const QvProgramPtr& p : owner->Programs())
+                if (p.get() == raw)
+                    return p;
+    return program && program.get() == raw ? program : nullptr;
+}
+
+// --- panels and back ------------------------------------------------------------
+
+void QvLibraryControl::SetBack(Ruvududor::IDoBack* function, QObject* parameter)
+{
+    MainBackFunction = function;
+    BackParameter = parameter;
+}
+
+void QvLibraryControl::InitializeExternals(const QvGlobalConnections& connections)
+{
+    if (editProgramCodeAdapter)
+        editProgramCodeAdapter->InitializeExternals(connections);
+}
+
+const QList<QWidget*>& QvLibraryControl::PotentialVisible()
+{
+    if (potentialVisible.isEmpty())
+        potentialVisible = {uiLibraryProperties,   uiPackages,    uiPrograms,  uiButtonListGrid, uiEditProgramMetadata,
+                            uiShowProgramMetadata, uiEditProgram, uiEditSigma, uiEditPackage,    uiShowPackage};
+    return potentialVisible;
+}
+
+QWidget* QvLibraryControl::CurrVisible()
+{
+    for (QWidget* panel : PotentialVisible())
+        if (!panel->isHidden())
+            return panel;
+    return nullptr;
+}
+
+void QvLibraryControl::MakeVisible(QWidget* el, bool addToBackStack)
+{
+    if (!el)
+        return;
+    QWidget* current = CurrVisible();
+    if (el == current) {
+        updateGeometry();
+        return;
+    }
+    if (current) {
+        if (addToBackStack)
+            BackAction.append(current);
+        current->setVisible(false);
+    }
+    el->setVisible(true);
+}
+
+bool QvLibraryControl::DoBackAsync()
+{
+    if (!BackAction.isEmpty()) {
+        MakeVisible(BackAction.takeLast(), false);
+        return true;
+    }
+    const QStringList failures = SaveMarkedPackages();
+    if (!failures.isEmpty()) {
+        // The screen stays: the failed packages are still marked.
+        ShowSaveFailures(failures);
+        return false;
+    }
+    if (MainBackFunction)
+        MainBackFunction->DoBack(BackParameter);
+    return true;
+}
+
+void QvLibraryControl::OnBack()
+{
+    DoBackAsync();
+}
+
+void QvLibraryControl::OnBackT()
+{
+    DoBackAsync();
+}
+
+QStringList QvLibraryControl::SaveMarkedPackages()
+{
+    QStringList failures;
+    if (!library)
+        return failures;
+    const QList<QvPackagePtr> packages = library->Packages(); // a save may change the list
+    for (const QvPackagePtr& p : packages) {
+        if (!p->MustSave())
+            continue;
+        const QString failure = p->SaveAsync(library);
+        if (!failure.isEmpty())
+            failures.append(failure);
+    }
+    return failures;
+}
+
+void QvLibraryControl::ShowSaveFailures(const QStringList& failures)
+{
+    if (failures.isEmpty())
+        return;
+    Ruvududor::platform::MessageDialog::Current().ShowAsync(QStringLiteral("Unable to save"),
+                                                            failures.join(QLatin1Char('\n')));
+}
+
+void QvLibraryControl::SetStringAsync(const QString& partName, const QString& value)
+{
+    if (partName == QLatin1String("program")) {
+        if (editProgramCodeAdapter)
+            editProgramCodeAdapter->SetText(value);
+    } else if (partName == QLatin1String("sigma")) {
+        if (editSigmaCodeAdapter)
+            editSigmaCodeAdapter->SetText(value);
+    }
+}
+
+// --- loading ----------------------------------------------------------------------
+
+void QvLibraryControl::OnLoaded()
+{
+    loadedRunSteps();
+    delete editProgramCodeAdapter;
+    delete editSigmaCodeAdapter;
+    editProgramCodeAdapter =
+        new Edit::SyntaxHighlightEditorDuDuzodAdapter(uiEditProgramCode, QStringLiteral("Edit"), this);
+    editSigmaCodeAdapter =
+        new Edit::SyntaxHighlightEditorDuDuzodAdapter(uiEditSigmaCode, QStringLiteral("Sigma"), this);
+    using Adapter = Edit::SyntaxHighlightEditorDuDuzodAdapter;
+    connect(editProgramCodeAdapter, &Adapter::F5, this, &QvLibraryControl::OnRunEditProgram);
+    connect(editProgramCodeAdapter, &Adapter::F7, this, &QvLibraryControl::OnTestEditProgramT);
+    connect(editProgramCodeAdapter, &Adapter::Escape, this, &QvLibraryControl::StopProgram);
+    connect(editSigmaCodeAdapter, &Adapter::F5, this, &QvLibraryControl::OnRunEditSigma);
+    connect(editSigmaCodeAdapter, &Adapter::Escape, this, &QvLibraryControl::StopProgram);
+}
+
+void QvLibraryControl::DoEditSigma()
+{
+    if (editSigmaCodeAdapter && editSigmaCodeAdapter->Editor() && sigma)
+        editSigmaCodeAdapter->Editor()->SetText(sigma->Code());
+    MakeVisible(uiEditSigma, true);
+}
+
+} // namespace DuDuzod

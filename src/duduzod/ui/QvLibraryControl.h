@@ -1,0 +1,298 @@
+#pragma once
+// The program library screen: the package list, a package's programs, the
+// properties of packages and programs, the program and Sigma editors and
+// the key-binding panel, one panel at a time with a stack of the panels
+// it came from. Its commands are split by group over the
+// QvLibraryControl*.cpp files named in the sections below.
+#include "duduzod/library/QvPackage.h"
+#include "duduzod/interpreter/CompileError.h"
+#include "duduzod/library/QvProgram.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class QvLibraryControl;
+}
+
+namespace Ruvududor {
+class IDoBack;
+}
+
+namespace Ruvududor::platform {
+class CancellationTokenSource;
+}
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QScrollArea;
+
+namespace DuDuzod {
+
+namespace Edit {
+class INeedToKnowWhenRunning;
+class LanguageEditor;
+class SyntaxHighlightEditorDuDuzodAdapter;
+} // namespace Edit
+
+class ButtonToProgramList;
+class ICalculator;
+class IDoRunProgam;
+class MenuIcon;
+class QvGlobalConnections;
+class QvLibrary;
+
+enum class DisplayType { Library = 0, Sigma = 1, Quick = 2 };
+enum class ProgramState { Running = 0, Stopped = 1 };
+
+class QvLibraryControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit QvLibraryControl(QWidget* parent = nullptr);
+    ~QvLibraryControl() override;
+
+    // ---- state, panels, back stack, set-up (QvLibraryControl.cpp)
+
+    IDoRunProgam* ProgramRunner() const { return programRunner; }
+    void SetProgramRunner(IDoRunProgam* value) { programRunner = value; }
+    ICalculator* Calculator = nullptr;
+    std::shared_ptr<QvGlobalConnections> ExternalConnections() const { return externalConnections; }
+    void SetExternalConnections(const std::shared_ptr<QvGlobalConnections>& value) { externalConnections = value; }
+
+    // Notifying: each setter stores and then raises its name, also when
+    // the value did not change. Library and key bindings, once both are
+    // set, are attached to each other.
+    QvLibrary* Library() const { return library; }
+    void SetLibrary(QvLibrary* value);
+    ButtonToProgramList* QvButtonList() const { return qvButtonList; }
+    void SetQvButtonList(ButtonToProgramList* value);
+    QvPackagePtr Package() const { return package; }
+    void SetPackage(const QvPackagePtr& value);
+    QvProgramPtr Program() const { return program; }
+    void SetProgram(const QvProgramPtr& value);
+    QvProgramPtr Sigma() const { return sigma; }
+    void SetSigma(const QvProgramPtr& value);
+    DisplayType CurrDisplayType() const { return currDisplayType; }
+    void SetCurrDisplayType(DisplayType value); // raises only on a change
+
+    Ruvududor::IDoBack* MainBackFunction = nullptr;
+    QObject* BackParameter = nullptr;
+    // The back stack: the panels to return to, the most recent last.
+    QList<QWidget*> BackAction;
+
+    Edit::SyntaxHighlightEditorDuDuzodAdapter* EditSigmaCodeAdapter() const { return editSigmaCodeAdapter; }
+    Edit::SyntaxHighlightEditorDuDuzodAdapter* EditProgramCodeAdapter() const { return editProgramCodeAdapter; }
+
+    std::shared_ptr<Ruvududor::platform::CancellationTokenSource> ProgramRunCts;
+    Edit::INeedToKnowWhenRunning* EditorForRunning = nullptr;
+    QList<CompileError> Errors;
+    // The last text handed to the clipboard.
+    QString CurrentClipboard;
+
+    void SetBack(Ruvududor::IDoBack* function, QObject* parameter);
+    void InitializeExternals(const QvGlobalConnections& connections);
+    // The ten panels in the order the current one is searched.
+    const QList<QWidget*>& PotentialVisible();
+    QWidget* CurrVisible();
+    void MakeVisible(QWidget* el, bool addToBackStack);
+    // One step back; from the first panel every marked package is saved
+    // and, when all were, the host takes over. False when a save failed.
+    bool DoBackAsync();
+    void OnBack();
+    void OnBackT();
+    // Saves every marked package in list order; the failures' texts.
+    QStringList SaveMarkedPackages();
+    // Shows the failures of a save in one message.
+    void ShowSaveFailures(const QStringList& failures);
+    // "program" and "sigma" (exactly) take the text into their editor.
+    void SetStringAsync(const QString& partName, const QString& value);
+    // The steps of the screen's load: new adapters for both editors with
+    // their keys. The host runs them when it makes the screen.
+    void OnLoaded();
+    // Opens the Sigma editor on Sigma.
+    void DoEditSigma();
+
+    // An icon for a toolbar of a panel, wired to its handler by the caller.
+    MenuIcon* AddMenuIcon(QWidget* toolbar, const QString& name, const QString& keyword, const QString& altText);
+    // Handlers the layout names in an element's "tapped" or "click"
+    // property; each group registers its own in its wire function.
+    void RegisterHandler(const QString& name, const std::function<void(QObject* sender)>& handler);
+    // What each group adds to a row of the program list (a run icon...).
+    QList<std::function<void(QWidget* row, const QvProgramPtr& program)>> ProgramRowDecorators;
+
+    // Named elements of the layout.
+    QWidget* uiMainGrid = nullptr;
+    QWidget* uiLibraryProperties = nullptr;
+    QWidget* uiPackages = nullptr;
+    QWidget* uiPrograms = nullptr;
+    QWidget* uiButtonListGrid = nullptr;
+    QWidget* uiEditProgramMetadata = nullptr;
+    QWidget* uiShowProgramMetadata = nullptr;
+    QWidget* uiEditProgram = nullptr;
+    QWidget* uiEditSigma = nullptr;
+    QWidget* uiEditPackage = nullptr;
+    QWidget* uiShowPackage = nullptr;
+    QLabel* uiEditSigmaError = nullptr;
+    Edit::LanguageEditor* uiEditSigmaCode = nullptr;
+    QLineEdit* uiSigmaStart = nullptr;
+    QLineEdit* uiSigmaEnd = nullptr;
+    Edit::LanguageEditor* uiEditProgramCode = nullptr;
+    QLabel* uiEditProgramError = nullptr;
+    QFrame* uiCodePopup = nullptr;
+    QLabel* uiCodePopupTitle = nullptr;
+    QScrollArea* uiCodePopupContent = nullptr;
+    QWidget* uiCodePopupMenu = nullptr;
+    QFrame* uiPackagePopup = nullptr;
+    QLabel* uiPackagePopupTitle = nullptr;
+    QScrollArea* uiPackagePopupContent = nullptr;
+    QWidget* uiPackagePopupMenu = nullptr;
+    QWidget* uiButtonList = nullptr;
+    QFrame* uiPopupImportPackageMergeConflict = nullptr;
+    QWidget* uiPackageMergeConflict = nullptr;
+    QListWidget* uiPackageList = nullptr;
+    QListWidget* uiProgramList = nullptr;
+    MenuIcon* uiStopProgram = nullptr;
+    // The toolbar row of each panel.
+    QWidget* uiLibraryPropertiesMenu = nullptr;
+    QWidget* uiPackagesMenu = nullptr;
+    QWidget* uiProgramsMenu = nullptr;
+    QWidget* uiButtonListGridMenu = nullptr;
+    QWidget* uiEditProgramMetadataMenu = nullptr;
+    QWidget* uiShowProgramMetadataMenu = nullptr;
+    QWidget* uiEditProgramMenu = nullptr;
+    QWidget* uiEditSigmaMenu = nullptr;
+    QWidget* uiEditPackageMenu = nullptr;
+    QWidget* uiShowPackageMenu = nullptr;
+    // The properties panels' fields.
+    QLineEdit* uiEditPackageName = nullptr;
+    QPlainTextEdit* uiEditPackageDescription = nullptr;
+    QLabel* uiShowPackageName = nullptr;
+    QLabel* uiShowPackageDescription = nullptr;
+    QLineEdit* uiEditProgramName = nullptr;
+    QPlainTextEdit* uiEditProgramDescription = nullptr;
+    QLineEdit* uiEditProgramKeyName = nullptr;
+    QLabel* uiShowProgramName = nullptr;
+    QLabel* uiShowProgramDescription = nullptr;
+    QLabel* uiShowProgramCode = nullptr;
+    QLabel* uiProgramsTitle = nullptr;
+    QLabel* uiEditProgramTitle = nullptr;
+    QLabel* uiLibraryFolders = nullptr;
+
+    // ---- package and program commands, key-binding command (QvLibraryControlCommands.cpp)
+
+    void OnNewPackageT();
+    void OnNewPackage();
+    QvPackagePtr CreatePackageIfNeeded(const QString& name, const QString& description);
+    void OnPackageClicked(QObject* sender);
+    void OnEditPackageT(QObject* sender);
+    void OnAddNewProgramT();
+    void OnAddNewProgram();
+    void OnEditProgramMetadataT(QObject* sender);
+    void OnEditProgramMetadata(QObject* sender);
+    void OnEditProgramT();
+    void OnEditShortcutProgramT();
+    void DoEditProgram();
+    void OnSaveProgramT();
+    void OnSaveProgram();
+    // Takes the editor's text into the program and saves its package; the
+    // failure's text ("" when saved).
+    QString DoSaveProgram();
+    void OnDeleteProgramT(QObject* sender);
+    void OnDeletePackage(QObject* sender);
+    void OnUnlockPackage();
+    void OnCopyProgramT();
+    void OnCopyProgram();
+    void OnSaveAsPackage();
+    void OnProgramButtonT();
+    void OnProgramButton();
+    void OnLibraryProperties();
+    void SetupProgramUI(ProgramState state);
+    void OnDismissPackagePopup();
+    void OnDismissCodePopup();
+    void OnCloseEditPackage();
+    void OnCloseEditProgramMetadata();
+    void OnCloseShowProgramMetadata();
+    void OnCloseEditProgram();
+
+    // ---- running, results, Sigma, background compile (QvLibraryControlRun.cpp)
+
+    void OnRunEditProgram();
+    void OnRunEditSigma();
+    void StopProgram();
+
+    // ---- tests, help and web (QvLibraryControlTests.cpp)
+
+    void OnTestEditProgramT();
+
+    // ---- import, conflicts, flags and snippets (QvLibraryControlImport.cpp)
+
+    // ---- HTML, RTF and Markdown exports (QvLibraryControlExport.cpp)
+
+signals:
+    void PropertyChanged(const QString& name);
+
+private:
+    // ---- state, panels, back stack, set-up (QvLibraryControl.cpp)
+
+    void ConnectLayoutHandlers();
+    void RegisterOwnHandlers();
+    void ApplyIconProperties();
+    void AttachBindingsWhenBoth();
+    void RefreshPackageList();
+    void RefreshProgramList();
+    void ShowPackageProperties();
+    void ShowProgramProperties();
+    void NotifyPropertyChanged(const QString& name) { emit PropertyChanged(name); }
+    QvPackagePtr PackageOf(QObject* sender, const char* property) const;
+    QvProgramPtr ProgramOf(QObject* sender) const;
+
+    std::unique_ptr<Ui::QvLibraryControl> ui;
+    IDoRunProgam* programRunner = nullptr;
+    std::shared_ptr<QvGlobalConnections> externalConnections;
+    QvLibrary* library = nullptr;
+    ButtonToProgramList* qvButtonList = nullptr;
+    QvPackagePtr package;
+    QvProgramPtr program;
+    QvProgramPtr sigma;
+    DisplayType currDisplayType = DisplayType::Library;
+    QList<QWidget*> potentialVisible;
+    Edit::SyntaxHighlightEditorDuDuzodAdapter* editSigmaCodeAdapter = nullptr;
+    Edit::SyntaxHighlightEditorDuDuzodAdapter* editProgramCodeAdapter = nullptr;
+    QHash<QString, std::function<void(QObject*)>> handlers;
+    QList<QMetaObject::Connection> packageWatch;
+    QList<QMetaObject::Connection> programWatch;
+    bool filling = false; // the properties fields are being filled from the model
+
+    // ---- package and program commands, key-binding command (QvLibraryControlCommands.cpp)
+
+    bool IsInUserFolder(const QvPackage& package) const;
+
+    // ---- running, results, Sigma, background compile (QvLibraryControlRun.cpp)
+
+    void wireRunCommands();
+    // Runs first in every load of the screen.
+    void loadedRunSteps();
+
+    // ---- tests, help and web (QvLibraryControlTests.cpp)
+
+    void wireTestCommands();
+
+    // ---- import, conflicts, flags and snippets (QvLibraryControlImport.cpp)
+
+    void wireImportCommands();
+
+    // ---- HTML, RTF and Markdown exports (QvLibraryControlExport.cpp)
+
+    void wireExportCommands();
+};
+
+} // namespace DuDuzod
