@@ -209,6 +209,44 @@ QStringList FilePicker::NameFilters(const QList<FilePickerFileType>& types)
     return filters;
 }
 
+namespace {
+QString DottedExtension(QString extension)
+{
+    extension = extension.trimmed();
+    if (extension.isEmpty() || extension == QLatin1String("*") || extension == QLatin1String(".*"))
+        return {};
+    return extension.startsWith(QLatin1Char('.')) ? extension : QLatin1Char('.') + extension;
+}
+} // namespace
+
+int FilePicker::TypeOfPick(const QList<FilePickerFileType>& types, const FilePickerResult& picked)
+{
+    if (picked.FileTypeIndex >= 0 && picked.FileTypeIndex < types.size())
+        return picked.FileTypeIndex;
+    for (int i = 0; i < types.size(); ++i)
+        for (const QString& extension : types[i].Extensions) {
+            const QString dotted = DottedExtension(extension);
+            if (!dotted.isEmpty() && picked.Path.endsWith(dotted, Qt::CaseInsensitive))
+                return i;
+        }
+    return types.isEmpty() ? -1 : 0;
+}
+
+QString FilePicker::WithExtension(const QString& path, const FilePickerFileType& type)
+{
+    QString first;
+    for (const QString& extension : type.Extensions) {
+        const QString dotted = DottedExtension(extension);
+        if (dotted.isEmpty())
+            continue;
+        if (path.endsWith(dotted, Qt::CaseInsensitive))
+            return path;
+        if (first.isEmpty())
+            first = dotted;
+    }
+    return path + first;
+}
+
 QString Share::ClipboardText(const QString& title, const QString& text)
 {
     return title.isEmpty() ? text : title + QLatin1Char('\n') + text;
@@ -304,6 +342,16 @@ RecordingFilePicker::RecordingFilePicker() : previous_(FilePicker::SetInstance(t
 RecordingFilePicker::~RecordingFilePicker()
 {
     FilePicker::SetInstance(previous_);
+}
+std::optional<FilePickerResult> RecordingFilePicker::PickFileAsync(const FilePickerRequest& request)
+{
+    const int type = AnswerFileTypes.empty() ? -1 : AnswerFileTypes.front();
+    if (!AnswerFileTypes.empty())
+        AnswerFileTypes.pop_front();
+    const std::optional<QString> path = PickAsync(request);
+    if (!path)
+        return std::nullopt;
+    return FilePickerResult{*path, type};
 }
 std::optional<QString> RecordingFilePicker::PickAsync(const FilePickerRequest& request)
 {

@@ -104,10 +104,13 @@ public:
     RecordingFilePicker();
     ~RecordingFilePicker() override;
     std::optional<QString> PickAsync(const FilePickerRequest& request) override;
+    std::optional<FilePickerResult> PickFileAsync(const FilePickerRequest& request) override;
 
     QList<FilePickerRequest> Requests;
     // Answers in order (a path, or nothing for a cancel); when empty: cancels.
     std::deque<std::optional<QString>> Answers;
+    // The file types PickFileAsync reports, in order; when empty: -1.
+    std::deque<int> AnswerFileTypes;
 
 private:
     IFilePicker* previous_;

@@ -13,6 +13,14 @@ class WidgetFilePicker : public IFilePicker {
 public:
     std::optional<QString> PickAsync(const FilePickerRequest& request) override
     {
+        const std::optional<FilePickerResult> picked = PickFileAsync(request);
+        if (!picked)
+            return std::nullopt;
+        return picked->Path;
+    }
+
+    std::optional<FilePickerResult> PickFileAsync(const FilePickerRequest& request) override
+    {
         QFileDialog dialog(QApplication::activeWindow(), request.Title);
         dialog.setObjectName(QStringLiteral("filePicker"));
         dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -22,16 +30,32 @@ public:
         if (save && !request.ConfirmOverwrite)
             dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         const QStringList filters = FilePicker::NameFilters(request.FileTypes);
+        // Types without a pattern make no filter: which type each filter is.
+        QList<int> typeOfFilter;
+        for (int i = 0; i < request.FileTypes.size(); ++i)
+            if (!FilePicker::NameFilters({request.FileTypes[i]}).isEmpty())
+                typeOfFilter.append(i);
         if (!filters.isEmpty())
             dialog.setNameFilters(filters);
         if (!request.StartFolder.isEmpty())
             dialog.setDirectory(request.StartFolder);
-        if (save && !request.FileTypes.isEmpty() && !request.FileTypes.first().Extensions.isEmpty()) {
-            QString suffix = request.FileTypes.first().Extensions.first().trimmed();
+        const auto suffixOf = [&](int type) {
+            if (type < 0 || type >= request.FileTypes.size() || request.FileTypes[type].Extensions.isEmpty())
+                return QString();
+            QString suffix = request.FileTypes[type].Extensions.first().trimmed();
             if (suffix.startsWith(QLatin1Char('.')))
                 suffix.remove(0, 1);
-            if (!suffix.isEmpty() && suffix != QLatin1String("*"))
-                dialog.setDefaultSuffix(suffix);
+            return suffix == QLatin1String("*") ? QString() : suffix;
+        };
+        if (save && !request.FileTypes.isEmpty()) {
+            dialog.setDefaultSuffix(suffixOf(typeOfFilter.isEmpty() ? 0 : typeOfFilter.first()));
+            // A name typed without an extension takes the chosen type's, so
+            // the overwrite question is asked about the file really written.
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+                const int index = int(filters.indexOf(filter));
+                if (index >= 0 && index < typeOfFilter.size())
+                    dialog.setDefaultSuffix(suffixOf(typeOfFilter[index]));
+            });
         }
         if (save && !request.SuggestedFileName.isEmpty())
             dialog.selectFile(request.SuggestedFileName);
@@ -42,7 +66,8 @@ public:
         const QStringList files = dialog.selectedFiles();
         if (files.isEmpty() || files.first().isEmpty())
             return std::nullopt;
-        return files.first();
+        const int filter = int(filters.indexOf(dialog.selectedNameFilter()));
+        return FilePickerResult{files.first(), filter >= 0 && filter < typeOfFilter.size() ? typeOfFilter[filter] : -1};
     }
 };
 

@@ -165,6 +165,76 @@ TEST(WidgetFilePicker, SaveOffersTheNameInTheStartFolder)
     EXPECT_EQ(picker.PickAsync(request), std::nullopt);
 }
 
+TEST(WidgetFilePicker, SaveTellsTheChosenTypeAndGivesItsExtension)
+{
+    QTemporaryDir dir;
+    WidgetFilePicker picker;
+    FilePickerRequest request;
+    request.PickMode = FilePickerRequest::Mode::Save;
+    // The type without an extension makes no filter: indexes still count it.
+    request.FileTypes = {{QStringLiteral("HTML"), {QStringLiteral(".html")}},
+                         {QStringLiteral("None"), {}},
+                         {QStringLiteral("WORD"), {QStringLiteral(".rtf")}}};
+    request.StartFolder = dir.path();
+    request.SuggestedFileName = QStringLiteral("Library.html");
+    struct Case {
+        int filter;      // chosen in the dialog
+        QString typed;   // into the name box
+        QString written; // the file answered
+        int type;
+    };
+    const Case cases[] = {
+        {0, {}, QStringLiteral("Library.html"), 0},
+        {1, QStringLiteral("notes"), QStringLiteral("notes.rtf"), 2},
+        {1, QStringLiteral("notes.txt"), QStringLiteral("notes.txt"), 2},
+    };
+    for (const Case& c : cases) {
+        WhenShown([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_TRUE(dialog);
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            ASSERT_TRUE(types);
+            ASSERT_EQ(types->count(), 2);
+            types->setCurrentIndex(c.filter);
+            // As a user's choice does.
+            emit types->activated(c.filter);
+            emit types->textActivated(types->itemText(c.filter));
+            if (!c.typed.isEmpty()) {
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_TRUE(name);
+                name->setText(c.typed);
+            }
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        const std::optional<FilePickerResult> picked = picker.PickFileAsync(request);
+        ASSERT_TRUE(picked) << c.written.toStdString();
+        EXPECT_EQ(picked->Path.toStdString(), (dir.path() + QLatin1Char('/') + c.written).toStdString());
+        EXPECT_EQ(picked->FileTypeIndex, c.type);
+    }
+}
+
+TEST(FilePicker, TypeOfPickAndExtension)
+{
+    const QList<FilePickerFileType> types = {{QStringLiteral("HTML"), {QStringLiteral(".html"), QStringLiteral("htm")}},
+                                             {QStringLiteral("WORD"), {QStringLiteral(".rtf")}}};
+    struct Case {
+        QString path;
+        int told, type;
+        QString withExtension;
+    };
+    const Case cases[] = {
+        {"/d/a.rtf", -1, 1, "/d/a.rtf"},     {"/d/a.RTF", -1, 1, "/d/a.RTF"},     {"/d/a.htm", -1, 0, "/d/a.htm"},
+        {"/d/a", -1, 0, "/d/a.html"},        {"/d/a.rtf", 0, 0, "/d/a.rtf.html"}, {"/d/a", 1, 1, "/d/a.rtf"},
+        {"/d/a.txt", 7, 0, "/d/a.txt.html"},
+    };
+    for (const Case& c : cases) {
+        const int type = FilePicker::TypeOfPick(types, {c.path, c.told});
+        EXPECT_EQ(type, c.type) << c.path.toStdString();
+        EXPECT_EQ(FilePicker::WithExtension(c.path, types[type]), c.withExtension) << c.path.toStdString();
+    }
+    EXPECT_EQ(FilePicker::TypeOfPick({}, {"/d/a", -1}), -1);
+}
+
 TEST(FilePicker, NameFilters)
 {
     EXPECT_EQ(FilePicker::NameFilters({{QStringLiteral("Text"), {QStringLiteral(".txt"), QStringLiteral("csv")}},

@@ -1,5 +1,6 @@
 #include "duduzod/library/MdWriter.h"
 
+#include "duduzod/library/QvLibrary.h"
 #include "duduzod/library/QvPackage.h"
 #include "duduzod/library/QvProgram.h"
 
@@ -18,6 +19,14 @@ QString TrimEnd(const QString& text)
 QString MdWriter::PackageToMd(const QvPackage& package)
 {
     return ToMdFragment(package);
+}
+
+QString MdWriter::LibraryToMd(const QvLibrary& library)
+{
+    QString md;
+    for (const auto& package : library.Packages())
+        md += ToMdFragment(*package);
+    return WrapMd(md);
 }
 
 QString MdWriter::ToMdFragment(const QvPackage& package)

@@ -5,14 +5,19 @@
 
 namespace DuDuzod {
 
+class QvLibrary;
 class QvPackage;
 class QvProgram;
 
 class MdWriter {
 public:
     static QString PackageToMd(const QvPackage& package);
+    // Every package's Markdown, one after the other.
+    static QString LibraryToMd(const QvLibrary& library);
     static QString ToMdFragment(const QvPackage& package);
     static QString ToMdFragment(const QvProgram& program);
+    // Markdown needs no frame around the fragments.
+    static QString WrapMd(const QString& contents) { return contents; }
     // Texts are written as they are.
     static QString MdEscape(const QString& text) { return text; }
 };

@@ -475,6 +475,14 @@ void CalculatorConnectionControl::MoveScreenOnParent()
 // screen stay usable. With nothing shown the control steps aside.
 void CalculatorConnectionControl::UpdateMask(bool mayHideNow)
 {
+    // The screen's layer lies over the library: there too only the screen
+    // itself takes the pointer.
+    QWidget* layer = ui->uiScreenPopup;
+    layer->setAttribute(Qt::WA_TransparentForMouseEvents, ui->uiScreen->isHidden());
+    if (ui->uiScreen->isHidden())
+        layer->clearMask();
+    else
+        layer->setMask(QRegion(ui->uiScreen->geometry()));
     QRegion region;
     if (!ui->uiLibraryPopup->isHidden())
         region += QRect(ui->uiLibraryPopup->mapTo(this, QPoint(0, 0)), ui->uiLibraryPopup->size());

@@ -254,6 +254,11 @@ public:
 
     // ---- HTML, RTF and Markdown exports (QvLibraryControlExport.cpp)
 
+    // The whole library as an HTML or RTF document.
+    void OnWriteHTML();
+    // The current package as an HTML, Markdown or RTF document.
+    void OnWriteHTMLPackage();
+
 signals:
     void PropertyChanged(const QString& name);
 
