@@ -91,6 +91,11 @@ TEST_F(ScreenFixture, ClearsRowsWithTheRowTest)
         {"ClearLines", {5, 3}, RunStatus::OK, "", ""},
         {"ClearLines", {2, 4}, RunStatus::OK, "ClearLines 1 3", ""},
         {"ClearLines", {3, 26}, RunStatus::ErrorStop, "", "ClearLines row argument is 26 but must be <= 25"},
+        {"ClearLine", {std::nan("")}, RunStatus::OK, "", ""}, // NaN passes the range test but clears nothing
+        {"ClearLines", {std::nan(""), 3}, RunStatus::OK, "", ""},
+        {"ClearLines", {2, std::nan("")}, RunStatus::OK, "", ""},
+        {"ClearLines", {2.7, 3.2}, RunStatus::OK, "ClearLines 1 2", ""},
+        {"ClearLines", {2.7, 2.2}, RunStatus::OK, "ClearLines 1 1", ""},
     };
     for (const Case& k : cases) {
         host.calls.clear();

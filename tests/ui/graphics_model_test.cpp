@@ -345,6 +345,82 @@ TEST(GraphicsPainting, RedLineAndFilledRectangleAtTheirPixels)
     EXPECT_EQ(image.pixelColor(5, 95), QColor(Qt::white));
 }
 
+TEST(GraphicsPainting, NeighbouringLinesKeepTheirOwnPens)
+{
+    // Lines are drawn in runs; each must still take its own colour, width and fade.
+    Canvas c;
+    auto line = [&](double y, QColor colour, double thickness, double opacity) {
+        auto e = std::make_shared<CanvasElement>(ElementKind::Line);
+        e->Stroke = QBrush(colour);
+        e->Thickness = thickness;
+        e->Opacity = opacity;
+        e->P1 = QPointF(10, y);
+        e->P2 = QPointF(190, y);
+        c.model->Append(e);
+    };
+    line(20, Qt::red, 4, 1);
+    line(40, Qt::red, 1, 1);
+    line(60, Qt::blue, 4, 1);
+    line(80, Qt::blue, 4, 0);
+    QImage image(200, 100, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintCanvas(painter, *c.model);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(100, 21), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(100, 43), QColor(Qt::white)); // the thin line stays thin
+    EXPECT_EQ(image.pixelColor(100, 61), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(100, 81), QColor(Qt::white)); // faded out
+}
+
+TEST(GraphicsPainting, TextStandsAlignedInItsBoxUnclipped)
+{
+    // The ink's box for each alignment of a text in the box x 50..150, y 20..80 (pixels).
+    auto inkOf = [](const char* letters, const char* text) {
+        Canvas c;
+        c.state->Fill = QBrush(Qt::black);
+        GraphicsPrimitiveText t(c.model, c.state, 100, 200, 50, 80, 150, 20, QString::fromLatin1(text), 12);
+        t.SetValue(QStringLiteral("Alignment"), QvValue(QString::fromLatin1(letters)));
+        QImage image(200, 100, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PaintCanvas(painter, *c.model);
+        painter.end();
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).lightness() < 128)
+                    ink |= QRect(x, y, 1, 1);
+        return ink;
+    };
+    struct Case {
+        const char* letters;
+        int across; // -1 at the left edge, 0 centred, 1 at the right edge
+        int down;   // -1 at the top, 0 centred, 1 at the bottom
+    } cases[] = {{"LT", -1, -1}, {"RB", 1, 1}, {"CC", 0, 0}, {"RT", 1, -1}, {"LB", -1, 1}};
+    for (const Case& k : cases) {
+        const QRect ink = inkOf(k.letters, "Mm");
+        ASSERT_FALSE(ink.isEmpty()) << k.letters;
+        const double midX = ink.center().x(), midY = ink.center().y();
+        if (k.across < 0)
+            EXPECT_LT(ink.left() - 50, 5) << k.letters;
+        else if (k.across > 0)
+            EXPECT_LT(150 - ink.right(), 5) << k.letters;
+        else
+            EXPECT_NEAR(midX, 100, 3) << k.letters;
+        if (k.down < 0)
+            EXPECT_LT(ink.top() - 20, 8) << k.letters;
+        else if (k.down > 0)
+            EXPECT_LT(80 - ink.bottom(), 8) << k.letters;
+        else
+            EXPECT_NEAR(midY, 50, 4) << k.letters;
+        EXPECT_GE(ink.left(), 48) << k.letters;
+        EXPECT_LE(ink.right(), 152) << k.letters;
+    }
+    // A word longer than the box runs on past its edge.
+    EXPECT_GT(inkOf("LT", "MMMMMMMMMMMMMMMMMMMM").right(), 160);
+}
+
 namespace {
 
 struct Window {
@@ -497,6 +573,42 @@ TEST(GraphicsWindow, GrabShowsLineAndRectangleAtTheirPixels)
     EXPECT_EQ(widget->size(), QSize(312, 212));
 }
 
+TEST(GraphicsWindow, WidgetKeepsTheWindowAfterTheRunLetsGo)
+{
+    GraphicsWindowParts parts = MakeGraphicsWindow(std::nullopt, std::nullopt);
+    std::unique_ptr<QWidget> widget(parts.Widget);
+    IGraphics* graphics = parts.Graphics; // what the character screen keeps
+    auto& g = static_cast<GraphicsControl&>(*parts.Object);
+    g.SetValue(QStringLiteral("Stroke"), QvValue(QStringLiteral("red")));
+    g.SetValue(QStringLiteral("Thickness"), QvValue(3.0));
+    Invoke(g, "Line", {N(10), N(150), N(290), N(150)});
+    std::weak_ptr<IObjectValue> object = parts.Object;
+    parts.Object.reset();
+    ASSERT_FALSE(object.expired());
+    graphics->Update(); // a later run's wait loop
+    EXPECT_EQ(widget->grab().toImage().pixelColor(6 + 50, 6 + 50), QColor(Qt::red));
+    widget.reset();
+    EXPECT_TRUE(object.expired());
+}
+
+TEST(GraphicsWindow, ObjectGoesOnDrawingAfterItsWidgetHasGone)
+{
+    GraphicsWindowParts parts = MakeGraphicsWindow(std::nullopt, std::nullopt);
+    auto& g = static_cast<GraphicsControl&>(*parts.Object);
+    EXPECT_EQ(g.View(), parts.Widget);
+    delete parts.Widget; // as CLS takes the window off the screen
+    EXPECT_EQ(g.View(), nullptr);
+    EXPECT_EQ(Invoke(g, "Line", {N(0), N(0), N(10), N(10)}), RunStatus::OK);
+    EXPECT_EQ(Invoke(g, "SetSize", {N(100), N(100)}), RunStatus::OK);
+    EXPECT_EQ(Invoke(g, "Slider",
+                     {N(0), N(0), N(50), N(10), std::make_shared<StringConstant>(QStringLiteral("s")),
+                      std::make_shared<StringConstant>(QStringLiteral("F"))}),
+              RunStatus::OK);
+    g.Update();
+    EXPECT_EQ(g.Canvas()->Elements().size(), 2u);
+    EXPECT_DOUBLE_EQ(g.GetValue(QStringLiteral("H"))->AsDouble(), 88);
+}
+
 namespace {
 std::shared_ptr<QvValueList> Numbers(std::initializer_list<double> values)
 {
@@ -536,6 +648,28 @@ TEST(GraphicsGraphs, GraphYDrawsAndNamedUpdatesMoveOnlyItsOwnLines)
     n.Do("Update", {});
     EXPECT_EQ(n.g.Canvas()->Elements().size(), 2u);
     EXPECT_TRUE(std::isnan(n.g.PenX()));
+}
+
+TEST(GraphicsGraphs, NamedUpdateWithLongerOrShorterDataMovesOnlyTheLinesItHas)
+{
+    Window w;
+    auto name = std::make_shared<StringConstant>(QStringLiteral("N"));
+    Invoke(w.g, "GraphY", {Obj(Numbers({1, 3, 2})), name});
+    const auto& e = w.g.Canvas()->Elements();
+    ASSERT_EQ(e.size(), 2u);
+    Invoke(w.g, "GraphY", {Obj(Numbers({1, 3, 2, 5})), name}); // nothing appended, scaled to the new data
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0]->P1, QPointF(10, 190));
+    EXPECT_DOUBLE_EQ(e[0]->P2.x(), 10 + 280.0 / 3);
+    EXPECT_DOUBLE_EQ(e[0]->P2.y(), 100);
+    EXPECT_DOUBLE_EQ(e[1]->P2.y(), 145);
+    const QPointF secondEnd = e[1]->P2;
+    Invoke(w.g, "GraphY", {Obj(Numbers({2, 1})), name}); // the second line stays where it was
+    EXPECT_EQ(e[0]->P1, QPointF(10, 10));
+    EXPECT_EQ(e[0]->P2, QPointF(290, 190));
+    EXPECT_EQ(e[1]->P2, secondEnd);
+    w.Do("Update", {}); // a redraw draws the data as it is now
+    EXPECT_EQ(e.size(), 1u);
 }
 
 TEST(GraphicsGraphs, FlatDataShowsAndXYSkipsBadRows)
@@ -588,12 +722,14 @@ TEST(GraphicsPointer, PressQueuesCanvasPixelsForLiveRunsOnly)
     // Without handlers nothing is taken.
     QTest::mouseClick(widget.get(), Qt::LeftButton, {}, QPoint(16, 16));
     EXPECT_EQ(run->NPendingCallbacks(), 0);
+    EXPECT_FALSE(g.OnPointerPressed(QPointF(10, 10)));
 
     g.RunAsync(*context, QStringLiteral("SetPressed"), {S("F"), N(7)}, r);
     g.RunAsync(*context, QStringLiteral("SetTapped"), {S("F")}, r);
     g.RunAsync(*context, QStringLiteral("SetPressed"), {S("")}, r);
     EXPECT_EQ(g.RunAsync(*context, QStringLiteral("SetReleased"), {}, r), RunStatus::ErrorStop);
     QTest::mousePress(widget.get(), Qt::LeftButton, {}, QPoint(16, 16)); // 10 px right, 10 px down
+    EXPECT_FALSE(g.OnPointerMoved(QPointF(10, 10)));                     // no move handler yet
     const QList<CallbackDataPtr> queued = run->TakePendingCallbacks();
     ASSERT_EQ(queued.size(), 2); // the empty name queues nothing
     EXPECT_EQ(queued[0]->FunctionName, QStringLiteral("F"));

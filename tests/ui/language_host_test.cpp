@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "duduzod/graphics/GraphicsWidget.h"
 #include "duduzod/interpreter/ICalculator.h"
 #include "duduzod/interpreter/IGraphics.h"
 #include "duduzod/interpreter/QvGlobalConnections.h"
@@ -221,6 +223,19 @@ TEST_F(KeyRuns, HideCycleAddsAPeriodPerTapAndEndsWhenTheWindowGoes)
     EXPECT_EQ(control->FullScreenWindowWidget(), nullptr);
     EXPECT_EQ(shown->parent(), nullptr);
     delete shown;
+}
+
+TEST_F(KeyRuns, RemovedFullScreenGraphicsWindowIsDeleted)
+{
+    DuDuzod::GraphicsWindowParts parts = DuDuzod::Graphics::MakeGraphicsWindow(std::nullopt, std::nullopt);
+    QPointer<QWidget> shown = parts.Widget;
+    std::weak_ptr<DuDuzod::IObjectValue> object = parts.Object;
+    control->AddFullScreenWindow(parts.Graphics, shown);
+    parts.Object.reset(); // the run's end lets go of the object
+    control->RemoveFullScreenWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_TRUE(object.expired());
 }
 
 // The whole application: the page host makes the control, registers the

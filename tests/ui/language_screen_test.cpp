@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "duduzod/graphics/GraphicsWidget.h"
 #include "duduzod/interpreter/QvRunError.h"
 #include "duduzod/ui/FixedScreenBuffer.h"
 #include "duduzod/ui/MenuIcon.h"
@@ -345,6 +346,20 @@ TEST_F(ScreenTest, ConsoleKeepsItsLastLinesAndClsEmptiesEverything)
     screen.ClsAsync(DuDuzod::QvColor(4), DuDuzod::QvColor(), DuDuzod::ClearType::Paper);
     EXPECT_EQ(screen.GetAt(0, 0, 1), QStringLiteral("y"));
     EXPECT_EQ(screen.GetForeground().Color(), DuDuzod::QvColor(7).Color());
+}
+
+TEST_F(ScreenTest, GraphicsWindowsTakeThePointer)
+{
+    QvScreenControl screen;
+    screen.resize(700, 600);
+    screen.show();
+    DuDuzod::GraphicsWindowParts parts = DuDuzod::Graphics::MakeGraphicsWindow(std::nullopt, std::nullopt);
+    screen.AddGraphics(parts.Graphics, parts.Widget);
+    QWidget* window = parts.Widget;
+    const QPoint inside = window->mapTo(&screen, QPoint(20, 20));
+    QWidget* hit = screen.childAt(inside);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit == window || window->isAncestorOf(hit));
 }
 
 TEST(MenuIconKeywords, GlyphsFactorsAndTheUnknownMark)

@@ -158,13 +158,45 @@ void PaintElement(QPainter& painter, const CanvasElement& e)
     painter.restore();
 }
 
+namespace {
+// A plain line: unturned, opaque, at the canvas origin. Runs of them with one
+// pen (a graph's segments) are drawn in one call.
+bool PlainLine(const CanvasElement& e)
+{
+    return e.Kind == ElementKind::Line && !e.HasRotation && e.Opacity >= 1 && e.Left == 0 && e.Top == 0 && Paintable(e);
+}
+} // namespace
+
+void PaintElements(QPainter& painter, const std::vector<CanvasElementPtr>& elements)
+{
+    QVector<QLineF> lines;
+    for (size_t i = 0; i < elements.size();) {
+        const CanvasElement& first = *elements[i];
+        if (!PlainLine(first)) {
+            PaintElement(painter, first);
+            ++i;
+            continue;
+        }
+        lines.clear();
+        size_t j = i;
+        for (; j < elements.size(); ++j) {
+            const CanvasElement& e = *elements[j];
+            if (!PlainLine(e) || e.Thickness != first.Thickness || e.Stroke != first.Stroke)
+                break;
+            lines.append(QLineF(e.P1, e.P2));
+        }
+        painter.setPen(PenOf(first));
+        painter.drawLines(lines);
+        i = j;
+    }
+}
+
 void PaintCanvas(QPainter& painter, const CanvasModel& model)
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
     if (model.Background.style() != Qt::NoBrush)
         painter.fillRect(QRectF(0, 0, model.Width, model.Height), model.Background);
-    for (const CanvasElementPtr& e : model.Elements())
-        PaintElement(painter, *e);
+    PaintElements(painter, model.Elements());
 }
 
 } // namespace DuDuzod::Graphics

@@ -4,10 +4,8 @@
 // object can go on drawing after its widget has gone.
 #include <QBrush>
 #include <QPointF>
-#include <QPointer>
 #include <QPolygonF>
 #include <QString>
-#include <QWidget>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,6 +19,18 @@ enum class ElementKind { Line, Rectangle, Ellipse, Polygon, Text, Control };
 // Across: Left, Center, Right, Justify. Down: Top, Center, Bottom (Stretch reads as Top).
 enum class TextAcross { Left, Center, Right, Justify };
 enum class TextDown { Top, Center, Bottom, Stretch };
+
+enum class ControlKind { Button, Slider };
+
+// Told when the user works a control on the canvas. The element holds it
+// weakly: the window keeps its controls' objects until the canvas is cleared.
+class CanvasControlHandler {
+public:
+    virtual ~CanvasControlHandler() = default;
+    virtual void ControlClicked() {}
+    // The user moved a slider to value (already within its range).
+    virtual void ControlMoved(double value) { (void)value; }
+};
 
 struct CanvasElement {
     explicit CanvasElement(ElementKind kind) : Kind(kind) {}
@@ -44,7 +54,14 @@ struct CanvasElement {
     double FontSize = 11;
     TextAcross Across = TextAcross::Left;
     TextDown Down = TextDown::Stretch;
-    QPointer<QWidget> Control; // a control element's widget, when it has one
+    // A control: its kind, caption or header (Text), colours (Fill behind,
+    // Stroke for the caption), a slider's range and value.
+    ControlKind Control = ControlKind::Button;
+    double Minimum = 0;
+    double Maximum = 255;
+    double Value = 0;
+    bool Vertical = false;
+    std::weak_ptr<CanvasControlHandler> Handler;
 };
 
 using CanvasElementPtr = std::shared_ptr<CanvasElement>;
@@ -64,14 +81,18 @@ public:
     {
         elements.clear();
         ++revision;
+        ++clears;
     }
     const std::vector<CanvasElementPtr>& Elements() const { return elements; }
     // Bumped by every append or clear; views rebuild when it moves.
     quint64 Revision() const { return revision; }
+    // Bumped by every clear; views that follow appends start over when it moves.
+    quint64 Clears() const { return clears; }
 
 private:
     std::vector<CanvasElementPtr> elements;
     quint64 revision = 0;
+    quint64 clears = 0;
 };
 
 using CanvasModelPtr = std::shared_ptr<CanvasModel>;
@@ -80,6 +101,7 @@ using CanvasModelPtr = std::shared_ptr<CanvasModel>;
 // non-finite number are skipped.
 void PaintCanvas(QPainter& painter, const CanvasModel& model);
 void PaintElement(QPainter& painter, const CanvasElement& element);
+void PaintElements(QPainter& painter, const std::vector<CanvasElementPtr>& elements);
 // The point about which an element turns, in canvas pixels.
 QPointF RotationCentre(const CanvasElement& element, double cxd, double cyd);
 

@@ -1,6 +1,7 @@
 #include "duduzod/graphics/GraphicsControl.h"
 
 #include "duduzod/core/IExpression.h"
+#include "duduzod/graphics/CanvasControls.h"
 #include "duduzod/graphics/GraphicsShapes.h"
 #include "duduzod/graphics/GraphicsWidget.h"
 #include "duduzod/interpreter/CallbackData.h"
@@ -124,7 +125,21 @@ void GraphicsControl::Pop()
 void GraphicsControl::Cls()
 {
     SetPen(std::nan(""), std::nan(""));
+    ClearCanvas();
+}
+
+void GraphicsControl::ClearCanvas()
+{
     canvas->Clear();
+    controls.clear();
+}
+
+void GraphicsControl::RefreshView()
+{
+    if (auto* w = qobject_cast<GraphicsWidget*>(view_.data()))
+        w->Refresh();
+    else if (view_)
+        view_->update();
 }
 
 void GraphicsControl::SetPosition(double x, double y)
@@ -195,8 +210,7 @@ void GraphicsControl::Update()
         for (const auto& graph : AutoGraphs)
             graph->Display(*this);
     }
-    if (view_)
-        view_->update();
+    RefreshView();
 }
 
 RunStatus GraphicsControl::RunAsync(QvRunContext& context, const QString& name, const QvArgList& args, QvValue& Retval)
@@ -227,7 +241,7 @@ RunStatus GraphicsControl::RunAsync(QvRunContext& context, const QString& name, 
     } else if (name == QLatin1String("ClearGoTo")) {
         SetPen(std::nan(""), std::nan(""));
     } else if (name == QLatin1String("Clear")) {
-        canvas->Clear();
+        ClearCanvas();
     } else if (name == QLatin1String("Cls")) {
         Cls();
     } else if (name == QLatin1String("Rectangle")) {
@@ -262,6 +276,20 @@ RunStatus GraphicsControl::RunAsync(QvRunContext& context, const QString& name, 
         const double size = num(5);
         Retval = QvValue(
             IObjectValuePtr(std::make_shared<GraphicsPrimitiveText>(canvas, top, H, W, x1, y1, x2, y2, text, size)));
+        SetPen(x2, y2);
+    } else if (name == QLatin1String("Button") || name == QLatin1String("Slider")) {
+        if (!count(6, 6))
+            return RunStatus::ErrorStop;
+        const double x1 = num(0), y1 = num(1), x2 = num(2), y2 = num(3);
+        const QString text = Eval(context, args, 4).AsString();
+        const QString function = Eval(context, args, 5).AsString();
+        IObjectValuePtr control;
+        if (name == QLatin1String("Button"))
+            control = GraphicsPrimitiveButton::Make(context, canvas, top, H, W, x1, y1, x2, y2, text, function);
+        else
+            control = GraphicsPrimitiveSlider::Make(context, canvas, top, H, W, x1, y1, x2, y2, text, function);
+        controls.push_back(control);
+        Retval = QvValue(control);
         SetPen(x2, y2);
     } else if (name == QLatin1String("Polygon")) {
         if (!count(0, 0))
@@ -352,8 +380,7 @@ RunStatus GraphicsControl::RunAsync(QvRunContext& context, const QString& name, 
         QvValue::MakeNoSuchMethod(Retval, this, name, QvValue::NO_SUCH_METHOD);
         return RunStatus::ErrorContinue;
     }
-    if (view_)
-        view_->update();
+    RefreshView();
     return RunStatus::OK;
 }
 

@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QWidget>
 #include <optional>
 #include <vector>
 
@@ -70,6 +71,8 @@ public:
     void Push() { States.push_back(Top()->Dup()); }
     void Pop();
     void Cls();
+    // Removes every element; the controls' objects are let go with them.
+    void ClearCanvas();
     void SetPosition(double x, double y);
     void SetSize(double h, double w);
 
@@ -97,6 +100,10 @@ private:
     GraphicsType CurrGraphicsType;
     QPointer<QWidget> view_;
     void SyncView();
+    void RefreshView();
+    // Controls on the canvas answer the user even when the program has let
+    // go of them; kept until the canvas is cleared.
+    std::vector<IObjectValuePtr> controls;
     CanvasModelPtr canvas = std::make_shared<CanvasModel>();
     double saved_x1 = std::nan("");
     double saved_y1 = std::nan("");

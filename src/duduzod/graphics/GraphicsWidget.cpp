@@ -2,8 +2,17 @@
 
 #include "duduzod/rtl/ScreenValues.h"
 
+#include <QGraphicsItem>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
 #include <cmath>
 
 namespace DuDuzod::Graphics {
@@ -13,18 +22,187 @@ int Pixels(double v)
 {
     return std::isfinite(v) ? int(std::clamp(v, 0.0, 100000.0)) : 0;
 }
+
+constexpr double Inset = GraphicsControl::BorderThickness + GraphicsControl::Padding;
+constexpr double MaxSteps = 1e6;
 } // namespace
 
-GraphicsWidget::GraphicsWidget(std::shared_ptr<GraphicsControl> control, QWidget* parent)
-    : QWidget(parent), control_(control)
+// --- slider ---------------------------------------------------------------
+
+CanvasSliderWidget::CanvasSliderWidget(QWidget* parent)
+    : QWidget(parent), header_(new QLabel(this)), slider_(new QSlider(this))
 {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(header_);
+    layout->addWidget(slider_, 1);
+    header_->hide();
+    slider_->setRange(0, 0);
+    slider_->setSingleStep(1);
+    slider_->setFocusPolicy(Qt::NoFocus); // keys stay with the character screen
+    connect(slider_, &QSlider::valueChanged, this, [this](int position) {
+        const double step = Step();
+        double v = position >= slider_->maximum() ? maximum_ : minimum_ + position * step;
+        v = std::clamp(v, minimum_, maximum_);
+        if (v == value_)
+            return;
+        value_ = v;
+        emit Moved(v);
+    });
+}
+
+double CanvasSliderWidget::Step() const
+{
+    const double range = maximum_ - minimum_;
+    return range > MaxSteps ? range / MaxSteps : 1;
+}
+
+void CanvasSliderWidget::Show(double minimum, double maximum, double value, bool vertical, const QString& header)
+{
+    minimum_ = minimum;
+    maximum_ = maximum;
+    value_ = value;
+    const QSignalBlocker block(slider_);
+    slider_->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+    const double range = maximum - minimum;
+    const bool finite = std::isfinite(range) && range > 0 && std::isfinite(value);
+    const double steps = finite ? std::ceil(range / Step()) : 0;
+    slider_->setRange(0, int(std::min(steps, MaxSteps)));
+    slider_->setPageStep(std::max(1, slider_->maximum() / 10));
+    slider_->setValue(finite ? int(std::lround(std::clamp((value - minimum) / Step(), 0.0, steps))) : 0);
+    if (header_->text() != header)
+        header_->setText(header);
+    header_->setVisible(!header.isEmpty());
+}
+
+// --- scene items ----------------------------------------------------------
+
+// Paints a run of drawn elements that lie between two controls (or the ends).
+class ElementRunItem : public QGraphicsItem {
+public:
+    ElementRunItem() { setAcceptedMouseButtons(Qt::NoButton); }
+    std::vector<CanvasElementPtr> Elements;
+    QRectF boundingRect() const override { return {-1e5, -1e5, 2e5, 2e5}; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        PaintElements(*painter, Elements);
+    }
+};
+
+class GraphicsCanvasView : public QGraphicsView {
+public:
+    GraphicsCanvasView(QGraphicsScene* scene, GraphicsWidget* owner) : QGraphicsView(scene, owner), owner_(owner)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+        setFocusPolicy(Qt::NoFocus); // keys stay with the character screen
+        // Moves with no button pressed reach the window's handlers.
+        setMouseTracking(true);
+        viewport()->setMouseTracking(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        owner_->Sync();
+        QGraphicsView::paintEvent(event);
+    }
+    void drawBackground(QPainter* painter, const QRectF&) override
+    {
+        auto c = owner_->control_;
+        if (!c)
+            return;
+        const QRectF outer = sceneRect();
+        painter->fillRect(outer, c->BackgroundBrush);
+        painter->setPen(QPen(c->BorderBrush, GraphicsControl::BorderThickness));
+        painter->drawRect(outer.adjusted(0.5, 0.5, -0.5, -0.5));
+        const CanvasModel& model = *c->Canvas();
+        if (model.Background.style() != Qt::NoBrush)
+            painter->fillRect(QRectF(Inset, Inset, model.Width, model.Height), model.Background);
+    }
+    void drawForeground(QPainter* painter, const QRectF&) override
+    {
+        // Title and footer lie over the edges and take no room.
+        auto c = owner_->control_;
+        if (!c || (c->Title.isEmpty() && c->Footer.isEmpty()))
+            return;
+        QFont font = painter->font();
+        font.setPixelSize(12);
+        painter->setFont(font);
+        const QRectF band = sceneRect().adjusted(Inset, 1, -Inset, -1);
+        if (!c->Title.isEmpty()) {
+            painter->setPen(QPen(c->TitleBrush, 1));
+            painter->drawText(band, Qt::AlignTop | Qt::AlignHCenter, c->Title);
+        }
+        if (!c->Footer.isEmpty()) {
+            painter->setPen(QPen(c->FooterBrush, 1));
+            painter->drawText(band, Qt::AlignBottom | Qt::AlignHCenter, c->Footer);
+        }
+    }
+    // What no control takes goes to the window's pointer handlers.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        QGraphicsView::mousePressEvent(event);
+        if (!event->isAccepted())
+            event->setAccepted(owner_->PointerPressed(event->position()));
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        QGraphicsView::mouseDoubleClickEvent(event);
+        if (!event->isAccepted())
+            event->setAccepted(owner_->PointerPressed(event->position()));
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        // The scene leaves a move's acceptance alone: look where it went.
+        QGraphicsView::mouseMoveEvent(event);
+        event->setAccepted(OverControl(event->position()) || owner_->PointerMoved(event->position()));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QGraphicsView::mouseReleaseEvent(event);
+        if (!event->isAccepted())
+            event->setAccepted(owner_->PointerReleased(event->position()));
+    }
+
+private:
+    bool OverControl(QPointF at) const
+    {
+        if (scene()->mouseGrabberItem())
+            return true;
+        const QList<QGraphicsItem*> under = scene()->items(mapToScene(at.toPoint()));
+        return std::any_of(under.begin(), under.end(),
+                           [](QGraphicsItem* item) { return item->isWidget() && item->isVisible(); });
+    }
+    GraphicsWidget* owner_;
+};
+
+// --- the window -----------------------------------------------------------
+
+GraphicsWidget::GraphicsWidget(std::shared_ptr<GraphicsControl> control, QWidget* parent)
+    : QWidget(parent), control_(std::move(control)), scene_(new QGraphicsScene(this)), view_(nullptr)
+{
+    scene_->setItemIndexMethod(QGraphicsScene::NoIndex);
+    view_ = new GraphicsCanvasView(scene_, this);
     setMouseTracking(true); // moves are reported with no button pressed
     SyncGeometry();
 }
 
+GraphicsWidget::~GraphicsWidget()
+{
+    // The scene owns the items; the view goes first so nothing repaints them.
+    delete view_;
+    delete scene_;
+}
+
 QSize GraphicsWidget::sizeHint() const
 {
-    auto c = control_.lock();
+    auto c = control_;
     if (!c)
         return {0, 0};
     return {Pixels(c->Canvas()->Width + GraphicsControl::Frame), Pixels(c->Canvas()->Height + GraphicsControl::Frame)};
@@ -32,7 +210,7 @@ QSize GraphicsWidget::sizeHint() const
 
 void GraphicsWidget::SyncGeometry()
 {
-    auto c = control_.lock();
+    auto c = control_;
     if (!c)
         return;
     setFixedSize(sizeHint());
@@ -40,60 +218,180 @@ void GraphicsWidget::SyncGeometry()
         move(Pixels(c->Left), Pixels(c->TopMargin));
 }
 
-void GraphicsWidget::paintEvent(QPaintEvent*)
+void GraphicsWidget::changeEvent(QEvent* event)
 {
-    auto c = control_.lock();
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ParentChange)
+        return;
+    // A window taken off its host (the full-screen window at the end of its
+    // run) belongs to no one any more, and it holds its object: it goes.
+    if (parentWidget())
+        hadParent_ = true;
+    else if (hadParent_)
+        deleteLater();
+}
+
+void GraphicsWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    view_->setGeometry(rect());
+    scene_->setSceneRect(QRectF(rect()));
+}
+
+void GraphicsWidget::Refresh()
+{
+    Sync();
+    view_->viewport()->update();
+}
+
+void GraphicsWidget::Restart()
+{
+    for (const ShownControl& c : controls_) {
+        // A control may be the sender of the signal that led here.
+        scene_->removeItem(c.Proxy);
+        c.Proxy->deleteLater();
+    }
+    controls_.clear();
+    scene_->clear();
+    lastRun_ = nullptr;
+    shownCount_ = 0;
+    nextZ_ = 0;
+}
+
+void GraphicsWidget::AddElement(const CanvasElementPtr& e)
+{
+    if (e->Kind != ElementKind::Control) {
+        if (!lastRun_) {
+            lastRun_ = new ElementRunItem;
+            lastRun_->setPos(Inset, Inset);
+            lastRun_->setZValue(nextZ_++);
+            scene_->addItem(lastRun_);
+        }
+        lastRun_->Elements.push_back(e);
+        return;
+    }
+    lastRun_ = nullptr;
+    QWidget* widget = nullptr;
+    const std::weak_ptr<CanvasControlHandler> handler = e->Handler;
+    if (e->Control == ControlKind::Button) {
+        auto* button = new QPushButton;
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; }")
+                                  .arg(e->Fill.color().name(QColor::HexArgb), e->Stroke.color().name(QColor::HexArgb)));
+        connect(button, &QPushButton::clicked, this, [handler] {
+            if (auto h = handler.lock())
+                h->ControlClicked();
+        });
+        widget = button;
+    } else {
+        auto* slider = new CanvasSliderWidget;
+        connect(slider, &CanvasSliderWidget::Moved, this, [handler](double v) {
+            if (auto h = handler.lock())
+                h->ControlMoved(v);
+        });
+        widget = slider;
+    }
+    widget->setMinimumSize(1, 1);
+    widget->setFocusPolicy(Qt::NoFocus);
+    widget->setAttribute(Qt::WA_NoSystemBackground);
+    auto* proxy = new QGraphicsProxyWidget;
+    proxy->setWidget(widget);
+    proxy->setMinimumSize(0, 0);
+    proxy->setZValue(nextZ_++);
+    scene_->addItem(proxy);
+    controls_.push_back({e, proxy});
+}
+
+void GraphicsWidget::Sync()
+{
+    auto c = control_;
     if (!c)
         return;
-    QPainter painter(this);
-    const QRectF outer(0, 0, width(), height());
-    painter.fillRect(outer, c->BackgroundBrush);
-    painter.setPen(QPen(c->BorderBrush, GraphicsControl::BorderThickness));
-    painter.drawRect(outer.adjusted(0.5, 0.5, -0.5, -0.5));
-    const double inset = GraphicsControl::BorderThickness + GraphicsControl::Padding;
-    painter.save();
-    painter.translate(inset, inset);
-    PaintCanvas(painter, *c->Canvas());
-    painter.restore();
-    // Title and footer lie over the edges and take no room.
-    QFont font = painter.font();
-    font.setPixelSize(12);
-    painter.setFont(font);
-    const QRectF band = outer.adjusted(inset, 1, -inset, -1);
-    if (!c->Title.isEmpty()) {
-        painter.setPen(QPen(c->TitleBrush, 1));
-        painter.drawText(band, Qt::AlignTop | Qt::AlignHCenter, c->Title);
+    const CanvasModel& model = *c->Canvas();
+    const auto& elements = model.Elements();
+    if (model.Clears() != shownClears_ || elements.size() < shownCount_) {
+        Restart();
+        shownClears_ = model.Clears();
     }
-    if (!c->Footer.isEmpty()) {
-        painter.setPen(QPen(c->FooterBrush, 1));
-        painter.drawText(band, Qt::AlignBottom | Qt::AlignHCenter, c->Footer);
+    for (; shownCount_ < elements.size(); ++shownCount_)
+        AddElement(elements[shownCount_]);
+
+    for (const ShownControl& shown : controls_) {
+        const CanvasElement& e = *shown.Element;
+        QGraphicsProxyWidget* proxy = shown.Proxy;
+        // Non-finite numbers stay in the model; such a control is not shown.
+        const bool finite =
+            std::isfinite(e.Left) && std::isfinite(e.Top) && e.Width && std::isfinite(*e.Width) && e.Height &&
+            std::isfinite(*e.Height) && std::isfinite(e.Opacity) &&
+            (!e.HasRotation || (std::isfinite(e.Angle) && std::isfinite(e.CenterX) && std::isfinite(e.CenterY)));
+        proxy->setVisible(finite);
+        if (!finite)
+            continue;
+        auto limit = [](double v) { return std::clamp(v, -1e5, 1e5); };
+        proxy->setPos(Inset + limit(e.Left), Inset + limit(e.Top));
+        proxy->resize(std::clamp(*e.Width, 0.0, 1e5), std::clamp(*e.Height, 0.0, 1e5));
+        proxy->setOpacity(std::clamp(e.Opacity, 0.0, 1.0));
+        QTransform turn;
+        if (e.HasRotation)
+            turn.translate(limit(e.CenterX), limit(e.CenterY))
+                .rotate(e.Angle)
+                .translate(-limit(e.CenterX), -limit(e.CenterY));
+        if (proxy->transform() != turn)
+            proxy->setTransform(turn);
+        if (auto* button = qobject_cast<QPushButton*>(proxy->widget())) {
+            if (button->text() != e.Text)
+                button->setText(e.Text);
+        } else if (auto* slider = qobject_cast<CanvasSliderWidget*>(proxy->widget())) {
+            slider->Show(e.Minimum, e.Maximum, e.Value, e.Vertical, e.Text);
+            // The header stands on the canvas: light on a dark window, dark on a light one.
+            const QColor text = c->BackgroundBrush.color().lightnessF() < 0.5 ? Qt::white : Qt::black;
+            if (slider->Header()->palette().color(QPalette::WindowText) != text) {
+                QPalette p = slider->Header()->palette();
+                p.setColor(QPalette::WindowText, text);
+                slider->Header()->setPalette(p);
+            }
+        }
     }
 }
 
-namespace {
-QPointF CanvasPoint(const QMouseEvent* event)
+std::vector<QWidget*> GraphicsWidget::ControlWidgets() const
 {
-    const double inset = GraphicsControl::BorderThickness + GraphicsControl::Padding;
-    return event->position() - QPointF(inset, inset);
+    std::vector<QWidget*> widgets;
+    for (const ShownControl& c : controls_)
+        widgets.push_back(c.Proxy->widget());
+    return widgets;
 }
-} // namespace
+
+bool GraphicsWidget::PointerPressed(QPointF at)
+{
+    auto c = control_;
+    return c && c->OnPointerPressed(at - QPointF(Inset, Inset));
+}
+
+bool GraphicsWidget::PointerMoved(QPointF at)
+{
+    auto c = control_;
+    return c && c->OnPointerMoved(at - QPointF(Inset, Inset));
+}
+
+bool GraphicsWidget::PointerReleased(QPointF at)
+{
+    auto c = control_;
+    return c && c->OnPointerReleased(at - QPointF(Inset, Inset));
+}
 
 void GraphicsWidget::mousePressEvent(QMouseEvent* event)
 {
-    auto c = control_.lock();
-    event->setAccepted(c && c->OnPointerPressed(CanvasPoint(event)));
+    event->setAccepted(PointerPressed(event->position()));
 }
 
 void GraphicsWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    auto c = control_.lock();
-    event->setAccepted(c && c->OnPointerMoved(CanvasPoint(event)));
+    event->setAccepted(PointerMoved(event->position()));
 }
 
 void GraphicsWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    auto c = control_.lock();
-    event->setAccepted(c && c->OnPointerReleased(CanvasPoint(event)));
+    event->setAccepted(PointerReleased(event->position()));
 }
 
 GraphicsWindowParts MakeGraphicsWindow(const std::optional<QvColor>& background,

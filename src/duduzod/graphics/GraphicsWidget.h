@@ -1,29 +1,91 @@
 #pragma once
 // The widget that shows a graphics window: a 1 px border and 5 px padding
 // around the canvas, with the title and footer lines laid over its edges.
+// The canvas is a scene: runs of drawn elements are painted from the model,
+// controls are real widgets between them, so all stack in drawing order and
+// fade and turn alike.
 #include "duduzod/graphics/GraphicsControl.h"
 #include "duduzod/rtl/ScreenHost.h"
 
 #include <QWidget>
+#include <vector>
+
+class QGraphicsProxyWidget;
+class QGraphicsScene;
+class QGraphicsView;
+class QLabel;
+class QSlider;
 
 namespace DuDuzod::Graphics {
+
+// A slider with its header that holds a double within its range. A drag
+// steps by 1 from the minimum (by a millionth of the range on huge ranges);
+// only a move to a new value is signalled, and Show never signals.
+class CanvasSliderWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit CanvasSliderWidget(QWidget* parent = nullptr);
+    void Show(double minimum, double maximum, double value, bool vertical, const QString& header);
+    double Value() const { return value_; }
+    QSlider* Slider() const { return slider_; }
+    QLabel* Header() const { return header_; }
+
+signals:
+    void Moved(double value);
+
+private:
+    double Step() const;
+    QLabel* header_;
+    QSlider* slider_;
+    double minimum_ = 0, maximum_ = 0, value_ = 0;
+};
 
 class GraphicsWidget : public QWidget {
     Q_OBJECT
 public:
     GraphicsWidget(std::shared_ptr<GraphicsControl> control, QWidget* parent = nullptr);
+    ~GraphicsWidget() override;
     QSize sizeHint() const override;
     // Follows the object's size and place.
     void SyncGeometry();
+    // Brings the scene in step with the model and repaints.
+    void Refresh();
+    QGraphicsView* CanvasView() const { return view_; }
+    // The widgets that show the canvas's controls, in drawing order.
+    std::vector<QWidget*> ControlWidgets() const;
+
+    // Pointer events no control took; the point is in this widget's pixels.
+    bool PointerPressed(QPointF at);
+    bool PointerMoved(QPointF at);
+    bool PointerReleased(QPointF at);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    std::weak_ptr<GraphicsControl> control_;
+    friend class GraphicsCanvasView;
+    void Sync();
+    void Restart();
+    void AddElement(const CanvasElementPtr& element);
+    // Held: a window stays on the screen, and in its list, after the run that
+    // made it has let go of the object.
+    std::shared_ptr<GraphicsControl> control_;
+    QGraphicsScene* scene_;
+    QGraphicsView* view_;
+    struct ShownControl {
+        CanvasElementPtr Element;
+        QGraphicsProxyWidget* Proxy;
+    };
+    std::vector<ShownControl> controls_;
+    class ElementRunItem* lastRun_ = nullptr;
+    size_t shownCount_ = 0;
+    quint64 shownClears_ = 0;
+    int nextZ_ = 0;
+    bool hadParent_ = false;
 };
 
 // Makes a window's object with its widget and ties the two together.

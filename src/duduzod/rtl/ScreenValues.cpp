@@ -7,6 +7,8 @@
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/values/QvObjectUtilities.h"
 
+#include <cmath>
+
 namespace DuDuzod {
 
 namespace {
@@ -53,9 +55,10 @@ ScreenValues::ScreenValues(IScreenHost* host)
             const QString name = QStringLiteral("ClearLine");
             if (!QvObjectUtilities::CheckArgs(1, 1, name, args, Retval) || !rowChecked(context, args, 0, name, Retval))
                 return RunStatus::ErrorStop;
-            const int row = Arg(context, args, 0).AsInt();
-            if (CalculatorControl)
-                CalculatorControl->ClearLine(row - 1);
+            // A NaN row passes the range test but names no row: nothing is cleared.
+            const double row = Arg(context, args, 0).AsDouble();
+            if (CalculatorControl && !std::isnan(row))
+                CalculatorControl->ClearLine(QvValue::ToInt32(row) - 1);
             return RunStatus::OK;
         });
     AddMethod(QStringLiteral("ClearLines"),
@@ -64,10 +67,11 @@ ScreenValues::ScreenValues(IScreenHost* host)
                   if (!QvObjectUtilities::CheckArgs(2, 2, name, args, Retval) ||
                       !rowChecked(context, args, 0, name, Retval) || !rowChecked(context, args, 1, name, Retval))
                       return RunStatus::ErrorStop;
-                  const int first = Arg(context, args, 0).AsInt();
-                  const int last = Arg(context, args, 1).AsInt();
-                  if (CalculatorControl && first <= last)
-                      CalculatorControl->ClearLines(first - 1, last - 1);
+                  const double first = Arg(context, args, 0).AsDouble();
+                  const double last = Arg(context, args, 1).AsDouble();
+                  if (CalculatorControl && !std::isnan(first) && !std::isnan(last) &&
+                      QvValue::ToInt32(first) <= QvValue::ToInt32(last))
+                      CalculatorControl->ClearLines(QvValue::ToInt32(first) - 1, QvValue::ToInt32(last) - 1);
                   return RunStatus::OK;
               });
     AddMethod(QStringLiteral("GetAt"), [this](QvRunContext& context, const QvArgList& args, QvValue& Retval) {

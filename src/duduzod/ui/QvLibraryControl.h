@@ -252,6 +252,19 @@ public:
 
     // ---- import, conflicts, flags and snippets (QvLibraryControlImport.cpp)
 
+    // Reads a package file the user picks into the library; a name the
+    // library already has opens the conflict dialog.
+    void OnReadPackage();
+    void uiPackageMergeConflict_OnDialogDismiss(QObject* sender, const struct DismissArgs& e);
+    // The package read by the last import, waiting for the user's choice.
+    QvPackagePtr TempImportPackage;
+    class ImportConflictControl* PackageMergeConflictDialog() const { return packageMergeConflictDialog; }
+    void OnShowProgramsWithFlags();
+    void OnShowFlag();
+    class CodeSnippetPopup* SnippetPopup() const { return snippetPopup; }
+    void OnShowSnippets(QObject* sender);
+    void OnInsertCode(QObject* sender);
+
     // ---- HTML, RTF and Markdown exports (QvLibraryControlExport.cpp)
 
     // The whole library as an HTML or RTF document.
@@ -311,6 +324,12 @@ private:
     // ---- import, conflicts, flags and snippets (QvLibraryControlImport.cpp)
 
     void wireImportCommands();
+    void StepBackWithinScreen();
+    void ShowFlagRows(QFrame* popup, QLabel* title, QScrollArea* content, const QString& titleText,
+                      const QStringList& rows, const QString& noneText);
+
+    class ImportConflictControl* packageMergeConflictDialog = nullptr;
+    class CodeSnippetPopup* snippetPopup = nullptr;
 
     // ---- HTML, RTF and Markdown exports (QvLibraryControlExport.cpp)
 

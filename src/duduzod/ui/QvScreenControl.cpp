@@ -233,7 +233,8 @@ QvScreenControl::QvScreenControl(QWidget* parent) : QFrame(parent), CurrScreenDa
     uiFixedScreen = new ScreenTextView(ScreenBuffer, uiBackground);
     uiGraphics = new QWidget(uiBackground);
     uiGraphics->setObjectName(QStringLiteral("uiGraphics"));
-    uiGraphics->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Not transparent for the pointer: that would hide its windows' clicks and
+    // controls too. A click beside the windows still goes on to the screen.
     layers->addWidget(uiFixedScreen, 0, 0);
     layers->addWidget(uiGraphics, 0, 0);
     back->addLayout(layers);
