@@ -130,7 +130,8 @@ void QvLibraryControl::OnDeletePackage(QObject* sender)
                                 " of it and change or delete that."));
         return;
     }
-    if (icon->DoConfirmAsync()) {
+    const bool confirmed = icon->DoConfirmAsync();
+    if (confirmed) {
         library->RemovePackage(doomed);
         const QString filename = doomed->Filename();
         if (!doomed->Directory().isEmpty() && IsBareName(filename)) {
@@ -140,6 +141,9 @@ void QvLibraryControl::OnDeletePackage(QObject* sender)
         }
     }
     DoBackAsync();
+    // The programs of a package that is gone are no place to stay.
+    if (confirmed && CurrVisible() == uiPrograms && !BackAction.isEmpty())
+        DoBackAsync();
 }
 
 void QvLibraryControl::OnUnlockPackage()
@@ -230,15 +234,14 @@ void QvLibraryControl::OnEditProgramT()
     DoBackAsync();
     if (!program)
         return;
-    if (editProgramCodeAdapter)
-        editProgramCodeAdapter->SetText(program->Code());
+    PutIntoEditor(program);
     MakeVisible(uiEditProgram, true);
 }
 
 void QvLibraryControl::OnEditShortcutProgramT()
 {
     if (program && editProgramCodeAdapter && editProgramCodeAdapter->Editor())
-        editProgramCodeAdapter->Editor()->SetText(program->Code());
+        PutIntoEditor(program);
     MakeVisible(uiEditProgram, true);
 }
 
@@ -253,8 +256,11 @@ QString QvLibraryControl::DoSaveProgram()
 {
     if (!program)
         return {};
-    if (editProgramCodeAdapter)
+    if (editProgramCodeAdapter) {
         program->SetCode(editProgramCodeAdapter->Text());
+        if (editorProgram == program)
+            editorLoadedText = program->Code();
+    }
     QvPackagePtr owner = package;
     if (QvPackage* own = program->Package(); own && own != package.get())
         owner = own->weak_from_this().lock();
