@@ -22,7 +22,7 @@
 #include "duduzod/ui/MenuIcon.h"
 #include "duduzod/ui/QvLibraryControl.h"
 #include "duduzod/ui/QvScreenControl.h"
-#include "mainpage_fixture.h"
+#include "language_app_fixture.h"
 #include "platform/TestDoubles.h"
 #include "platform/Wait.h"
 #include "uicontrols/IDoBack.h"
@@ -770,15 +770,8 @@ TEST_F(LibraryScreen, RunsForTheScreenHandTheirValueToTheCalculator)
 namespace {
 
 // The whole application: the menu's language views and a restart.
-class LibraryApp : public RuvududorTest::MainPageTest {
+class LibraryApp : public RuvududorTest::LanguageAppTest {
 protected:
-    void SetUp() override
-    {
-        MainPageTest::SetUp();
-        for (const QString& name : Ruvududor::AllPagesControl::PageNames())
-            if (Ruvududor::AllPagesControl::IsConnectionPopupName(name))
-                Ruvududor::AllPagesControl::RegisterFactory(name, [] { return new CalculatorConnectionControl(); });
-    }
     CalculatorConnectionControl* Start(Ruvududor::MainPage* page)
     {
         auto* control = dynamic_cast<CalculatorConnectionControl*>(page->CalculatorConnection());

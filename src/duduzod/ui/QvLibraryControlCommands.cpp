@@ -44,15 +44,22 @@ bool IsBareName(const QString& name)
 
 // --- packages ---------------------------------------------------------------
 
+namespace {
+QvPackagePtr MakeNewPackage(const QvLibrary& library)
+{
+    auto made = std::make_shared<QvPackage>();
+    made->SetName(library.NewPackageName(QStringLiteral("New Package"), QStringLiteral("New Package ({0})")));
+    made->SetDescription(QStringLiteral("New Package for you to update with programs"));
+    made->SetIsEditable(true);
+    return made;
+}
+} // namespace
+
 void QvLibraryControl::OnNewPackageT()
 {
     if (!library)
         return;
-    auto made = std::make_shared<QvPackage>();
-    made->SetName(library->NewPackageName(QStringLiteral("New Package"), QStringLiteral("New Package ({0})")));
-    made->SetDescription(QStringLiteral("New Package for you to update with programs"));
-    made->SetIsEditable(true);
-    library->InsertPackage(0, made);
+    library->InsertPackage(0, MakeNewPackage(*library));
     RefreshPackageList();
     uiPackageList->setCurrentRow(0);
 }
@@ -61,11 +68,7 @@ void QvLibraryControl::OnNewPackage()
 {
     if (!library)
         return;
-    auto made = std::make_shared<QvPackage>();
-    made->SetName(library->NewPackageName(QStringLiteral("New Package"), QStringLiteral("New Package ({0})")));
-    made->SetDescription(QStringLiteral("New Package for you to update with programs"));
-    made->SetIsEditable(true);
-    library->AddPackage(made);
+    library->AddPackage(MakeNewPackage(*library));
     RefreshPackageList();
     uiPackageList->setCurrentRow(uiPackageList->count() - 1);
 }
