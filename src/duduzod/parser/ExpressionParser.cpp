@@ -35,79 +35,106 @@ ParserResultTuple ExpressionParser::ParseExpression(const ROS& line) const
     return ParseExpressionOr(line);
 }
 
-// The left-associative levels share one loop: operand, then while the next
-// word is an operator of the level, another operand.
-template <typename Operand, typename IsOp>
-static ParserResultTuple LeftAssociative(const Lexer& lexer, const ROS& line, Operand operand, IsOp isOp,
-                                         Switches switches = Switches::Normal)
+// The left-associative levels, lowest first. NOT sits between AND and the
+// comparisons as a prefix of an AND operand; it has no operators of its own.
+enum Level { OrLevel, AndLevel, NotLevel, CompareLevel, AdditionLevel, MultiplyLevel, PowerLevel };
+
+// The level whose operator starts at span, at least lowest; PowerLevel when
+// there is none. An addition sign is read preferring operators, so that in
+// "3 -2" it is a subtraction and not the start of the number -2.
+static int OperatorLevel(const Lexer& lexer, const ROS& span, int lowest, Next& op)
 {
-    ParserResultTuple first = operand(line);
-    if (!first.IsSuccess())
-        return R::ExpectedExpression(line);
-    Next op = Read(lexer, first.RemainingSpan, switches);
-    if (!isOp(op.word()))
-        return first;
-    ParsedExpressionPtr tree = first.TakeExpression();
+    op = Read(lexer, span);
+    if (op.word().OperatorType == OT::Multiplication)
+        return MultiplyLevel;
+    if (lowest <= AdditionLevel) {
+        const Next sign = Read(lexer, span, Switches::PreferOperators);
+        if (sign.word().OperatorType == OT::Addition || sign.word().OperatorType == OT::Subtraction) {
+            op = sign;
+            return AdditionLevel;
+        }
+    }
+    if (lowest > CompareLevel)
+        return PowerLevel;
+    if (op.word().OperatorType == OT::Compare)
+        return CompareLevel;
+    if (lowest <= AndLevel && IsLogic(op.word(), "AND"))
+        return AndLevel;
+    if (lowest <= OrLevel && IsLogic(op.word(), "OR"))
+        return OrLevel;
+    return PowerLevel;
+}
+
+// One left-associative level and all above it, by precedence climbing: the
+// same trees and errors as a function per level, without passing every
+// operand through each of them. A failure reports where the operand of the
+// lowest level that failed begins, as a function per level would.
+ParserResultTuple ExpressionParser::ParseLevel(const ROS& line, int lowest) const
+{
+    if (lowest >= PowerLevel)
+        return ParseExpressionRaiseToThePower(line);
+    ParsedExpressionPtr tree;
+    ROS rest;
+    int ceiling = MultiplyLevel; // the highest level an operator may still have
+    // NOT has no operators: without one, the comparisons report their own errors.
+    const int reporting = lowest == NotLevel ? CompareLevel : lowest;
+    const Next first = Read(lexer, line);
+    if (lowest <= NotLevel && IsLogic(first.word(), "NOT")) {
+        ParserResultTuple operand = ParseLevel(first.after(), CompareLevel);
+        if (!operand.IsSuccess())
+            return R::ExpectedExpression(lowest == NotLevel ? first.after() : line);
+        tree = std::make_shared<ParsedExpressionPrefix>(first.word(), operand.TakeExpression());
+        rest = std::move(operand.RemainingSpan);
+        ceiling = AndLevel;
+    } else {
+        ParserResultTuple operand = ParseExpressionRaiseToThePower(line);
+        if (!operand.IsSuccess())
+            return R::ExpectedExpression(line);
+        tree = operand.TakeExpression();
+        rest = std::move(operand.RemainingSpan);
+    }
     for (;;) {
-        ParserResultTuple right = operand(op.after());
+        Next op;
+        const int level = OperatorLevel(lexer, rest, lowest, op);
+        if (level > ceiling || level < lowest)
+            return R::Success(std::move(tree), std::move(rest));
+        ParserResultTuple right = ParseLevel(op.after(), level + 1);
         if (!right.IsSuccess())
-            return R::ExpectedExpression(op.after());
+            return R::ExpectedExpression(level == reporting ? op.after() : line);
         tree = std::make_shared<ParsedExpressionBinary>(std::move(tree), op.word(), right.TakeExpression());
-        op = Read(lexer, right.RemainingSpan, switches);
-        if (!isOp(op.word()))
-            return R::Success(std::move(tree), std::move(right.RemainingSpan));
+        rest = std::move(right.RemainingSpan);
+        ceiling = level;
     }
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionOr(const ROS& line) const
 {
-    return LeftAssociative(
-        lexer, line, [this](const ROS& s) { return ParseExpressionAnd(s); },
-        [](const Word& w) { return IsLogic(w, "OR"); });
+    return ParseLevel(line, OrLevel);
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionAnd(const ROS& line) const
 {
-    return LeftAssociative(
-        lexer, line, [this](const ROS& s) { return ParseExpressionNot(s); },
-        [](const Word& w) { return IsLogic(w, "AND"); });
+    return ParseLevel(line, AndLevel);
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionNot(const ROS& line) const
 {
-    const Next first = Read(lexer, line);
-    if (IsLogic(first.word(), "NOT")) {
-        ParserResultTuple operand = ParseExpressionCompare(first.after());
-        if (!operand.IsSuccess())
-            return R::ExpectedExpression(first.after());
-        return R::Success(std::make_shared<ParsedExpressionPrefix>(first.word(), operand.TakeExpression()),
-                          std::move(operand.RemainingSpan));
-    }
-    return ParseExpressionCompare(line);
+    return ParseLevel(line, NotLevel);
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionCompare(const ROS& line) const
 {
-    return LeftAssociative(
-        lexer, line, [this](const ROS& s) { return ParseExpressionAddition(s); },
-        [](const Word& w) { return w.OperatorType == OT::Compare; });
+    return ParseLevel(line, CompareLevel);
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionAddition(const ROS& line) const
 {
-    // The operator is read preferring operators, so that in "3 -2" the sign
-    // is a subtraction and not the start of the number -2.
-    return LeftAssociative(
-        lexer, line, [this](const ROS& s) { return ParseExpressionMultiply(s); },
-        [](const Word& w) { return w.OperatorType == OT::Addition || w.OperatorType == OT::Subtraction; },
-        Switches::PreferOperators);
+    return ParseLevel(line, AdditionLevel);
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionMultiply(const ROS& line) const
 {
-    return LeftAssociative(
-        lexer, line, [this](const ROS& s) { return ParseExpressionRaiseToThePower(s); },
-        [](const Word& w) { return w.OperatorType == OT::Multiplication; });
+    return ParseLevel(line, MultiplyLevel);
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionRaiseToThePower(const ROS& line) const

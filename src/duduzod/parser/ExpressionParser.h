@@ -31,6 +31,9 @@ public:
     ParserResultTuple ParseExpressionInput(const Word& input, const ROS& line) const;
 
 private:
+    // The left-associative levels from lowest (an index, OR first) upwards.
+    ParserResultTuple ParseLevel(const ROS& line, int lowest) const;
+
     const Lexer& lexer;
 };
 
