@@ -10,6 +10,27 @@
 
 namespace DuDuzod {
 
+namespace ParsedTeardown {
+// Trees are torn down by plain recursion to a modest depth, and below it
+// through the deferred list, so that a very deep tree never runs out of stack
+// and a shallow one costs no more than its nodes.
+constexpr int MaxDepth = 32;
+inline thread_local int depth = 0;
+
+template <typename... Children>
+void Release(Children&... children)
+{
+    if (depth < MaxDepth) {
+        ++depth;
+        (children.reset(), ...);
+        --depth;
+        return;
+    }
+    (Ruvududor::platform::DeferredRelease::Release(children), ...);
+    Ruvududor::platform::DeferredRelease::Drain();
+}
+} // namespace ParsedTeardown
+
 // Parsed expression records. Their text is the canonical form: every
 // operation in its own parentheses, parts separated by single blanks.
 class ParsedExpression : public ParsedResult {
@@ -39,8 +60,7 @@ public:
     ~ParsedExpressionList() override
     {
         for (ParsedExpressionPtr& item : List)
-            Ruvududor::platform::DeferredRelease::Release(item);
-        Ruvududor::platform::DeferredRelease::Drain();
+            ParsedTeardown::Release(item);
     }
 
     QString ToString() const override;
@@ -115,8 +135,7 @@ public:
     {}
     ~ParsedExpressionParenthesis() override
     {
-        Ruvududor::platform::DeferredRelease::Release(Expression);
-        Ruvududor::platform::DeferredRelease::Drain();
+        ParsedTeardown::Release(Expression);
     }
     QString ToString() const override;
 };
@@ -133,9 +152,7 @@ public:
     // Long chains are deep trees: torn down without recursion.
     ~ParsedExpressionBinary() override
     {
-        Ruvududor::platform::DeferredRelease::Release(Left);
-        Ruvududor::platform::DeferredRelease::Release(Right);
-        Ruvududor::platform::DeferredRelease::Drain();
+        ParsedTeardown::Release(Left, Right);
     }
     QString ToString() const override;
 };
@@ -150,8 +167,7 @@ public:
     {}
     ~ParsedExpressionPrefix() override
     {
-        Ruvududor::platform::DeferredRelease::Release(Right);
-        Ruvududor::platform::DeferredRelease::Drain();
+        ParsedTeardown::Release(Right);
     }
     QString ToString() const override;
 };
@@ -166,8 +182,7 @@ public:
     {}
     ~ParsedExpressionSuffix() override
     {
-        Ruvududor::platform::DeferredRelease::Release(Left);
-        Ruvududor::platform::DeferredRelease::Drain();
+        ParsedTeardown::Release(Left);
     }
     QString ToString() const override;
 };
