@@ -49,10 +49,25 @@ struct ExpressionParser::Parsed {
     std::shared_ptr<T> value;
     const ROS* at = nullptr;
     Failure failure = Failure::None;
+    // The word at the rest, when a step read it already (without switches).
+    bool hasNext = false;
+    Next next{};
 
     bool ok() const { return failure == Failure::None; }
+    // The word at the rest, read without switches.
+    Next Following(const Lexer& lexer) const { return hasNext ? next : Read(lexer, *at); }
 
     static Parsed Ok(std::shared_ptr<T> value, const ROS& at) { return Parsed{std::move(value), &at, Failure::None}; }
+    static Parsed Ok(std::shared_ptr<T> value, const ROS& at, const Next& next)
+    {
+        return Parsed{std::move(value), &at, Failure::None, true, next};
+    }
+    // A record that ends where part ends.
+    template <typename U>
+    static Parsed After(std::shared_ptr<T> value, const Parsed<U>& part)
+    {
+        return Parsed{std::move(value), part.at, Failure::None, part.hasNext, part.next};
+    }
     static Parsed Fail(const ROS& at, Failure failure = Failure::Expression) { return Parsed{nullptr, &at, failure}; }
 
     ParserResultTuple Tuple() &&
@@ -95,20 +110,24 @@ auto ExpressionParser::ExpressionAt(const ROS& line) const -> Part
     return LevelAt(line, OrLevel, first);
 }
 
-// The level whose operator starts at span, at least lowest; PowerLevel when
-// there is none. An addition sign is read preferring operators, so that in
+// The level whose operator starts at span (op: the word read there), at
+// least lowest; PowerLevel when there is none. An addition sign is read preferring operators, so that in
 // "3 -2" it is a subtraction and not the start of the number -2.
 static int OperatorLevel(const Lexer& lexer, const ROS& span, int lowest, Next& op)
 {
-    op = Read(lexer, span);
     if (op.word().OperatorType == OT::Multiplication)
         return MultiplyLevel;
-    if (lowest <= AdditionLevel) {
+    // Preferring operators reads another word only where one may start a number.
+    const QString& text = op.word().Text;
+    if (lowest <= AdditionLevel && !text.isEmpty() && Lexer::IsNumber(text.at(0))) {
         const Next sign = Read(lexer, span, Switches::PreferOperators);
         if (sign.word().OperatorType == OT::Addition || sign.word().OperatorType == OT::Subtraction) {
             op = sign;
             return AdditionLevel;
         }
+    } else if (lowest <= AdditionLevel &&
+               (op.word().OperatorType == OT::Addition || op.word().OperatorType == OT::Subtraction)) {
+        return AdditionLevel;
     }
     if (lowest > CompareLevel)
         return PowerLevel;
@@ -131,6 +150,7 @@ auto ExpressionParser::LevelAt(const ROS& line, int lowest, const Next& first) c
         return PowerAt(line, first);
     ParsedExpressionPtr tree;
     const ROS* rest = nullptr;
+    Next following; // the word at rest
     int ceiling = MultiplyLevel; // the highest level an operator may still have
     // NOT has no operators: without one, the comparisons report their own errors.
     const int reporting = lowest == NotLevel ? CompareLevel : lowest;
@@ -140,6 +160,7 @@ auto ExpressionParser::LevelAt(const ROS& line, int lowest, const Next& first) c
             return Part::Fail(lowest == NotLevel ? first.after() : line);
         tree = std::make_shared<ParsedExpressionPrefix>(first.word(), std::move(operand.value));
         rest = operand.at;
+        following = operand.Following(lexer);
         ceiling = AndLevel;
     } else {
         Part operand = PowerAt(line, first);
@@ -147,17 +168,20 @@ auto ExpressionParser::LevelAt(const ROS& line, int lowest, const Next& first) c
             return Part::Fail(line);
         tree = std::move(operand.value);
         rest = operand.at;
+        following = operand.Following(lexer);
     }
     for (;;) {
-        Next op;
+        Next op = following;
         const int level = OperatorLevel(lexer, *rest, lowest, op);
-        if (level > ceiling || level < lowest)
-            return Part::Ok(std::move(tree), *rest);
+        if (level > ceiling || level < lowest) {
+            return Part::Ok(std::move(tree), *rest, following);
+        }
         Part right = LevelAt(op.after(), level + 1, Read(lexer, op.after()));
         if (!right.ok())
             return Part::Fail(level == reporting ? op.after() : line);
         tree = std::make_shared<ParsedExpressionBinary>(std::move(tree), op.word(), std::move(right.value));
         rest = right.at;
+        following = right.Following(lexer);
         ceiling = level;
     }
 }
@@ -202,7 +226,7 @@ auto ExpressionParser::PowerAt(const ROS& line, const Next& first) const -> Part
     Part head = UnaryAt(line, first);
     if (!head.ok())
         return Part::Fail(line);
-    Next op = Read(lexer, *head.at);
+    Next op = head.Following(lexer);
     if (op.word().OperatorType != OT::RaiseToThePower)
         return head;
     QList<ParsedExpressionPtr> operands{std::move(head.value)};
@@ -215,14 +239,14 @@ auto ExpressionParser::PowerAt(const ROS& line, const Next& first) const -> Part
         operators.append(op.word());
         operands.append(std::move(operand.value));
         span = operand.at;
-        op = Read(lexer, *span);
+        op = operand.Following(lexer);
         if (op.word().OperatorType != OT::RaiseToThePower)
             break;
     }
     ParsedExpressionPtr result = operands.last();
     for (int i = operands.size() - 2; i >= 0; --i)
         result = std::make_shared<ParsedExpressionBinary>(operands[i], operators[i], std::move(result));
-    return Part::Ok(std::move(result), *span);
+    return Part::Ok(std::move(result), *span, op);
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionUnary(const ROS& line) const
@@ -239,7 +263,7 @@ auto ExpressionParser::UnaryAt(const ROS& line, const Next& first) const -> Part
         Part operand = UnaryAt(first.after(), Read(lexer, first.after()));
         if (!operand.ok())
             return Part::Fail(line);
-        return Part::Ok(std::make_shared<ParsedExpressionPrefix>(first.word(), std::move(operand.value)), *operand.at);
+        return Part::After(std::make_shared<ParsedExpressionPrefix>(first.word(), std::move(operand.value)), operand);
     }
     if (first.word().OperatorType == OT::Subtraction) {
         const ParserLimits::Level level(ParserLimits::Level::Kind::Expression);
@@ -252,9 +276,8 @@ auto ExpressionParser::UnaryAt(const ROS& line, const Next& first) const -> Part
         zero.Value = 0;
         zero.ValueNiceFormat = QStringLiteral("F0");
         auto zeroLiteral = std::make_shared<ParsedExpressionLiteralNumeric>(zero);
-        return Part::Ok(
-            std::make_shared<ParsedExpressionBinary>(zeroLiteral, first.word(), std::move(operand.value)),
-            *operand.at);
+        return Part::After(
+            std::make_shared<ParsedExpressionBinary>(zeroLiteral, first.word(), std::move(operand.value)), operand);
     }
     return RootPowerAt(line, first);
 }
@@ -273,14 +296,16 @@ auto ExpressionParser::RootPowerAt(const ROS& line, const Next& first) const -> 
         Part operand = RootPowerAt(first.after(), Read(lexer, first.after()));
         if (!operand.ok())
             return Part::Fail(first.after());
-        return Part::Ok(std::make_shared<ParsedExpressionPrefix>(first.word(), std::move(operand.value)), *operand.at);
+        return Part::After(std::make_shared<ParsedExpressionPrefix>(first.word(), std::move(operand.value)), operand);
     }
     Part atom = AtomAt(line, first);
     if (!atom.ok())
         return Part::Fail(line);
-    const Next power = Read(lexer, *atom.at);
+    const Next power = atom.Following(lexer);
     if (power.word().OperatorType == OT::Power)
         return Part::Ok(std::make_shared<ParsedExpressionSuffix>(std::move(atom.value), power.word()), power.after());
+    atom.hasNext = true;
+    atom.next = power;
     return atom;
 }
 
@@ -333,7 +358,7 @@ auto ExpressionParser::NameAt(const ROS& line, const Next& name) const -> Part
         }
         // A list that fails leaves the plain name; the caller reports what is left.
     }
-    return Part::Ok(std::make_shared<ParsedExpressionIdentifier>(name.word()), name.after());
+    return Part::Ok(std::make_shared<ParsedExpressionIdentifier>(name.word()), name.after(), bracket);
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionList(const ROS& line, const QString& expecting) const
