@@ -17,7 +17,7 @@
 #include "duduzod/library/QvPackage.h"
 #include "duduzod/ui/CalculatorConnectionControl.h"
 #include "duduzod/ui/QvScreenControl.h"
-#include "mainpage_fixture.h"
+#include "language_app_fixture.h"
 #include "platform/Cancellation.h"
 #include "platform/Wait.h"
 #include "shell/MemoryConverter.h"
@@ -240,16 +240,7 @@ TEST_F(KeyRuns, RemovedFullScreenGraphicsWindowIsDeleted)
 
 // The whole application: the page host makes the control, registers the
 // page and the memory store and queues the set-up.
-class LanguageHostApp : public RuvududorTest::MainPageTest {
-protected:
-    void SetUp() override
-    {
-        MainPageTest::SetUp();
-        for (const QString& name : AllPagesControl::PageNames())
-            if (AllPagesControl::IsConnectionPopupName(name))
-                AllPagesControl::RegisterFactory(name, [] { return new CalculatorConnectionControl(); });
-    }
-};
+class LanguageHostApp : public RuvududorTest::LanguageAppTest {};
 
 TEST_F(LanguageHostApp, AKeyRunReadsAndWritesCalculatorAndMemory)
 {

@@ -4,22 +4,15 @@
 #include "duduzod/ui/MenuIcon.h"
 #include "duduzod/ui/QvLibraryControl.h"
 #include "duduzod/ui/QvScreenControl.h"
-#include "mainpage_fixture.h"
+#include "language_app_fixture.h"
 #include "platform/Wait.h"
 
 using DuDuzod::CalculatorConnectionControl;
 
 namespace {
 
-class LibraryInTheApp : public RuvududorTest::MainPageTest {
+class LibraryInTheApp : public RuvududorTest::LanguageAppTest {
 protected:
-    void SetUp() override
-    {
-        MainPageTest::SetUp();
-        for (const QString& name : Ruvududor::AllPagesControl::PageNames())
-            if (Ruvududor::AllPagesControl::IsConnectionPopupName(name))
-                Ruvududor::AllPagesControl::RegisterFactory(name, [] { return new CalculatorConnectionControl(); });
-    }
     // The widget a press at the centre of w lands on.
     static QWidget* HitAt(QWidget* w)
     {

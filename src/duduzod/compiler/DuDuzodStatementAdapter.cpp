@@ -144,10 +144,12 @@ QString DuDuzodStatementAdapter::CmdName(LexerTypes::Cmd cmd)
 QList<FullStatementPtr> DuDuzodStatementAdapter::Parse(const QString& txt) const
 {
     QList<FullStatementPtr> list;
-    const QList<ParsedResultPtr> records = ProgramParser::Parse(txt);
-    for (const auto& record : records) {
+    // Each line converts as soon as it is parsed: its records are gone
+    // before the next line's are made, and the program's objects are not
+    // spread among them.
+    ProgramParser::Parse(txt, [&](const ParsedResultPtr& record) {
         if (!record)
-            continue;
+            return;
         // Create errors written while this line converts name its line.
         ErrorLogger::Line = record->SourceCodeLine;
         FullStatementPtr line;
@@ -161,10 +163,10 @@ QList<FullStatementPtr> DuDuzodStatementAdapter::Parse(const QString& txt) const
         }
         ErrorLogger::Line = 0;
         if (!line)
-            continue;
+            return;
         line->SourceCodeLine = record->SourceCodeLine;
         list.append(line);
-    }
+    });
     return list;
 }
 

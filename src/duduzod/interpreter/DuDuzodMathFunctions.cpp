@@ -142,11 +142,15 @@ bool DuDuzodMathFunctions::FormulaAsync(Formula formula, QvRunContext& c, Args a
     return true;
 }
 
-bool DuDuzodMathFunctions::Atan2Async(QvRunContext& c, Args a, QvValue& r)
+double DuDuzodMathFunctions::Atan2(QvRunContext& c, Args a)
 {
     const double y = Num(c, a, 0);
     const double x = Num(c, a, 1);
-    r.SetAsDouble(std::atan2(y, x));
+    return std::atan2(y, x);
+}
+bool DuDuzodMathFunctions::Atan2Async(QvRunContext& c, Args a, QvValue& r)
+{
+    r.SetAsDouble(Atan2(c, a));
     return true;
 }
 bool DuDuzodMathFunctions::BitAndAsync(QvRunContext& c, Args a, QvValue& r)
@@ -245,7 +249,7 @@ bool DuDuzodMathFunctions::MinAsync(QvRunContext& c, Args a, QvValue& r)
     r.SetAsDouble(m);
     return true;
 }
-bool DuDuzodMathFunctions::ModAsync(QvRunContext& c, Args a, QvValue& r)
+double DuDuzodMathFunctions::Mod(QvRunContext& c, Args a)
 {
     const double x = Num(c, a, 0);
     const double y = Num(c, a, 1);
@@ -253,32 +257,42 @@ bool DuDuzodMathFunctions::ModAsync(QvRunContext& c, Args a, QvValue& r)
     // Whole numbers take the integer path, which is much quicker.
     constexpr double Exact = 9007199254740992.0;
     constexpr double Small = 4503599627370496.0; // 2^52
-    if (x == std::trunc(x) && y == std::trunc(y) && std::fabs(x) < Small && std::fabs(y) < Small && y != 0) {
+    const double ay = std::fabs(y);
+    if (std::fabs(x) < Small && ay < Small && y != 0) {
+        // Below 2^52 a number is whole when it survives the trip through
+        // a 64-bit integer.
+        if (static_cast<double>(static_cast<qint64>(x)) != x || static_cast<double>(static_cast<qint64>(y)) != y)
+            return std::fmod(x, y);
         // The same remainder as the integer path, without an integer
         // division: the quotient is at most one off, and x - q * y is exact.
-        const double q = std::trunc(x / y);
+        const double q = static_cast<double>(static_cast<qint64>(x / y));
         double m = x - q * y;
-        const double ay = std::fabs(y);
         if (x >= 0 ? m < 0 : m > 0)
             m += x >= 0 ? ay : -ay;
         else if (std::fabs(m) >= ay)
             m -= m > 0 ? ay : -ay;
-        r.SetAsDouble(m == 0 ? std::copysign(0.0, x) : m);
-        return true;
+        return m == 0 ? std::copysign(0.0, x) : m;
     }
     if (x == std::trunc(x) && y == std::trunc(y) && std::fabs(x) < Exact && std::fabs(y) < Exact && y != 0) {
         const double m = static_cast<double>(static_cast<qint64>(x) % static_cast<qint64>(y));
-        r.SetAsDouble(m == 0 ? std::copysign(0.0, x) : m);
-        return true;
+        return m == 0 ? std::copysign(0.0, x) : m;
     }
-    r.SetAsDouble(std::fmod(x, y));
+    return std::fmod(x, y);
+}
+bool DuDuzodMathFunctions::ModAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    r.SetAsDouble(Mod(c, a));
     return true;
 }
-bool DuDuzodMathFunctions::PowAsync(QvRunContext& c, Args a, QvValue& r)
+double DuDuzodMathFunctions::Pow(QvRunContext& c, Args a)
 {
     const double x = Num(c, a, 0);
     const double y = Num(c, a, 1);
-    r.SetAsDouble(std::pow(x, y));
+    return std::pow(x, y);
+}
+bool DuDuzodMathFunctions::PowAsync(QvRunContext& c, Args a, QvValue& r)
+{
+    r.SetAsDouble(Pow(c, a));
     return true;
 }
 bool DuDuzodMathFunctions::RndAsync(QvRunContext& c, Args a, QvValue& r)

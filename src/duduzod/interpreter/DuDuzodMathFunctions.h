@@ -41,6 +41,10 @@ public:
     static bool PowAsync(QvRunContext& c, Args a, QvValue& r);
     static bool RndAsync(QvRunContext& c, Args a, QvValue& r);
     static bool RoundAsync(QvRunContext& c, Args a, QvValue& r);
+    // The numbers the built-ins of the same names give.
+    static double Atan2(QvRunContext& c, Args a);
+    static double Mod(QvRunContext& c, Args a);
+    static double Pow(QvRunContext& c, Args a);
 
     // The logarithm of x to a base by the platform's rules.
     static double LogBase(double x, double base);

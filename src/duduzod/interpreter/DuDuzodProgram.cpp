@@ -21,6 +21,7 @@ DuDuzodProgram::~DuDuzodProgram()
     // Kept FUNCTION contexts hold the shared run data that holds them.
     if (qvContext_ && qvContext_->ProgramRunContext)
         qvContext_->ProgramRunContext->ReleaseKeptContexts();
+    QvRunContext::ReleaseSpareContexts();
 }
 
 void DuDuzodProgram::RunAsync(const Ruvududor::platform::CancellationToken& ct, bool keepVariables)
@@ -56,6 +57,7 @@ void DuDuzodProgram::RunAsync(const Ruvududor::platform::CancellationToken& ct, 
         QvRunContext::AddError(QStringLiteral("Exception while running program is ") + FailureMessage(e));
     }
     context.Finish();
+    QvRunContext::ReleaseSpareContexts();
     if (PlayRunComplete)
         PlayRunComplete();
     shared.EndRun();
@@ -94,9 +96,11 @@ void DuDuzodProgram::RunLoop(QvRunContext& context, const QList<FullStatementPtr
 {
     auto& shared = *context.ProgramRunContext;
     context.PCDelta = 1;
-    while (context.PC >= 0 && context.PC < statements.size() && !context.IsCancellationRequested()) {
-        // The list does not change while it runs; no copy of the pointer.
-        const FullStatementPtr& st = statements.at(context.PC);
+    // The list does not change while it runs; no copy of the pointer.
+    const FullStatementPtr* const items = statements.constData();
+    const qsizetype count = statements.size();
+    while (context.PC >= 0 && context.PC < count && !context.IsCancellationRequested()) {
+        const FullStatementPtr& st = items[context.PC];
         const int old = context.PC;
         if (st && st->Statement) {
             try {

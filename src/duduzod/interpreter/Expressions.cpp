@@ -1,5 +1,6 @@
 #include "duduzod/interpreter/Expressions.h"
 
+#include "duduzod/interpreter/Constants.h"
 #include "duduzod/interpreter/CultureText.h"
 #include "duduzod/interpreter/DuDuzodMathFunctions.h"
 #include "duduzod/interpreter/ErrorLogger.h"
@@ -39,6 +40,9 @@ InfixExpression::InfixExpression(IExpressionPtr left, const QString& op, IExpres
     };
     kind_ = kinds.value(Op, Kind::Unknown);
     leftInfix_ = dynamic_cast<InfixExpression*>(Left.get());
+    leftVariable_ = dynamic_cast<VariableValue*>(Left.get());
+    rightConstant_ = dynamic_cast<NumericConstant*>(Right.get());
+    rightVariable_ = dynamic_cast<VariableValue*>(Right.get());
     if (kind_ == Kind::Pow)
         if (auto* right = dynamic_cast<InfixExpression*>(Right.get()); right && right->kind_ == Kind::Pow)
             rightPower_ = right;
@@ -101,6 +105,8 @@ QvValue InfixExpression::EvalAsync(QvRunContext& context)
     // One operation on a plain number needs no value objects.
     if (!leftInfix_ && !rightPower_ && !KeepOperands) {
         double a = 0;
+        if (leftVariable_ && leftVariable_->LocalNumber(context, a, true))
+            return QvValue(WithNumber(context, a));
         std::optional<QvValue> left;
         if (Left->EvalNumber(context, a, left))
             return QvValue(WithNumber(context, a));
@@ -118,10 +124,26 @@ QvValue InfixExpression::EvalAsync(QvRunContext& context)
     return value;
 }
 
+inline double InfixExpression::RightDouble(QvRunContext& context)
+{
+    if (rightConstant_) {
+        const QvValue& value = *rightConstant_->Value;
+        if (value.CurrentType() == QvValue::ValueType::IsDouble)
+            return value.DoubleValue;
+    } else if (double b = 0; rightVariable_ && rightVariable_->LocalNumber(context, b, false)) {
+        return b;
+    }
+    return Right->EvalDouble(context);
+}
+
 bool InfixExpression::EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
 {
     if (!leftInfix_ && !rightPower_ && !KeepOperands) {
         double a = 0;
+        if (leftVariable_ && leftVariable_->LocalNumber(context, a, true)) {
+            number = WithNumber(context, a);
+            return true;
+        }
         std::optional<QvValue> left;
         if (Left->EvalNumber(context, a, left)) {
             number = WithNumber(context, a);
@@ -140,6 +162,9 @@ bool InfixExpression::EvalNumber(QvRunContext& context, double& number, std::opt
 double InfixExpression::EvalDouble(QvRunContext& context)
 {
     double number = 0;
+    if (!leftInfix_ && !rightPower_ && !KeepOperands && leftVariable_ &&
+        leftVariable_->LocalNumber(context, number, true))
+        return WithNumber(context, number);
     std::optional<QvValue> full;
     return EvalNumber(context, number, full) ? number : full->AsDouble();
 }
@@ -149,23 +174,26 @@ double InfixExpression::EvalDouble(QvRunContext& context)
 double InfixExpression::WithNumber(QvRunContext& context, double a)
 {
     const auto truth = [](bool t) { return t ? 1.0 : 0.0; };
-    const bool leftTrue = std::isnan(a) || a != 0.0;
+    // The arithmetic first, without the truth of the left operand.
     switch (kind_) {
+    case Kind::Add:
+        return a + RightDouble(context);
+    case Kind::Sub:
+        return a - RightDouble(context);
+    case Kind::Mul:
+        return a * RightDouble(context);
     case Kind::And:
-        return leftTrue ? truth(Right->EvalAsync(context).AsDoubleToBoolean()) : 0.0;
-    case Kind::Or:
+    case Kind::Or: {
+        const bool leftTrue = std::isnan(a) || a != 0.0;
+        if (kind_ == Kind::And)
+            return leftTrue ? truth(Right->EvalAsync(context).AsDoubleToBoolean()) : 0.0;
         return leftTrue ? 1.0 : truth(Right->EvalAsync(context).AsDoubleToBoolean());
+    }
     default:
         break;
     }
-    const double b = Right->EvalDouble(context);
+    const double b = RightDouble(context);
     switch (kind_) {
-    case Kind::Add:
-        return a + b;
-    case Kind::Sub:
-        return a - b;
-    case Kind::Mul:
-        return a * b;
     case Kind::Div:
         return a / b;
     case Kind::Pow:
@@ -310,9 +338,13 @@ QvValue InfixExpression::Combine(QvRunContext& context, const QvValue& left, con
 void VariableValue::Classify()
 {
     classifiedFor_ = VariableName.constData();
-    plain_ = !VariableName.contains(QLatin1Char('.')) && VariableName != QStringLiteral("PI") &&
-             VariableName != QStringLiteral("RND") && VariableName != QStringLiteral("INKEY$");
+    const qsizetype dot = VariableName.indexOf(QLatin1Char('.'));
+    plain_ = dot < 0 && VariableName != QStringLiteral("PI") && VariableName != QStringLiteral("RND") &&
+             VariableName != QStringLiteral("INKEY$");
     ref_ = {};
+    parts_ = dot < 0 ? QStringList() : VariableName.split(QLatin1Char('.'));
+    member_ = dot < 0 ? QString() : VariableName.mid(dot + 1);
+    firstRef_ = {};
 }
 
 QvValue VariableValue::EvalAsync(QvRunContext& context)
@@ -322,7 +354,11 @@ QvValue VariableValue::EvalAsync(QvRunContext& context)
         const QvValuePtr* entry = context.LocalEntry(ref_, VariableName);
         return entry ? **entry : QvValue(0.0);
     }
-    return plain_ ? *context.ReadPlainName(VariableName) : *context.ReadName(VariableName);
+    if (plain_)
+        return *context.ReadPlainName(VariableName);
+    if (!parts_.isEmpty())
+        return *context.ReadDottedName(VariableName, parts_, member_, firstRef_);
+    return *context.ReadName(VariableName);
 }
 
 bool VariableValue::EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)

@@ -11,6 +11,9 @@
 
 namespace DuDuzod {
 
+class NumericConstant;
+class VariableValue;
+
 // Two operands and an operator: arithmetic, text, comparisons, AND/OR.
 class InfixExpression : public IExpression {
 public:
@@ -61,6 +64,11 @@ private:
     // The operand nodes that are operations themselves, for the chain walks.
     InfixExpression* leftInfix_ = nullptr;
     InfixExpression* rightPower_ = nullptr;
+    // Operands read without a virtual call when they are plain numbers.
+    VariableValue* leftVariable_ = nullptr;
+    NumericConstant* rightConstant_ = nullptr;
+    VariableValue* rightVariable_ = nullptr;
+    double RightDouble(QvRunContext& context);
     // This node and the operations down its left operands, top first; built
     // at the first evaluation of a chain's top (the tree never changes).
     std::vector<InfixExpression*> leftSpine_;
@@ -81,6 +89,24 @@ public:
     bool EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full) override;
     double EvalDouble(QvRunContext& context) override;
     QString ToString() const override { return VariableName; }
+    // The fast case of EvalNumber (strict) or EvalDouble: a plain name of
+    // the context holding a number, or unset. False, with nothing read,
+    // for anything else.
+    bool LocalNumber(QvRunContext& context, double& number, bool strict)
+    {
+        if (!IsPlain() || context.HasGlobals())
+            return false;
+        const QvValuePtr* entry = context.LocalEntry(ref_, VariableName);
+        if (!entry) {
+            number = 0;
+            return true;
+        }
+        const QvValue& value = **entry;
+        if (value.CurrentType() != QvValue::ValueType::IsDouble || (strict && value.ObjectValue))
+            return false;
+        number = value.DoubleValue;
+        return true;
+    }
 
 private:
     bool IsPlain()
@@ -95,6 +121,10 @@ private:
     const QChar* classifiedFor_ = nullptr;
     bool plain_ = false;
     QvNameRef ref_;
+    // A name with a ".": its parts, and what follows its first ".".
+    QStringList parts_;
+    QString member_;
+    QvNameRef firstRef_;
 };
 
 // An element of an array, list or text, or a property of a registered object.

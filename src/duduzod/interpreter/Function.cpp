@@ -27,9 +27,14 @@ QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
     QVarLengthArray<QvValuePtr, 8> values;
     values.reserve(Args.ArgNames.size());
     for (qsizetype i = 0; i < Args.ArgNames.size(); ++i) {
-        if (i < argList.size() && argList.at(i))
-            values.append(std::make_shared<QvValue>(argList.at(i)->EvalAsync(context)));
-        else
+        if (i < argList.size() && argList.at(i)) {
+            double number = 0;
+            std::optional<QvValue> full;
+            if (argList.at(i)->EvalNumber(context, number, full))
+                values.append(std::make_shared<QvValue>(number));
+            else
+                values.append(std::make_shared<QvValue>(std::move(*full)));
+        } else
             values.append(std::make_shared<QvValue>(std::numeric_limits<double>::quiet_NaN()));
     }
 
@@ -39,8 +44,17 @@ QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
     body->LineNumbers = LineNumbers;
     body->Functions = Functions;
     body->CurrContextType = QvRunContext::ContextType::Function;
+    const qsizetype room = body->Values.capacity();
+    const QvValuePtr* last = nullptr;
     for (qsizetype i = 0; i < Args.ArgNames.size(); ++i)
-        body->Values.insert(Args.ArgNames.at(i), std::move(values[i]));
+        last = &body->Values.insert(Args.ArgNames.at(i), std::move(values[i])).value();
+    // The last parameter's entry stays where it is while the table keeps
+    // its room: its first read needs no look-up.
+    if (last && body->Values.capacity() == room) {
+        if (lastArgRef_.size() != 1)
+            lastArgRef_.resize(1);
+        body->NoteEntry(lastArgRef_[0], Args.ArgNames.last(), last);
+    }
 
     // Functions an IMPORT in the body brought in stay with the FUNCTION for
     // later calls, also when the body fails after importing.

@@ -3,10 +3,12 @@
 #include "duduzod/interpreter/FullStatement.h"
 #include "duduzod/core/IFunction.h"
 #include "duduzod/interpreter/QvFunctionTable.h"
+#include "duduzod/interpreter/QvRunContext.h"
 
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <vector>
 
 namespace DuDuzod {
 
@@ -31,6 +33,10 @@ public:
     QvFunctionTable Functions;
 
     QvValue EvalAsync(QvRunContext& context, const QvArgList& argList) override;
+
+private:
+    // The last parameter's name number in the run's name table.
+    std::vector<QvNameRef> lastArgRef_;
 };
 
 } // namespace DuDuzod

@@ -1,6 +1,8 @@
 #include "duduzod/interpreter/NumericFunction.h"
 
+#include "duduzod/interpreter/Constants.h"
 #include "duduzod/interpreter/DuDuzodProgram.h"
+#include "duduzod/interpreter/Expressions.h"
 #include "duduzod/interpreter/QvFunctionList.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
@@ -27,11 +29,8 @@ NumericFunction::~NumericFunction()
     Ruvududor::platform::DeferredRelease::Drain();
 }
 
-NumericFunction::Classic NumericFunction::ClassicKind()
+NumericFunction::Classic NumericFunction::Resolve()
 {
-    if (classic_ != Classic::Unknown && resolvedFor_.constData() == Function.constData() &&
-        resolvedFor_.size() == Function.size())
-        return classic_;
     static const QHash<QString, Classic> names{
         {QStringLiteral("SQR"), Classic::Sqr},  {QStringLiteral("SQRT"), Classic::Sqr},
         {QStringLiteral("VAL"), Classic::Val},  {QStringLiteral("COS"), Classic::Cos},
@@ -44,10 +43,18 @@ NumericFunction::Classic NumericFunction::ClassicKind()
     };
     resolvedFor_ = Function;
     ref_ = {};
+    foundGeneration_ = 0;
+    // Indexes that are names or constants run no program code.
+    plainIndexes_ = true;
+    for (const auto& arg : ArgList)
+        if (!dynamic_cast<const VariableValue*>(arg.get()) && !dynamic_cast<const NumericConstant*>(arg.get()))
+            plainIndexes_ = false;
     classic_ = names.value(Function, Classic::None);
     dotted_ = Function.contains(QLatin1Char('.'));
     // The table never loses entries, so a found record stays valid.
     record_ = classic_ == Classic::None ? QvFunctionList::Find(Function) : nullptr;
+    known_ = classic_ == Classic::None ? record_ && (record_->Number || record_->Formula)
+                                       : classic_ != Classic::Val && classic_ != Classic::Str;
     return classic_;
 }
 
@@ -58,54 +65,71 @@ QvValue NumericFunction::Arg(QvRunContext& context, qsizetype index)
     return QvValue(NaN);
 }
 
+double NumericFunction::ClassicNumber(Classic classic, double x)
+{
+    switch (classic) {
+    case Classic::Sqr:
+        return std::sqrt(x);
+    case Classic::Cos:
+        return std::cos(x);
+    case Classic::Sin:
+        return std::sin(x);
+    case Classic::Tan:
+        return std::tan(x);
+    case Classic::Acs:
+        return std::acos(x);
+    case Classic::Asn:
+        return std::asin(x);
+    case Classic::Atn:
+        return std::atan(x);
+    case Classic::Sgn:
+        return x < 0 ? -1.0 : (x == 0 ? 0.0 : 1.0);
+    case Classic::Ln:
+        return std::log(x);
+    case Classic::Exp:
+        return std::exp(x);
+    case Classic::Abs:
+        return std::fabs(x);
+    case Classic::Int:
+        return std::floor(x);
+    default:
+        return NaN;
+    }
+}
+
+bool NumericFunction::EvalKnown(QvRunContext& context, double& number)
+{
+    const Classic classic = ClassicKind();
+    const auto first = [&]() { return !ArgList.isEmpty() && ArgList.at(0) ? ArgList.at(0)->EvalDouble(context) : NaN; };
+    switch (classic) {
+    case Classic::None: {
+        const qsizetype count = ArgList.size();
+        if (count < record_->MinArgs || count > record_->MaxArgs)
+            return false; // the full call writes the message
+        number = record_->Number ? record_->Number(context, ArgList) : record_->Formula(first());
+        return true;
+    }
+    case Classic::Val:
+    case Classic::Str:
+        return false;
+    case Classic::Len:
+        number = static_cast<double>(Arg(context, 0).AsString().size());
+        return true;
+    default:
+        number = ClassicNumber(classic, first());
+        return true;
+    }
+}
+
 QvValue NumericFunction::EvalAsync(QvRunContext& context)
 {
     QvValue Retval(NaN);
     const Classic classic = ClassicKind();
     if (classic != Classic::None) {
         const QvValue arg = Arg(context, 0);
-        const auto number = [&arg]() { return arg.AsDouble(); };
         switch (classic) {
-        case Classic::Sqr:
-            Retval.SetAsDouble(std::sqrt(number()));
-            break;
         case Classic::Val:
             Retval.SetAsDouble(EvalAsync(context, arg.AsString()).AsDouble());
-            break;
-        case Classic::Cos:
-            Retval.SetAsDouble(std::cos(number()));
-            break;
-        case Classic::Sin:
-            Retval.SetAsDouble(std::sin(number()));
-            break;
-        case Classic::Tan:
-            Retval.SetAsDouble(std::tan(number()));
-            break;
-        case Classic::Acs:
-            Retval.SetAsDouble(std::acos(number()));
-            break;
-        case Classic::Asn:
-            Retval.SetAsDouble(std::asin(number()));
-            break;
-        case Classic::Atn:
-            Retval.SetAsDouble(std::atan(number()));
-            break;
-        case Classic::Sgn: {
-            const double x = number();
-            Retval.SetAsDouble(x < 0 ? -1.0 : (x == 0 ? 0.0 : 1.0));
-            break;
-        }
-        case Classic::Ln:
-            Retval.SetAsDouble(std::log(number()));
-            break;
-        case Classic::Exp:
-            Retval.SetAsDouble(std::exp(number()));
-            break;
-        case Classic::Abs:
-            Retval.SetAsDouble(std::fabs(number()));
-            break;
-        case Classic::Int:
-            Retval.SetAsDouble(std::floor(number()));
             break;
         case Classic::Str:
             Retval.SetAsString(arg.AsString());
@@ -114,6 +138,7 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context)
             Retval.SetAsDouble(static_cast<double>(arg.AsString().size()));
             break;
         default:
+            Retval.SetAsDouble(ClassicNumber(classic, arg.AsDouble()));
             break;
         }
         return Retval;
@@ -124,7 +149,7 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context)
         return Retval;
     }
 
-    if (IFunctionPtr function = QvRunContext::GetFunction(&context, Function, dotted_))
+    if (IFunctionPtr function = FindFunction(context))
         return function->EvalAsync(context, ArgList);
 
     if (dotted_) {
@@ -157,7 +182,7 @@ QvValueList* NumericFunction::ElementList(QvRunContext& context, IObjectValuePtr
 {
     if (ClassicKind() != Classic::None || record_ || dotted_)
         return nullptr;
-    function = QvRunContext::GetFunction(&context, Function, false);
+    function = FindFunction(context);
     if (function || context.HasGlobals())
         return nullptr;
     if (ArgList.isEmpty() || ArgList.size() > 2 || !ArgList.at(0) || (ArgList.size() == 2 && !ArgList.at(1)))
@@ -167,7 +192,7 @@ QvValueList* NumericFunction::ElementList(QvRunContext& context, IObjectValuePtr
     if (!holder || holder->CurrentType() != QvValue::ValueType::IsObject || !holder->ObjectValue)
         return nullptr;
     QvValueList* list = holder->ObjectValue->AsValueList();
-    if (list)
+    if (list && !plainIndexes_)
         keep = holder->ObjectValue; // the indexes may run code that drops the variable
     return list;
 }
@@ -194,6 +219,8 @@ bool NumericFunction::ElementNumber(QvRunContext& context, QvValueList& list, do
 
 bool NumericFunction::EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
 {
+    if (KnownNumber(context, number))
+        return true;
     IObjectValuePtr keep;
     IFunctionPtr function;
     if (QvValueList* list = ElementList(context, keep, function))
@@ -209,6 +236,8 @@ bool NumericFunction::EvalNumber(QvRunContext& context, double& number, std::opt
 
 double NumericFunction::EvalDouble(QvRunContext& context)
 {
+    if (double number = 0; KnownNumber(context, number))
+        return number;
     IObjectValuePtr keep;
     IFunctionPtr function;
     if (QvValueList* list = ElementList(context, keep, function)) {
@@ -223,16 +252,34 @@ double NumericFunction::EvalDouble(QvRunContext& context)
     return IExpression::EvalDouble(context);
 }
 
+IFunctionPtr NumericFunction::FindFunction(QvRunContext& context)
+{
+    if (dotted_)
+        return QvRunContext::GetFunction(&context, Function, true);
+    QvRunContext* from = context.FunctionHolder();
+    const quint64 generation = QvFunctionTable::Generation();
+    if (from != foundFrom_ || generation != foundGeneration_) {
+        // The tables hold what is found, so it lives while none changes.
+        IFunctionPtr function = from ? QvRunContext::GetFunction(from, Function, false) : nullptr;
+        found_ = function;
+        foundFrom_ = from;
+        foundGeneration_ = generation;
+        return function;
+    }
+    return found_.lock();
+}
+
 bool NumericFunction::CallMethod(QvRunContext& context, QvValue& Retval)
 {
     // The parts are split once per name text, not at every call.
     if (partsFor_.constData() != Function.constData() || partsFor_.size() != Function.size()) {
         partsFor_ = Function;
         parts_ = Function.split(QLatin1Char('.'));
+        firstRef_ = {};
     }
     const QStringList parts = parts_;
     QvValuePtr realParent;
-    IObjectValuePtr current = context.GetObject(parts.first(), realParent);
+    IObjectValuePtr current = context.GetObject(firstRef_, parts.first(), realParent);
     for (qsizetype i = 1; current && i + 1 < parts.size(); ++i) {
         const QvValuePtr property = current->GetValue(parts.at(i));
         if (property && property->CurrentType() == QvValue::ValueType::IsObject && property->ObjectValue)

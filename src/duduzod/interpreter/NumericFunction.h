@@ -44,7 +44,25 @@ public:
 
 private:
     enum class Classic { Unknown, None, Sqr, Val, Cos, Sin, Tan, Acs, Asn, Atn, Sgn, Ln, Exp, Abs, Int, Str, Len };
-    Classic ClassicKind();
+    Classic ClassicKind()
+    {
+        if (classic_ != Classic::Unknown && resolvedFor_.constData() == Function.constData() &&
+            resolvedFor_.size() == Function.size()) [[likely]]
+            return classic_;
+        return Resolve();
+    }
+    Classic Resolve();
+    // The classic functions of one number.
+    static double ClassicNumber(Classic classic, double x);
+    // The number of a call sure to give a plain number (a classic function
+    // of a number, a numeric built-in), without a value made for it; false
+    // for any other call, which is then not evaluated.
+    bool KnownNumber(QvRunContext& context, double& number)
+    {
+        ClassicKind();
+        return known_ && EvalKnown(context, number);
+    }
+    bool EvalKnown(QvRunContext& context, double& number);
     bool CallMethod(QvRunContext& context, QvValue& Retval);
     // The list a call reads an element of, when the call is nothing else:
     // the same order of look-ups as EvalAsync, with no argument evaluated.
@@ -53,11 +71,20 @@ private:
 
     QString resolvedFor_;
     Classic classic_ = Classic::Unknown;
+    bool known_ = false;
+    bool plainIndexes_ = false;
     const QvFunctionRecord* record_ = nullptr;
     bool dotted_ = false;
     QvNameRef ref_;
+    // The user or object function the name found last, and where and when
+    // it was looked up: valid while no function table has changed.
+    IFunctionPtr FindFunction(QvRunContext& context);
+    std::weak_ptr<IFunction> found_;
+    const QvRunContext* foundFrom_ = nullptr;
+    quint64 foundGeneration_ = 0;
     QString partsFor_;
     QStringList parts_;
+    QvNameRef firstRef_;
 };
 
 } // namespace DuDuzod

@@ -19,6 +19,7 @@ std::map<QString, QvFunctionRecord> BuildTable()
         int min;
         int max;
         const char* recordName; // the name in messages, when not the key
+        double (*number)(QvRunContext&, const QvArgList&) = nullptr;
     };
     // A row without a function is a formula of one number, found by its name.
     static const Row rows[] = {
@@ -34,7 +35,7 @@ std::map<QString, QvFunctionRecord> BuildTable()
         {"ACOS", nullptr, 1, 1, "Math.Acos"},
         {"ASIN", nullptr, 1, 1, "Math.Asin"},
         {"ATAN", nullptr, 1, 1, "Math.Atan"},
-        {"ATAN2", &M::Atan2Async, 2, 2, "Math.Atan2"},
+        {"ATAN2", &M::Atan2Async, 2, 2, "Math.Atan2", &M::Atan2},
         {"Math.BitAnd", &M::BitAndAsync, 2, 2, nullptr},
         {"Math.BitNot", &M::BitNotAsync, 1, 1, nullptr},
         {"Math.BitOr", &M::BitOrAsync, 2, 2, nullptr},
@@ -50,7 +51,7 @@ std::map<QString, QvFunctionRecord> BuildTable()
         {"Math.Acos", nullptr, 1, 1, nullptr},
         {"Math.Asin", nullptr, 1, 1, nullptr},
         {"Math.Atan", nullptr, 1, 1, nullptr},
-        {"Math.Atan2", &M::Atan2Async, 2, 2, nullptr},
+        {"Math.Atan2", &M::Atan2Async, 2, 2, nullptr, &M::Atan2},
         {"Math.Ceiling", nullptr, 1, 1, nullptr},
         {"Math.Cos", nullptr, 1, 1, nullptr},
         {"Math.Cosh", nullptr, 1, 1, nullptr},
@@ -62,9 +63,9 @@ std::map<QString, QvFunctionRecord> BuildTable()
         {"Math.Log10", nullptr, 1, 1, nullptr},
         {"Math.Max", &M::MaxAsync, 1, Any, nullptr},
         {"Math.Min", &M::MinAsync, 1, Any, nullptr},
-        {"Math.Mod", &M::ModAsync, 2, 2, nullptr},
+        {"Math.Mod", &M::ModAsync, 2, 2, nullptr, &M::Mod},
         // A power needs both operands: one argument is a count error.
-        {"Math.Pow", &M::PowAsync, 2, 2, nullptr},
+        {"Math.Pow", &M::PowAsync, 2, 2, nullptr, &M::Pow},
         {"Math.Round", &M::RoundAsync, 1, 2, nullptr},
         {"Math.Sigma", nullptr, 1, 1, nullptr},
         {"Math.Sign", nullptr, 1, 1, nullptr},
@@ -80,14 +81,18 @@ std::map<QString, QvFunctionRecord> BuildTable()
         const QString key = QString::fromUtf8(row.key);
         const QString name = row.recordName ? QString::fromUtf8(row.recordName) : key;
         NamedFunctionAsync f = row.f;
+        M::Formula formula = nullptr;
         if (!f) {
-            const M::Formula formula = M::FindFormula(name);
+            formula = M::FindFormula(name);
             Q_ASSERT(formula);
             f = [formula](QvRunContext& c, const QvArgList& a, QvValue& r) {
                 return M::FormulaAsync(formula, c, a, r);
             };
         }
-        table.emplace(key, QvFunctionRecord(name, std::move(f), row.min, row.max));
+        QvFunctionRecord record(name, std::move(f), row.min, row.max);
+        record.Number = row.number;
+        record.Formula = formula;
+        table.emplace(key, std::move(record));
     }
     return table;
 }

@@ -27,6 +27,11 @@ public:
     NamedFunctionAsync FunctionAsync;
     int MinArgs = 0;
     int MaxArgs = 0;
+    // For a built-in that always gives a plain number: the same number
+    // without a value made for it (argument count already checked), as a
+    // function of the arguments or a formula of the first one.
+    double (*Number)(QvRunContext& context, const QvArgList& ArgList) = nullptr;
+    double (*Formula)(double) = nullptr;
 };
 
 // The table of built-in functions a program calls by name.

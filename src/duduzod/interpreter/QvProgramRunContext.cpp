@@ -28,11 +28,6 @@ bool CountsOnly(const RunTracing& tracing)
 }
 } // namespace
 
-void QvProgramRunContext::IncrementStatementTracingCount(const std::shared_ptr<FullStatement>& currStatement)
-{
-    CountStatement(currStatement.get());
-}
-
 bool QvProgramRunContext::TracingCountsOnly()
 {
     // The type test compares names; do it once per tracing object.
@@ -49,14 +44,16 @@ void QvProgramRunContext::CountStatement(const FullStatement* currStatement)
         Tracing->CurrStatement = currStatement;
         Tracing->PossiblyTrace(true);
     }
-    // Wraps instead of overflowing on very long runs.
-    const unsigned count = static_cast<unsigned>(Tracing->CurrCount.NStatement) + 1u;
-    Tracing->CurrCount.NStatement = static_cast<int>(count);
-    if (count % 10000u == 1u && QCoreApplication::instance())
+    CountOnly();
+}
+
+void QvProgramRunContext::LetEventsRun()
+{
+    if (QCoreApplication::instance())
         QCoreApplication::processEvents();
 }
 
-void QvProgramRunContext::IncrementStatementTracingCount(const std::shared_ptr<IStatement>& statement)
+void QvProgramRunContext::CountBlockStatement(const std::shared_ptr<IStatement>& statement)
 {
     if (TracingCountsOnly()) {
         CountStatement(nullptr);

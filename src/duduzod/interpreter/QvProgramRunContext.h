@@ -41,9 +41,21 @@ public:
 
     // Counts a statement for tracing; the 1st, 10001st, ... statement lets the
     // event loop run once so the window stays live during long runs.
-    void IncrementStatementTracingCount(const std::shared_ptr<FullStatement>& currStatement);
+    void IncrementStatementTracingCount(const std::shared_ptr<FullStatement>& currStatement)
+    {
+        if (PlainCounter()) [[likely]]
+            CountOnly();
+        else
+            CountStatement(currStatement.get());
+    }
     // A statement of an IF block, which has no linked line of its own.
-    void IncrementStatementTracingCount(const std::shared_ptr<IStatement>& statement);
+    void IncrementStatementTracingCount(const std::shared_ptr<IStatement>& statement)
+    {
+        if (PlainCounter()) [[likely]]
+            CountOnly();
+        else
+            CountBlockStatement(statement);
+    }
 
     void ResetReadIndex()
     {
@@ -82,7 +94,20 @@ public:
 
 private:
     void CountStatement(const FullStatement* currStatement);
+    void CountBlockStatement(const std::shared_ptr<IStatement>& statement);
     bool TracingCountsOnly();
+    // The plain counter of the tracing object checked last: counting is
+    // all there is to do.
+    bool PlainCounter() const { return Tracing.get() == countsOnlyFor_ && countsOnly_; }
+    void CountOnly()
+    {
+        // Wraps instead of overflowing on very long runs.
+        const unsigned count = static_cast<unsigned>(Tracing->CurrCount.NStatement) + 1u;
+        Tracing->CurrCount.NStatement = static_cast<int>(count);
+        if (count % 10000u == 1u) [[unlikely]]
+            LetEventsRun();
+    }
+    static void LetEventsRun();
     const RunTracing* countsOnlyFor_ = nullptr;
     bool countsOnly_ = true;
     FullStatement blockLine_{QStringLiteral("000"), nullptr};

@@ -153,6 +153,14 @@ void QvRunContext::EndCall(std::shared_ptr<QvRunContext>&& context)
     spareContexts.push_back(std::move(ended));
 }
 
+void QvRunContext::ReleaseSpareContexts()
+{
+    for (const auto& spare : spareContexts) {
+        spare->ProgramRunContext.reset();
+        spare->ExternalConnections.reset();
+    }
+}
+
 void QvRunContext::ResetForReuse()
 {
     Values.clear();
@@ -161,10 +169,10 @@ void QvRunContext::ResetForReuse()
     PCStack.clear();
     LineNumbers.clear();
     NextToFor.clear();
-    ProgramRunContext.reset();
+    // The run's shared data and connections stay for the next call, which
+    // mostly has the same ones; ReleaseSpareContexts lets go of them.
     Parent = nullptr;
     functionsAboveGeneration_ = 0;
-    ExternalConnections.reset();
     CurrContextType = ContextType::Program;
     // Kept for the next call's Init when nothing else holds it.
     if (ReturnValue && ReturnValue.use_count() == 1)
@@ -176,8 +184,10 @@ void QvRunContext::ResetForReuse()
     PC = 0;
     PCDelta = 0;
     PCIsChanged = false;
-    StartedLoops.clear();
-    LoopsChanged();
+    if (!StartedLoops.isEmpty()) {
+        StartedLoops.clear();
+        LoopsChanged();
+    }
     CallDepth = 0;
     ct_.reset();
     ctHolder_ = nullptr;
@@ -230,8 +240,11 @@ void QvRunContext::Init(bool keepVariables)
     if (!keepVariables)
         ClearValues();
     PCStack.clear();
-    StartedLoops.clear();
-    LoopsChanged();
+    // An empty set stays as it is: what a FOR noted of it is already stale.
+    if (!StartedLoops.isEmpty()) {
+        StartedLoops.clear();
+        LoopsChanged();
+    }
     PC = 0;
     PCIsChanged = false;
 }
@@ -285,10 +298,8 @@ Ruvududor::platform::CancellationToken QvRunContext::ct() const
     return {};
 }
 
-bool QvRunContext::IsCancellationRequested() const
+bool QvRunContext::CancelledAbove() const
 {
-    if (ct_)
-        return ct_->IsCancellationRequested();
     if (ctHolder_ && ctHolder_->ct_)
         return ctHolder_->ct_->IsCancellationRequested();
     for (const QvRunContext* c = this; c; c = c->Parent)
@@ -374,6 +385,45 @@ QvValuePtr QvRunContext::ReadName(const QString& name)
         QvValuePtr property = current->GetValue(parts.at(i));
         if (!property)
             return value;
+        if (HoldsObject(property))
+            current = property->ObjectValue;
+        else
+            current = property;
+    }
+    QvValuePtr result = current->GetValue(parts.last());
+    if (result && result->CurrentType() == QvValue::ValueType::IsError &&
+        result->DoubleValue == QvValue::NO_SUCH_PROPERTY && realParent &&
+        static_cast<IObjectValue*>(realParent.get()) != current.get()) {
+        result = realParent->GetValue(parts.last());
+    }
+    return result ? result : noSuchVariable();
+}
+
+QvValuePtr QvRunContext::ReadDottedName(const QString& name, const QStringList& parts, const QString& member,
+                                        QvNameRef& first)
+{
+    const auto noSuchVariable = [&name]() {
+        return std::make_shared<QvValue>(
+            QvValue::MakeError(1, QStringLiteral("No such variable ") + name + QStringLiteral(" exists")));
+    };
+    // A registered object of this context or a caller's first.
+    const QString& objectName = parts.first();
+    for (QvRunContext* where = this; where; where = where->Parent) {
+        if (!where->ExternalConnections)
+            continue;
+        if (auto object = where->ExternalConnections->Externals.value(objectName)) {
+            QvValuePtr value = object->GetValue(member);
+            return value ? value : noSuchVariable();
+        }
+    }
+    QvValuePtr realParent;
+    IObjectValuePtr current = GetObject(first, objectName, realParent);
+    if (!current)
+        return std::make_shared<QvValue>(0.0);
+    for (qsizetype i = 1; i + 1 < parts.size(); ++i) {
+        QvValuePtr property = current->GetValue(parts.at(i));
+        if (!property)
+            return std::make_shared<QvValue>(0.0);
         if (HoldsObject(property))
             current = property->ObjectValue;
         else
@@ -616,22 +666,37 @@ IObjectValuePtr QvRunContext::GetObject(const QString& name, bool potentialGloba
     }
 }
 
+IObjectValuePtr QvRunContext::GetObject(QvNameRef& ref, const QString& name, QvValuePtr& realParent)
+{
+    if (HasGlobals())
+        return GetObject(name, realParent);
+    if (const QvValuePtr* entry = LocalEntry(ref, name)) {
+        const QvValuePtr& value = *entry;
+        if (value->CurrentType() == QvValue::ValueType::IsObject) {
+            realParent = value;
+            return value->ObjectValue;
+        }
+        realParent = nullptr;
+        return value;
+    }
+    realParent = nullptr;
+    return ExternalConnections ? ExternalConnections->Externals.value(name) : nullptr;
+}
+
 QStringList QvRunContext::ListVariables() const
 {
     return Values.keys();
 }
 
-QvRunContext* QvRunContext::FunctionsAbove()
+QvRunContext* QvRunContext::FindFunctionsAbove()
 {
     const quint64 generation = QvFunctionTable::Generation();
-    if (functionsAboveGeneration_ != generation || functionsAboveParent_ != Parent) {
-        QvRunContext* above = Parent;
-        if (above && above->Functions.isEmpty())
-            above = above->FunctionsAbove();
-        functionsAbove_ = above;
-        functionsAboveParent_ = Parent;
-        functionsAboveGeneration_ = generation;
-    }
+    QvRunContext* above = Parent;
+    if (above && above->Functions.isEmpty())
+        above = above->FunctionsAbove();
+    functionsAbove_ = above;
+    functionsAboveParent_ = Parent;
+    functionsAboveGeneration_ = generation;
     return functionsAbove_;
 }
 

@@ -189,7 +189,12 @@ public:
     // The run's token: this context's, else the parent's, else never cancelled.
     Ruvududor::platform::CancellationToken ct() const;
     void SetCt(const Ruvududor::platform::CancellationToken& token) { ct_ = token; }
-    bool IsCancellationRequested() const;
+    bool IsCancellationRequested() const
+    {
+        if (ct_)
+            return ct_->IsCancellationRequested();
+        return CancelledAbove();
+    }
 
     // Name reads. A missing name answers a new number holding defaultValue.
     QvValuePtr GetValue(const QString& name, double defaultValue);
@@ -202,6 +207,9 @@ public:
     // A variable-read expression's full algorithm: PI, RND, INKEY$, plain
     // names, dotted walks through objects.
     QvValuePtr ReadName(const QString& name);
+    // The same for a name with a ".", split at every "." beforehand
+    // (parts) and after its first one (member).
+    QvValuePtr ReadDottedName(const QString& name, const QStringList& parts, const QString& member, QvNameRef& first);
     // The same for a name known to be plain (no ".", not PI, RND or INKEY$).
     QvValuePtr ReadPlainName(const QString& name);
 
@@ -221,6 +229,16 @@ public:
         return slot.Entry;
     }
     bool HasGlobals() const { return !Globals.isEmpty(); }
+    // Tells the name slots where a plain name's entry in Values is, when
+    // the caller has it at hand; valid until Values next changes.
+    void NoteEntry(QvNameRef& ref, const QString& name, const QvValuePtr* entry)
+    {
+        if (!names_ || ref.Table != names_->Serial)
+            ResolveName(ref, name);
+        if (static_cast<std::size_t>(ref.Id) >= slots_.size())
+            slots_.resize(static_cast<std::size_t>(names_->Size()));
+        slots_[static_cast<std::size_t>(ref.Id)] = {Values.Epoch(), *entry ? entry : nullptr};
+    }
     // Whether a numeric value object may be written in place: nothing but
     // this context's variable (and its last assignment) holds it.
     bool MayWriteInPlace(const QvValuePtr& entry) const
@@ -241,11 +259,16 @@ public:
 
     std::shared_ptr<IObjectValue> GetObject(const QString& name, QvValuePtr& realParent);
     std::shared_ptr<IObjectValue> GetObject(const QString& name, bool potentialGlobal, QvValuePtr& realParent);
+    // The same for a plain name, through its name slot.
+    std::shared_ptr<IObjectValue> GetObject(QvNameRef& ref, const QString& name, QvValuePtr& realParent);
 
     void Remove(const QString& name) { Values.remove(name); }
     QStringList ListVariables() const;
 
     IFunctionPtr GetFunction(const QString& name) { return GetFunction(this, name); }
+    // The first context from this one up with functions of its own: where
+    // the look-up of a name without a "." can first find one.
+    QvRunContext* FunctionHolder() { return Functions.isEmpty() ? FunctionsAbove() : this; }
     static IFunctionPtr GetFunction(QvRunContext* context, const QString& name);
     // The same, told whether the name has a ".".
     static IFunctionPtr GetFunction(QvRunContext* context, const QString& name, bool dotted);
@@ -264,6 +287,9 @@ public:
     // The end of a call made with ForCall: a context nothing else holds
     // any more serves a later call instead of being freed.
     static void EndCall(std::shared_ptr<QvRunContext>&& context);
+    // Lets the ended call contexts of this thread go of the run data and
+    // connections they kept (at the end of a run).
+    static void ReleaseSpareContexts();
 
     // A FUNCTION call's context ends with the call. Code that keeps a context
     // pointer for later (an event source, the note player) calls this first:
@@ -321,6 +347,7 @@ private:
     void ResolveName(QvNameRef& ref, const QString& name);
     void FillSlot(NameSlot& slot, const QString& name);
 
+    bool CancelledAbove() const;
     std::optional<Ruvududor::platform::CancellationToken> ct_;
     // The nearest context up the chain with a token of its own when this
     // call began (only a program's own context is given one).
@@ -331,7 +358,13 @@ private:
     // The nearest context up the chain with functions of its own, kept
     // while no function table changes, so a call made deep in a recursion
     // does not visit every caller.
-    QvRunContext* FunctionsAbove();
+    QvRunContext* FunctionsAbove()
+    {
+        if (functionsAboveGeneration_ == QvFunctionTable::Generation() && functionsAboveParent_ == Parent) [[likely]]
+            return functionsAbove_;
+        return FindFunctionsAbove();
+    }
+    QvRunContext* FindFunctionsAbove();
     QvRunContext* functionsAbove_ = nullptr;
     const QvRunContext* functionsAboveParent_ = nullptr;
     quint64 functionsAboveGeneration_ = 0;

@@ -10,9 +10,15 @@ const QString ProgramParser::ErrorMarker = QString::fromUcs4(U"\U0001F6AB");
 
 QList<ParsedResultPtr> ProgramParser::Parse(const QString& rawtext)
 {
+    QList<ParsedResultPtr> records;
+    Parse(rawtext, [&records](const ParsedResultPtr& record) { records.append(record); });
+    return records;
+}
+
+void ProgramParser::Parse(const QString& rawtext, const std::function<void(const ParsedResultPtr&)>& each)
+{
     const Lexer lexer;
     const StatementParser parser(lexer);
-    QList<ParsedResultPtr> records;
     int sourceLine = 1;
     for (const auto& [count, text] : Lexer::SplitIntoLines(rawtext)) {
         // A line past the limits is refused as a whole; the message shows
@@ -22,7 +28,7 @@ QList<ParsedResultPtr> ProgramParser::Parse(const QString& rawtext)
             const QString start = text.size() > shown ? text.left(shown) + QStringLiteral("...") : text;
             auto error = std::make_shared<ParsedParseError>(message, start, int(start.size()));
             error->SourceCodeLine = sourceLine;
-            records.append(error);
+            each(error);
         };
         if (text.size() > ParserLimits::MaxLineLength) {
             refuse(QStringLiteral("line too long (more than %1 characters)").arg(ParserLimits::MaxLineLength));
@@ -38,16 +44,15 @@ QList<ParsedResultPtr> ProgramParser::Parse(const QString& rawtext)
             if (!result.IsSuccess())
                 result.Result->StatementError = result.Status.Error;
             result.Result->SourceCodeLine = sourceLine;
-            records.append(result.Result);
+            each(result.Result);
         } else {
             const int errorIndex = text.size() - result.RemainingSpan.Length();
             auto error = std::make_shared<ParsedParseError>(result.Status.Error, text, errorIndex);
             error->SourceCodeLine = sourceLine;
-            records.append(error);
+            each(error);
         }
         sourceLine += count;
     }
-    return records;
 }
 
 QString ProgramParser::RemoveFirstEquals(const QString& rawText)

@@ -4,6 +4,7 @@
 #include <QChar>
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace DuDuzod {
 
@@ -16,6 +17,9 @@ public:
     static const QString ErrorMarker;
 
     static QList<ParsedResultPtr> Parse(const QString& rawtext);
+    // The same, handing each record on as soon as it is made, so a caller
+    // that converts it at once keeps one line's records at a time.
+    static void Parse(const QString& rawtext, const std::function<void(const ParsedResultPtr&)>& each);
     // The text without a leading "=" (blanks and tabs before it skipped).
     static QString RemoveFirstEquals(const QString& rawText);
 };

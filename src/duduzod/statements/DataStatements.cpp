@@ -19,6 +19,8 @@ namespace DuDuzod {
 
 namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+// The highest index a list's Set takes.
+constexpr double MaxElementIndex = 9999;
 static_assert(QvValueList::MaxEntries == MaxArrayElements, "lists grow as far as DIM makes them");
 } // namespace
 
@@ -40,7 +42,7 @@ Let::Let(const std::shared_ptr<VariableArrayValue>& variable, IExpressionPtr exp
     }
 }
 
-bool Let::AppendInPlace(QvRunContext& context)
+bool Let::TryAppend(QvRunContext& context)
 {
     if (!appendChecked_) {
         appendChecked_ = true;
@@ -56,7 +58,16 @@ bool Let::AppendInPlace(QvRunContext& context)
     if (!appendRight_)
         return false;
     QvValuePtr target;
-    if (!context.GetValue(Variable, NaN, target) || !target || target->CurrentType() != QvValue::ValueType::IsString)
+    if (!context.HasGlobals()) {
+        // The same look-up as GetValue for a plain name, through the slot.
+        const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
+        if (!entry)
+            return false;
+        target = *entry;
+    } else if (!context.GetValue(Variable, NaN, target)) {
+        return false;
+    }
+    if (!target || target->CurrentType() != QvValue::ValueType::IsString)
         return false;
     const QString tail = appendRight_->EvalAsync(context).AsString();
     if (qint64(target->StringValue.size()) + qint64(tail.size()) > MaxTextLength)
@@ -68,13 +79,13 @@ bool Let::AppendInPlace(QvRunContext& context)
 
 void Let::RunAsync(QvRunContext& context)
 {
-    if (AppendInPlace(context))
-        return;
     if (classifiedFor_ != Variable.constData()) {
         classifiedFor_ = Variable.constData();
         plain_ = !Variable.isEmpty() && !Variable.contains(QLatin1Char('.'));
         ref_ = {};
     }
+    if (AppendInPlace(context))
+        return;
     if (plain_ && !Index1 && !context.HasGlobals()) {
         double number = 0;
         std::optional<QvValue> full;
@@ -112,16 +123,69 @@ void Let::RunAsync(QvRunContext& context)
     auto right = std::make_shared<QvValue>(Expression ? Expression->EvalAsync(context) : QvValue());
     if (!Variable.isEmpty()) {
         if (Index1) {
-            const QString index1 = Index1->EvalAsync(context).AsString();
-            std::optional<QString> index2;
+            const QvValue first = Index1->EvalAsync(context);
+            std::optional<QvValue> second;
             if (Index2)
-                index2 = Index2->EvalAsync(context).AsString();
-            context.Set(Variable, index1, index2, right);
+                second.emplace(Index2->EvalAsync(context));
+            if (!WriteElement(context, first, second ? &*second : nullptr, *right)) {
+                const QString index1 = first.AsString();
+                std::optional<QString> index2;
+                if (second)
+                    index2 = second->AsString();
+                context.Set(Variable, index1, index2, right);
+            }
         } else {
             context.Set(Variable, right);
         }
     }
     context.LastAssignment = right;
+}
+
+bool Let::WriteElement(QvRunContext& context, const QvValue& first, const QvValue* second, const QvValue& value)
+{
+    if (!plain_ || context.HasGlobals())
+        return false;
+    // Whole numbers the list's Set takes as they are; its index text would
+    // read back as the same number.
+    const auto place = [](const QvValue& index, int& out) {
+        if (index.CurrentType() != QvValue::ValueType::IsDouble || index.ObjectValue)
+            return false;
+        const double number = index.DoubleValue;
+        if (!(number >= 1 && number <= MaxElementIndex) || number != std::trunc(number))
+            return false;
+        out = static_cast<int>(number);
+        return true;
+    };
+    int i = 0;
+    int j = 0;
+    if (!place(first, i) || (second && !place(*second, j)))
+        return false;
+    // A registered object of that name takes the write.
+    if (context.ExternalConnections && !context.ExternalConnections->Externals.isEmpty() &&
+        context.ExternalConnections->Externals.value(Variable))
+        return false;
+    const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
+    if (!entry || (*entry)->CurrentType() != QvValue::ValueType::IsObject || !(*entry)->ObjectValue)
+        return false;
+    QvValueList* list = (*entry)->ObjectValue->AsValueList();
+    if (!list || (list->MaxIndex >= 0 && i > list->MaxIndex))
+        return false;
+    // Only places that exist: growing and refusals stay with the list.
+    auto& entries = list->data();
+    if (i > entries.size())
+        return false;
+    if (!second) {
+        entries[i - 1] = std::make_shared<QvValue>(value);
+        return true;
+    }
+    const auto row = entries[i - 1] ? entries[i - 1]->AsArray() : nullptr;
+    if (!row)
+        return false;
+    auto& cells = row->data();
+    if (j > cells.size())
+        return false;
+    cells[j - 1] = std::make_shared<QvValue>(value);
+    return true;
 }
 
 QString Let::ToString() const

@@ -44,7 +44,12 @@ private:
     QvNameRef ref_;
     // "t$ = t$ + ..." with a right operand that runs no code: the text grows
     // in place, so a loop that builds a text takes linear time.
-    bool AppendInPlace(QvRunContext& context);
+    bool AppendInPlace(QvRunContext& context) { return (!appendChecked_ || appendRight_) && TryAppend(context); }
+    bool TryAppend(QvRunContext& context);
+    // name(i[, j]) = value on a list of this context, at a place it has,
+    // with whole-number indexes; false, with nothing done, for any other
+    // write.
+    bool WriteElement(QvRunContext& context, const QvValue& first, const QvValue* second, const QvValue& value);
     bool appendChecked_ = false;
     IExpression* appendRight_ = nullptr;
 };

@@ -69,8 +69,15 @@ int If::AddStatement(const IStatementPtr& statement)
 
 void If::RunAsync(QvRunContext& context)
 {
-    const QvValue value = Expression ? Expression->EvalAsync(context) : QvValue(NaN);
-    DoStatementsAsync(context, value.AsDoubleToBoolean() ? Statements : ElseStatements);
+    // NaN counts as true, as for any value.
+    bool truth = true;
+    if (Expression) {
+        double number = 0;
+        std::optional<QvValue> full;
+        truth = Expression->EvalNumber(context, number, full) ? std::isnan(number) || number != 0.0
+                                                              : full->AsDoubleToBoolean();
+    }
+    DoStatementsAsync(context, truth ? Statements : ElseStatements);
 }
 
 void If::DoStatementsAsync(QvRunContext& context, const QList<IStatementPtr>& statements)
@@ -81,7 +88,8 @@ void If::DoStatementsAsync(QvRunContext& context, const QList<IStatementPtr>& st
     auto& shared = *context.ProgramRunContext;
     while (context.PC >= 0 && context.PC < statements.size() && !context.PCIsChanged &&
            !context.IsCancellationRequested()) {
-        const IStatementPtr item = statements.at(context.PC);
+        // The list does not change while it runs; no copy of the pointer.
+        const IStatementPtr& item = statements.at(context.PC);
         const int oldPC = context.PC;
         const qsizetype stackBefore = context.PCStack.size();
         if (item)

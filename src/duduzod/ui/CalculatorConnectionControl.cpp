@@ -152,11 +152,13 @@ void CalculatorConnectionControl::Start(StartWhat what)
     const QString name = what == StartWhat::Quick ? QStringLiteral("My Program") : QStringLiteral("My Sigma");
     QvProgramPtr program = package->GetProgram(name);
     if (!program) {
-        const QString code = what == StartWhat::Sigma
-                                 ? QStringLiteral("=n")
-                                 : QStringLiteral("\r\nx=1 / SIN(Calculator.Value)\r\nSTOP x\r\nREM CoSecant calculation\r\n"
-                                                  "REM STOP x sets the calculator to the x value\r\n               ");
-        program = std::make_shared<QvProgram>(name, QStringLiteral("Quick program that you can edit."), QString(), code);
+        const QString code =
+            what == StartWhat::Sigma
+                ? QStringLiteral("=n")
+                : QStringLiteral("\r\nx=1 / SIN(Calculator.Value)\r\nSTOP x\r\nREM CoSecant calculation\r\n"
+                                 "REM STOP x sets the calculator to the x value\r\n               ");
+        program =
+            std::make_shared<QvProgram>(name, QStringLiteral("Quick program that you can edit."), QString(), code);
         package->InsertProgram(0, program);
         const std::weak_ptr<QvPackage> later = package;
         QPointer<QvLibrary> library = Library;
@@ -185,9 +187,14 @@ void CalculatorConnectionControl::StartLibrary()
     QvLibraryControl* screen = ui->uiQvLibraryControl;
     if (!screen->Program())
         return;
-    if (screen->EditProgramCodeAdapter())
-        screen->EditProgramCodeAdapter()->SetText(screen->Program()->Code());
+    screen->PutIntoEditor(screen->Program());
     screen->MakeVisible(screen->uiEditProgram, true);
+}
+
+void CalculatorConnectionControl::SetAvailableWidth(double width)
+{
+    ui->uiGrid->setFixedWidth(qMax(0, qRound(width)));
+    ui->uiScreen->MoveOnScreen(this->width(), height());
 }
 
 void CalculatorConnectionControl::CloseLibrary()
@@ -210,6 +217,7 @@ QStringList CalculatorConnectionControl::SaveAtQuit()
     QvLibraryControl* screen = ui->uiQvLibraryControl;
     if (screen->ProgramRunCts)
         screen->ProgramRunCts->Cancel();
+    screen->KeepEditedCode();
     const QStringList failures = screen->SaveMarkedPackages();
     if (!failures.isEmpty()) {
         Ruvududor::CalculatorLog log;
@@ -233,12 +241,18 @@ RunResult CalculatorConnectionControl::DoRunProgramAsync(const std::shared_ptr<D
     }
     QvPackage* owner = program->QvProgramRecord ? program->QvProgramRecord->Package() : nullptr;
     const QvPackagePtr package = owner ? owner->weak_from_this().lock() : nullptr;
-    if (package)
-        package->RunAsync(ExternalConnections, program, cts, keepVariables);
-    else
-        program->RunAsync(cts ? cts->Token() : Ruvududor::platform::CancellationToken(), keepVariables);
     QvRunContext& context = program->QvContext();
-    QvValuePtr value = context.ReturnValue;
+    QvValuePtr value;
+    if (package) {
+        // A start refused because the package runs already answers with
+        // its error, while the context still belongs to the running one.
+        const QvValue returned = package->RunAsync(ExternalConnections, program, cts, keepVariables);
+        value = returned.CurrentType() == QvValue::ValueType::IsNoValue ? context.ReturnValue
+                                                                        : std::make_shared<QvValue>(returned);
+    } else {
+        program->RunAsync(cts ? cts->Token() : Ruvududor::platform::CancellationToken(), keepVariables);
+        value = context.ReturnValue;
+    }
     if (value && Calculator) {
         switch (value->CurrentType()) {
         case QvValue::ValueType::IsDouble:

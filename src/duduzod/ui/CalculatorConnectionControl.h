@@ -86,6 +86,7 @@ public:
     void StartLibrary();
     void OpenLibrary() { DoProgramButton(); }
     void CloseLibrary();
+    void SetAvailableWidth(double width);
     QvLibraryControl* LibraryScreen() const;
     // Saves the library screen's marked packages (the window closes): the
     // failures are logged and shown. Runs still going are cancelled first.

@@ -4,6 +4,7 @@
 #include "duduzod/editor/SyntaxHighlightEditorDuDuzodAdapter.h"
 #include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/library/ButtonToProgramList.h"
+#include "duduzod/ui/ButtonListControl.h"
 #include "duduzod/library/QvLibrary.h"
 #include "duduzod/ui/MenuIcon.h"
 #include "platform/MessageDialog.h"
@@ -139,6 +140,10 @@ QvLibraryControl::QvLibraryControl(QWidget* parent) : QWidget(parent), ui(std::m
 
     ApplyIconProperties();
     uiStopProgram->setVisible(false);
+    for (QListWidget* list : {uiPackageList, uiProgramList}) {
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->viewport()->installEventFilter(this);
+    }
 
     // The properties panels edit the model as the user types.
     connect(uiEditPackageName, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -179,6 +184,30 @@ QvLibraryControl::~QvLibraryControl()
 }
 
 // --- wiring -----------------------------------------------------------------
+
+bool QvLibraryControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == uiPackageList->viewport())
+            FitRows(uiPackageList);
+        else if (watched == uiProgramList->viewport())
+            FitRows(uiProgramList);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void QvLibraryControl::FitRows(QListWidget* list)
+{
+    const int width = list->viewport()->width();
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        QWidget* row = list->itemWidget(item);
+        if (!row)
+            continue;
+        const int height = row->layout() ? row->layout()->totalHeightForWidth(width) : row->sizeHint().height();
+        item->setSizeHint(QSize(width, height > 0 ? height : row->sizeHint().height()));
+    }
+}
 
 void QvLibraryControl::ApplyIconProperties()
 {
@@ -281,14 +310,25 @@ void QvLibraryControl::RegisterOwnHandlers()
 
 // --- state --------------------------------------------------------------------
 
+QvLibrary* QvLibraryControl::Library() const
+{
+    return library;
+}
+
+ButtonToProgramList* QvLibraryControl::QvButtonList() const
+{
+    return qvButtonList;
+}
+
 void QvLibraryControl::SetLibrary(QvLibrary* value)
 {
     if (library)
         disconnect(library, nullptr, this, nullptr);
     library = value;
     if (library)
-        connect(library, &QvLibrary::PackagesChanged, this, &QvLibraryControl::RefreshPackageList);
+        connect(library, &QvLibrary::PackagesChanged, this, &QvLibraryControl::RefreshPackageListSoon);
     RefreshPackageList();
+    uiButtonList->SetLibrary(library);
     NotifyPropertyChanged(QStringLiteral("Library"));
     AttachBindingsWhenBoth();
 }
@@ -296,6 +336,7 @@ void QvLibraryControl::SetLibrary(QvLibrary* value)
 void QvLibraryControl::SetQvButtonList(ButtonToProgramList* value)
 {
     qvButtonList = value;
+    uiButtonList->SetButtonList(qvButtonList);
     NotifyPropertyChanged(QStringLiteral("QvButtonList"));
     AttachBindingsWhenBoth();
 }
@@ -318,7 +359,7 @@ void QvLibraryControl::SetPackage(const QvPackagePtr& value)
         packageWatch << connect(package.get(), &QvPackage::PropertyChanged, this, [this](const QString& name) {
             if (name == QLatin1String("MustSave"))
                 return;
-            RefreshPackageList();
+            RefreshPackageListSoon();
             ShowPackageProperties();
         });
     }
@@ -358,8 +399,20 @@ void QvLibraryControl::SetCurrDisplayType(DisplayType value)
 
 // --- what the panels show -----------------------------------------------------
 
+void QvLibraryControl::RefreshPackageListSoon()
+{
+    if (packageListPending)
+        return;
+    packageListPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (packageListPending)
+            RefreshPackageList();
+    });
+}
+
 void QvLibraryControl::RefreshPackageList()
 {
+    packageListPending = false;
     QvPackage* selected = nullptr;
     if (auto* item = uiPackageList->currentItem())
         selected = qobject_cast<QvPackage*>(item->data(Qt::UserRole).value<QObject*>());
@@ -398,6 +451,7 @@ void QvLibraryControl::RefreshPackageList()
         if (p.get() == selected)
             uiPackageList->setCurrentItem(item);
     }
+    FitRows(uiPackageList);
 }
 
 void QvLibraryControl::RefreshProgramList()
@@ -449,6 +503,7 @@ void QvLibraryControl::RefreshProgramList()
         item->setSizeHint(row->sizeHint());
         uiProgramList->setItemWidget(item, row);
     }
+    FitRows(uiProgramList);
 }
 
 void QvLibraryControl::ShowPackageProperties()
@@ -480,7 +535,10 @@ void QvLibraryControl::ShowProgramProperties()
     uiShowProgramName->setText(name);
     uiShowProgramDescription->setText(description);
     uiShowProgramCode->setText(program ? program->Code() : QString());
-    uiEditProgramTitle->setText(name);
+    // An installed program can be read and run in the editor, not saved.
+    const bool editable = program && program->Package() && program->Package()->IsEditable();
+    uiEditProgramTitle->setText(program && !editable ? name + QStringLiteral(" (read-only)") : name);
+    ui->uiSaveProgram->setVisible(editable);
     filling = false;
 }
 
@@ -553,6 +611,8 @@ void QvLibraryControl::MakeVisible(QWidget* el, bool addToBackStack)
         return;
     }
     if (current) {
+        if (current == uiEditProgram)
+            KeepEditedCode();
         if (addToBackStack)
             BackAction.append(current);
         current->setVisible(false);
@@ -639,6 +699,29 @@ void QvLibraryControl::OnLoaded()
     connect(editProgramCodeAdapter, &Adapter::Escape, this, &QvLibraryControl::StopProgram);
     connect(editSigmaCodeAdapter, &Adapter::F5, this, &QvLibraryControl::OnRunEditSigma);
     connect(editSigmaCodeAdapter, &Adapter::Escape, this, &QvLibraryControl::StopProgram);
+}
+
+void QvLibraryControl::PutIntoEditor(const QvProgramPtr& shown)
+{
+    if (!editProgramCodeAdapter || !shown)
+        return;
+    KeepEditedCode();
+    editProgramCodeAdapter->SetText(shown->Code());
+    editorProgram = shown;
+    editorLoadedText = editProgramCodeAdapter->Text();
+}
+
+void QvLibraryControl::KeepEditedCode()
+{
+    if (!editorProgram || !editProgramCodeAdapter)
+        return;
+    const QString text = editProgramCodeAdapter->Text();
+    if (text == editorLoadedText)
+        return;
+    editorLoadedText = text;
+    QvPackage* owner = editorProgram->Package();
+    if (owner && owner->IsEditable())
+        editorProgram->SetCode(text);
 }
 
 void QvLibraryControl::DoEditSigma()

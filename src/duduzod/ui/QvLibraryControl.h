@@ -44,6 +44,7 @@ class LanguageEditor;
 class SyntaxHighlightEditorDuDuzodAdapter;
 } // namespace Edit
 
+class ButtonListControl;
 class ButtonToProgramList;
 class ICalculator;
 class IDoRunProgam;
@@ -71,9 +72,9 @@ public:
     // Notifying: each setter stores and then raises its name, also when
     // the value did not change. Library and key bindings, once both are
     // set, are attached to each other.
-    QvLibrary* Library() const { return library; }
+    QvLibrary* Library() const;
     void SetLibrary(QvLibrary* value);
-    ButtonToProgramList* QvButtonList() const { return qvButtonList; }
+    ButtonToProgramList* QvButtonList() const;
     void SetQvButtonList(ButtonToProgramList* value);
     QvPackagePtr Package() const { return package; }
     void SetPackage(const QvPackagePtr& value);
@@ -120,6 +121,13 @@ public:
     void OnLoaded();
     // Opens the Sigma editor on Sigma.
     void DoEditSigma();
+    // Puts a program's code into the program editor, keeping what was
+    // typed for the program shown before.
+    void PutIntoEditor(const QvProgramPtr& shown);
+    // What was typed in the program editor becomes its program's code (an
+    // editable one), so leaving the editor or closing the window loses
+    // nothing. The package is marked and written when the screen is left.
+    void KeepEditedCode();
 
     // An icon for a toolbar of a panel, wired to its handler by the caller.
     MenuIcon* AddMenuIcon(QWidget* toolbar, const QString& name, const QString& keyword, const QString& altText);
@@ -155,7 +163,7 @@ public:
     QLabel* uiPackagePopupTitle = nullptr;
     QScrollArea* uiPackagePopupContent = nullptr;
     QWidget* uiPackagePopupMenu = nullptr;
-    QWidget* uiButtonList = nullptr;
+    ButtonListControl* uiButtonList = nullptr;
     QFrame* uiPopupImportPackageMergeConflict = nullptr;
     QWidget* uiPackageMergeConflict = nullptr;
     QListWidget* uiPackageList = nullptr;
@@ -261,11 +269,16 @@ signals:
 private:
     // ---- state, panels, back stack, set-up (QvLibraryControl.cpp)
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The rows of a list take its width and the height their texts need.
+    void FitRows(QListWidget* list);
     void ConnectLayoutHandlers();
     void RegisterOwnHandlers();
     void ApplyIconProperties();
     void AttachBindingsWhenBoth();
     void RefreshPackageList();
+    // Many changes in a row (a whole library loaded) rebuild the list once.
+    void RefreshPackageListSoon();
     void RefreshProgramList();
     void ShowPackageProperties();
     void ShowProgramProperties();
@@ -276,8 +289,8 @@ private:
     std::unique_ptr<Ui::QvLibraryControl> ui;
     IDoRunProgam* programRunner = nullptr;
     std::shared_ptr<QvGlobalConnections> externalConnections;
-    QvLibrary* library = nullptr;
-    ButtonToProgramList* qvButtonList = nullptr;
+    QPointer<QvLibrary> library;
+    QPointer<ButtonToProgramList> qvButtonList;
     QvPackagePtr package;
     QvProgramPtr program;
     QvProgramPtr sigma;
@@ -289,6 +302,9 @@ private:
     QList<QMetaObject::Connection> packageWatch;
     QList<QMetaObject::Connection> programWatch;
     bool filling = false; // the properties fields are being filled from the model
+    bool packageListPending = false;
+    QvProgramPtr editorProgram; // whose code the program editor holds
+    QString editorLoadedText;   // the editor's text as it was loaded or saved
 
     // ---- package and program commands, key-binding command (QvLibraryControlCommands.cpp)
 

@@ -44,15 +44,22 @@ bool IsBareName(const QString& name)
 
 // --- packages ---------------------------------------------------------------
 
+namespace {
+QvPackagePtr MakeNewPackage(const QvLibrary& library)
+{
+    auto made = std::make_shared<QvPackage>();
+    made->SetName(library.NewPackageName(QStringLiteral("New Package"), QStringLiteral("New Package ({0})")));
+    made->SetDescription(QStringLiteral("New Package for you to update with programs"));
+    made->SetIsEditable(true);
+    return made;
+}
+} // namespace
+
 void QvLibraryControl::OnNewPackageT()
 {
     if (!library)
         return;
-    auto made = std::make_shared<QvPackage>();
-    made->SetName(library->NewPackageName(QStringLiteral("New Package"), QStringLiteral("New Package ({0})")));
-    made->SetDescription(QStringLiteral("New Package for you to update with programs"));
-    made->SetIsEditable(true);
-    library->InsertPackage(0, made);
+    library->InsertPackage(0, MakeNewPackage(*library));
     RefreshPackageList();
     uiPackageList->setCurrentRow(0);
 }
@@ -61,11 +68,7 @@ void QvLibraryControl::OnNewPackage()
 {
     if (!library)
         return;
-    auto made = std::make_shared<QvPackage>();
-    made->SetName(library->NewPackageName(QStringLiteral("New Package"), QStringLiteral("New Package ({0})")));
-    made->SetDescription(QStringLiteral("New Package for you to update with programs"));
-    made->SetIsEditable(true);
-    library->AddPackage(made);
+    library->AddPackage(MakeNewPackage(*library));
     RefreshPackageList();
     uiPackageList->setCurrentRow(uiPackageList->count() - 1);
 }
@@ -130,7 +133,8 @@ void QvLibraryControl::OnDeletePackage(QObject* sender)
                                 " of it and change or delete that."));
         return;
     }
-    if (icon->DoConfirmAsync()) {
+    const bool confirmed = icon->DoConfirmAsync();
+    if (confirmed) {
         library->RemovePackage(doomed);
         const QString filename = doomed->Filename();
         if (!doomed->Directory().isEmpty() && IsBareName(filename)) {
@@ -140,6 +144,9 @@ void QvLibraryControl::OnDeletePackage(QObject* sender)
         }
     }
     DoBackAsync();
+    // The programs of a package that is gone are no place to stay.
+    if (confirmed && CurrVisible() == uiPrograms && !BackAction.isEmpty())
+        DoBackAsync();
 }
 
 void QvLibraryControl::OnUnlockPackage()
@@ -230,15 +237,14 @@ void QvLibraryControl::OnEditProgramT()
     DoBackAsync();
     if (!program)
         return;
-    if (editProgramCodeAdapter)
-        editProgramCodeAdapter->SetText(program->Code());
+    PutIntoEditor(program);
     MakeVisible(uiEditProgram, true);
 }
 
 void QvLibraryControl::OnEditShortcutProgramT()
 {
     if (program && editProgramCodeAdapter && editProgramCodeAdapter->Editor())
-        editProgramCodeAdapter->Editor()->SetText(program->Code());
+        PutIntoEditor(program);
     MakeVisible(uiEditProgram, true);
 }
 
@@ -253,8 +259,11 @@ QString QvLibraryControl::DoSaveProgram()
 {
     if (!program)
         return {};
-    if (editProgramCodeAdapter)
+    if (editProgramCodeAdapter) {
         program->SetCode(editProgramCodeAdapter->Text());
+        if (editorProgram == program)
+            editorLoadedText = program->Code();
+    }
     QvPackagePtr owner = package;
     if (QvPackage* own = program->Package(); own && own != package.get())
         owner = own->weak_from_this().lock();

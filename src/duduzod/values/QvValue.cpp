@@ -41,17 +41,7 @@ double QvValue::TextToDouble(const QString& text)
     return parsed ? *parsed : kNaN;
 }
 
-qint32 QvValue::ToInt32(double value)
-{
-    // NaN and numbers outside the 32-bit range have no integer: they all read
-    // as the smallest one, so a count or index made from them is refused.
-    const double truncated = std::trunc(value);
-    if (std::isnan(truncated) || truncated < -2147483648.0 || truncated > 2147483647.0)
-        return -2147483647 - 1;
-    return qint32(truncated);
-}
-
-double QvValue::AsDouble() const
+double QvValue::AsDoubleOther() const
 {
     switch (_CurrentType) {
     case ValueType::IsNoValue:
@@ -69,14 +59,6 @@ double QvValue::AsDouble() const
         return DoubleValue;
     }
     return DoubleValue;
-}
-
-void QvValue::SetAsDouble(double value)
-{
-    if (_CurrentType == ValueType::IsObject)
-        return;
-    DoubleValue = value;
-    _CurrentType = ValueType::IsDouble;
 }
 
 QString QvValue::AsString() const

@@ -41,8 +41,19 @@ public:
     mutable QString StringValue;
     IObjectValuePtr ObjectValue;
 
-    double AsDouble() const;
-    void SetAsDouble(double value); // ignored on an object value
+    double AsDouble() const
+    {
+        if (_CurrentType == ValueType::IsDouble) [[likely]]
+            return DoubleValue;
+        return AsDoubleOther();
+    }
+    void SetAsDouble(double value) // ignored on an object value
+    {
+        if (_CurrentType == ValueType::IsObject)
+            return;
+        DoubleValue = value;
+        _CurrentType = ValueType::IsDouble;
+    }
     QString AsString() const;
     void SetAsString(const QString& value);  // ignored on an object value
     void SetAsObject(IObjectValuePtr value); // always succeeds
@@ -59,7 +70,15 @@ public:
     static QString DoubleToText(double value);
     static double TextToDouble(const QString& text);
     // Double to 32-bit integer: truncation, NaN 0, saturating.
-    static qint32 ToInt32(double value);
+    static qint32 ToInt32(double value)
+    {
+        // NaN and numbers outside the 32-bit range have no integer: they all
+        // read as the smallest one, so a count or index made from them is
+        // refused. Inside it the conversion cuts the fraction off.
+        if (value > -2147483649.0 && value < 2147483648.0)
+            return static_cast<qint32>(value);
+        return -2147483647 - 1;
+    }
 
     static QvValuePtr MakeNoSuchProperty(const IObjectValue* obj, const QString& propertyName, double code);
     static QvValue& MakeNoSuchMethod(QvValue& Retval, const IObjectValue* obj, const QString& methodName, double code);
@@ -82,6 +101,7 @@ public:
     QString ToString() override { return AsString(); }
 
 private:
+    double AsDoubleOther() const;
     ValueType _CurrentType = ValueType::IsNoValue;
 };
 

@@ -180,12 +180,6 @@ void QvValueList::CompleteFromFloatArray()
         _data.append(std::make_shared<QvValue>(double(floats[i])));
 }
 
-QList<QvValuePtr>& QvValueList::data()
-{
-    CompleteFromFloatArray();
-    return _data;
-}
-
 int QvValueList::Count()
 {
     if (_floatArray)
@@ -476,7 +470,7 @@ RunStatus QvValueList::RunGet(QvRunContext& context, const QvArgList& ArgList, Q
 
 const QvValue* QvValueList::CellAt(int idx1, int idx2)
 {
-    auto& entries = data();
+    const auto& entries = std::as_const(data());
     if (idx1 < 1 || idx1 > entries.size())
         return nullptr;
     const QvValue* entry = entries[idx1 - 1].get();
@@ -487,7 +481,7 @@ const QvValue* QvValueList::CellAt(int idx1, int idx2)
     QvValueList* row = entry->ObjectValue->AsValueList();
     if (!row)
         return nullptr;
-    auto& cells = row->data();
+    const auto& cells = std::as_const(row->data());
     if (idx2 < 1 || idx2 > cells.size())
         return nullptr;
     return cells[idx2 - 1].get();
@@ -608,6 +602,9 @@ RunStatus QvValueList::RunAsync(QvRunContext& context, const QString& name, cons
     const auto self = weak_from_this().lock();
     const int nargs = int(ArgList.size());
 
+    // The most used method first.
+    if (name == u"Get")
+        return RunGet(context, ArgList, Retval);
     if (name == u"Add") {
         if (!QvObjectUtilities::CheckArgs(1, 9999, name, ArgList, Retval))
             return RunStatus::ErrorStop;
@@ -639,8 +636,6 @@ RunStatus QvValueList::RunAsync(QvRunContext& context, const QString& name, cons
             return RunStatus::ErrorStop;
         return RunFill(context, ArgList);
     }
-    if (name == u"Get")
-        return RunGet(context, ArgList, Retval);
     if (name == u"GetValue") {
         if (!QvObjectUtilities::CheckArgs(2, 2, name, ArgList, Retval))
             return RunStatus::ErrorStop;

@@ -45,7 +45,12 @@ public:
 
     // The entries (a list made from single-precision numbers first appends
     // the elements not yet present).
-    QList<QvValuePtr>& data();
+    QList<QvValuePtr>& data()
+    {
+        if (_floatArray)
+            CompleteFromFloatArray();
+        return _data;
+    }
     FloatArray floatArray() const { return _floatArray; }
 
     QString PreferredName() const override { return _PreferredName; }
