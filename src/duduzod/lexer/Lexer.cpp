@@ -714,8 +714,7 @@ LexerResultTuple Lexer::LexWordSkipWS(const ROS& input, LexerSwitches switches) 
 
 const LexerResultTuple& Lexer::ReadKept(const ROS& input, LexerSwitches switches) const
 {
-    if (keptGeneration == 0 || input.Text.constData() != keptText.constData() ||
-        input.Text.size() != keptText.size()) {
+    if (keptGeneration == 0 || input.Text.constData() != keptText.constData() || input.Text.size() != keptText.size()) {
         // Another text: the reads kept so far are let go.
         ++readEpoch;
         keptText = input.Text;

@@ -150,7 +150,7 @@ auto ExpressionParser::LevelAt(const ROS& line, int lowest, const Next& first) c
         return PowerAt(line, first);
     ParsedExpressionPtr tree;
     const ROS* rest = nullptr;
-    Next following; // the word at rest
+    Next following;              // the word at rest
     int ceiling = MultiplyLevel; // the highest level an operator may still have
     // NOT has no operators: without one, the comparisons report their own errors.
     const int reporting = lowest == NotLevel ? CompareLevel : lowest;

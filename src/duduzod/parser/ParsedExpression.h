@@ -133,10 +133,7 @@ public:
     explicit ParsedExpressionParenthesis(ParsedExpressionPtr expression)
         : ParsedExpression(ExpressionType::Parenthesis), Expression(std::move(expression))
     {}
-    ~ParsedExpressionParenthesis() override
-    {
-        ParsedTeardown::Release(Expression);
-    }
+    ~ParsedExpressionParenthesis() override { ParsedTeardown::Release(Expression); }
     QString ToString() const override;
 };
 
@@ -149,11 +146,8 @@ public:
     ParsedExpressionBinary(ParsedExpressionPtr left, const Word& op, ParsedExpressionPtr right)
         : ParsedExpression(ExpressionType::Binary), Left(std::move(left)), Op(op), Right(std::move(right))
     {}
-    // Long chains are deep trees: torn down without recursion.
-    ~ParsedExpressionBinary() override
-    {
-        ParsedTeardown::Release(Left, Right);
-    }
+    // Long chains are deep trees: torn down without deep recursion.
+    ~ParsedExpressionBinary() override { ParsedTeardown::Release(Left, Right); }
     QString ToString() const override;
 };
 
@@ -165,10 +159,7 @@ public:
     ParsedExpressionPrefix(const Word& op, ParsedExpressionPtr right)
         : ParsedExpression(ExpressionType::Prefix), Op(op), Right(std::move(right))
     {}
-    ~ParsedExpressionPrefix() override
-    {
-        ParsedTeardown::Release(Right);
-    }
+    ~ParsedExpressionPrefix() override { ParsedTeardown::Release(Right); }
     QString ToString() const override;
 };
 
@@ -180,10 +171,7 @@ public:
     ParsedExpressionSuffix(ParsedExpressionPtr left, const Word& op)
         : ParsedExpression(ExpressionType::Suffix), Left(std::move(left)), Op(op)
     {}
-    ~ParsedExpressionSuffix() override
-    {
-        ParsedTeardown::Release(Left);
-    }
+    ~ParsedExpressionSuffix() override { ParsedTeardown::Release(Left); }
     QString ToString() const override;
 };
 
