@@ -10,6 +10,7 @@
 #include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/RunResult.h"
+#include "duduzod/library/ConsoleAsTextblock.h"
 #include "duduzod/library/QvLibrary.h"
 #include "duduzod/parser/ProgramParser.h"
 #include "duduzod/ui/BackgroundCompiler.h"
@@ -33,34 +34,6 @@ namespace DuDuzod {
 using Ruvududor::platform::CancellationTokenSource;
 
 namespace {
-
-// Compiler output into the text block under an editor.
-class ErrorBlockConsole : public IConsole {
-public:
-    explicit ErrorBlockConsole(QLabel* block) : text(block) {}
-    QPointer<QLabel> text;
-
-    void ClsAsync(const QvColor&, const QvColor&, ClearType) override
-    {
-        if (text)
-            text->clear();
-    }
-    QString GetInputAsync(const Ruvududor::platform::CancellationToken&, const QString&,
-                          const QString& defaultValue) override
-    {
-        return defaultValue;
-    }
-    void Console(const QString& str) override
-    {
-        if (text)
-            text->setText(text->text() + str + QLatin1Char('\n'));
-    }
-    QString GetAt(int, int, int) override { return {}; }
-    void PrintAt(PrintSpaceType, const QString& str, int, int) override { Console(str); }
-    QString Inkeys() override { return {}; }
-    QvColor GetBackground() override { return {}; }
-    QvColor GetForeground() override { return {}; }
-};
 
 // A press and release on the Sigma editor is a tap.
 class TapFilter : public QObject {
@@ -188,7 +161,7 @@ std::shared_ptr<DuDuzodProgram> QvLibraryControl::compileInto(QLabel* block, con
         return nullptr;
     // A new console each time; the last one stays alive for the compiler's
     // error logger, which keeps pointing at it.
-    console = std::make_unique<ErrorBlockConsole>(block);
+    console = std::make_unique<ConsoleAsTextblock>(block);
     block->setVisible(true);
     CompileResult result = DuDuzodCompiler::CompileAsync(externalConnections, console.get(), record, code);
     UpdateErrors(result.Errors);
