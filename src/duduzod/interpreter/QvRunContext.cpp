@@ -127,7 +127,20 @@ namespace {
 // Call contexts ready for another call; one list per interpreter thread.
 constexpr std::size_t MaxSpareContexts = 64;
 thread_local std::vector<std::shared_ptr<QvRunContext>> spareContexts;
+// Value objects of ended calls' variables, for the next call's arguments.
+constexpr std::size_t MaxSpareValues = 256;
+thread_local std::vector<QvValuePtr> spareValues;
 } // namespace
+
+QvValuePtr QvRunContext::NumberValue(double number)
+{
+    if (spareValues.empty())
+        return std::make_shared<QvValue>(number);
+    QvValuePtr value = std::move(spareValues.back());
+    spareValues.pop_back();
+    value->SetAsDouble(number);
+    return value;
+}
 
 std::shared_ptr<QvRunContext> QvRunContext::ForCall(QvRunContext& caller)
 {
@@ -163,7 +176,22 @@ void QvRunContext::ReleaseSpareContexts()
 
 void QvRunContext::ResetForReuse()
 {
-    Values.clear();
+    // Kept for the next call's Init when nothing else holds it.
+    if (ReturnValue && ReturnValue.use_count() == 1)
+        *ReturnValue = QvValue();
+    else
+        ReturnValue.reset();
+    LastAssignment.reset();
+    // Only plain numbers are kept: an object or a text goes now, as before.
+    Values.ClearKeeping([](QvValuePtr&& value) {
+        if (spareValues.size() >= MaxSpareValues || value->CurrentType() != QvValue::ValueType::IsDouble ||
+            value->ObjectValue)
+            return;
+        // The text a number was read as belongs to that number.
+        if (!value->StringValue.isNull())
+            value->StringValue = QString();
+        spareValues.push_back(std::move(value));
+    });
     Globals.clear();
     Functions = QvFunctionTable();
     PCStack.clear();
@@ -174,12 +202,6 @@ void QvRunContext::ResetForReuse()
     Parent = nullptr;
     functionsAboveGeneration_ = 0;
     CurrContextType = ContextType::Program;
-    // Kept for the next call's Init when nothing else holds it.
-    if (ReturnValue && ReturnValue.use_count() == 1)
-        *ReturnValue = QvValue();
-    else
-        ReturnValue.reset();
-    LastAssignment.reset();
     IsSilent = false;
     PC = 0;
     PCDelta = 0;
