@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace DuDuzod {
 
@@ -130,6 +132,17 @@ thread_local std::vector<std::shared_ptr<QvRunContext>> spareContexts;
 // Value objects of ended calls' variables, for the next call's arguments.
 constexpr std::size_t MaxSpareValues = 256;
 thread_local std::vector<QvValuePtr> spareValues;
+} // namespace
+
+namespace {
+// Whether a value is as QvValue() makes it.
+bool IsFreshValue(const QvValue& value)
+{
+    const double fresh = std::numeric_limits<double>::quiet_NaN();
+    return value.CurrentType() == QvValue::ValueType::IsNoValue && !value.StringValue.isNull() &&
+           value.StringValue.isEmpty() &&
+           !value.ObjectValue && std::memcmp(&value.DoubleValue, &fresh, sizeof fresh) == 0;
+}
 } // namespace
 
 QvValuePtr QvRunContext::NumberValue(double number)
@@ -255,8 +268,10 @@ void QvRunContext::LoopsChanged()
 void QvRunContext::Init(bool keepVariables)
 {
     // A fresh empty value; the old object serves when nothing else holds it.
-    if (ReturnValue && ReturnValue.use_count() == 1)
-        *ReturnValue = QvValue();
+    if (ReturnValue && ReturnValue.use_count() == 1) {
+        if (!IsFreshValue(*ReturnValue))
+            *ReturnValue = QvValue();
+    }
     else
         ReturnValue = std::make_shared<QvValue>();
     if (!keepVariables)

@@ -70,6 +70,9 @@ public:
     // used again): the names it was given are taken out one by one.
     void clear()
     {
+        // Nothing to take out: the slots' view of the table still holds.
+        if (!unknownKeys_ && added_.isEmpty() && Base::isEmpty())
+            return;
         Step();
         if (!unknownKeys_)
             for (const QString& key : added_)
