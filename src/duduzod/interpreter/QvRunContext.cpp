@@ -317,8 +317,11 @@ void QvRunContext::Finish()
 
 void QvRunContext::CopyParentData(QvRunContext& context)
 {
-    ProgramRunContext = context.ProgramRunContext;
-    ExternalConnections = context.ExternalConnections;
+    // A kept call context mostly has these already: no count changes then.
+    if (ProgramRunContext != context.ProgramRunContext)
+        ProgramRunContext = context.ProgramRunContext;
+    if (ExternalConnections != context.ExternalConnections)
+        ExternalConnections = context.ExternalConnections;
     Parent = &context;
     if (names_ != context.names_) {
         names_ = context.names_;
