@@ -82,8 +82,10 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // --self-test: only the self-test's measurement, for profiling it.
+    // --self-test [lines]: only the self-test's measurement, for profiling it;
+    // with a count, one measurement of that many lines.
     const bool selfTestOnly = argc > 1 && QByteArray(argv[1]) == "--self-test";
+    const int selfTestLines = selfTestOnly && argc > 2 ? QByteArray(argv[2]).toInt() : 0;
     // --lex: only the lexing, for profiling it.
     const bool lexOnly = argc > 1 && QByteArray(argv[1]) == "--lex";
 
@@ -125,6 +127,12 @@ int main(int argc, char** argv)
 
     const Lexer lexer;
     const StatementParser parser(lexer);
+    if (selfTestLines > 0) {
+        int failed = 0;
+        const double speed = ParserTest::MeasureCompileSpeed(parser, selfTestLines, failed);
+        std::printf("self-test speed, %6d lines          %d errs  %23.0f lines/ms\n", selfTestLines, failed, speed);
+        return 0;
+    }
     for (int nlines : {1000, 10000, 100000}) {
         double best = 0;
         int failed = 0;

@@ -72,6 +72,10 @@ public:
         qWarning("Choice without a dialog: %s", qUtf8Printable(choice.Title));
         return std::nullopt;
     }
+    void ShowTextAsync(const ContentDialogText& text) override
+    {
+        qWarning("Text without a dialog: %s: %s", qUtf8Printable(text.Title), qUtf8Printable(text.Text));
+    }
 };
 
 class UnattendedFilePicker : public IFilePicker {
@@ -325,6 +329,13 @@ std::optional<int> RecordingContentDialog::ShowChoiceAsync(const ContentDialogCh
     if (token.IsCancellationRequested())
         return std::nullopt;
     return answer;
+}
+
+void RecordingContentDialog::ShowTextAsync(const ContentDialogText& text)
+{
+    Texts.append(text);
+    if (WhileShown)
+        WhileShown();
 }
 
 RecordingFilePicker::RecordingFilePicker() : previous_(FilePicker::SetInstance(this)) {}

@@ -85,8 +85,10 @@ public:
     RecordingContentDialog();
     ~RecordingContentDialog() override;
     std::optional<int> ShowChoiceAsync(const ContentDialogChoice& choice, const CancellationToken& token) override;
+    void ShowTextAsync(const ContentDialogText& text) override;
 
-    QList<ContentDialogChoice> Choices; // every dialog shown, in order
+    QList<ContentDialogChoice> Choices; // every choice shown, in order
+    QList<ContentDialogText> Texts;     // every text shown, in order
     // Answers in order; when empty the preselected index is answered. A
     // cancelled token answers nothing.
     std::deque<std::optional<int>> Answers;

@@ -9,9 +9,13 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFrame>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace Ruvududor::platform {
 
@@ -64,6 +68,55 @@ public:
         if (result != QDialog::Accepted || token.IsCancellationRequested() || list->currentIndex() < 0)
             return std::nullopt;
         return list->currentIndex();
+    }
+
+    void ShowTextAsync(const ContentDialogText& content) override
+    {
+        QDialog dialog(QApplication::activeWindow());
+        dialog.setObjectName(QStringLiteral("contentDialog"));
+        dialog.setWindowTitle(content.Title);
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* text = new QLabel(&dialog);
+        text->setObjectName(QStringLiteral("contentText"));
+        text->setTextFormat(Qt::PlainText);
+        text->setText(content.Text);
+        text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        text->setFocusPolicy(Qt::StrongFocus);
+        text->setMargin(4);
+        auto* scroll = new QScrollArea(&dialog);
+        scroll->setObjectName(QStringLiteral("contentScroll"));
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        scroll->setWidget(text);
+        scroll->setWidgetResizable(true);
+        // As large as the text needs, up to the limits.
+        const QSize wanted = text->sizeHint();
+        const int frame = 2 * scroll->frameWidth();
+        const int barHeight = scroll->horizontalScrollBar()->sizeHint().height();
+        const int barWidth = scroll->verticalScrollBar()->sizeHint().width();
+        const int height = std::min(content.MaxHeight, wanted.height() + frame + barHeight);
+        const int width = std::min(content.MaxWidth, wanted.width() + frame +
+                                                         (height < wanted.height() + frame + barHeight ? barWidth : 0));
+        scroll->setMaximumSize(content.MaxWidth, content.MaxHeight);
+        scroll->setMinimumSize(std::max(width, 1), std::max(height, 1));
+        layout->addWidget(scroll);
+        auto* buttons = new QDialogButtonBox(&dialog);
+        QPushButton* primary = buttons->addButton(content.PrimaryButtonText, QDialogButtonBox::AcceptRole);
+        primary->setObjectName(QStringLiteral("primaryButton"));
+        primary->setDefault(true);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        layout->addWidget(buttons);
+        // The keys go to the dialog at once: arrows select, Enter closes.
+        dialog.setFocusProxy(text);
+        QMetaObject::invokeMethod(
+            &dialog,
+            [&dialog, text] {
+                dialog.activateWindow();
+                text->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
+        dialog.exec();
     }
 };
 

@@ -25,6 +25,9 @@
 #include "shell/MemoryConverter.h"
 #include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/ui/CalculatorConnectionControl.h"
+#include "duduzod/ui/QvLibraryControl.h"
+#include "shell/ShareAndClipboard.h"
+#include "shell/Tip.h"
 #include "utilities/CalculatorLog.h"
 
 #include "ui_AllPagesControl.h"
@@ -359,6 +362,9 @@ void AllPagesControl::SetDuDuzod(QWidget* cc)
     auto* control = qobject_cast<DuDuzod::CalculatorConnectionControl*>(cc);
     if (!control)
         return;
+    // The library screen's help and web icons lead where the main page's do.
+    DuDuzod::QvLibraryControl::ManualPath = [] { return ShareAndClipboard::ManualPath(); };
+    DuDuzod::QvLibraryControl::WebSite = TipAddresses::Website;
     if (savedMainPage) {
         control->Calculator = savedMainPage;
         control->ParentDoBack = savedMainPage;

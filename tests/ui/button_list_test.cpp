@@ -1,5 +1,6 @@
 // The key-binding panel: what it says when a choice is missing, and the
 // label it stores with a binding.
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -50,7 +51,11 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
     void Pick(QListWidget* list, int row) { list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect); }
-    void Save() { panel.OnSaveT(panel.uiSave()); }
+    void Save()
+    {
+        emit panel.uiSave()->Tapped();
+        QApplication::processEvents();
+    }
 
     Ruvududor::platform::RecordingMessageDialog dialogs;
     QvLibrary library;

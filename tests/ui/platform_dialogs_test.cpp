@@ -11,6 +11,8 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -84,6 +86,55 @@ TEST(WidgetContentDialog, CancelEscapeAndAnEndedRunAnswerNothing)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     // Already cancelled: no dialog at all.
     EXPECT_EQ(dialog.ShowChoiceAsync(Cities(), run.Token()), std::nullopt);
+}
+
+TEST(WidgetContentDialog, TextFormShowsSelectablePlainTextInABoundedScrollArea)
+{
+    WidgetContentDialog dialog;
+    struct Seen {
+        QString title, text, button;
+        QSize area;
+        bool selectable = false, plain = false, horizontalBar = false, focused = false;
+    };
+    const auto show = [&](const QString& text) {
+        Seen seen;
+        WhenShown([&](QWidget* modal) {
+            auto* label = modal->findChild<QLabel*>(QStringLiteral("contentText"));
+            auto* scroll = modal->findChild<QScrollArea*>(QStringLiteral("contentScroll"));
+            auto* ok = modal->findChild<QPushButton*>(QStringLiteral("primaryButton"));
+            ASSERT_TRUE(label && scroll && ok);
+            QApplication::processEvents();
+            seen = {modal->windowTitle(),
+                    label->text(),
+                    ok->text(),
+                    scroll->size(),
+                    bool(label->textInteractionFlags() & Qt::TextSelectableByMouse),
+                    label->textFormat() == Qt::PlainText,
+                    scroll->horizontalScrollBar()->isVisible(),
+                    label->hasFocus()};
+            ok->click();
+        });
+        ContentDialogText content;
+        content.Title = QStringLiteral("✔: 2 tests run");
+        content.Text = text;
+        dialog.ShowTextAsync(content);
+        return seen;
+    };
+
+    const Seen small = show(QStringLiteral("<b>not bold</b>\nline two"));
+    EXPECT_EQ(small.title, "✔: 2 tests run");
+    EXPECT_EQ(small.text, "<b>not bold</b>\nline two");
+    EXPECT_EQ(small.button, "OK");
+    EXPECT_TRUE(small.selectable);
+    EXPECT_TRUE(small.plain);
+    EXPECT_TRUE(small.horizontalBar);
+    EXPECT_TRUE(small.focused);
+    EXPECT_LT(small.area.width(), 600);
+    EXPECT_LT(small.area.height(), 400);
+
+    const Seen big = show(QStringList(200, QString(300, QLatin1Char('x'))).join(QLatin1Char('\n')));
+    EXPECT_EQ(big.area, QSize(600, 400));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(WidgetFilePicker, SaveOffersTheNameInTheStartFolder)

@@ -144,57 +144,33 @@ Lexer::Lexer()
       ReservedOperatorWords(OperatorTable()), ReservedCorvaneOperatorWords(CorvaneTable())
 {}
 
-// Slots by place and switch: a directly indexed array in chunks for the
-// places of ordinary lines, a map beyond. Slots never move once made, and a
-// slot counts only when it belongs to the current text's generation.
-struct Lexer::ReadTable {
-    struct Slot {
-        unsigned generation = 0;
-        LexerResultTuple result{LexerStatus(LexerStatus::ResultType::Error)};
-    };
-    static constexpr int ChunkPlaces = 64;
-    static constexpr int DirectPlaces = 4096;
+// Places beyond the directly indexed chunks (long continued lines).
+struct Lexer::FarReads {
+    std::unordered_map<int, KeptRead> places;
+};
 
+Lexer::KeptRead& Lexer::KeptAt(int place) const
+{
+    if (place >= 0 && place < KeptChunkPlaces * KeptChunks) {
+        std::unique_ptr<KeptRead[]>& chunk = keptChunks[std::size_t(place / KeptChunkPlaces)];
+        if (!chunk)
+            chunk = std::make_unique<KeptRead[]>(KeptChunkPlaces);
+        return chunk[place % KeptChunkPlaces];
+    }
+    if (!keptFar)
+        keptFar = std::make_unique<FarReads>();
+    return keptFar->places[place];
+}
+
+struct Lexer::KeywordEntry {
     QString text;
-    unsigned generation = 0;
-    std::vector<std::unique_ptr<Slot[]>> chunks;
-    std::unordered_map<qint64, Slot> far;
-
-    // Starts over when the text is another one.
-    void UseText(const QString& t)
-    {
-        if (generation != 0 && t.constData() == text.constData() && t.size() == text.size())
-            return;
-        text = t;
-        far.clear();
-        if (++generation == 0) { // wrapped: no slot may look current by chance
-            chunks.clear();
-            generation = 1;
-        }
-    }
-
-    Slot& SlotFor(int index, LexerSwitches switches)
-    {
-        const int key = index * 2 + (switches == LexerSwitches::PreferOperators ? 1 : 0);
-        if (index >= 0 && index < DirectPlaces) {
-            const std::size_t chunk = std::size_t(unsigned(key) / (2 * ChunkPlaces));
-            if (chunk >= chunks.size())
-                chunks.resize(chunk + 1);
-            if (!chunks[chunk])
-                chunks[chunk] = std::make_unique<Slot[]>(2 * ChunkPlaces);
-            return chunks[chunk][unsigned(key) % (2 * ChunkPlaces)];
-        }
-        return far[key];
-    }
+    SymbolType symbolType;
+    OperatorType operatorType;
+    Cmd cmd;
 };
 
 struct Lexer::KeywordTable {
-    struct Entry {
-        QString text;
-        SymbolType symbolType;
-        OperatorType operatorType;
-        Cmd cmd;
-    };
+    using Entry = KeywordEntry;
     // Copies of the tables it was made from, to notice a change.
     QHash<QString, Cmd> primary, secondary, operators, corvane;
     std::vector<Entry> entries;
@@ -290,10 +266,11 @@ void Lexer::StaleRead()
 void Lexer::ForgetReads() const
 {
     ++readEpoch;
-    reads.reset();
-    lastReads[0] = LastRead();
-    lastReads[1] = LastRead();
-    lastReadsGeneration = 0;
+    keptText = QString();
+    keptGeneration = 0;
+    for (std::unique_ptr<KeptRead[]>& chunk : keptChunks)
+        chunk.reset();
+    keptFar.reset();
 }
 
 QStringList& Lexer::Externals()
@@ -614,46 +591,55 @@ QString Lexer::FixupStringEscapes(const QString& newstring, QChar matchingQuote)
     return result;
 }
 
-std::optional<Word> Lexer::LexIdentiferEtc(const ROS& input) const
+Lexer::NameScan Lexer::ScanName(const ROS& input) const
 {
-    if (input.IsEmpty() || !IsIdentifierStart(input[0]))
-        return std::nullopt;
+    NameScan scan;
     int i = 1 + RunLength(input, 1, [](QChar c) { return Lexer::IsIdentifierRest(c); });
 
     // Keywords are upper-case letters with at most a "$": other names need no
     // lookup, unless a table was given other words.
     const KeywordTable& table = Keywords();
     bool couldBeKeyword = true;
+    const QChar* chars = input.Text.constData() + input.CurrIndex;
     for (int k = 0; k < i && couldBeKeyword && table.onlyPlainWords; ++k) {
-        const char16_t u = input[k].unicode();
+        const char16_t u = chars[k].unicode();
         couldBeKeyword = (u >= u'A' && u <= u'Z') || u == u'$';
     }
     if (couldBeKeyword) {
-        if (const KeywordTable::Entry* entry = table.Find(input, i)) {
-            Word word(entry->text, entry->symbolType);
-            word.OperatorType = entry->operatorType;
-            word.Cmd = entry->cmd;
-            return word;
+        if (const KeywordEntry* entry = table.Find(input, i)) {
+            scan.length = i;
+            scan.keyword = entry;
+            return scan;
         }
     }
-
-    Word word(Take(input, i), SymbolType::Identifier);
-    if (!externals.isEmpty() && externals.contains(word.Text)) {
-        word.SymbolType = SymbolType::External;
-        return word;
+    if (!externals.isEmpty() && externals.contains(QStringView(chars, i))) {
+        scan.length = i;
+        scan.external = true;
+        return scan;
     }
 
     // Dotted names (Screen.Width, a.b.c) are one word; the parts are not looked up.
     const int length = input.Length();
-    bool joined = false;
-    while (i + 1 < length && input[i] == u'.' && IsIdentifierStart(input[i + 1])) {
+    while (i + 1 < length && chars[i] == u'.' && IsIdentifierStart(chars[i + 1])) {
         i += 2;
         i += RunLength(input, i, [](QChar c) { return Lexer::IsIdentifierRest(c); });
-        joined = true;
     }
-    if (joined)
-        word.Text = Take(input, i);
-    return word;
+    scan.length = i;
+    return scan;
+}
+
+std::optional<Word> Lexer::LexIdentiferEtc(const ROS& input) const
+{
+    if (input.IsEmpty() || !IsIdentifierStart(input[0]))
+        return std::nullopt;
+    const NameScan scan = ScanName(input);
+    if (scan.keyword) {
+        Word word(scan.keyword->text, scan.keyword->symbolType);
+        word.OperatorType = scan.keyword->operatorType;
+        word.Cmd = scan.keyword->cmd;
+        return word;
+    }
+    return Word(Take(input, scan.length), scan.external ? SymbolType::External : SymbolType::Identifier);
 }
 
 std::optional<Word> Lexer::LexNewLine(const ROS& input)
@@ -728,38 +714,34 @@ LexerResultTuple Lexer::LexWordSkipWS(const ROS& input, LexerSwitches switches) 
 
 const LexerResultTuple& Lexer::ReadKept(const ROS& input, LexerSwitches switches) const
 {
-    if (!reads)
-        reads = std::make_unique<ReadTable>();
-    reads->UseText(input.Text);
-    if (reads->generation != lastReadsGeneration) {
-        // Another text: the slots the last reads point to are being reused.
+    if (keptGeneration == 0 || input.Text.constData() != keptText.constData() || input.Text.size() != keptText.size()) {
+        // Another text: the reads kept so far are let go.
         ++readEpoch;
-        lastReads[0] = LastRead();
-        lastReads[1] = LastRead();
-        lastReadsGeneration = reads->generation;
-    }
-    LastRead& last = lastReads[switches == LexerSwitches::PreferOperators ? 1 : 0];
-    ReadTable::Slot& slot = reads->SlotFor(input.CurrIndex, switches);
-    const LexerResultTuple* result = &slot.result;
-    if (slot.generation != reads->generation) {
-        // The switch only matters for a word that may start a number; else
-        // the read with the other switch, when made, is the same.
-        const LexerSwitches other =
-            switches == LexerSwitches::Normal ? LexerSwitches::PreferOperators : LexerSwitches::Normal;
-        const ReadTable::Slot& twin = reads->SlotFor(input.CurrIndex, other);
-        if (twin.generation == reads->generation && twin.result.IsSuccess() &&
-            (twin.result.Word->Text.isEmpty() || !IsNumber(twin.result.Word->Text.at(0)))) {
-            result = &twin.result;
-        } else {
-            slot.result = ReadSkippingWS(input, switches);
-            slot.generation = reads->generation;
+        keptText = input.Text;
+        if (keptFar)
+            keptFar->places.clear();
+        if (++keptGeneration == 0) { // wrapped: no read may look current by chance
+            for (std::unique_ptr<KeptRead[]>& chunk : keptChunks)
+                chunk.reset();
+            keptGeneration = 1;
         }
     }
-    last.text = input.Text.constData();
-    last.size = input.Text.size();
-    last.index = input.CurrIndex;
-    last.result = result;
-    return *result;
+    KeptRead& read = KeptAt(input.CurrIndex);
+    const int s = switches == LexerSwitches::PreferOperators ? 1 : 0;
+    if (read.generation[s] == keptGeneration)
+        return *read.result[s];
+    // The switch only matters for a word that may start a number; else the
+    // read with the other switch, when made, is the same.
+    const LexerResultTuple* twin = read.result[1 - s];
+    if (read.generation[1 - s] == keptGeneration && twin->IsSuccess() &&
+        (twin->Word->Text.isEmpty() || !IsNumber(twin->Word->Text.at(0)))) {
+        read.result[s] = twin;
+    } else {
+        ReadSkippingWS(input, switches, read.storage[s]);
+        read.result[s] = &read.storage[s];
+    }
+    read.generation[s] = keptGeneration;
+    return *read.result[s];
 }
 
 namespace {
@@ -790,7 +772,38 @@ int BlankOrFlagLength(const ROS& input, int from, LexerTypes::SymbolType& kind)
 
 } // namespace
 
-LexerResultTuple Lexer::ReadSkippingWS(const ROS& input, LexerSwitches switches) const
+namespace {
+
+// A read made in place of an earlier one: the word and the rest of the span
+// are set field by field, reusing their storage.
+void SetRead(LexerResultTuple& out, const ROS& input, int skipped, int consumed, QString&& text, ST symbolType,
+             OT operatorType = OT::NotOperator, C cmd = C::NotCommand)
+{
+    out.Status = LexerStatus(LexerStatus::ResultType::Success);
+    if (!out.Word)
+        out.Word.emplace();
+    Word& word = *out.Word;
+    word.TextLengthOffset = skipped;
+    word.Text = std::move(text);
+    word.SymbolType = symbolType;
+    word.OperatorType = operatorType;
+    word.Cmd = cmd;
+    word.Value = 0;
+    word.StringValue = QStringLiteral("");
+    word.ValueNiceFormat = QStringLiteral("F2");
+    if (!out.RemainingSpan)
+        out.RemainingSpan.emplace();
+    ROS& rest = *out.RemainingSpan;
+    // The rest is most often of the text the slot held before.
+    if (!rest.Text.isSharedWith(input.Text) || rest.Text.constData() != input.Text.constData() ||
+        rest.Text.size() != input.Text.size())
+        rest.Text = input.Text;
+    rest.CurrIndex = std::clamp(input.CurrIndex + skipped + consumed, 0, int(input.Text.size()));
+}
+
+} // namespace
+
+void Lexer::ReadSkippingWS(const ROS& input, LexerSwitches switches, LexerResultTuple& out) const
 {
     // Blanks and flags are stepped over in place rather than read as words;
     // the last one is the word when nothing follows it.
@@ -804,15 +817,59 @@ LexerResultTuple Lexer::ReadSkippingWS(const ROS& input, LexerSwitches switches)
         if (skipped + length >= n) {
             Word word(Take(input.Slice(skipped), length), kind);
             word.TextLengthOffset = skipped;
-            return LexerResultTuple(LexerStatus(LexerStatus::ResultType::Success), word, input.Slice(n));
+            out = LexerResultTuple(LexerStatus(LexerStatus::ResultType::Success), word, input.Slice(n));
+            return;
         }
         skipped += length;
     }
+    if (n <= 0) { // the end: an empty blank, the span as it is
+        SetRead(out, input, 0, 0, QStringLiteral(""), ST::WS);
+        out.RemainingSpan->CurrIndex = input.CurrIndex;
+        return;
+    }
+
+    // The common words in place, as LexWord reads them.
+    const QChar* chars = input.Text.constData() + input.CurrIndex + skipped;
+    const QChar c = chars[0];
+    if (IsIdentifierStart(c)) {
+        const ROS at = input.Slice(skipped);
+        const NameScan scan = ScanName(at);
+        if (scan.keyword)
+            SetRead(out, input, skipped, scan.length, QString(scan.keyword->text), scan.keyword->symbolType,
+                    scan.keyword->operatorType, scan.keyword->cmd);
+        else
+            SetRead(out, input, skipped, scan.length, Take(at, scan.length),
+                    scan.external ? ST::External : ST::Identifier);
+        return;
+    }
+    if (!IsNumber(c)) { // a sign or a point may start a number, read below
+        if (IsPunctuation(c)) {
+            SetRead(out, input, skipped, 1, QString(AsciiText(c.unicode())), ST::Punctuation);
+            return;
+        }
+        const OperatorType kind = IsOperator(c);
+        if (kind != OperatorType::NotOperator) {
+            const QChar next = skipped + 1 < n ? chars[1] : QChar();
+            if (next == u'=' && (c == u'>' || c == u'<'))
+                SetRead(out, input, skipped, 2, c == u'>' ? QStringLiteral(">=") : QStringLiteral("<="), ST::Operator,
+                        OT::Compare);
+            else if (c == u'<' && next == u'>')
+                SetRead(out, input, skipped, 2, QStringLiteral("<>"), ST::Operator, OT::Compare);
+            else if (c == u'*' && next == u'*')
+                SetRead(out, input, skipped, 2, QStringLiteral("**"), ST::Operator, OT::RaiseToThePower);
+            else
+                SetRead(out, input, skipped, 1, Take(input.Slice(skipped), 1), ST::Operator, kind);
+            return;
+        }
+    }
+
     LexerResultTuple result = LexWord(skipped > 0 ? input.Slice(skipped) : input, switches);
-    if (!result.IsSuccess())
-        return LexerResultTuple(LexerStatus(LexerStatus::ResultType::Error));
+    if (!result.IsSuccess()) {
+        out = LexerResultTuple(LexerStatus(LexerStatus::ResultType::Error));
+        return;
+    }
     result.Word->TextLengthOffset = skipped;
-    return result;
+    out = std::move(result);
 }
 
 QList<Word> Lexer::LexInput(const ROS& input) const

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -26,17 +27,40 @@ namespace DuDuzod {
 // lines and reads one word at a time. It never fails on any input; a
 // character it does not know becomes a one-character Unknown word.
 class Lexer : public LexerTypes {
-    // The last read of each switch, checked before the table: the parsers
-    // read one place several times in a row.
-    struct LastRead {
-        const QChar* text = nullptr;
-        qsizetype size = -1;
-        int index = -1;
-        const LexerResultTuple* result = nullptr;
+public:
+    // The reads of one place of the kept text, by switch. A read with one
+    // switch may answer for the other where the switch cannot matter.
+    struct KeptRead {
+        unsigned generation[2] = {0, 0}; // of the kept text, when made
+        const LexerResultTuple* result[2] = {nullptr, nullptr};
+        LexerResultTuple storage[2] = {LexerResultTuple(LexerStatus(LexerStatus::ResultType::Error)),
+                                       LexerResultTuple(LexerStatus(LexerStatus::ResultType::Error))};
     };
-    mutable LastRead lastReads[2];
-    mutable unsigned lastReadsGeneration = 0; // of the table, when they were kept
+    static constexpr int KeptChunkPlaces = 64;
+    static constexpr int KeptChunks = 64; // places beyond are kept in a map
+
+private:
     mutable unsigned readEpoch = 0;
+    // The text last read and the reads made of it, by place: directly
+    // indexed chunks for the places of ordinary lines. A read counts only
+    // when it belongs to the current generation; reads never move once made.
+    mutable QString keptText;
+    mutable unsigned keptGeneration = 0;
+    mutable std::array<std::unique_ptr<KeptRead[]>, KeptChunks> keptChunks;
+
+    const LexerResultTuple* Kept(const ROS& input, LexerSwitches switches) const
+    {
+        const unsigned place = unsigned(input.CurrIndex);
+        if (place >= unsigned(KeptChunkPlaces * KeptChunks) || input.Text.constData() != keptText.constData() ||
+            input.Text.size() != keptText.size())
+            return nullptr;
+        const KeptRead* chunk = keptChunks[place / KeptChunkPlaces].get();
+        if (!chunk)
+            return nullptr;
+        const KeptRead& read = chunk[place % KeptChunkPlaces];
+        const int s = switches == LexerSwitches::PreferOperators ? 1 : 0;
+        return read.generation[s] == keptGeneration ? read.result[s] : nullptr;
+    }
 
 public:
     using IsCharType = bool (*)(QChar);
@@ -64,10 +88,8 @@ public:
     // lexer reads from another text (or is assigned, or Externals changes).
     const LexerResultTuple& LexWordSkipWSRef(const ROS& input, LexerSwitches switches = LexerSwitches::Normal) const
     {
-        const LastRead& last = lastReads[switches == LexerSwitches::PreferOperators ? 1 : 0];
-        if (last.result && input.CurrIndex == last.index && input.Text.constData() == last.text &&
-            input.Text.size() == last.size)
-            return *last.result;
+        if (const LexerResultTuple* kept = Kept(input, switches))
+            return *kept;
         return ReadKept(input, switches);
     }
 
@@ -159,15 +181,28 @@ public:
 
 private:
     const LexerResultTuple& ReadKept(const ROS& input, LexerSwitches switches) const;
-    LexerResultTuple ReadSkippingWS(const ROS& input, LexerSwitches switches) const;
+    // The read after blanks and flags, into out (its storage reused).
+    void ReadSkippingWS(const ROS& input, LexerSwitches switches, LexerResultTuple& out) const;
+
+    // A name at the start of a span (its first character starts a name):
+    // its length, and the keyword it is or whether it is an external name.
+    struct KeywordEntry;
+    struct NameScan {
+        int length = 0;
+        const KeywordEntry* keyword = nullptr;
+        bool external = false;
+    };
+    NameScan ScanName(const ROS& input) const;
 
     QStringList externals;
 
     // The parsers read the same place of a line again at every precedence
-    // level, so the reads of the text last read are kept by place. The table
-    // holds the text itself, so its storage cannot be reused by another text.
-    struct ReadTable;
-    mutable std::unique_ptr<ReadTable> reads;
+    // level, so the reads of the text last read are kept by place. The
+    // lexer holds the text itself, so its storage cannot be reused by
+    // another text while its reads are kept.
+    struct FarReads;
+    mutable std::unique_ptr<FarReads> keptFar;
+    KeptRead& KeptAt(int place) const;
     void ForgetReads() const;
 
     // The four keyword tables merged for one lookup without a copy of the

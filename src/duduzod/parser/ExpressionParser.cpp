@@ -16,249 +16,380 @@ using R = ParserResultTuple;
 using ParserWords::IsPunctuation;
 using ParserWords::Next;
 using ParserWords::Read;
+using ParserWords::TextIs;
 
 bool IsLogic(const Word& word, const char* text)
 {
-    return word.OperatorType == OT::Logic && word.Text == QLatin1String(text);
+    return word.OperatorType == OT::Logic && TextIs(word.Text, text);
 }
+
+// The left-associative levels, lowest first. NOT sits between AND and the
+// comparisons as a prefix of an AND operand; it has no operators of its own.
+enum Precedence { OrLevel, AndLevel, NotLevel, CompareLevel, AdditionLevel, MultiplyLevel, PowerLevel };
 
 } // namespace
 
+// What failed, for the message a result tuple gives.
+enum class ExpressionParser::Failure {
+    None,
+    Expression,
+    CloseParenthesis,
+    Identifier,
+    ExpressionBeforeComma,
+    ExpressionAfterComma,
+    Comma,
+    DefaultOrPrompt,
+};
+
+// A step's result inside the parser: the record, and where the rest of the
+// line begins (on failure: where the error is reported). The span is one the
+// lexer keeps or the caller's own, so no text is copied from step to step.
+template <typename T>
+struct ExpressionParser::Parsed {
+    std::shared_ptr<T> value;
+    const ROS* at = nullptr;
+    Failure failure = Failure::None;
+    // The word at the rest, when a step read it already (without switches).
+    bool hasNext = false;
+    Next next{};
+
+    bool ok() const { return failure == Failure::None; }
+    // The word at the rest, read without switches.
+    Next Following(const Lexer& lexer) const { return hasNext ? next : Read(lexer, *at); }
+
+    static Parsed Ok(std::shared_ptr<T> value, const ROS& at) { return Parsed{std::move(value), &at, Failure::None}; }
+    static Parsed Ok(std::shared_ptr<T> value, const ROS& at, const Next& next)
+    {
+        return Parsed{std::move(value), &at, Failure::None, true, next};
+    }
+    // A record that ends where part ends.
+    template <typename U>
+    static Parsed After(std::shared_ptr<T> value, const Parsed<U>& part)
+    {
+        return Parsed{std::move(value), part.at, Failure::None, part.hasNext, part.next};
+    }
+    static Parsed Fail(const ROS& at, Failure failure = Failure::Expression) { return Parsed{nullptr, &at, failure}; }
+
+    ParserResultTuple Tuple() &&
+    {
+        switch (failure) {
+        case Failure::None:
+            return R::Success(std::move(value), *at);
+        case Failure::Expression:
+            return R::ExpectedExpression(*at);
+        case Failure::CloseParenthesis:
+            return R::Expected(QStringLiteral(")"), *at);
+        case Failure::Identifier:
+            return R::ExpectedIdentifier(*at);
+        case Failure::ExpressionBeforeComma:
+            return R::Expected(QStringLiteral("expression before the comma in the argument list"), *at);
+        case Failure::ExpressionAfterComma:
+            return R::Expected(QStringLiteral("expression to continue the argument list"), *at);
+        case Failure::Comma:
+            return R::Expected(QStringLiteral(","), *at);
+        case Failure::DefaultOrPrompt:
+            return R::ExpectedReservedWord(QStringLiteral("DEFAULT or PROMPT"), *at);
+        }
+        return R::ExpectedExpression(*at);
+    }
+};
+
 ParserResultTuple ExpressionParser::ParseExpression(const ROS& line) const
+{
+    return ExpressionAt(line).Tuple();
+}
+
+auto ExpressionParser::ExpressionAt(const ROS& line) const -> Part
 {
     const ParserLimits::Level level(ParserLimits::Level::Kind::Expression);
     if (level.TooDeep())
-        return R::ExpectedExpression(line);
+        return Part::Fail(line);
     const Next first = Read(lexer, line);
-    if (first.word().SymbolType == ST::Reserved && first.word().Text == QLatin1String("INPUT"))
-        return ParseExpressionInput(first.word(), first.after());
-    return ParseExpressionOr(line);
+    if (first.word().SymbolType == ST::Reserved && TextIs(first.word().Text, "INPUT"))
+        return InputAt(first.word(), first.after());
+    return LevelAt(line, OrLevel, first);
 }
 
-// The left-associative levels share one loop: operand, then while the next
-// word is an operator of the level, another operand.
-template <typename Operand, typename IsOp>
-static ParserResultTuple LeftAssociative(const Lexer& lexer, const ROS& line, Operand operand, IsOp isOp,
-                                         Switches switches = Switches::Normal)
+// The level whose operator starts at span (op: the word read there), at
+// least lowest; PowerLevel when there is none. An addition sign is read preferring operators, so that in
+// "3 -2" it is a subtraction and not the start of the number -2.
+static int OperatorLevel(const Lexer& lexer, const ROS& span, int lowest, Next& op)
 {
-    ParserResultTuple first = operand(line);
-    if (!first.IsSuccess())
-        return R::ExpectedExpression(line);
-    Next op = Read(lexer, first.RemainingSpan, switches);
-    if (!isOp(op.word()))
-        return first;
-    ParsedExpressionPtr tree = first.TakeExpression();
+    if (op.word().OperatorType == OT::Multiplication)
+        return MultiplyLevel;
+    // Preferring operators reads another word only where one may start a number.
+    const QString& text = op.word().Text;
+    if (lowest <= AdditionLevel && !text.isEmpty() && Lexer::IsNumber(text.at(0))) {
+        const Next sign = Read(lexer, span, Switches::PreferOperators);
+        if (sign.word().OperatorType == OT::Addition || sign.word().OperatorType == OT::Subtraction) {
+            op = sign;
+            return AdditionLevel;
+        }
+    } else if (lowest <= AdditionLevel &&
+               (op.word().OperatorType == OT::Addition || op.word().OperatorType == OT::Subtraction)) {
+        return AdditionLevel;
+    }
+    if (lowest > CompareLevel)
+        return PowerLevel;
+    if (op.word().OperatorType == OT::Compare)
+        return CompareLevel;
+    if (lowest <= AndLevel && IsLogic(op.word(), "AND"))
+        return AndLevel;
+    if (lowest <= OrLevel && IsLogic(op.word(), "OR"))
+        return OrLevel;
+    return PowerLevel;
+}
+
+// One left-associative level and all above it, by precedence climbing: the
+// same trees and errors as a function per level, without passing every
+// operand through each of them. A failure reports where the operand of the
+// lowest level that failed begins, as a function per level would.
+auto ExpressionParser::LevelAt(const ROS& line, int lowest, const Next& first) const -> Part
+{
+    if (lowest >= PowerLevel)
+        return PowerAt(line, first);
+    ParsedExpressionPtr tree;
+    const ROS* rest = nullptr;
+    Next following;              // the word at rest
+    int ceiling = MultiplyLevel; // the highest level an operator may still have
+    // NOT has no operators: without one, the comparisons report their own errors.
+    const int reporting = lowest == NotLevel ? CompareLevel : lowest;
+    if (lowest <= NotLevel && IsLogic(first.word(), "NOT")) {
+        Part operand = LevelAt(first.after(), CompareLevel, Read(lexer, first.after()));
+        if (!operand.ok())
+            return Part::Fail(lowest == NotLevel ? first.after() : line);
+        tree = std::make_shared<ParsedExpressionPrefix>(first.word(), std::move(operand.value));
+        rest = operand.at;
+        following = operand.Following(lexer);
+        ceiling = AndLevel;
+    } else {
+        Part operand = PowerAt(line, first);
+        if (!operand.ok())
+            return Part::Fail(line);
+        tree = std::move(operand.value);
+        rest = operand.at;
+        following = operand.Following(lexer);
+    }
     for (;;) {
-        ParserResultTuple right = operand(op.after());
-        if (!right.IsSuccess())
-            return R::ExpectedExpression(op.after());
-        tree = std::make_shared<ParsedExpressionBinary>(std::move(tree), op.word(), right.TakeExpression());
-        op = Read(lexer, right.RemainingSpan, switches);
-        if (!isOp(op.word()))
-            return R::Success(std::move(tree), std::move(right.RemainingSpan));
+        Next op = following;
+        const int level = OperatorLevel(lexer, *rest, lowest, op);
+        if (level > ceiling || level < lowest) {
+            return Part::Ok(std::move(tree), *rest, following);
+        }
+        Part right = LevelAt(op.after(), level + 1, Read(lexer, op.after()));
+        if (!right.ok())
+            return Part::Fail(level == reporting ? op.after() : line);
+        tree = std::make_shared<ParsedExpressionBinary>(std::move(tree), op.word(), std::move(right.value));
+        rest = right.at;
+        following = right.Following(lexer);
+        ceiling = level;
     }
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionOr(const ROS& line) const
 {
-    return LeftAssociative(
-        lexer, line, [this](const ROS& s) { return ParseExpressionAnd(s); },
-        [](const Word& w) { return IsLogic(w, "OR"); });
+    return LevelAt(line, OrLevel, Read(lexer, line)).Tuple();
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionAnd(const ROS& line) const
 {
-    return LeftAssociative(
-        lexer, line, [this](const ROS& s) { return ParseExpressionNot(s); },
-        [](const Word& w) { return IsLogic(w, "AND"); });
+    return LevelAt(line, AndLevel, Read(lexer, line)).Tuple();
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionNot(const ROS& line) const
 {
-    const Next first = Read(lexer, line);
-    if (IsLogic(first.word(), "NOT")) {
-        ParserResultTuple operand = ParseExpressionCompare(first.after());
-        if (!operand.IsSuccess())
-            return R::ExpectedExpression(first.after());
-        return R::Success(std::make_shared<ParsedExpressionPrefix>(first.word(), operand.TakeExpression()),
-                          std::move(operand.RemainingSpan));
-    }
-    return ParseExpressionCompare(line);
+    return LevelAt(line, NotLevel, Read(lexer, line)).Tuple();
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionCompare(const ROS& line) const
 {
-    return LeftAssociative(
-        lexer, line, [this](const ROS& s) { return ParseExpressionAddition(s); },
-        [](const Word& w) { return w.OperatorType == OT::Compare; });
+    return LevelAt(line, CompareLevel, Read(lexer, line)).Tuple();
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionAddition(const ROS& line) const
 {
-    // The operator is read preferring operators, so that in "3 -2" the sign
-    // is a subtraction and not the start of the number -2.
-    return LeftAssociative(
-        lexer, line, [this](const ROS& s) { return ParseExpressionMultiply(s); },
-        [](const Word& w) { return w.OperatorType == OT::Addition || w.OperatorType == OT::Subtraction; },
-        Switches::PreferOperators);
+    return LevelAt(line, AdditionLevel, Read(lexer, line)).Tuple();
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionMultiply(const ROS& line) const
 {
-    return LeftAssociative(
-        lexer, line, [this](const ROS& s) { return ParseExpressionRaiseToThePower(s); },
-        [](const Word& w) { return w.OperatorType == OT::Multiplication; });
+    return LevelAt(line, MultiplyLevel, Read(lexer, line)).Tuple();
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionRaiseToThePower(const ROS& line) const
 {
-    ParserResultTuple first = ParseExpressionUnary(line);
-    if (!first.IsSuccess())
-        return R::ExpectedExpression(line);
-    Next op = Read(lexer, first.RemainingSpan);
+    return PowerAt(line, Read(lexer, line)).Tuple();
+}
+
+auto ExpressionParser::PowerAt(const ROS& line, const Next& first) const -> Part
+{
+    Part head = UnaryAt(line, first);
+    if (!head.ok())
+        return Part::Fail(line);
+    Next op = head.Following(lexer);
     if (op.word().OperatorType != OT::RaiseToThePower)
-        return first;
-    QList<ParsedExpressionPtr> operands{first.TakeExpression()};
+        return head;
+    QList<ParsedExpressionPtr> operands{std::move(head.value)};
     QList<Word> operators;
-    ROS span = std::move(first.RemainingSpan);
+    const ROS* span = head.at;
     for (;;) {
-        ParserResultTuple operand = ParseExpressionUnary(op.after());
-        if (!operand.IsSuccess())
+        Part operand = UnaryAt(op.after(), Read(lexer, op.after()));
+        if (!operand.ok())
             break; // a dangling "**" stays unread
         operators.append(op.word());
-        operands.append(operand.TakeExpression());
-        span = std::move(operand.RemainingSpan);
-        op = Read(lexer, span);
+        operands.append(std::move(operand.value));
+        span = operand.at;
+        op = operand.Following(lexer);
         if (op.word().OperatorType != OT::RaiseToThePower)
             break;
     }
     ParsedExpressionPtr result = operands.last();
     for (int i = operands.size() - 2; i >= 0; --i)
         result = std::make_shared<ParsedExpressionBinary>(operands[i], operators[i], std::move(result));
-    return R::Success(std::move(result), std::move(span));
+    return Part::Ok(std::move(result), *span, op);
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionUnary(const ROS& line) const
 {
-    const Next first = Read(lexer, line);
+    return UnaryAt(line, Read(lexer, line)).Tuple();
+}
+
+auto ExpressionParser::UnaryAt(const ROS& line, const Next& first) const -> Part
+{
     if (first.word().OperatorType == OT::Corvane) {
         const ParserLimits::Level level(ParserLimits::Level::Kind::Expression);
         if (level.TooDeep())
-            return R::ExpectedExpression(line);
-        ParserResultTuple operand = ParseExpressionUnary(first.after());
-        if (!operand.IsSuccess())
-            return R::ExpectedExpression(line);
-        return R::Success(std::make_shared<ParsedExpressionPrefix>(first.word(), operand.TakeExpression()),
-                          std::move(operand.RemainingSpan));
+            return Part::Fail(line);
+        Part operand = UnaryAt(first.after(), Read(lexer, first.after()));
+        if (!operand.ok())
+            return Part::Fail(line);
+        return Part::After(std::make_shared<ParsedExpressionPrefix>(first.word(), std::move(operand.value)), operand);
     }
     if (first.word().OperatorType == OT::Subtraction) {
         const ParserLimits::Level level(ParserLimits::Level::Kind::Expression);
         if (level.TooDeep())
-            return R::ExpectedExpression(line);
-        ParserResultTuple operand = ParseExpressionUnary(first.after());
-        if (!operand.IsSuccess())
-            return R::ExpectedExpression(first.after());
+            return Part::Fail(line);
+        Part operand = UnaryAt(first.after(), Read(lexer, first.after()));
+        if (!operand.ok())
+            return Part::Fail(first.after());
         Word zero(QStringLiteral("0"), ST::Number);
         zero.Value = 0;
         zero.ValueNiceFormat = QStringLiteral("F0");
         auto zeroLiteral = std::make_shared<ParsedExpressionLiteralNumeric>(zero);
-        return R::Success(std::make_shared<ParsedExpressionBinary>(zeroLiteral, first.word(), operand.TakeExpression()),
-                          std::move(operand.RemainingSpan));
+        return Part::After(
+            std::make_shared<ParsedExpressionBinary>(zeroLiteral, first.word(), std::move(operand.value)), operand);
     }
-    return ParseExpressionRootPower(line);
+    return RootPowerAt(line, first);
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionRootPower(const ROS& line) const
 {
-    const Next first = Read(lexer, line);
+    return RootPowerAt(line, Read(lexer, line)).Tuple();
+}
+
+auto ExpressionParser::RootPowerAt(const ROS& line, const Next& first) const -> Part
+{
     if (first.word().SymbolType == ST::Operator && first.word().OperatorType == OT::Root) {
         const ParserLimits::Level level(ParserLimits::Level::Kind::Expression);
         if (level.TooDeep())
-            return R::ExpectedExpression(line);
-        ParserResultTuple operand = ParseExpressionRootPower(first.after());
-        if (!operand.IsSuccess())
-            return R::ExpectedExpression(first.after());
-        return R::Success(std::make_shared<ParsedExpressionPrefix>(first.word(), operand.TakeExpression()),
-                          std::move(operand.RemainingSpan));
+            return Part::Fail(line);
+        Part operand = RootPowerAt(first.after(), Read(lexer, first.after()));
+        if (!operand.ok())
+            return Part::Fail(first.after());
+        return Part::After(std::make_shared<ParsedExpressionPrefix>(first.word(), std::move(operand.value)), operand);
     }
-    ParserResultTuple atom = ParseExpressionAtom(line);
-    if (!atom.IsSuccess())
-        return R::ExpectedExpression(line);
-    const Next power = Read(lexer, atom.RemainingSpan);
+    Part atom = AtomAt(line, first);
+    if (!atom.ok())
+        return Part::Fail(line);
+    const Next power = atom.Following(lexer);
     if (power.word().OperatorType == OT::Power)
-        return R::Success(std::make_shared<ParsedExpressionSuffix>(atom.TakeExpression(), power.word()), power.after());
+        return Part::Ok(std::make_shared<ParsedExpressionSuffix>(std::move(atom.value), power.word()), power.after());
+    atom.hasNext = true;
+    atom.next = power;
     return atom;
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionAtom(const ROS& line) const
 {
-    const Next first = Read(lexer, line);
+    return AtomAt(line, Read(lexer, line)).Tuple();
+}
+
+auto ExpressionParser::AtomAt(const ROS& line, const Next& first) const -> Part
+{
     const Word& word = first.word();
     if (IsPunctuation(word, "(")) {
-        ParserResultTuple inner = ParseExpression(first.after());
-        if (!inner.IsSuccess())
-            return R::ExpectedExpression(first.after());
-        const Next close = Read(lexer, inner.RemainingSpan);
-        if (close.word().Text != QLatin1String(")"))
-            return R::Expected(QStringLiteral(")"), close.after());
-        return R::Success(std::make_shared<ParsedExpressionParenthesis>(inner.TakeExpression()), close.after());
+        Part inner = ExpressionAt(first.after());
+        if (!inner.ok())
+            return Part::Fail(first.after());
+        const Next close = Read(lexer, *inner.at);
+        if (!TextIs(close.word().Text, ")"))
+            return Part::Fail(close.after(), Failure::CloseParenthesis);
+        return Part::Ok(std::make_shared<ParsedExpressionParenthesis>(std::move(inner.value)), close.after());
     }
     if (word.SymbolType == ST::Number)
-        return R::Success(std::make_shared<ParsedExpressionLiteralNumeric>(word), first.after());
+        return Part::Ok(std::make_shared<ParsedExpressionLiteralNumeric>(word), first.after());
     if (word.SymbolType == ST::String)
-        return R::Success(std::make_shared<ParsedExpressionLiteralString>(word), first.after());
+        return Part::Ok(std::make_shared<ParsedExpressionLiteralString>(word), first.after());
     if (word.SymbolType == ST::Identifier)
-        return ParseExpressionVariableOrFunctionCall(line);
-    return R::ExpectedExpression(line);
+        return NameAt(line, first);
+    return Part::Fail(line);
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionVariableOrFunctionCall(const ROS& line) const
 {
-    const Next name = Read(lexer, line);
+    return NameAt(line, Read(lexer, line)).Tuple();
+}
+
+auto ExpressionParser::NameAt(const ROS& line, const Next& name) const -> Part
+{
     if (name.word().SymbolType != ST::Identifier)
-        return R::ExpectedIdentifier(line);
+        return Part::Fail(line, Failure::Identifier);
     const Next bracket = Read(lexer, name.after());
     const bool call = IsPunctuation(bracket.word(), "(");
     if (call || IsPunctuation(bracket.word(), "[")) {
-        ParserResultTuple list = ParseExpressionList(bracket.after(), call ? QStringLiteral(")") : QStringLiteral("]"));
-        if (list.IsSuccess()) {
-            auto indexes = std::static_pointer_cast<ParsedExpressionList>(std::move(list.Result));
+        ListPart list = ListAt(bracket.after(), call ? u")" : u"]");
+        if (list.ok()) {
             ParsedExpressionPtr result;
             if (call)
-                result = std::make_shared<ParsedExpressionFunction>(name.word(), indexes);
+                result = std::make_shared<ParsedExpressionFunction>(name.word(), std::move(list.value));
             else
-                result = std::make_shared<ParsedExpressionArray>(name.word(), indexes);
-            return R::Success(std::move(result), std::move(list.RemainingSpan));
+                result = std::make_shared<ParsedExpressionArray>(name.word(), std::move(list.value));
+            return Part::Ok(std::move(result), *list.at);
         }
         // A list that fails leaves the plain name; the caller reports what is left.
     }
-    return R::Success(std::make_shared<ParsedExpressionIdentifier>(name.word()), name.after());
+    return Part::Ok(std::make_shared<ParsedExpressionIdentifier>(name.word()), name.after(), bracket);
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionList(const ROS& line, const QString& expecting) const
 {
+    return ListAt(line, expecting).Tuple();
+}
+
+auto ExpressionParser::ListAt(const ROS& line, QStringView expecting) const -> ListPart
+{
     auto list = std::make_shared<ParsedExpressionList>();
-    ParserResultTuple previous = ParseExpression(line);
-    bool previousOk = previous.IsSuccess();
-    ROS span = previousOk ? previous.RemainingSpan : line;
+    Part previous = ExpressionAt(line);
+    const bool previousOk = previous.ok();
+    const ROS* span = previousOk ? previous.at : &line;
     for (;;) {
-        const Next next = Read(lexer, span);
-        if (next.word().Text == QLatin1String(",")) {
+        const Next next = Read(lexer, *span);
+        if (TextIs(next.word().Text, ",")) {
             if (!previousOk)
-                return R::Expected(QStringLiteral("expression before the comma in the argument list"), span);
-            list->List.append(previous.TakeExpression());
-            previous = ParseExpression(next.after());
-            if (!previous.IsSuccess())
-                return R::Expected(QStringLiteral("expression to continue the argument list"), next.after());
-            span = previous.RemainingSpan;
+                return ListPart::Fail(*span, Failure::ExpressionBeforeComma);
+            list->List.append(std::move(previous.value));
+            previous = ExpressionAt(next.after());
+            if (!previous.ok())
+                return ListPart::Fail(next.after(), Failure::ExpressionAfterComma);
+            span = previous.at;
             continue;
         }
         if (next.word().Text == expecting) {
             if (previousOk)
-                list->List.append(previous.TakeExpression());
-            return R::Success(list, next.after());
+                list->List.append(std::move(previous.value));
+            return ListPart::Ok(std::move(list), next.after());
         }
-        return R::Expected(QStringLiteral(","), span);
+        return ListPart::Fail(*span, Failure::Comma);
     }
 }
 
@@ -270,28 +401,31 @@ ParserResultTuple ExpressionParser::ParseExpressionFunctionCall(const ROS& line)
     const Next bracket = Read(lexer, name.after());
     if (!IsPunctuation(bracket.word(), "("))
         return R::Expected(QStringLiteral("(arguments)"), name.after());
-    ParserResultTuple list = ParseExpressionList(bracket.after(), QStringLiteral(")"));
-    if (!list.IsSuccess())
-        return list;
-    auto indexes = std::static_pointer_cast<ParsedExpressionList>(std::move(list.Result));
-    return R::Success(std::make_shared<ParsedExpressionFunction>(name.word(), std::move(indexes)),
-                      std::move(list.RemainingSpan));
+    ListPart list = ListAt(bracket.after(), u")");
+    if (!list.ok())
+        return std::move(list).Tuple();
+    return R::Success(std::make_shared<ParsedExpressionFunction>(name.word(), std::move(list.value)), *list.at);
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionInput(const Word& input, const ROS& line) const
 {
+    return InputAt(input, line).Tuple();
+}
+
+auto ExpressionParser::InputAt(const Word& input, const ROS& line) const -> Part
+{
     ParsedExpressionPtr defaultValue;
     ParsedExpressionPtr prompt;
-    ROS span = line;
+    const ROS* span = &line;
     for (;;) {
-        const Next next = Read(lexer, span);
+        const Next next = Read(lexer, *span);
         const Word& word = next.word();
         if (word.SymbolType == ST::Reserved && (word.Cmd == Lexer::Cmd::DEFAULT || word.Cmd == Lexer::Cmd::PROMPT)) {
-            ParserResultTuple value = ParseExpression(next.after());
-            if (!value.IsSuccess())
-                return R::ExpectedExpression(next.after());
-            (word.Cmd == Lexer::Cmd::DEFAULT ? defaultValue : prompt) = value.Expression();
-            span = value.RemainingSpan;
+            Part value = ExpressionAt(next.after());
+            if (!value.ok())
+                return Part::Fail(next.after());
+            (word.Cmd == Lexer::Cmd::DEFAULT ? defaultValue : prompt) = std::move(value.value);
+            span = value.at;
             continue;
         }
         if (word.SymbolType == ST::WS || word.SymbolType == ST::Flag) {
@@ -300,9 +434,9 @@ ParserResultTuple ExpressionParser::ParseExpressionInput(const Word& input, cons
                 defaultValue = std::make_shared<ParsedExpressionLiteralString>(empty);
             if (!prompt)
                 prompt = std::make_shared<ParsedExpressionLiteralString>(empty);
-            return R::Success(std::make_shared<ParsedExpressionInput>(input, defaultValue, prompt), next.after());
+            return Part::Ok(std::make_shared<ParsedExpressionInput>(input, defaultValue, prompt), next.after());
         }
-        return R::ExpectedReservedWord(QStringLiteral("DEFAULT or PROMPT"), next.after());
+        return Part::Fail(next.after(), Failure::DefaultOrPrompt);
     }
 }
 

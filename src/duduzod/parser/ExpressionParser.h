@@ -1,10 +1,14 @@
 #pragma once
 #include "duduzod/lexer/Lexer.h"
 #include "duduzod/parser/ParserResultTuple.h"
+#include "duduzod/parser/ParserWords.h"
 
 #include <QString>
 
 namespace DuDuzod {
+
+class ParsedExpression;
+class ParsedExpressionList;
 
 // Recursive descent over the words the lexer reads, by precedence from OR
 // (lowest) to the atoms. Never throws: errors are results.
@@ -31,6 +35,25 @@ public:
     ParserResultTuple ParseExpressionInput(const Word& input, const ROS& line) const;
 
 private:
+    enum class Failure;
+    template <typename T>
+    struct Parsed;
+    using Part = Parsed<ParsedExpression>;
+    using ListPart = Parsed<ParsedExpressionList>;
+
+    // The steps behind the readers above, given the word read at the start
+    // of line where they take one.
+    Part ExpressionAt(const ROS& line) const;
+    // The left-associative levels from lowest (an index, OR first) upwards.
+    Part LevelAt(const ROS& line, int lowest, const ParserWords::Next& first) const;
+    Part PowerAt(const ROS& line, const ParserWords::Next& first) const;
+    Part UnaryAt(const ROS& line, const ParserWords::Next& first) const;
+    Part RootPowerAt(const ROS& line, const ParserWords::Next& first) const;
+    Part AtomAt(const ROS& line, const ParserWords::Next& first) const;
+    Part NameAt(const ROS& line, const ParserWords::Next& name) const;
+    ListPart ListAt(const ROS& line, QStringView expecting) const;
+    Part InputAt(const Word& input, const ROS& line) const;
+
     const Lexer& lexer;
 };
 

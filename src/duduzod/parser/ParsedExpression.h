@@ -10,6 +10,27 @@
 
 namespace DuDuzod {
 
+namespace ParsedTeardown {
+// Trees are torn down by plain recursion to a modest depth, and below it
+// through the deferred list, so that a very deep tree never runs out of stack
+// and a shallow one costs no more than its nodes.
+constexpr int MaxDepth = 32;
+inline thread_local int depth = 0;
+
+template <typename... Children>
+void Release(Children&... children)
+{
+    if (depth < MaxDepth) {
+        ++depth;
+        (children.reset(), ...);
+        --depth;
+        return;
+    }
+    (Ruvududor::platform::DeferredRelease::Release(children), ...);
+    Ruvududor::platform::DeferredRelease::Drain();
+}
+} // namespace ParsedTeardown
+
 // Parsed expression records. Their text is the canonical form: every
 // operation in its own parentheses, parts separated by single blanks.
 class ParsedExpression : public ParsedResult {
@@ -39,8 +60,7 @@ public:
     ~ParsedExpressionList() override
     {
         for (ParsedExpressionPtr& item : List)
-            Ruvududor::platform::DeferredRelease::Release(item);
-        Ruvududor::platform::DeferredRelease::Drain();
+            ParsedTeardown::Release(item);
     }
 
     QString ToString() const override;
@@ -113,11 +133,7 @@ public:
     explicit ParsedExpressionParenthesis(ParsedExpressionPtr expression)
         : ParsedExpression(ExpressionType::Parenthesis), Expression(std::move(expression))
     {}
-    ~ParsedExpressionParenthesis() override
-    {
-        Ruvududor::platform::DeferredRelease::Release(Expression);
-        Ruvududor::platform::DeferredRelease::Drain();
-    }
+    ~ParsedExpressionParenthesis() override { ParsedTeardown::Release(Expression); }
     QString ToString() const override;
 };
 
@@ -130,13 +146,8 @@ public:
     ParsedExpressionBinary(ParsedExpressionPtr left, const Word& op, ParsedExpressionPtr right)
         : ParsedExpression(ExpressionType::Binary), Left(std::move(left)), Op(op), Right(std::move(right))
     {}
-    // Long chains are deep trees: torn down without recursion.
-    ~ParsedExpressionBinary() override
-    {
-        Ruvududor::platform::DeferredRelease::Release(Left);
-        Ruvududor::platform::DeferredRelease::Release(Right);
-        Ruvududor::platform::DeferredRelease::Drain();
-    }
+    // Long chains are deep trees: torn down without deep recursion.
+    ~ParsedExpressionBinary() override { ParsedTeardown::Release(Left, Right); }
     QString ToString() const override;
 };
 
@@ -148,11 +159,7 @@ public:
     ParsedExpressionPrefix(const Word& op, ParsedExpressionPtr right)
         : ParsedExpression(ExpressionType::Prefix), Op(op), Right(std::move(right))
     {}
-    ~ParsedExpressionPrefix() override
-    {
-        Ruvududor::platform::DeferredRelease::Release(Right);
-        Ruvududor::platform::DeferredRelease::Drain();
-    }
+    ~ParsedExpressionPrefix() override { ParsedTeardown::Release(Right); }
     QString ToString() const override;
 };
 
@@ -164,11 +171,7 @@ public:
     ParsedExpressionSuffix(ParsedExpressionPtr left, const Word& op)
         : ParsedExpression(ExpressionType::Suffix), Left(std::move(left)), Op(op)
     {}
-    ~ParsedExpressionSuffix() override
-    {
-        Ruvududor::platform::DeferredRelease::Release(Left);
-        Ruvududor::platform::DeferredRelease::Drain();
-    }
+    ~ParsedExpressionSuffix() override { ParsedTeardown::Release(Left); }
     QString ToString() const override;
 };
 

@@ -45,10 +45,9 @@ inline const Word& EmptyBlank()
 inline Next Read(const Lexer& lexer, const ROS& span, Lexer::LexerSwitches switches = Lexer::LexerSwitches::Normal)
 {
     const LexerResultTuple& r = lexer.LexWordSkipWSRef(span, switches);
-    Next next{&EmptyBlank(), &span, false};
-    if (!r.IsSuccess())
-        return next;
-    next = {&*r.Word, &*r.RemainingSpan, true};
+    if (!r.IsSuccess()) [[unlikely]]
+        return Next{&EmptyBlank(), &span, false};
+    Next next{&*r.Word, &*r.RemainingSpan, true};
 #ifdef RVD_LEXER_READ_CHECKS
     next.lexer = &lexer;
     next.epoch = lexer.ReadEpoch();
@@ -56,9 +55,21 @@ inline Next Read(const Lexer& lexer, const ROS& span, Lexer::LexerSwitches switc
     return next;
 }
 
+// Exact comparison of a word's text with a short ASCII text.
+inline bool TextIs(const QString& text, const char* ascii)
+{
+    const QChar* chars = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (; ascii[i] != '\0'; ++i)
+        if (i >= n || chars[i].unicode() != char16_t(static_cast<unsigned char>(ascii[i])))
+            return false;
+    return i == n;
+}
+
 inline bool IsPunctuation(const Word& word, const char* text)
 {
-    return word.SymbolType == Lexer::SymbolType::Punctuation && word.Text == QLatin1String(text);
+    return word.SymbolType == Lexer::SymbolType::Punctuation && TextIs(word.Text, text);
 }
 
 } // namespace DuDuzod::ParserWords

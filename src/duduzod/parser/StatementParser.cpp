@@ -18,6 +18,7 @@ using R = ParserResultTuple;
 using ParserWords::IsPunctuation;
 using ParserWords::Next;
 using ParserWords::Read;
+using ParserWords::TextIs;
 
 bool IsReserved(const Word& word, C cmd)
 {
@@ -66,16 +67,16 @@ ParserResultTuple ExpressionStatement(const Lexer& lexer, const ROS& line)
 
 ParserResultTuple StatementParser::ParseStatement(const ROS& line, ParseSwitches switches) const
 {
-    LexerResultTuple firstRead = lexer.LexWordSkipWS(line, Lexer::LexerSwitches::Normal);
-    if (!firstRead.IsSuccess())
+    // The first word as the lexer keeps it: nothing below reads another text.
+    Next firstRead = Read(lexer, line);
+    if (!firstRead.ok)
         return R::ExpectedReservedWord(QStringLiteral(""), line);
-    Word first = *firstRead.Word;
-    ROS afterFirst = *firstRead.RemainingSpan;
-    ROS statementSpan = line;
+    const ROS* statementSpan = &line;
+    ROS labelled; // the line after its label
 
     // A line may start with a label of plain digits (blanks before it, not flags).
     QString label;
-    if (first.SymbolType == ST::Number) {
+    if (firstRead.word().SymbolType == ST::Number) {
         int i = 0;
         while (i < line.Length() && Lexer::IsWS(line[i]))
             ++i;
@@ -84,14 +85,15 @@ ParserResultTuple StatementParser::ParseStatement(const ROS& line, ParseSwitches
             ++i;
         if (i > digitsStart) {
             label = line.Text.mid(line.CurrIndex + digitsStart, i - digitsStart);
-            statementSpan = line.Slice(i);
-            LexerResultTuple again = lexer.LexWordSkipWS(statementSpan, Lexer::LexerSwitches::Normal);
-            if (!again.IsSuccess())
-                return R::ExpectedReservedWord(QStringLiteral(""), statementSpan);
-            first = *again.Word;
-            afterFirst = *again.RemainingSpan;
+            labelled = line.Slice(i);
+            statementSpan = &labelled;
+            firstRead = Read(lexer, labelled);
+            if (!firstRead.ok)
+                return R::ExpectedReservedWord(QStringLiteral(""), labelled);
         }
     }
+    const Word& first = firstRead.word();
+    const ROS& afterFirst = firstRead.after();
 
     ParserResultTuple result;
     C code = C::NotCommand;
@@ -102,21 +104,21 @@ ParserResultTuple StatementParser::ParseStatement(const ROS& line, ParseSwitches
         break;
     case ST::Identifier: {
         const Next next = Read(lexer, afterFirst);
-        if (next.word().Text == QLatin1String("=")) {
-            result = ParseLET(first, statementSpan);
+        if (TextIs(next.word().Text, "=")) {
+            result = ParseLET(first, *statementSpan);
             code = C::LET;
-        } else if (next.word().Text == QLatin1String("(")) {
-            result = ParseCALL(first, statementSpan);
+        } else if (TextIs(next.word().Text, "(")) {
+            result = ParseCALL(first, *statementSpan);
             code = C::CALL;
             // name(...) = value is an assignment to an element.
             if (result.IsSuccess() && result.RemainingSpan.ToString().contains(u'=')) {
-                ParserResultTuple let = ParseLET(first, statementSpan);
+                ParserResultTuple let = ParseLET(first, *statementSpan);
                 if (let.IsSuccess())
-                    result = let;
+                    result = std::move(let);
                 code = C::LET;
             }
         } else {
-            result = ParseLET(first, statementSpan);
+            result = ParseLET(first, *statementSpan);
             code = C::LET;
         }
         break;
@@ -218,7 +220,7 @@ ParserResultTuple StatementParser::ParseStatement(const ROS& line, ParseSwitches
             result = ParseSTOP(first, afterFirst);
             break;
         default:
-            result = R(ParserStatus::NotAKnownStatement(first.Text), nullptr, statementSpan);
+            result = R(ParserStatus::NotAKnownStatement(first.Text), nullptr, *statementSpan);
             code = C::NotCommand;
             break;
         }
@@ -233,15 +235,15 @@ ParserResultTuple StatementParser::ParseStatement(const ROS& line, ParseSwitches
         code = C::BLANKLINE;
         break;
     default:
-        result = R::ExpectedReservedWord(first.Text, statementSpan);
+        result = R::ExpectedReservedWord(first.Text, *statementSpan);
         code = C::NotCommand;
         break;
     }
 
     if (!result.IsSuccess()) {
-        ParserResultTuple expression = ParseEXPRESSION(first, statementSpan);
+        ParserResultTuple expression = ParseEXPRESSION(first, *statementSpan);
         if (expression.IsSuccess()) {
-            result = expression;
+            result = std::move(expression);
             code = C::EXPRESSION;
         }
     }
@@ -650,7 +652,7 @@ ParserResultTuple StatementParser::ParseLET(const Word& firstWord, const ROS& li
 {
     const ExpressionParser expressions(lexer);
     ParserResultTuple target = expressions.ParseExpressionVariableOrFunctionCall(line);
-    ParsedExpressionPtr lhs = target.Expression();
+    ParsedExpressionPtr lhs = target.TakeExpression();
     if (!target.IsSuccess() || !lhs || lhs->Type != ParsedExpression::ExpressionType::IdentifierEtc)
         return R::ExpectedIdentifier(line);
     const Next equals = Read(lexer, target.RemainingSpan);
@@ -666,7 +668,8 @@ ParserResultTuple StatementParser::ParseLET(const Word& firstWord, const ROS& li
     ParserResultTuple rhs = expressions.ParseExpression(equals.after());
     if (!rhs.IsSuccess())
         return R::ExpectedExpression(equals.after());
-    return R::Success(std::make_shared<ParsedLET>(firstWord, lhs, equals.word(), rhs.Expression()), rhs.RemainingSpan);
+    return R::Success(std::make_shared<ParsedLET>(firstWord, std::move(lhs), equals.word(), rhs.TakeExpression()),
+                      std::move(rhs.RemainingSpan));
 }
 
 ParserResultTuple StatementParser::ParseNEXT(const Word&, const ROS& line) const

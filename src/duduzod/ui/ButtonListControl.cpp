@@ -43,7 +43,9 @@ ButtonListControl::ButtonListControl(QWidget* parent) : QWidget(parent), ui(std:
     ui->uiSave->SetMenuTextEZ(QStringLiteral("SAVE"));
     ui->uiSave->SetAltText(QStringLiteral("Save the key"));
     ui->uiSave->setProperty("tag", QVariant::fromValue<QObject*>(nullptr));
-    connect(ui->uiSave, &MenuIcon::Tapped, this, [this] { OnSaveT(ui->uiSave); });
+    // Queued: the message of a missing choice waits in its dialog; the press ends first.
+    connect(
+        ui->uiSave, &MenuIcon::Tapped, this, [this] { OnSaveT(ui->uiSave); }, Qt::QueuedConnection);
     connect(ui->uiProgramList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ButtonListControl::OnSelectedProgramChanged);
     connect(ui->uiPackageList->selectionModel(), &QItemSelectionModel::selectionChanged, this,

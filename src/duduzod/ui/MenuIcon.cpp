@@ -34,6 +34,7 @@ const Glyph kGlyphs[] = {
     {"COPY", U"\uF0C5", 1},          // files-o
     {"FLAGS", U"\U0001F38C", 1},     // 🎌
     {"HELP", U"\uF059", 1},          // question-circle
+    {"WEB", U"\uF0AC", 1},           // globe
     {"CLS", U"\u239A", 1},           // ⎚
     {"LOCKED", U"\uF023", 1},        // lock
     {"GEAR", U"\uF013", 1},          // cog

@@ -7,6 +7,7 @@
 #include "duduzod/library/QvPackage.h"
 #include "duduzod/interpreter/CompileError.h"
 #include "duduzod/library/QvProgram.h"
+#include "duduzod/library/TestRunner.h"
 
 #include <QHash>
 #include <QList>
@@ -239,7 +240,23 @@ public:
 
     // ---- tests, help and web (QvLibraryControlTests.cpp)
 
+    // F7 in the program editor too: saves, then tests the edited program.
     void OnTestEditProgramT();
+    // Tests the program in the sender's tag (none: the runner says so).
+    void OnTestProgramT(QObject* sender);
+    void DoTestProgram(const QvProgramPtr& p);
+    // Always the current package, whatever raised it.
+    void OnTestPackageT();
+    void DoTestPackage(const QvPackagePtr& p);
+    void OnTestLibraryT();
+    // The test dialog: the summary as title, the outcomes as selectable text.
+    void ShowTestResults(TestRunner::TestResult& result);
+    void OnHelpButtonT();
+    void OnWebButtonT();
+    // Where help and web lead; the shell fills them in. Without a manual
+    // the help icon says so.
+    static inline std::function<QString()> ManualPath;
+    static inline QString WebSite;
 
     // ---- import, conflicts, flags and snippets (QvLibraryControlImport.cpp)
 

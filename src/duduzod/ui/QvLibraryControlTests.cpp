@@ -1,11 +1,164 @@
 // The library screen's test commands, F7, the test results and the help
 // and web icons.
+#include "duduzod/editor/LanguageEditor.h"
+#include "duduzod/editor/SyntaxHighlightEditorDuDuzodAdapter.h"
+#include "duduzod/library/QvLibrary.h"
+#include "duduzod/ui/MenuIcon.h"
 #include "duduzod/ui/QvLibraryControl.h"
+#include "platform/Cancellation.h"
+#include "platform/ContentDialog.h"
+#include "platform/Launcher.h"
+#include "platform/MessageDialog.h"
+
+#include <QBoxLayout>
+#include <QFileInfo>
+#include <QUrl>
 
 namespace DuDuzod {
 
-void QvLibraryControl::wireTestCommands() {}
+namespace {
 
-void QvLibraryControl::OnTestEditProgramT() {}
+using TestResult = TestRunner::TestResult;
+
+// A failure that escaped a walk is the dialog's one outcome.
+template <typename Walk>
+TestResult Guarded(Walk walk)
+{
+    try {
+        return walk();
+    } catch (const std::exception& e) {
+        TestResult failed;
+        failed.AddTestError(QStringLiteral("✘: ERROR: Exception ") + QString::fromUtf8(e.what()) + QLatin1Char('\n'));
+        return failed;
+    }
+}
+
+QvPackagePtr Shared(QvPackage* package)
+{
+    return package ? package->weak_from_this().lock() : nullptr;
+}
+
+} // namespace
+
+void QvLibraryControl::wireTestCommands()
+{
+    RegisterHandler(QStringLiteral("OnTestEditProgramT"), [this](QObject*) { OnTestEditProgramT(); });
+    RegisterHandler(QStringLiteral("OnTestProgramT"), [this](QObject* sender) { OnTestProgramT(sender); });
+    RegisterHandler(QStringLiteral("OnTestPackageT"), [this](QObject*) { OnTestPackageT(); });
+    RegisterHandler(QStringLiteral("OnTestLibraryT"), [this](QObject*) { OnTestLibraryT(); });
+    RegisterHandler(QStringLiteral("OnHelpButtonT"), [this](QObject*) { OnHelpButtonT(); });
+    RegisterHandler(QStringLiteral("OnWebButtonT"), [this](QObject*) { OnWebButtonT(); });
+
+    // Queued: a command waits in its dialog; the press ends first.
+    const auto add = [this](QWidget* toolbar, const QString& name, const QString& keyword, const QString& alt,
+                            void (QvLibraryControl::*command)()) {
+        MenuIcon* icon = AddMenuIcon(toolbar, name, keyword, alt);
+        connect(icon, &MenuIcon::Tapped, this, command, Qt::QueuedConnection);
+    };
+    add(uiPackagesMenu, QStringLiteral("uiTestLibrary"), QStringLiteral("TEST"), QStringLiteral("Test every package"),
+        &QvLibraryControl::OnTestLibraryT);
+    add(uiPackagesMenu, QStringLiteral("uiHelpButton"), QStringLiteral("HELP"), QStringLiteral("Manual"),
+        &QvLibraryControl::OnHelpButtonT);
+    add(uiPackagesMenu, QStringLiteral("uiWebButton"), QStringLiteral("WEB"), QStringLiteral("Web site"),
+        &QvLibraryControl::OnWebButtonT);
+    add(uiProgramsMenu, QStringLiteral("uiTestPackage"), QStringLiteral("TEST"), QStringLiteral("Test the package"),
+        &QvLibraryControl::OnTestPackageT);
+    add(uiEditProgramMenu, QStringLiteral("uiTestEditProgram"), QStringLiteral("TEST"),
+        QStringLiteral("Save and test (F7)"), &QvLibraryControl::OnTestEditProgramT);
+    add(uiEditProgramMenu, QStringLiteral("uiEditProgramHelp"), QStringLiteral("HELP"), QStringLiteral("Manual"),
+        &QvLibraryControl::OnHelpButtonT);
+
+    // Each program of the list gets its own test icon.
+    ProgramRowDecorators.append([this](QWidget* row, const QvProgramPtr& p) {
+        auto* icon = new MenuIcon(row);
+        icon->setObjectName(QStringLiteral("uiProgramTest"));
+        icon->SetIconFontSize(22);
+        icon->SetMenuTextEZ(QStringLiteral("TEST"));
+        icon->SetAltText(QStringLiteral("Test"));
+        icon->setToolTip(icon->AltText());
+        icon->setProperty("tag", QVariant::fromValue<QObject*>(p.get()));
+        connect(
+            icon, &MenuIcon::Tapped, this, [this, icon] { OnTestProgramT(icon); }, Qt::QueuedConnection);
+        if (auto* layout = qobject_cast<QBoxLayout*>(row->layout()))
+            layout->addWidget(icon, 0, Qt::AlignTop);
+    });
+}
+
+void QvLibraryControl::OnTestEditProgramT()
+{
+    // A failed save has shown its message; the test uses the text on screen.
+    DoSaveProgram();
+    DoTestProgram(program);
+}
+
+void QvLibraryControl::OnTestProgramT(QObject* sender)
+{
+    DoTestProgram(ProgramOf(sender));
+}
+
+void QvLibraryControl::DoTestProgram(const QvProgramPtr& p)
+{
+    // The test's own source: stop and Escape keep reaching a run under way
+    // (ProgramRunCts), and a test cannot be cancelled anyway.
+    Ruvududor::platform::CancellationTokenSource cts;
+    QvPackagePtr owner = p ? Shared(p->Package()) : nullptr;
+    if (!owner)
+        owner = package;
+    TestResult result =
+        Guarded([&] { return TestRunner().RunProgramTestsAsync(externalConnections, library, cts.Token(), owner, p); });
+    // The dialog gets the keys; the editor has them back only if it had them.
+    const bool editorHadFocus = editProgramCodeAdapter && editProgramCodeAdapter->SetFocusOnEditor(false);
+    ShowTestResults(result);
+    if (editorHadFocus && editProgramCodeAdapter)
+        editProgramCodeAdapter->SetFocusOnEditor(true);
+}
+
+void QvLibraryControl::OnTestPackageT()
+{
+    DoTestPackage(package);
+}
+
+void QvLibraryControl::DoTestPackage(const QvPackagePtr& p)
+{
+    Ruvududor::platform::CancellationTokenSource cts;
+    TestResult result =
+        Guarded([&] { return TestRunner().RunPackageTestsAsync(externalConnections, library, cts.Token(), p); });
+    ShowTestResults(result);
+}
+
+void QvLibraryControl::OnTestLibraryT()
+{
+    Ruvududor::platform::CancellationTokenSource cts;
+    TestResult result =
+        Guarded([&] { return TestRunner().RunLibraryTestsAsync(externalConnections, library, cts.Token()); });
+    ShowTestResults(result);
+}
+
+void QvLibraryControl::ShowTestResults(TestRunner::TestResult& result)
+{
+    Ruvududor::platform::ContentDialogText content;
+    content.Title = result.Title();
+    content.Text = result.ToString();
+    Ruvududor::platform::ContentDialog::Current().ShowTextAsync(content);
+}
+
+void QvLibraryControl::OnHelpButtonT()
+{
+    const QString path = ManualPath ? ManualPath() : QString();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        Ruvududor::platform::MessageDialog::Current().ShowAsync(
+            QStringLiteral("Manual"),
+            QStringLiteral("The manual is not installed") + (path.isEmpty() ? QString() : QStringLiteral(": ") + path));
+        return;
+    }
+    // What the desktop answers is not used: it has nothing more to show.
+    Ruvududor::platform::Launcher::Current().LaunchFileAsync(path);
+}
+
+void QvLibraryControl::OnWebButtonT()
+{
+    if (!WebSite.isEmpty())
+        Ruvududor::platform::Launcher::Current().LaunchUriAsync(QUrl(WebSite));
+}
 
 } // namespace DuDuzod
