@@ -140,8 +140,8 @@ bool IsFreshValue(const QvValue& value)
 {
     const double fresh = std::numeric_limits<double>::quiet_NaN();
     return value.CurrentType() == QvValue::ValueType::IsNoValue && !value.StringValue.isNull() &&
-           value.StringValue.isEmpty() &&
-           !value.ObjectValue && std::memcmp(&value.DoubleValue, &fresh, sizeof fresh) == 0;
+           value.StringValue.isEmpty() && !value.ObjectValue &&
+           std::memcmp(&value.DoubleValue, &fresh, sizeof fresh) == 0;
 }
 } // namespace
 
@@ -271,8 +271,7 @@ void QvRunContext::Init(bool keepVariables)
     if (ReturnValue && ReturnValue.use_count() == 1) {
         if (!IsFreshValue(*ReturnValue))
             *ReturnValue = QvValue();
-    }
-    else
+    } else
         ReturnValue = std::make_shared<QvValue>();
     if (!keepVariables)
         ClearValues();

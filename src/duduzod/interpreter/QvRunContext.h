@@ -84,7 +84,8 @@ public:
         unknownKeys_ = false;
     }
     // The same as clear(), handing each value nothing else holds to keep.
-    template <class Keep> void ClearKeeping(Keep&& keep)
+    template <class Keep>
+    void ClearKeeping(Keep&& keep)
     {
         if (unknownKeys_ || added_.size() != Base::size()) {
             clear();
