@@ -31,11 +31,11 @@ QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
             double number = 0;
             std::optional<QvValue> full;
             if (argList.at(i)->EvalNumber(context, number, full))
-                values.append(std::make_shared<QvValue>(number));
+                values.append(QvRunContext::NumberValue(number));
             else
                 values.append(std::make_shared<QvValue>(std::move(*full)));
         } else
-            values.append(std::make_shared<QvValue>(std::numeric_limits<double>::quiet_NaN()));
+            values.append(QvRunContext::NumberValue(std::numeric_limits<double>::quiet_NaN()));
     }
 
     // Every call has a context of its own: recursion keeps its variables.

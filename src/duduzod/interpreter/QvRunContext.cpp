@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace DuDuzod {
 
@@ -127,7 +129,31 @@ namespace {
 // Call contexts ready for another call; one list per interpreter thread.
 constexpr std::size_t MaxSpareContexts = 64;
 thread_local std::vector<std::shared_ptr<QvRunContext>> spareContexts;
+// Value objects of ended calls' variables, for the next call's arguments.
+constexpr std::size_t MaxSpareValues = 256;
+thread_local std::vector<QvValuePtr> spareValues;
 } // namespace
+
+namespace {
+// Whether a value is as QvValue() makes it.
+bool IsFreshValue(const QvValue& value)
+{
+    const double fresh = std::numeric_limits<double>::quiet_NaN();
+    return value.CurrentType() == QvValue::ValueType::IsNoValue && !value.StringValue.isNull() &&
+           value.StringValue.isEmpty() && !value.ObjectValue &&
+           std::memcmp(&value.DoubleValue, &fresh, sizeof fresh) == 0;
+}
+} // namespace
+
+QvValuePtr QvRunContext::NumberValue(double number)
+{
+    if (spareValues.empty())
+        return std::make_shared<QvValue>(number);
+    QvValuePtr value = std::move(spareValues.back());
+    spareValues.pop_back();
+    value->SetAsDouble(number);
+    return value;
+}
 
 std::shared_ptr<QvRunContext> QvRunContext::ForCall(QvRunContext& caller)
 {
@@ -163,7 +189,22 @@ void QvRunContext::ReleaseSpareContexts()
 
 void QvRunContext::ResetForReuse()
 {
-    Values.clear();
+    // Kept for the next call's Init when nothing else holds it.
+    if (ReturnValue && ReturnValue.use_count() == 1)
+        *ReturnValue = QvValue();
+    else
+        ReturnValue.reset();
+    LastAssignment.reset();
+    // Only plain numbers are kept: an object or a text goes now, as before.
+    Values.ClearKeeping([](QvValuePtr&& value) {
+        if (spareValues.size() >= MaxSpareValues || value->CurrentType() != QvValue::ValueType::IsDouble ||
+            value->ObjectValue)
+            return;
+        // The text a number was read as belongs to that number.
+        if (!value->StringValue.isNull())
+            value->StringValue = QString();
+        spareValues.push_back(std::move(value));
+    });
     Globals.clear();
     Functions = QvFunctionTable();
     PCStack.clear();
@@ -174,12 +215,6 @@ void QvRunContext::ResetForReuse()
     Parent = nullptr;
     functionsAboveGeneration_ = 0;
     CurrContextType = ContextType::Program;
-    // Kept for the next call's Init when nothing else holds it.
-    if (ReturnValue && ReturnValue.use_count() == 1)
-        *ReturnValue = QvValue();
-    else
-        ReturnValue.reset();
-    LastAssignment.reset();
     IsSilent = false;
     PC = 0;
     PCDelta = 0;
@@ -233,9 +268,10 @@ void QvRunContext::LoopsChanged()
 void QvRunContext::Init(bool keepVariables)
 {
     // A fresh empty value; the old object serves when nothing else holds it.
-    if (ReturnValue && ReturnValue.use_count() == 1)
-        *ReturnValue = QvValue();
-    else
+    if (ReturnValue && ReturnValue.use_count() == 1) {
+        if (!IsFreshValue(*ReturnValue))
+            *ReturnValue = QvValue();
+    } else
         ReturnValue = std::make_shared<QvValue>();
     if (!keepVariables)
         ClearValues();
@@ -280,8 +316,11 @@ void QvRunContext::Finish()
 
 void QvRunContext::CopyParentData(QvRunContext& context)
 {
-    ProgramRunContext = context.ProgramRunContext;
-    ExternalConnections = context.ExternalConnections;
+    // A kept call context mostly has these already: no count changes then.
+    if (ProgramRunContext != context.ProgramRunContext)
+        ProgramRunContext = context.ProgramRunContext;
+    if (ExternalConnections != context.ExternalConnections)
+        ExternalConnections = context.ExternalConnections;
     Parent = &context;
     if (names_ != context.names_) {
         names_ = context.names_;

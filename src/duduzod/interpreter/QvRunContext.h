@@ -48,14 +48,13 @@ public:
 
     iterator insert(const QString& key, const QvValuePtr& value)
     {
-        Step();
-        if (!unknownKeys_) {
-            if (added_.size() < MaxNotedKeys)
-                added_.append(key);
-            else
-                unknownKeys_ = true;
-        }
+        NoteKey(key);
         return Base::insert(key, value);
+    }
+    iterator insert(const QString& key, QvValuePtr&& value)
+    {
+        NoteKey(key);
+        return Base::emplace(key, std::move(value));
     }
     bool remove(const QString& key)
     {
@@ -71,6 +70,9 @@ public:
     // used again): the names it was given are taken out one by one.
     void clear()
     {
+        // Nothing to take out: the slots' view of the table still holds.
+        if (!unknownKeys_ && added_.isEmpty() && Base::isEmpty())
+            return;
         Step();
         if (!unknownKeys_)
             for (const QString& key : added_)
@@ -80,6 +82,21 @@ public:
         while (!added_.isEmpty())
             added_.removeLast();
         unknownKeys_ = false;
+    }
+    // The same as clear(), handing each value nothing else holds to keep.
+    template <class Keep>
+    void ClearKeeping(Keep&& keep)
+    {
+        if (unknownKeys_ || added_.size() != Base::size()) {
+            clear();
+            return;
+        }
+        Step();
+        for (const QString& key : added_)
+            if (QvValuePtr value = Base::take(key); value && value.use_count() == 1)
+                keep(std::move(value));
+        while (!added_.isEmpty())
+            added_.removeLast();
     }
     QvValuePtr& operator[](const QString& key)
     {
@@ -109,6 +126,16 @@ public:
 
 private:
     static constexpr qsizetype MaxNotedKeys = 8;
+    void NoteKey(const QString& key)
+    {
+        Step();
+        if (!unknownKeys_) {
+            if (added_.size() < MaxNotedKeys)
+                added_.append(key);
+            else
+                unknownKeys_ = true;
+        }
+    }
     void Step() { epoch_ = epoch_ == 0xFFFFFFFFu ? 1u : epoch_ + 1u; }
     quint32 epoch_ = 1;
     QVarLengthArray<QString, MaxNotedKeys> added_;
@@ -281,6 +308,10 @@ public:
     void WriteCreateError(const QString& str);
     // A plain line on the run's console (nothing without one).
     void WriteLine(const QString& str);
+
+    // A number value object nothing else holds, made again from one an
+    // ended call let go of where there is one.
+    static QvValuePtr NumberValue(double number);
 
     // A fresh context for one FUNCTION call made from caller.
     static std::shared_ptr<QvRunContext> ForCall(QvRunContext& caller);
