@@ -91,10 +91,13 @@ TEST_F(TestRunnerTest, EachTestStartsWithFreshTraceCountsOnTheProgramsContext)
 {
     struct Tracing : RunTracing {
         int clears = 0;
+        bool sawTopContext = false; // read while the run is alive
         void ClearTraceCounts() override
         {
             RunTracing::ClearTraceCounts();
             ++clears;
+            if (Context)
+                sawTopContext = Context->Parent == nullptr;
         }
     };
     std::shared_ptr<Tracing> tracing;
@@ -109,8 +112,7 @@ TEST_F(TestRunnerTest, EachTestStartsWithFreshTraceCountsOnTheProgramsContext)
     EXPECT_EQ(tracing->clears, 2);
     // The count is the last test's alone, and Context is the program's.
     EXPECT_EQ(tracing->CurrCount.NStatement, 1);
-    ASSERT_NE(tracing->Context, nullptr);
-    EXPECT_EQ(tracing->Context->Parent, nullptr);
+    EXPECT_TRUE(tracing->sawTopContext);
 }
 
 TEST_F(TestRunnerTest, TitleAndTextListFailuresFirstInRecordingOrder)

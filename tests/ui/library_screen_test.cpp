@@ -121,9 +121,9 @@ TEST_F(LibraryScreen, PanelsStackUpAndTheLastBackSavesMarkedPackagesInOrder)
     clean->SetMustSave(false);
     QStringList saved;
     for (const auto& p : control->Library->Packages())
-        QObject::connect(p.get(), &QvPackage::PropertyChanged, [&saved, p](const QString& name) {
-            if (name == "MustSave" && !p->MustSave())
-                saved << p->Name();
+        QObject::connect(p.get(), &QvPackage::PropertyChanged, [&saved, package = p.get()](const QString& name) {
+            if (name == "MustSave" && !package->MustSave())
+                saved << package->Name();
         });
     first->AddProgram(std::make_shared<QvProgram>("p", "", "", "STOP 1"));
 
