@@ -7,6 +7,8 @@
 #include "duduzod/statements/DataStatements.h"
 #include "platform/Cancellation.h"
 
+#include <QScopeGuard>
+
 namespace DuDuzod {
 
 namespace {
@@ -18,18 +20,6 @@ void ToConsole(const std::shared_ptr<QvGlobalConnections>& connections, const QS
         connections->DoConsole->Console(text);
 }
 
-// Runs its action when the scope ends, however it ends.
-template <typename F>
-class ScopeExit {
-public:
-    explicit ScopeExit(F f) : action(std::move(f)) {}
-    ~ScopeExit() { action(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-private:
-    F action;
-};
 } // namespace
 
 void QvPackage::InstallHooks()
@@ -82,7 +72,7 @@ QvValue QvPackage::RunAsync(const std::shared_ptr<QvGlobalConnections>& external
         std::lock_guard<std::mutex> guard(runLock);
         count = ++nPrograms;
     }
-    const ScopeExit release([this] {
+    const auto release = qScopeGuard([this] {
         std::lock_guard<std::mutex> guard(runLock);
         --nPrograms;
     });
@@ -98,7 +88,7 @@ QvValue QvPackage::RunAsync(const std::shared_ptr<QvGlobalConnections>& external
         }
         // The stop control is handed back even when the run throws.
         running.append(program.get());
-        const ScopeExit hide([this, stop, &program] {
+        const auto hide = qScopeGuard([this, stop, &program] {
             running.removeOne(program.get());
             if (stop)
                 stop->SetStopProgramVisibility(Visibility::Collapsed);

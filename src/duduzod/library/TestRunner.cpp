@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QScopeGuard>
+
 namespace DuDuzod {
 
 namespace {
@@ -56,19 +58,6 @@ public:
 
 private:
     bool shown;
-};
-
-// Puts fields back however the scope ends.
-template <typename F>
-class ScopeExit {
-public:
-    explicit ScopeExit(F f) : action(std::move(f)) {}
-    ~ScopeExit() { action(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-private:
-    F action;
 };
 
 } // namespace
@@ -189,14 +178,14 @@ void TestRunner::RunProgramTest(TestResult& result, const std::shared_ptr<QvGlob
     const QString packageName = NameOf(package);
     CurrTestResult = &result;
     // The record is never left pointing at a result that may be gone.
-    const ScopeExit clearResult([this] { CurrTestResult = nullptr; });
+    const auto clearResult = qScopeGuard([this] { CurrTestResult = nullptr; });
     // IMPORT takes programs of the package under test, as in a run.
     std::shared_ptr<QvPackage> previousPackage;
     if (externals) {
         previousPackage = externals->Package;
         externals->Package = package;
     }
-    const ScopeExit restorePackage([&externals, &previousPackage] {
+    const auto restorePackage = qScopeGuard([&externals, &previousPackage] {
         if (externals)
             externals->Package = previousPackage;
     });
@@ -216,7 +205,7 @@ void TestRunner::RunProgramTest(TestResult& result, const std::shared_ptr<QvGlob
         const QvRunContext::StackMark stackMark;
         compiledProgram->SetupDataStatements();
         shared.CurrTestRunner = this;
-        const ScopeExit endRun([&shared] {
+        const auto endRun = qScopeGuard([&shared] {
             shared.CurrTestRunner = nullptr;
             // Events a test started queue nothing once its program is done.
             shared.EndRun();

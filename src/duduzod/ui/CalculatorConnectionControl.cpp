@@ -30,25 +30,11 @@
 
 #include "ui_CalculatorConnectionControl.h"
 
+#include <QScopeGuard>
+
 namespace DuDuzod {
 
 using Ruvududor::platform::CancellationTokenSource;
-
-namespace {
-
-template <typename F>
-class ScopeGuard {
-public:
-    explicit ScopeGuard(F f) : action(std::move(f)) {}
-    ~ScopeGuard() { action(); }
-    ScopeGuard(const ScopeGuard&) = delete;
-    ScopeGuard& operator=(const ScopeGuard&) = delete;
-
-private:
-    F action;
-};
-
-} // namespace
 
 CalculatorConnectionControl::CalculatorConnectionControl(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::CalculatorConnectionControl>())
@@ -345,7 +331,7 @@ void CalculatorConnectionControl::RunKey(const QString& tag, const QString& pack
                                          const std::shared_ptr<CancellationTokenSource>& source)
 {
     // However the run ends, the key is free again and the button hidden.
-    const ScopeGuard cleanUp([this, tag, source] {
+    const auto cleanUp = qScopeGuard([this, tag, source] {
         if (DoStopProgram)
             DoStopProgram->SetStopProgramVisibility(Visibility::Collapsed);
         if (RunningProgramCancellationSource.value(tag) == source)
