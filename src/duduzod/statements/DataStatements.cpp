@@ -89,7 +89,7 @@ void Let::RunAsync(QvRunContext& context)
     if (plain_ && !Index1 && !context.HasGlobals()) {
         double number = 0;
         std::optional<QvValue> full;
-        if (Expression && Expression->EvalNumber(context, number, full)) {
+        if (Expression && (PlannedNumber(context, number) || Expression->EvalNumber(context, number, full))) {
             const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
             if (entry && context.MayWriteInPlace(*entry)) {
                 QvValue& target = **entry;
@@ -139,6 +139,25 @@ void Let::RunAsync(QvRunContext& context)
         }
     }
     context.LastAssignment = right;
+}
+
+bool Let::PlannedNumber(QvRunContext& context, double& number)
+{
+    if (planFor_ != Expression.get()) [[unlikely]] {
+        planFor_ = Expression.get();
+        plan_ = NumericPlan::For(Expression.get());
+        planMisses_ = 0;
+    }
+    if (!plan_)
+        return false;
+    if (plan_->Run(context, number)) [[likely]] {
+        planMisses_ = 0;
+        return true;
+    }
+    // A line whose names keep holding texts or objects is left to the usual path.
+    if (++planMisses_ >= 8)
+        plan_.reset();
+    return false;
 }
 
 bool Let::WriteElement(QvRunContext& context, const QvValue& first, const QvValue* second, const QvValue& value)

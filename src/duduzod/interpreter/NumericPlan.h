@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QtGlobal>
+#include <memory>
+#include <vector>
+
+namespace DuDuzod {
+
+class IExpression;
+class QvRunContext;
+class VariableValue;
+
+// An expression made only of plain numbers, plain names, arithmetic and
+// comparisons of them and built-ins of numbers, laid out as a flat list of
+// steps over a stack of numbers: no virtual call, no value made. Its
+// evaluation reads names and nothing else, so when a name turns out to hold
+// something other than a number the caller may still evaluate the
+// expression the usual way, with the same outcome as if the plan had not
+// been tried.
+class NumericPlan {
+public:
+    // The plan of expression, or null when it holds any other part (or is
+    // a single name or number, which gains nothing).
+    static std::unique_ptr<NumericPlan> For(IExpression* expression);
+
+    // The expression's number when every name read is unset or holds a
+    // plain number and the context has no GLOBAL names; else false.
+    bool Run(QvRunContext& context, double& number) const;
+
+private:
+    enum class Code : quint8 {
+        Add,
+        Sub,
+        Mul,
+        Div,
+        Pow,
+        Eq,
+        Ne,
+        Lt,
+        Gt,
+        Le,
+        Ge,
+        Approx,
+        NotApprox,
+        And,
+        Or,
+        Unary,
+        Binary
+    };
+    // Where a step takes an operand from: a number of the plan, a name,
+    // or the result of an earlier step (the top of the stack).
+    enum class From : quint8 { Constant, Name, Stack };
+    struct Operand {
+        From Kind = From::Stack;
+        union {
+            double Value;
+            VariableValue* Name;
+        };
+        Operand() : Value(0) {}
+    };
+    struct Step {
+        Code Op = Code::Add;
+        Operand A;
+        Operand B;
+        union {
+            double (*Unary)(double);
+            double (*Binary)(double, double);
+        };
+        Step() : Unary(nullptr) {}
+    };
+    // The most numbers held at once, and the most parts of a plan: larger
+    // expressions keep the usual evaluation.
+    static constexpr int MaxDepth = 16;
+    static constexpr int MaxParts = 64;
+    // Lays out expression; its value is then where operand says.
+    bool Add(IExpression* expression, Operand& operand);
+    // An operand's number; false when it is a name holding anything else.
+    static bool Fetch(QvRunContext& context, const Operand& operand, double*& top, double& number);
+    // A classic function of one number as a plain function.
+    template <int Kind>
+    static double Classic(double x);
+    std::vector<Step> steps_;
+    int parts_ = 0;
+    int depth_ = 0;
+    int maxDepth_ = 0;
+};
+
+} // namespace DuDuzod
