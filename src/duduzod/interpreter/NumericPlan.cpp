@@ -140,15 +140,13 @@ bool NumericPlan::Add(IExpression* expression, Operand& operand)
 [[gnu::always_inline]] inline bool NumericPlan::Fetch(QvRunContext& context, const Operand& operand, double*& top,
                                                       double& number)
 {
-    switch (operand.Kind) {
-    case From::Constant:
-        number = operand.Value;
-        return true;
-    case From::Stack:
+    if (operand.Kind == From::Stack) {
         number = *top--;
         return true;
-    case From::Name:
-        break;
+    }
+    if (operand.Kind == From::Constant) {
+        number = operand.Value;
+        return true;
     }
     // As a plain name's read: unset is 0, a plain number is itself.
     VariableValue& name = *operand.Name;
