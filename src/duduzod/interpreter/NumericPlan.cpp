@@ -18,14 +18,35 @@ double NumericPlan::Classic(double x)
     return NumericFunction::ClassicNumber(static_cast<NumericFunction::Classic>(Kind), x);
 }
 
-std::unique_ptr<NumericPlan> NumericPlan::For(IExpression* expression)
+std::unique_ptr<NumericPlan> NumericPlan::For(IExpression* expression, const QString& target)
 {
     auto plan = std::make_unique<NumericPlan>();
     Operand result;
     if (!expression || !plan->Add(expression, result) || plan->steps_.empty())
         return nullptr;
     plan->steps_.shrink_to_fit();
+    // The target last, even when it is read too.
+    plan->names_.push_back(Name{target, {}});
+    plan->names_.shrink_to_fit();
+    plan->entries_.assign(plan->names_.size(), nullptr);
     return plan;
+}
+
+int NumericPlan::NameIndex(const QString& text)
+{
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (names_[i].Text == text)
+            return static_cast<int>(i);
+    names_.push_back(Name{text, {}});
+    return static_cast<int>(names_.size()) - 1;
+}
+
+void NumericPlan::FindEntries(QvRunContext& context)
+{
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        entries_[i] = names_[i].Text.isEmpty() ? nullptr : context.LocalEntry(names_[i].Ref, names_[i].Text);
+    entriesFor_ = &context;
+    entriesEpoch_ = context.Values.Epoch();
 }
 
 bool NumericPlan::Add(IExpression* expression, Operand& operand)
@@ -54,7 +75,7 @@ bool NumericPlan::Add(IExpression* expression, Operand& operand)
         if (!variable->IsPlain())
             return false;
         operand.Kind = From::Name;
-        operand.Name = variable;
+        operand.Name = NameIndex(variable->VariableName);
         return true;
     }
     Step step;
@@ -137,8 +158,7 @@ bool NumericPlan::Add(IExpression* expression, Operand& operand)
     return false;
 }
 
-[[gnu::always_inline]] inline bool NumericPlan::Fetch(QvRunContext& context, const Operand& operand, double*& top,
-                                                      double& number)
+[[gnu::always_inline]] inline bool NumericPlan::Fetch(const Operand& operand, double*& top, double& number) const
 {
     if (operand.Kind == From::Stack) {
         number = *top--;
@@ -149,10 +169,7 @@ bool NumericPlan::Add(IExpression* expression, Operand& operand)
         return true;
     }
     // As a plain name's read: unset is 0, a plain number is itself.
-    VariableValue& name = *operand.Name;
-    if (!name.IsPlain()) [[unlikely]]
-        return false;
-    const QvValuePtr* entry = context.LocalEntry(name.ref_, name.VariableName);
+    const QvValuePtr* entry = entries_[static_cast<std::size_t>(operand.Name)];
     if (!entry) {
         number = 0;
         return true;
@@ -164,10 +181,13 @@ bool NumericPlan::Add(IExpression* expression, Operand& operand)
     return true;
 }
 
-bool NumericPlan::Run(QvRunContext& context, double& number) const
+bool NumericPlan::Run(QvRunContext& context, double& number)
 {
     if (context.HasGlobals())
         return false;
+    // Entries stay valid while the variables do not change (see LocalEntry).
+    if (entriesFor_ != &context || entriesEpoch_ != context.Values.Epoch()) [[unlikely]]
+        FindEntries(context);
     const auto truth = [](bool t) { return t ? 1.0 : 0.0; };
     const auto isTrue = [](double d) { return std::isnan(d) || d != 0.0; };
     double stack[MaxDepth + 1];
@@ -177,9 +197,9 @@ bool NumericPlan::Run(QvRunContext& context, double& number) const
     double b = 0;
     for (const Step& step : steps_) {
         // The right operand is above the left one on the stack.
-        if (step.Op != Code::Unary && !Fetch(context, step.B, top, b))
+        if (step.Op != Code::Unary && !Fetch(step.B, top, b))
             return false;
-        if (!Fetch(context, step.A, top, a))
+        if (!Fetch(step.A, top, a))
             return false;
         switch (step.Op) {
         case Code::Add:

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "duduzod/interpreter/QvRunContext.h"
+
+#include <QString>
 #include <QtGlobal>
 #include <memory>
 #include <vector>
@@ -7,8 +10,6 @@
 namespace DuDuzod {
 
 class IExpression;
-class QvRunContext;
-class VariableValue;
 
 // An expression made only of plain numbers, plain names, arithmetic and
 // comparisons of them and built-ins of numbers, laid out as a flat list of
@@ -21,11 +22,15 @@ class NumericPlan {
 public:
     // The plan of expression, or null when it holds any other part (or is
     // a single name or number, which gains nothing).
-    static std::unique_ptr<NumericPlan> For(IExpression* expression);
+    // A target name is looked up along with the names read (see Target).
+    static std::unique_ptr<NumericPlan> For(IExpression* expression, const QString& target = QString());
 
     // The expression's number when every name read is unset or holds a
     // plain number and the context has no GLOBAL names; else false.
-    bool Run(QvRunContext& context, double& number) const;
+    bool Run(QvRunContext& context, double& number);
+    // After a Run that gave a number: the target's entry in the context's
+    // own variables (as LocalEntry gives it), or null when it is unset.
+    const QvValuePtr* Target() const { return entries_.back(); }
 
 private:
     enum class Code : quint8 {
@@ -54,7 +59,7 @@ private:
         From Kind = From::Stack;
         union {
             double Value;
-            VariableValue* Name;
+            int Name; // the index in names_
         };
         Operand() : Value(0) {}
     };
@@ -75,11 +80,24 @@ private:
     // Lays out expression; its value is then where operand says.
     bool Add(IExpression* expression, Operand& operand);
     // An operand's number; false when it is a name holding anything else.
-    static bool Fetch(QvRunContext& context, const Operand& operand, double*& top, double& number);
+    bool Fetch(const Operand& operand, double*& top, double& number) const;
+    // The entries of the names, looked up again when the context or its
+    // variables changed since the last run.
+    void FindEntries(QvRunContext& context);
     // A classic function of one number as a plain function.
     template <int Kind>
     static double Classic(double x);
     std::vector<Step> steps_;
+    // The names read, each once, and the target last.
+    struct Name {
+        QString Text;
+        QvNameRef Ref;
+    };
+    int NameIndex(const QString& text);
+    std::vector<Name> names_;
+    std::vector<const QvValuePtr*> entries_;
+    const QvRunContext* entriesFor_ = nullptr;
+    quint32 entriesEpoch_ = 0;
     int parts_ = 0;
     int depth_ = 0;
     int maxDepth_ = 0;

@@ -77,12 +77,36 @@ bool Let::TryAppend(QvRunContext& context)
     return true;
 }
 
+bool Let::PlannedWrite(QvRunContext& context)
+{
+    double number = 0;
+    if (!plan_->Run(context, number)) [[unlikely]]
+        return false;
+    planMisses_ = 0;
+    const QvValuePtr* entry = plan_->Target();
+    if (!entry || !context.MayWriteInPlace(*entry))
+        return false;
+    QvValue& target = **entry;
+    if (target.CurrentType() != QvValue::ValueType::IsDouble || !target.StringValue.isNull() || target.ObjectValue)
+        return false;
+    target.SetAsDouble(number);
+    if (context.LastAssignment.get() != entry->get())
+        context.LastAssignment = *entry;
+    return true;
+}
+
 void Let::RunAsync(QvRunContext& context)
 {
+    // The common numeric line, as the general path below does it: the plan
+    // only reads names, so when it cannot finish the line that path starts over.
+    if (plan_ && planFor_ == Expression.get() && classifiedFor_ == Variable.constData() && plain_ && appendChecked_ &&
+        !appendRight_ && !Index1 && !context.HasGlobals() && PlannedWrite(context)) [[likely]]
+        return;
     if (classifiedFor_ != Variable.constData()) {
         classifiedFor_ = Variable.constData();
         plain_ = !Variable.isEmpty() && !Variable.contains(QLatin1Char('.'));
         ref_ = {};
+        planFor_ = nullptr; // the plan looks up the name too
     }
     if (AppendInPlace(context))
         return;
@@ -145,7 +169,7 @@ bool Let::PlannedNumber(QvRunContext& context, double& number)
 {
     if (planFor_ != Expression.get()) [[unlikely]] {
         planFor_ = Expression.get();
-        plan_ = NumericPlan::For(Expression.get());
+        plan_ = NumericPlan::For(Expression.get(), plain_ ? Variable : QString());
         planMisses_ = 0;
     }
     if (!plan_)

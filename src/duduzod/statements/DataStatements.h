@@ -57,6 +57,9 @@ private:
     // flat plan; false, with nothing evaluated, when there is none or a
     // name holds something else.
     bool PlannedNumber(QvRunContext& context, double& number);
+    // The same, written in place over a number variable of this context;
+    // false, with nothing written, for any other case.
+    bool PlannedWrite(QvRunContext& context);
     std::unique_ptr<NumericPlan> plan_;
     const IExpression* planFor_ = nullptr;
     int planMisses_ = 0;
