@@ -105,6 +105,12 @@ int QvNameTable::Intern(const QString& name)
     return id;
 }
 
+quint64 QvValueTable::NextSerial()
+{
+    static std::atomic<quint64> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void QvRunContext::ResolveName(QvNameRef& ref, const QString& name)
 {
     if (!names_) {

@@ -45,6 +45,9 @@ public:
     }
 
     quint32 Epoch() const { return epoch_; }
+    // A number no other table of the process has, so a note of an entry
+    // (with the epoch) never mistakes a table made later at the same place.
+    quint64 Serial() const { return serial_; }
 
     iterator insert(const QString& key, const QvValuePtr& value)
     {
@@ -137,7 +140,9 @@ private:
         }
     }
     void Step() { epoch_ = epoch_ == 0xFFFFFFFFu ? 1u : epoch_ + 1u; }
+    static quint64 NextSerial();
     quint32 epoch_ = 1;
+    quint64 serial_ = NextSerial();
     QVarLengthArray<QString, MaxNotedKeys> added_;
     bool unknownKeys_ = false;
 };
