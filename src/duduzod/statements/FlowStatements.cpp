@@ -158,10 +158,8 @@ For::For(const QString& variable, IExpressionPtr from, IExpressionPtr to, IExpre
         Step = std::make_shared<NumericConstant>(1.0);
 }
 
-bool For::IsStarted(const QvRunContext& context) const
+bool For::FindStarted(const QvRunContext& context) const
 {
-    if (startedIn_ == &context && startedStamp_ == context.StartedLoopsStamp)
-        return true;
     if (!context.StartedLoops.contains(this))
         return false;
     startedIn_ = &context;
@@ -214,22 +212,8 @@ void For::ClassifyBounds()
     limitNumber_ = numberBounds_ ? to->Value->DoubleValue : 0;
 }
 
-bool For::UpdateVariableAsync(QvRunContext& context)
+bool For::UpdateVariableOther(QvRunContext& context)
 {
-    if (NumberBounds()) {
-        if (const QvValuePtr* entry = PlainEntry(context)) {
-            // Nothing runs between the read and the write: one step in place.
-            const double step = stepNumber_;
-            const double current = step + (*entry)->AsDouble();
-            CurrValue.SetAsDouble(current);
-            (*entry)->SetAsDouble(current);
-            if (step > 0)
-                return limitNumber_ >= current;
-            if (step < 0)
-                return current >= limitNumber_;
-            return false;
-        }
-    }
     if (const QvValuePtr* entry = PlainEntry(context)) {
         // The common case without a look-up by name: a number variable of
         // this context, stepped in place.

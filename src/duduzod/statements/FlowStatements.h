@@ -82,16 +82,53 @@ public:
     QvValue CurrValue;
 
     // Whether this loop runs in the given context (FOR reached from its NEXT).
-    bool IsStarted(const QvRunContext& context) const;
+    bool IsStarted(const QvRunContext& context) const
+    {
+        if (startedIn_ == &context && startedStamp_ == context.StartedLoopsStamp) [[likely]]
+            return true;
+        return FindStarted(context);
+    }
     void ResetIsStarted(QvRunContext& context);
     // Steps the variable and answers whether the body runs again.
-    bool UpdateVariableAsync(QvRunContext& context);
+    bool UpdateVariableAsync(QvRunContext& context)
+    {
+        // The common loop: a number variable of this context, a number step
+        // and limit; nothing runs between the read and the write.
+        if (NumberBounds() && classifiedFor_ == Variable.constData() && plain_ && !context.HasGlobals()) [[likely]] {
+            if (entryTable_ != context.Values.Serial() || entryEpoch_ != context.Values.Epoch()) [[unlikely]]
+                NoteEntry(context);
+            if (entry_ && (*entry_)->CurrentType() != QvValue::ValueType::IsObject) [[likely]] {
+                const double current = stepNumber_ + (*entry_)->AsDouble();
+                CurrValue.SetAsDouble(current);
+                (*entry_)->SetAsDouble(current);
+                if (stepNumber_ > 0)
+                    return limitNumber_ >= current;
+                if (stepNumber_ < 0)
+                    return current >= limitNumber_;
+                return false;
+            }
+        }
+        return UpdateVariableOther(context);
+    }
     void RunAsync(QvRunContext& context) override;
     QString ToString() const override { return QStringLiteral("FOR ") + Variable; }
 
 private:
     // The variable's entry when it is a plain name set in this context, else null.
     const QvValuePtr* PlainEntry(QvRunContext& context);
+    bool UpdateVariableOther(QvRunContext& context);
+    bool FindStarted(const QvRunContext& context) const;
+    // The variable's entry in the context's own variables (or null), noted
+    // with the table and its epoch: valid while they stay the same.
+    void NoteEntry(QvRunContext& context)
+    {
+        entry_ = context.LocalEntry(ref_, Variable);
+        entryTable_ = context.Values.Serial();
+        entryEpoch_ = context.Values.Epoch();
+    }
+    const QvValuePtr* entry_ = nullptr;
+    quint64 entryTable_ = 0;
+    quint32 entryEpoch_ = 0;
     const QChar* classifiedFor_ = nullptr;
     bool plain_ = false;
     QvNameRef ref_;
