@@ -206,10 +206,25 @@ void For::ClassifyBounds()
     const auto* step = dynamic_cast<const NumericConstant*>(boundsStep_);
     const auto* to = dynamic_cast<const NumericConstant*>(boundsTo_);
     // As EvalDouble and EvalNumber read them.
-    numberBounds_ = step && step->Value && step->Value->CurrentType() == QvValue::ValueType::IsDouble && to &&
-                    to->Value && to->Value->CurrentType() == QvValue::ValueType::IsDouble && !to->Value->ObjectValue;
-    stepNumber_ = numberBounds_ ? step->Value->DoubleValue : 0;
-    limitNumber_ = numberBounds_ ? to->Value->DoubleValue : 0;
+    stepKnown_ = step && step->Value && step->Value->CurrentType() == QvValue::ValueType::IsDouble;
+    limitKnown_ =
+        to && to->Value && to->Value->CurrentType() == QvValue::ValueType::IsDouble && !to->Value->ObjectValue;
+    stepNumber_ = stepKnown_ ? step->Value->DoubleValue : 0;
+    limitNumber_ = limitKnown_ ? to->Value->DoubleValue : NaN;
+}
+
+bool For::Limit(QvRunContext& context, double& limit)
+{
+    limit = NaN;
+    if (!To)
+        return true;
+    std::optional<QvValue> full;
+    if (To->EvalNumber(context, limit, full))
+        return true;
+    if (full->CurrentType() == QvValue::ValueType::IsError)
+        return false;
+    limit = full->AsDouble();
+    return true;
 }
 
 bool For::UpdateVariableOther(QvRunContext& context)

@@ -90,21 +90,25 @@ public:
     }
     void ResetIsStarted(QvRunContext& context);
     // Steps the variable and answers whether the body runs again.
-    bool UpdateVariableAsync(QvRunContext& context)
+    [[gnu::always_inline]] bool UpdateVariableAsync(QvRunContext& context)
     {
         // The common loop: a number variable of this context, a number step
         // and limit; nothing runs between the read and the write.
-        if (NumberBounds() && classifiedFor_ == Variable.constData() && plain_ && !context.HasGlobals()) [[likely]] {
+        if (NumberStep() && classifiedFor_ == Variable.constData() && plain_ && !context.HasGlobals()) [[likely]] {
             if (entryTable_ != context.Values.Serial() || entryEpoch_ != context.Values.Epoch()) [[unlikely]]
                 NoteEntry(context);
             if (entry_ && (*entry_)->CurrentType() != QvValue::ValueType::IsObject) [[likely]] {
                 const double current = stepNumber_ + (*entry_)->AsDouble();
                 CurrValue.SetAsDouble(current);
                 (*entry_)->SetAsDouble(current);
+                // The limit is read after the write, as it may name the variable.
+                double limit = limitNumber_;
+                if (!limitKnown_ && !Limit(context, limit))
+                    return false;
                 if (stepNumber_ > 0)
-                    return limitNumber_ >= current;
+                    return limit >= current;
                 if (stepNumber_ < 0)
-                    return current >= limitNumber_;
+                    return current >= limit;
                 return false;
             }
         }
@@ -135,18 +139,22 @@ private:
     // The context this loop was last found running in, and its stamp then.
     mutable const QvRunContext* startedIn_ = nullptr;
     mutable quint64 startedStamp_ = 0;
-    // Whether the step and the limit are plain numbers of the program text
-    // (then no code runs while the variable steps), worked out once per pair.
-    bool NumberBounds()
+    // Whether the step is a plain number of the program text (then no code
+    // runs while the variable steps), and the limit too; worked out once
+    // per pair.
+    bool NumberStep()
     {
         if (boundsStep_ != Step.get() || boundsTo_ != To.get()) [[unlikely]]
             ClassifyBounds();
-        return numberBounds_;
+        return stepKnown_;
     }
     void ClassifyBounds();
+    // The limit's number; false when it is an error value (the loop ends).
+    bool Limit(QvRunContext& context, double& limit);
     const IExpression* boundsStep_ = nullptr;
     const IExpression* boundsTo_ = nullptr;
-    bool numberBounds_ = false;
+    bool stepKnown_ = false;
+    bool limitKnown_ = false;
     double stepNumber_ = 0;
     double limitNumber_ = 0;
 };
