@@ -125,6 +125,10 @@ private:
     QStringList parts_;
     QString member_;
     QvNameRef firstRef_;
+    // "name.Count" of a list variable of this context, read without the walk
+    // through objects; false, with nothing read, for anything else.
+    bool countOf_ = false;
+    bool ListCount(QvRunContext& context, double& number);
 };
 
 // An element of an array, list or text, or a property of a registered object.

@@ -225,6 +225,8 @@ bool NumericFunction::EvalNumber(QvRunContext& context, double& number, std::opt
     IFunctionPtr function;
     if (QvValueList* list = ElementList(context, keep, function))
         return ElementNumber(context, *list, number, full);
+    if (QvValueList* list = MethodList(context, keep))
+        return ElementNumber(context, *list, number, full);
     if (!function)
         return IExpression::EvalNumber(context, number, full);
     full.emplace(function->EvalAsync(context, ArgList));
@@ -240,7 +242,10 @@ double NumericFunction::EvalDouble(QvRunContext& context)
         return number;
     IObjectValuePtr keep;
     IFunctionPtr function;
-    if (QvValueList* list = ElementList(context, keep, function)) {
+    QvValueList* list = ElementList(context, keep, function);
+    if (!list && !function)
+        list = MethodList(context, keep);
+    if (list) {
         double number = 0;
         std::optional<QvValue> full;
         if (ElementNumber(context, *list, number, full))
@@ -269,17 +274,56 @@ IFunctionPtr NumericFunction::FindFunction(QvRunContext& context)
     return found_.lock();
 }
 
+void NumericFunction::ResplitParts()
+{
+    partsFor_ = Function;
+    parts_ = Function.split(QLatin1Char('.'));
+    firstRef_ = {};
+    method_ = Method::Other;
+    if (parts_.size() == 2) {
+        if (parts_.last() == u"Get")
+            method_ = Method::Get;
+        else if (parts_.last() == u"Add")
+            method_ = Method::Add;
+    }
+}
+
+QvValueList* NumericFunction::MethodList(QvRunContext& context, IObjectValuePtr& keep)
+{
+    if (ClassicKind() != Classic::None || record_ || !dotted_ || context.HasGlobals())
+        return nullptr;
+    SplitParts();
+    if (method_ != Method::Get || ArgList.isEmpty() || ArgList.size() > 2 || !ArgList.at(0) ||
+        (ArgList.size() == 2 && !ArgList.at(1)))
+        return nullptr;
+    if (FindFunction(context))
+        return nullptr;
+    // As CallMethod finds the object: the variable of this context.
+    const QvValuePtr* entry = context.LocalEntry(firstRef_, parts_.first());
+    const QvValue* holder = entry ? entry->get() : nullptr;
+    if (!holder || holder->CurrentType() != QvValue::ValueType::IsObject || !holder->ObjectValue)
+        return nullptr;
+    QvValueList* list = holder->ObjectValue->AsValueList();
+    if (list && !plainIndexes_)
+        keep = holder->ObjectValue; // the indexes may run code that drops the variable
+    return list;
+}
+
 bool NumericFunction::CallMethod(QvRunContext& context, QvValue& Retval)
 {
-    // The parts are split once per name text, not at every call.
-    if (partsFor_.constData() != Function.constData() || partsFor_.size() != Function.size()) {
-        partsFor_ = Function;
-        parts_ = Function.split(QLatin1Char('.'));
-        firstRef_ = {};
-    }
-    const QStringList parts = parts_;
+    SplitParts();
     QvValuePtr realParent;
-    IObjectValuePtr current = context.GetObject(firstRef_, parts.first(), realParent);
+    IObjectValuePtr current = context.GetObject(firstRef_, parts_.first(), realParent);
+    // A list's most used methods without the look-up by method name;
+    // current holds the list while they run.
+    if (method_ != Method::Other && current)
+        if (QvValueList* list = current->AsValueList()) {
+            const RunStatus status =
+                method_ == Method::Get ? list->RunGet(context, ArgList, Retval) : list->RunAdd(context, ArgList, Retval);
+            return status == RunStatus::OK || status == RunStatus::ErrorStop;
+        }
+    // A copy: the method may run code that splits a changed name again.
+    const QStringList parts = parts_;
     for (qsizetype i = 1; current && i + 1 < parts.size(); ++i) {
         const QvValuePtr property = current->GetValue(parts.at(i));
         if (property && property->CurrentType() == QvValue::ValueType::IsObject && property->ObjectValue)

@@ -82,9 +82,22 @@ private:
     std::weak_ptr<IFunction> found_;
     const QvRunContext* foundFrom_ = nullptr;
     quint64 foundGeneration_ = 0;
+    // A name with a ".": its parts, split once per name text, and which of
+    // a list's methods a one-dot name calls.
+    enum class Method : quint8 { Other, Get, Add };
+    void SplitParts()
+    {
+        if (partsFor_.constData() != Function.constData() || partsFor_.size() != Function.size()) [[unlikely]]
+            ResplitParts();
+    }
+    void ResplitParts();
+    // The list variable of this context a one-dot "name.Get(i[, j])" reads,
+    // when the call is nothing else: no argument evaluated.
+    QvValueList* MethodList(QvRunContext& context, IObjectValuePtr& keep);
     QString partsFor_;
     QStringList parts_;
     QvNameRef firstRef_;
+    Method method_ = Method::Other;
 };
 
 } // namespace DuDuzod

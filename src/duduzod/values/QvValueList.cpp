@@ -605,17 +605,8 @@ RunStatus QvValueList::RunAsync(QvRunContext& context, const QString& name, cons
     // The most used method first.
     if (name == u"Get")
         return RunGet(context, ArgList, Retval);
-    if (name == u"Add") {
-        if (!QvObjectUtilities::CheckArgs(1, 9999, name, ArgList, Retval))
-            return RunStatus::ErrorStop;
-        for (int i = 0; i < nargs; ++i) {
-            const QvValue value = EvalArg(context, ArgList, i);
-            if (TotalAdds < 2147483647)
-                ++TotalAdds;
-            Append(std::make_shared<QvValue>(value));
-        }
-        return RunStatus::OK;
-    }
+    if (name == u"Add")
+        return RunAdd(context, ArgList, Retval);
     if (name == u"AddRow") {
         auto row = std::make_shared<QvValueList>();
         for (int i = 0; i < nargs; ++i)
@@ -689,6 +680,21 @@ RunStatus QvValueList::RunAsync(QvRunContext& context, const QString& name, cons
     }
     QvValue::MakeNoSuchMethod(Retval, this, name, QvValue::NO_SUCH_METHOD);
     return RunStatus::ErrorContinue;
+}
+
+RunStatus QvValueList::RunAdd(QvRunContext& context, const QvArgList& ArgList, QvValue& Retval)
+{
+    static const QString name = QStringLiteral("Add");
+    if (!QvObjectUtilities::CheckArgs(1, 9999, name, ArgList, Retval))
+        return RunStatus::ErrorStop;
+    const int nargs = int(ArgList.size());
+    for (int i = 0; i < nargs; ++i) {
+        const QvValuePtr value = std::make_shared<QvValue>(EvalArg(context, ArgList, i));
+        if (TotalAdds < 2147483647)
+            ++TotalAdds;
+        Append(value);
+    }
+    return RunStatus::OK;
 }
 
 RunStatus QvValueList::RunFill(QvRunContext& context, const QvArgList& ArgList)
