@@ -4,6 +4,7 @@
 #include "duduzod/interpreter/DuDuzodProgram.h"
 #include "duduzod/interpreter/Expressions.h"
 #include "duduzod/interpreter/QvFunctionList.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
 #include "duduzod/values/QvValueList.h"
@@ -257,10 +258,45 @@ double NumericFunction::EvalDouble(QvRunContext& context)
     return IExpression::EvalDouble(context);
 }
 
+bool NumericFunction::NoObjectFunctions(const std::shared_ptr<QvGlobalConnections>& connections)
+{
+    const int count = connections->Externals.size();
+    if (count == objectsCount_ && !objectsFor_.owner_before(connections) && !connections.owner_before(objectsFor_))
+        return true;
+    for (const auto& entry : connections->Externals) {
+        const QString& objectName = entry.first;
+        if (Function.size() > objectName.size() && Function.at(objectName.size()) == QLatin1Char('.') &&
+            Function.startsWith(objectName))
+            return false;
+    }
+    objectsFor_ = connections;
+    objectsCount_ = count;
+    return true;
+}
+
+IFunctionPtr NumericFunction::FindDottedFunction(QvRunContext& context)
+{
+    // The same order as QvRunContext::GetFunction; a chain with more than one
+    // set of connections, or an object that may offer the function, takes it.
+    const QvGlobalConnections* seen = nullptr;
+    for (QvRunContext* where = &context; where; where = where->Parent) {
+        if (!where->Functions.isEmpty())
+            if (IFunctionPtr own = where->Functions.value(Function))
+                return own;
+        const auto& connections = where->ExternalConnections;
+        if (!connections || connections.get() == seen)
+            continue;
+        if (seen || !NoObjectFunctions(connections))
+            return QvRunContext::GetFunction(&context, Function, true);
+        seen = connections.get();
+    }
+    return nullptr;
+}
+
 IFunctionPtr NumericFunction::FindFunction(QvRunContext& context)
 {
     if (dotted_)
-        return QvRunContext::GetFunction(&context, Function, true);
+        return FindDottedFunction(context);
     QvRunContext* from = context.FunctionHolder();
     const quint64 generation = QvFunctionTable::Generation();
     if (from != foundFrom_ || generation != foundGeneration_) {
@@ -312,16 +348,29 @@ QvValueList* NumericFunction::MethodList(QvRunContext& context, IObjectValuePtr&
 bool NumericFunction::CallMethod(QvRunContext& context, QvValue& Retval)
 {
     SplitParts();
+    const auto runListMethod = [&](QvValueList& list) {
+        const RunStatus status =
+            method_ == Method::Get ? list.RunGet(context, ArgList, Retval) : list.RunAdd(context, ArgList, Retval);
+        return status == RunStatus::OK || status == RunStatus::ErrorStop;
+    };
+    // A list's most used methods without the look-up by method name: first
+    // a list variable of this context, as GetObject finds it.
+    if (method_ != Method::Other && !context.HasGlobals()) {
+        const QvValuePtr* entry = context.LocalEntry(firstRef_, parts_.first());
+        const QvValue* holder = entry ? entry->get() : nullptr;
+        if (holder && holder->CurrentType() == QvValue::ValueType::IsObject && holder->ObjectValue)
+            if (QvValueList* list = holder->ObjectValue->AsValueList()) {
+                // The arguments may run code that drops the variable.
+                const IObjectValuePtr keep = holder->ObjectValue;
+                return runListMethod(*list);
+            }
+    }
     QvValuePtr realParent;
     IObjectValuePtr current = context.GetObject(firstRef_, parts_.first(), realParent);
-    // A list's most used methods without the look-up by method name;
-    // current holds the list while they run.
+    // current holds the list while the method runs.
     if (method_ != Method::Other && current)
-        if (QvValueList* list = current->AsValueList()) {
-            const RunStatus status =
-                method_ == Method::Get ? list->RunGet(context, ArgList, Retval) : list->RunAdd(context, ArgList, Retval);
-            return status == RunStatus::OK || status == RunStatus::ErrorStop;
-        }
+        if (QvValueList* list = current->AsValueList())
+            return runListMethod(*list);
     // A copy: the method may run code that splits a changed name again.
     const QStringList parts = parts_;
     for (qsizetype i = 1; current && i + 1 < parts.size(); ++i) {

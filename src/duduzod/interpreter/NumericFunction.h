@@ -80,6 +80,14 @@ private:
     // it was looked up: valid while no function table has changed.
     IFunctionPtr FindFunction(QvRunContext& context);
     std::weak_ptr<IFunction> found_;
+    // The look-up of a name with a ".": the functions of the contexts, and
+    // the registered objects' functions only where an object's name starts it.
+    IFunctionPtr FindDottedFunction(QvRunContext& context);
+    bool NoObjectFunctions(const std::shared_ptr<QvGlobalConnections>& connections);
+    // The connections whose objects were last found to offer no function of
+    // this name, and how many objects they had then (objects are only added).
+    std::weak_ptr<QvGlobalConnections> objectsFor_;
+    int objectsCount_ = -1;
     const QvRunContext* foundFrom_ = nullptr;
     quint64 foundGeneration_ = 0;
     // A name with a ".": its parts, split once per name text, and which of

@@ -159,8 +159,13 @@ QvValueList::~QvValueList()
         registry.lists.erase(this);
     }
     // A chain of lists in lists is a deep tree: torn down without recursion.
-    for (QvValuePtr& entry : _data)
-        Ruvududor::platform::DeferredRelease::Release(entry);
+    for (QvValuePtr& entry : _data) {
+        // A value that holds no object ends no deeper tree: dropped here.
+        if (entry && !entry->ObjectValue)
+            entry.reset();
+        else
+            Ruvududor::platform::DeferredRelease::Release(entry);
+    }
     Ruvududor::platform::DeferredRelease::Drain();
 }
 
@@ -689,7 +694,13 @@ RunStatus QvValueList::RunAdd(QvRunContext& context, const QvArgList& ArgList, Q
         return RunStatus::ErrorStop;
     const int nargs = int(ArgList.size());
     for (int i = 0; i < nargs; ++i) {
-        const QvValuePtr value = std::make_shared<QvValue>(EvalArg(context, ArgList, i));
+        // A plain number is stored as a new number, with no value copied.
+        double number = 0;
+        std::optional<QvValue> full;
+        const QvValuePtr value =
+            !ArgList[i]                                          ? std::make_shared<QvValue>()
+            : ArgList[i]->EvalNumber(context, number, full) ? std::make_shared<QvValue>(number)
+                                                            : std::make_shared<QvValue>(*full);
         if (TotalAdds < 2147483647)
             ++TotalAdds;
         Append(value);
