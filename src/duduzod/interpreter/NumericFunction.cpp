@@ -45,6 +45,7 @@ NumericFunction::Classic NumericFunction::Resolve()
     resolvedFor_ = Function;
     ref_ = {};
     foundGeneration_ = 0;
+    dottedNone_ = false;
     // Indexes that are names or constants run no program code.
     plainIndexes_ = true;
     for (const auto& arg : ArgList)
@@ -224,9 +225,7 @@ bool NumericFunction::EvalNumber(QvRunContext& context, double& number, std::opt
         return true;
     IObjectValuePtr keep;
     IFunctionPtr function;
-    if (QvValueList* list = ElementList(context, keep, function))
-        return ElementNumber(context, *list, number, full);
-    if (QvValueList* list = MethodList(context, keep))
+    if (QvValueList* list = dotted_ ? MethodList(context, keep) : ElementList(context, keep, function))
         return ElementNumber(context, *list, number, full);
     if (!function)
         return IExpression::EvalNumber(context, number, full);
@@ -243,10 +242,7 @@ double NumericFunction::EvalDouble(QvRunContext& context)
         return number;
     IObjectValuePtr keep;
     IFunctionPtr function;
-    QvValueList* list = ElementList(context, keep, function);
-    if (!list && !function)
-        list = MethodList(context, keep);
-    if (list) {
+    if (QvValueList* list = dotted_ ? MethodList(context, keep) : ElementList(context, keep, function)) {
         double number = 0;
         std::optional<QvValue> full;
         if (ElementNumber(context, *list, number, full))
@@ -258,10 +254,20 @@ double NumericFunction::EvalDouble(QvRunContext& context)
     return IExpression::EvalDouble(context);
 }
 
+inline bool NumericFunction::DottedNoneKept(const QvRunContext& context) const
+{
+    if (!dottedNone_ || &context != dottedFrom_ || context.Parent ||
+        dottedGeneration_ != QvFunctionTable::Generation())
+        return false;
+    const QvGlobalConnections* connections = context.ExternalConnections.get();
+    return !connections || (connections == objectsAt_ && connections->Externals.size() == objectsCount_ &&
+                            !objectsFor_.expired());
+}
+
 bool NumericFunction::NoObjectFunctions(const std::shared_ptr<QvGlobalConnections>& connections)
 {
     const int count = connections->Externals.size();
-    if (count == objectsCount_ && !objectsFor_.owner_before(connections) && !connections.owner_before(objectsFor_))
+    if (connections.get() == objectsAt_ && count == objectsCount_ && !objectsFor_.expired())
         return true;
     for (const auto& entry : connections->Externals) {
         const QString& objectName = entry.first;
@@ -270,6 +276,7 @@ bool NumericFunction::NoObjectFunctions(const std::shared_ptr<QvGlobalConnection
             return false;
     }
     objectsFor_ = connections;
+    objectsAt_ = connections.get();
     objectsCount_ = count;
     return true;
 }
@@ -290,13 +297,18 @@ IFunctionPtr NumericFunction::FindDottedFunction(QvRunContext& context)
             return QvRunContext::GetFunction(&context, Function, true);
         seen = connections.get();
     }
+    if (!context.Parent) {
+        dottedNone_ = true;
+        dottedFrom_ = &context;
+        dottedGeneration_ = QvFunctionTable::Generation();
+    }
     return nullptr;
 }
 
 IFunctionPtr NumericFunction::FindFunction(QvRunContext& context)
 {
     if (dotted_)
-        return FindDottedFunction(context);
+        return DottedNoneKept(context) ? nullptr : FindDottedFunction(context);
     QvRunContext* from = context.FunctionHolder();
     const quint64 generation = QvFunctionTable::Generation();
     if (from != foundFrom_ || generation != foundGeneration_) {

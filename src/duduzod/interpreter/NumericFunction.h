@@ -87,7 +87,14 @@ private:
     // The connections whose objects were last found to offer no function of
     // this name, and how many objects they had then (objects are only added).
     std::weak_ptr<QvGlobalConnections> objectsFor_;
+    const QvGlobalConnections* objectsAt_ = nullptr;
     int objectsCount_ = -1;
+    // A run's own context (no caller) found no function of this name: kept
+    // while no function table changes and its objects stay the same.
+    bool DottedNoneKept(const QvRunContext& context) const;
+    bool dottedNone_ = false;
+    const QvRunContext* dottedFrom_ = nullptr;
+    quint64 dottedGeneration_ = 0;
     const QvRunContext* foundFrom_ = nullptr;
     quint64 foundGeneration_ = 0;
     // A name with a ".": its parts, split once per name text, and which of

@@ -203,13 +203,14 @@ QvValueList::FloatArray QvValueList::AsFloatArray()
     return result;
 }
 
-void QvValueList::Append(const QvValuePtr& value)
+void QvValueList::Append(QvValuePtr stored)
 {
-    const QvValuePtr stored = value ? value : std::make_shared<QvValue>();
+    if (!stored)
+        stored = std::make_shared<QvValue>();
     auto& entries = data();
     if (qint64(entries.size()) + 1 <= qint64(MaxCount)) {
         RefuseGrowthPast(qint64(entries.size()) + 1);
-        entries.append(stored);
+        entries.append(std::move(stored));
         return;
     }
     switch (CurrRemoveAlgorithm) {
@@ -218,7 +219,7 @@ void QvValueList::Append(const QvValuePtr& value)
         if (entries.isEmpty())
             return;
         entries.removeFirst();
-        entries.append(stored);
+        entries.append(std::move(stored));
         return;
     case RemoveAlgorithm::Last:
         return;
@@ -228,7 +229,7 @@ void QvValueList::Append(const QvValuePtr& value)
             i = std::uniform_int_distribution<int>(0, TotalAdds - 1)(r);
         if (i < entries.size()) {
             entries.removeAt(i);
-            entries.append(stored);
+            entries.append(std::move(stored));
         }
         return;
     }
@@ -697,13 +698,12 @@ RunStatus QvValueList::RunAdd(QvRunContext& context, const QvArgList& ArgList, Q
         // A plain number is stored as a new number, with no value copied.
         double number = 0;
         std::optional<QvValue> full;
-        const QvValuePtr value =
-            !ArgList[i]                                          ? std::make_shared<QvValue>()
-            : ArgList[i]->EvalNumber(context, number, full) ? std::make_shared<QvValue>(number)
-                                                            : std::make_shared<QvValue>(*full);
+        QvValuePtr value = !ArgList[i]                                     ? std::make_shared<QvValue>()
+                           : ArgList[i]->EvalNumber(context, number, full) ? std::make_shared<QvValue>(number)
+                                                                           : std::make_shared<QvValue>(*full);
         if (TotalAdds < 2147483647)
             ++TotalAdds;
-        Append(value);
+        Append(std::move(value));
     }
     return RunStatus::OK;
 }

@@ -59,7 +59,7 @@ public:
     int Count();
     FloatArray AsFloatArray();
     // Appends under MaxCount and the removal rule.
-    void Append(const QvValuePtr& value);
+    void Append(QvValuePtr value);
     void SetProperty(const QString& name, const QvValuePtr& value);
     void AddPropertyAllowDuplicates(const QString& name, const QvValuePtr& value);
 
