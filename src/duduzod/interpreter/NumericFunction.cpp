@@ -372,8 +372,11 @@ bool NumericFunction::CallMethod(QvRunContext& context, QvValue& Retval)
         const QvValue* holder = entry ? entry->get() : nullptr;
         if (holder && holder->CurrentType() == QvValue::ValueType::IsObject && holder->ObjectValue)
             if (QvValueList* list = holder->ObjectValue->AsValueList()) {
-                // The arguments may run code that drops the variable.
-                const IObjectValuePtr keep = holder->ObjectValue;
+                // Arguments other than names and constants may run code
+                // that drops the variable.
+                IObjectValuePtr keep;
+                if (!plainIndexes_)
+                    keep = holder->ObjectValue;
                 return runListMethod(*list);
             }
     }

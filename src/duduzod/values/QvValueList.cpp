@@ -690,10 +690,12 @@ RunStatus QvValueList::RunAsync(QvRunContext& context, const QString& name, cons
 
 RunStatus QvValueList::RunAdd(QvRunContext& context, const QvArgList& ArgList, QvValue& Retval)
 {
-    static const QString name = QStringLiteral("Add");
-    if (!QvObjectUtilities::CheckArgs(1, 9999, name, ArgList, Retval))
-        return RunStatus::ErrorStop;
     const int nargs = int(ArgList.size());
+    if (nargs < 1 || nargs > 9999) {
+        static const QString name = QStringLiteral("Add");
+        QvObjectUtilities::CheckArgs(1, 9999, name, ArgList, Retval);
+        return RunStatus::ErrorStop;
+    }
     for (int i = 0; i < nargs; ++i) {
         // A plain number is stored as a new number, with no value copied.
         double number = 0;
