@@ -60,6 +60,16 @@ NumericFunction::Classic NumericFunction::Resolve()
     return classic_;
 }
 
+inline bool NumericFunction::DottedNoneKept(const QvRunContext& context) const
+{
+    if (!dottedNone_ || &context != dottedFrom_ || context.Parent ||
+        dottedGeneration_ != QvFunctionTable::Generation())
+        return false;
+    const QvGlobalConnections* connections = context.ExternalConnections.get();
+    return !connections || (connections == objectsAt_ && connections->Externals.size() == objectsCount_ &&
+                            !objectsFor_.expired());
+}
+
 QvValue NumericFunction::Arg(QvRunContext& context, qsizetype index)
 {
     if (index >= 0 && index < ArgList.size() && ArgList.at(index))
@@ -151,8 +161,9 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context)
         return Retval;
     }
 
-    if (IFunctionPtr function = FindFunction(context))
-        return function->EvalAsync(context, ArgList);
+    if (!(dotted_ && DottedNoneKept(context)))
+        if (IFunctionPtr function = FindFunction(context))
+            return function->EvalAsync(context, ArgList);
 
     if (dotted_) {
         if (CallMethod(context, Retval))
@@ -254,16 +265,6 @@ double NumericFunction::EvalDouble(QvRunContext& context)
     return IExpression::EvalDouble(context);
 }
 
-inline bool NumericFunction::DottedNoneKept(const QvRunContext& context) const
-{
-    if (!dottedNone_ || &context != dottedFrom_ || context.Parent ||
-        dottedGeneration_ != QvFunctionTable::Generation())
-        return false;
-    const QvGlobalConnections* connections = context.ExternalConnections.get();
-    return !connections || (connections == objectsAt_ && connections->Externals.size() == objectsCount_ &&
-                            !objectsFor_.expired());
-}
-
 bool NumericFunction::NoObjectFunctions(const std::shared_ptr<QvGlobalConnections>& connections)
 {
     const int count = connections->Externals.size();
@@ -344,7 +345,7 @@ QvValueList* NumericFunction::MethodList(QvRunContext& context, IObjectValuePtr&
     if (method_ != Method::Get || ArgList.isEmpty() || ArgList.size() > 2 || !ArgList.at(0) ||
         (ArgList.size() == 2 && !ArgList.at(1)))
         return nullptr;
-    if (FindFunction(context))
+    if (!DottedNoneKept(context) && FindFunction(context))
         return nullptr;
     // As CallMethod finds the object: the variable of this context.
     const QvValuePtr* entry = context.LocalEntry(firstRef_, parts_.first());
