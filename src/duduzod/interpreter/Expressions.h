@@ -120,6 +120,8 @@ private:
     // once per name text.
     const QChar* classifiedFor_ = nullptr;
     bool plain_ = false;
+    // The name is "name.Count" (see ListCount).
+    bool countOf_ = false;
     QvNameRef ref_;
     // A name with a ".": its parts, and what follows its first ".".
     QStringList parts_;
@@ -127,7 +129,6 @@ private:
     QvNameRef firstRef_;
     // "name.Count" of a list variable of this context, read without the walk
     // through objects; false, with nothing read, for anything else.
-    bool countOf_ = false;
     bool ListCount(QvRunContext& context, double& number);
 };
 

@@ -62,12 +62,13 @@ NumericFunction::Classic NumericFunction::Resolve()
 
 inline bool NumericFunction::DottedNoneKept(const QvRunContext& context) const
 {
-    if (!dottedNone_ || &context != dottedFrom_ || context.Parent ||
-        dottedGeneration_ != QvFunctionTable::Generation())
+    if (!dottedNone_ || &context != foundFrom_ || context.Parent || foundGeneration_ != QvFunctionTable::Generation())
         return false;
-    const QvGlobalConnections* connections = context.ExternalConnections.get();
-    return !connections || (connections == objectsAt_ && connections->Externals.size() == objectsCount_ &&
-                            !objectsFor_.expired());
+    const auto& connections = context.ExternalConnections;
+    // The same connections: the same control block, which a weak reference
+    // keeps from serving another object.
+    return !connections || (!objectsFor_.owner_before(connections) && !connections.owner_before(objectsFor_) &&
+                            connections->Externals.size() == objectsCount_);
 }
 
 QvValue NumericFunction::Arg(QvRunContext& context, qsizetype index)
@@ -268,7 +269,7 @@ double NumericFunction::EvalDouble(QvRunContext& context)
 bool NumericFunction::NoObjectFunctions(const std::shared_ptr<QvGlobalConnections>& connections)
 {
     const int count = connections->Externals.size();
-    if (connections.get() == objectsAt_ && count == objectsCount_ && !objectsFor_.expired())
+    if (count == objectsCount_ && !objectsFor_.owner_before(connections) && !connections.owner_before(objectsFor_))
         return true;
     for (const auto& entry : connections->Externals) {
         const QString& objectName = entry.first;
@@ -277,7 +278,6 @@ bool NumericFunction::NoObjectFunctions(const std::shared_ptr<QvGlobalConnection
             return false;
     }
     objectsFor_ = connections;
-    objectsAt_ = connections.get();
     objectsCount_ = count;
     return true;
 }
@@ -300,8 +300,8 @@ IFunctionPtr NumericFunction::FindDottedFunction(QvRunContext& context)
     }
     if (!context.Parent) {
         dottedNone_ = true;
-        dottedFrom_ = &context;
-        dottedGeneration_ = QvFunctionTable::Generation();
+        foundFrom_ = &context;
+        foundGeneration_ = QvFunctionTable::Generation();
     }
     return nullptr;
 }

@@ -75,6 +75,13 @@ private:
     bool plainIndexes_ = false;
     const QvFunctionRecord* record_ = nullptr;
     bool dotted_ = false;
+    // A name with a ".": no function of it found from a run's own context
+    // (see DottedNoneKept), and which of a list's methods a one-dot name calls.
+    bool dottedNone_ = false;
+    enum class Method : quint8 { Other, Get, Add };
+    Method method_ = Method::Other;
+    // How many registered objects objectsFor_ had when last scanned.
+    int objectsCount_ = -1;
     QvNameRef ref_;
     // The user or object function the name found last, and where and when
     // it was looked up: valid while no function table has changed.
@@ -85,21 +92,15 @@ private:
     IFunctionPtr FindDottedFunction(QvRunContext& context);
     bool NoObjectFunctions(const std::shared_ptr<QvGlobalConnections>& connections);
     // The connections whose objects were last found to offer no function of
-    // this name, and how many objects they had then (objects are only added).
+    // this name (objects are only ever added, so their count tells a change).
     std::weak_ptr<QvGlobalConnections> objectsFor_;
-    const QvGlobalConnections* objectsAt_ = nullptr;
-    int objectsCount_ = -1;
-    // A run's own context (no caller) found no function of this name: kept
-    // while no function table changes and its objects stay the same.
+    // A run's own context (no caller) found no function of this name: kept,
+    // in foundFrom_ and foundGeneration_, while no function table changes
+    // and its objects stay the same.
     bool DottedNoneKept(const QvRunContext& context) const;
-    bool dottedNone_ = false;
-    const QvRunContext* dottedFrom_ = nullptr;
-    quint64 dottedGeneration_ = 0;
     const QvRunContext* foundFrom_ = nullptr;
     quint64 foundGeneration_ = 0;
-    // A name with a ".": its parts, split once per name text, and which of
-    // a list's methods a one-dot name calls.
-    enum class Method : quint8 { Other, Get, Add };
+    // A name with a ".": its parts, split once per name text.
     void SplitParts()
     {
         if (partsFor_.constData() != Function.constData() || partsFor_.size() != Function.size()) [[unlikely]]
@@ -112,7 +113,6 @@ private:
     QString partsFor_;
     QStringList parts_;
     QvNameRef firstRef_;
-    Method method_ = Method::Other;
 };
 
 } // namespace DuDuzod
