@@ -44,17 +44,15 @@ QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
     body->LineNumbers = LineNumbers;
     body->Functions = Functions;
     body->CurrContextType = QvRunContext::ContextType::Function;
-    const qsizetype room = body->Values.capacity();
-    const QvValuePtr* last = nullptr;
-    for (qsizetype i = 0; i < Args.ArgNames.size(); ++i)
-        last = &body->Values.insert(Args.ArgNames.at(i), std::move(values[i])).value();
-    // The last parameter's entry stays where it is while the table keeps
-    // its room: its first read needs no look-up.
-    if (last && body->Values.capacity() == room) {
-        if (lastArgRef_.size() != 1)
-            lastArgRef_.resize(1);
-        body->NoteEntry(lastArgRef_[0], Args.ArgNames.last(), last);
-    }
+    // The parameters are found through their name slots; a look-up by
+    // name (VAL, DUMP, GLOBAL names) enters them into the table.
+    body->Values.SetParameters(Args.ArgNames, values);
+    const qsizetype count = body->Values.ParameterCount();
+    if (argRefs_.size() != static_cast<std::size_t>(count))
+        argRefs_.resize(static_cast<std::size_t>(count));
+    for (qsizetype i = 0; i < count; ++i)
+        body->NoteEntry(argRefs_[static_cast<std::size_t>(i)], body->Values.ParameterName(i),
+                        body->Values.ParameterEntry(i));
 
     // Functions an IMPORT in the body brought in stay with the FUNCTION for
     // later calls, also when the body fails after importing.

@@ -35,8 +35,8 @@ public:
     QvValue EvalAsync(QvRunContext& context, const QvArgList& argList) override;
 
 private:
-    // The last parameter's name number in the run's name table.
-    std::vector<QvNameRef> lastArgRef_;
+    // The parameters' name numbers in the run's name table.
+    std::vector<QvNameRef> argRefs_;
 };
 
 } // namespace DuDuzod

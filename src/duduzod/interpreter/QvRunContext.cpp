@@ -117,10 +117,8 @@ void QvRunContext::ResolveName(QvNameRef& ref, const QString& name)
 
 void QvRunContext::FillSlot(NameSlot& slot, const QString& name)
 {
-    const QvValueTable& values = Values;
-    const auto it = values.constFind(name);
-    slot.Entry = it != values.cend() && it.value() ? &it.value() : nullptr;
-    slot.Epoch = values.Epoch();
+    slot.Entry = Values.FindEntry(name);
+    slot.Epoch = Values.Epoch();
 }
 
 QvRunContext::~QvRunContext() = default;
