@@ -12,6 +12,16 @@ namespace DuDuzod {
 
 QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
 {
+    double number = 0;
+    std::optional<QvValue> full;
+    if (EvalNumber(context, argList, number, full))
+        return QvValue(number);
+    return std::move(*full);
+}
+
+bool Function::EvalNumber(QvRunContext& context, const QvArgList& argList, double& number,
+                          std::optional<QvValue>& full)
+{
     if (context.CallDepth >= QvRunContext::MaxCallDepth)
         throw QvRunError(QStringLiteral("FUNCTION %1: calls are nested too deeply (more than %2 levels)")
                              .arg(Name)
@@ -55,17 +65,21 @@ QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
                         body->Values.ParameterEntry(i));
 
     // Functions an IMPORT in the body brought in stay with the FUNCTION for
-    // later calls, also when the body fails after importing.
+    // later calls, also when the body fails after importing. While no
+    // table has changed, the call's table is still the FUNCTION's own.
     struct KeepImports {
         QvFunctionTable& kept;
         const QvRunContext& call;
+        const quint64 generation = QvFunctionTable::Generation();
         ~KeepImports()
         {
+            if (generation == QvFunctionTable::Generation())
+                return;
             for (auto it = call.Functions.cbegin(); it != call.Functions.cend(); ++it)
                 kept.insert(it.key(), it.value());
         }
     };
-    QvValue result;
+    bool isNumber = false;
     {
         const KeepImports keepImports{Functions, *body};
         DuDuzodProgram::RunLoop(*body, Statements);
@@ -73,11 +87,19 @@ QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
         // that waits for this value completes.
         if (body->ProgramRunContext && !body->ProgramRunContext->RunError.isEmpty())
             throw QvRunEnded(body->ProgramRunContext->RunError);
-        if (body->ReturnValue)
-            result = *body->ReturnValue;
+        if (const QvValue* returned = body->ReturnValue.get()) {
+            if (returned->CurrentType() == QvValue::ValueType::IsDouble && !returned->ObjectValue) {
+                number = returned->DoubleValue;
+                isNumber = true;
+            } else {
+                full.emplace(*returned);
+            }
+        } else {
+            full.emplace();
+        }
     }
     QvRunContext::EndCall(std::move(body));
-    return result;
+    return isNumber;
 }
 
 } // namespace DuDuzod
