@@ -36,35 +36,33 @@ using ST = LexerTypes::SymbolType;
 using OT = LexerTypes::OperatorType;
 using C = LexerTypes::Cmd;
 
-// One-character texts of the ASCII range, made once: most operators and
-// punctuation are one character, and a word's text then needs no storage.
-const QString& AsciiText(char16_t c)
+// One-character texts of the ASCII range over static characters: most
+// operators and punctuation are one character, and a word's text then needs
+// no storage nor counting of its users.
+QString AsciiText(char16_t c)
 {
-    static const char16_t chars[128] = {
-        0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,  19,  20,  21,
-        22,  23,  24,  25,  26,  27,  28,  29,  30,  31,  32,  33,  34,  35,  36,  37,  38,  39,  40,  41,  42,  43,
-        44,  45,  46,  47,  48,  49,  50,  51,  52,  53,  54,  55,  56,  57,  58,  59,  60,  61,  62,  63,  64,  65,
-        66,  67,  68,  69,  70,  71,  72,  73,  74,  75,  76,  77,  78,  79,  80,  81,  82,  83,  84,  85,  86,  87,
-        88,  89,  90,  91,  92,  93,  94,  95,  96,  97,  98,  99,  100, 101, 102, 103, 104, 105, 106, 107, 108, 109,
-        110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127};
-    static const QList<QString> texts = [] {
-        QList<QString> list;
-        list.reserve(128);
+    static constexpr auto chars = [] {
+        std::array<char16_t, 128> all{};
         for (int i = 0; i < 128; ++i)
-            list.append(QString::fromRawData(reinterpret_cast<const QChar*>(chars + i), 1));
-        return list;
+            all[std::size_t(i)] = char16_t(i);
+        return all;
     }();
-    return texts[c];
+    return QString(QStringPrivate(nullptr, const_cast<char16_t*>(chars.data() + c), 1));
+}
+
+QString TakeAt(const QString& text, int from, int count)
+{
+    if (count == 1 && from < text.size()) {
+        const char16_t c = text.at(from).unicode();
+        if (c < 128)
+            return AsciiText(c);
+    }
+    return text.mid(from, count);
 }
 
 QString Take(const ROS& span, int count)
 {
-    if (count == 1 && span.CurrIndex < span.Text.size()) {
-        const char16_t c = span.Text.at(span.CurrIndex).unicode();
-        if (c < 128)
-            return AsciiText(c);
-    }
-    return span.Text.mid(span.CurrIndex, count);
+    return TakeAt(span.Text, span.CurrIndex, count);
 }
 
 const QHash<QString, C>& PrimaryTable()
@@ -251,10 +249,16 @@ struct Lexer::KeywordTable {
 
 Lexer::~Lexer() = default;
 
-const Lexer::KeywordTable& Lexer::Keywords() const
+inline const Lexer::KeywordTable& Lexer::Keywords() const
 {
-    if (!keywords || !keywords->MadeFrom(*this))
-        keywords = std::make_unique<KeywordTable>(*this);
+    if (keywords && keywords->MadeFrom(*this)) [[likely]]
+        return *keywords;
+    return RemadeKeywords();
+}
+
+const Lexer::KeywordTable& Lexer::RemadeKeywords() const
+{
+    keywords = std::make_unique<KeywordTable>(*this);
     return *keywords;
 }
 
@@ -591,22 +595,30 @@ QString Lexer::FixupStringEscapes(const QString& newstring, QChar matchingQuote)
     return result;
 }
 
-Lexer::NameScan Lexer::ScanName(const ROS& input) const
+Lexer::NameScan Lexer::ScanName(const QChar* chars, int length) const
 {
     NameScan scan;
-    int i = 1 + RunLength(input, 1, [](QChar c) { return Lexer::IsIdentifierRest(c); });
-
     // Keywords are upper-case letters with at most a "$": other names need no
     // lookup, unless a table was given other words.
-    const KeywordTable& table = Keywords();
-    bool couldBeKeyword = true;
-    const QChar* chars = input.Text.constData() + input.CurrIndex;
-    for (int k = 0; k < i && couldBeKeyword && table.onlyPlainWords; ++k) {
-        const char16_t u = chars[k].unicode();
-        couldBeKeyword = (u >= u'A' && u <= u'Z') || u == u'$';
+    bool plain = true;
+    int i = 1;
+    for (;; ++i) {
+        if (i >= length)
+            break;
+        const char16_t u = chars[i].unicode();
+        if ((u >= u'A' && u <= u'Z') || u == u'$')
+            continue;
+        if (u < 0x80 ? !((u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_')
+                     : !IsIdentifierRest(chars[i]))
+            break;
+        plain = false;
     }
-    if (couldBeKeyword) {
-        if (const KeywordEntry* entry = table.Find(input, i)) {
+    const char16_t first = chars[0].unicode();
+    plain = plain && first >= u'A' && first <= u'Z';
+
+    const KeywordTable& table = Keywords();
+    if (plain || !table.onlyPlainWords) {
+        if (const KeywordEntry* entry = table.Find(reinterpret_cast<const char16_t*>(chars), std::size_t(i))) {
             scan.length = i;
             scan.keyword = entry;
             return scan;
@@ -619,10 +631,10 @@ Lexer::NameScan Lexer::ScanName(const ROS& input) const
     }
 
     // Dotted names (Screen.Width, a.b.c) are one word; the parts are not looked up.
-    const int length = input.Length();
     while (i + 1 < length && chars[i] == u'.' && IsIdentifierStart(chars[i + 1])) {
         i += 2;
-        i += RunLength(input, i, [](QChar c) { return Lexer::IsIdentifierRest(c); });
+        while (i < length && IsIdentifierRest(chars[i]))
+            ++i;
     }
     scan.length = i;
     return scan;
@@ -632,7 +644,7 @@ std::optional<Word> Lexer::LexIdentiferEtc(const ROS& input) const
 {
     if (input.IsEmpty() || !IsIdentifierStart(input[0]))
         return std::nullopt;
-    const NameScan scan = ScanName(input);
+    const NameScan scan = ScanName(input.Text.constData() + input.CurrIndex, input.Length());
     if (scan.keyword) {
         Word word(scan.keyword->text, scan.keyword->symbolType);
         word.OperatorType = scan.keyword->operatorType;
@@ -774,6 +786,11 @@ int BlankOrFlagLength(const ROS& input, int from, LexerTypes::SymbolType& kind)
 
 namespace {
 
+bool TextIsF2(const QString& text)
+{
+    return text.size() == 2 && text.at(0) == u'F' && text.at(1) == u'2';
+}
+
 // A read made in place of an earlier one: the word and the rest of the span
 // are set field by field, reusing their storage.
 void SetRead(LexerResultTuple& out, const ROS& input, int skipped, int consumed, QString&& text, ST symbolType,
@@ -789,8 +806,11 @@ void SetRead(LexerResultTuple& out, const ROS& input, int skipped, int consumed,
     word.OperatorType = operatorType;
     word.Cmd = cmd;
     word.Value = 0;
-    word.StringValue = QStringLiteral("");
-    word.ValueNiceFormat = QStringLiteral("F2");
+    // Most often the slot holds these already.
+    if (!word.StringValue.isEmpty() || word.StringValue.isNull())
+        word.StringValue = QStringLiteral("");
+    if (!TextIsF2(word.ValueNiceFormat))
+        word.ValueNiceFormat = QStringLiteral("F2");
     if (!out.RemainingSpan)
         out.RemainingSpan.emplace();
     ROS& rest = *out.RemainingSpan;
@@ -808,8 +828,12 @@ void Lexer::ReadSkippingWS(const ROS& input, LexerSwitches switches, LexerResult
     // Blanks and flags are stepped over in place rather than read as words;
     // the last one is the word when nothing follows it.
     const int n = input.Length();
+    const QChar* chars = input.Text.constData() + input.CurrIndex;
     int skipped = 0;
     while (skipped < n) {
+        const char16_t u = chars[skipped].unicode();
+        if (u > u' ' && u < 0x2000) // most characters start no blank nor flag
+            break;
         SymbolType kind = SymbolType::WS;
         const int length = BlankOrFlagLength(input, skipped, kind);
         if (length == 0)
@@ -829,22 +853,21 @@ void Lexer::ReadSkippingWS(const ROS& input, LexerSwitches switches, LexerResult
     }
 
     // The common words in place, as LexWord reads them.
-    const QChar* chars = input.Text.constData() + input.CurrIndex + skipped;
+    chars += skipped;
     const QChar c = chars[0];
     if (IsIdentifierStart(c)) {
-        const ROS at = input.Slice(skipped);
-        const NameScan scan = ScanName(at);
+        const NameScan scan = ScanName(chars, n - skipped);
         if (scan.keyword)
             SetRead(out, input, skipped, scan.length, QString(scan.keyword->text), scan.keyword->symbolType,
                     scan.keyword->operatorType, scan.keyword->cmd);
         else
-            SetRead(out, input, skipped, scan.length, Take(at, scan.length),
+            SetRead(out, input, skipped, scan.length, TakeAt(input.Text, input.CurrIndex + skipped, scan.length),
                     scan.external ? ST::External : ST::Identifier);
         return;
     }
     if (!IsNumber(c)) { // a sign or a point may start a number, read below
         if (IsPunctuation(c)) {
-            SetRead(out, input, skipped, 1, QString(AsciiText(c.unicode())), ST::Punctuation);
+            SetRead(out, input, skipped, 1, AsciiText(c.unicode()), ST::Punctuation);
             return;
         }
         const OperatorType kind = IsOperator(c);
@@ -858,7 +881,7 @@ void Lexer::ReadSkippingWS(const ROS& input, LexerSwitches switches, LexerResult
             else if (c == u'*' && next == u'*')
                 SetRead(out, input, skipped, 2, QStringLiteral("**"), ST::Operator, OT::RaiseToThePower);
             else
-                SetRead(out, input, skipped, 1, Take(input.Slice(skipped), 1), ST::Operator, kind);
+                SetRead(out, input, skipped, 1, TakeAt(input.Text, input.CurrIndex + skipped, 1), ST::Operator, kind);
             return;
         }
     }
