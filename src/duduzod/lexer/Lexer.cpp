@@ -65,20 +65,21 @@ QString Take(const ROS& span, int count)
     return TakeAt(span.Text, span.CurrIndex, count);
 }
 
+// The words are literals: a word read copies its text without counting users.
 const QHash<QString, C>& PrimaryTable()
 {
     static const QHash<QString, C> table = {
-        {"ASSERT", C::ASSERT},     {"BEEP", C::BEEP},       {"CALL", C::CALL},
-        {"CLS", C::CLS},           {"CONSOLE", C::CONSOLE}, {"DATA", C::DATA},
-        {"DIM", C::DIM},           {"DUMP", C::DUMP},       {"ELSE", C::ELSE},
-        {"END", C::END},           {"FOR", C::FOR},         {"FOREVER", C::FOREVER},
-        {"FUNCTION", C::FUNCTION}, {"GLOBAL", C::GLOBAL},   {"GOSUB", C::GOSUB},
-        {"GOTO", C::GOTO},         {"IF", C::IF},           {"IMPORT", C::IMPORT},
-        {"INPUT", C::INPUT},       {"LET", C::LET},         {"NEXT", C::NEXT},
-        {"PAPER", C::PAPER},       {"PAUSE", C::PAUSE},     {"PLAY", C::PLAY},
-        {"PRINT", C::PRINT},       {"RAND", C::RAND},       {"READ", C::READ},
-        {"RESTORE", C::RESTORE},   {"RETURN", C::RETURN},   {"REM", C::REM},
-        {"SPEAK", C::SPEAK},       {"STOP", C::STOP},
+        {QStringLiteral("ASSERT"), C::ASSERT},     {QStringLiteral("BEEP"), C::BEEP},       {QStringLiteral("CALL"), C::CALL},
+        {QStringLiteral("CLS"), C::CLS},           {QStringLiteral("CONSOLE"), C::CONSOLE}, {QStringLiteral("DATA"), C::DATA},
+        {QStringLiteral("DIM"), C::DIM},           {QStringLiteral("DUMP"), C::DUMP},       {QStringLiteral("ELSE"), C::ELSE},
+        {QStringLiteral("END"), C::END},           {QStringLiteral("FOR"), C::FOR},         {QStringLiteral("FOREVER"), C::FOREVER},
+        {QStringLiteral("FUNCTION"), C::FUNCTION}, {QStringLiteral("GLOBAL"), C::GLOBAL},   {QStringLiteral("GOSUB"), C::GOSUB},
+        {QStringLiteral("GOTO"), C::GOTO},         {QStringLiteral("IF"), C::IF},           {QStringLiteral("IMPORT"), C::IMPORT},
+        {QStringLiteral("INPUT"), C::INPUT},       {QStringLiteral("LET"), C::LET},         {QStringLiteral("NEXT"), C::NEXT},
+        {QStringLiteral("PAPER"), C::PAPER},       {QStringLiteral("PAUSE"), C::PAUSE},     {QStringLiteral("PLAY"), C::PLAY},
+        {QStringLiteral("PRINT"), C::PRINT},       {QStringLiteral("RAND"), C::RAND},       {QStringLiteral("READ"), C::READ},
+        {QStringLiteral("RESTORE"), C::RESTORE},   {QStringLiteral("RETURN"), C::RETURN},   {QStringLiteral("REM"), C::REM},
+        {QStringLiteral("SPEAK"), C::SPEAK},       {QStringLiteral("STOP"), C::STOP},
     };
     return table;
 }
@@ -86,23 +87,23 @@ const QHash<QString, C>& PrimaryTable()
 const QHash<QString, C>& SecondaryTable()
 {
     static const QHash<QString, C> table = {
-        {"AT", C::AT},         {"DEFAULT", C::DEFAULT}, {"FROM", C::FROM},     {"FUNCTIONS", C::FUNCTIONS},
-        {"LIST", C::LIST},     {"ONNOTE", C::ONNOTE},   {"PROMPT", C::PROMPT}, {"SILENT", C::SILENT},
-        {"STEP", C::STEP},     {"THEN", C::THEN},       {"TO", C::TO},         {"VOICE", C::VOICE},
-        {"VOICES", C::VOICES}, {"WAIT", C::WAIT},
+        {QStringLiteral("AT"), C::AT},         {QStringLiteral("DEFAULT"), C::DEFAULT}, {QStringLiteral("FROM"), C::FROM},     {QStringLiteral("FUNCTIONS"), C::FUNCTIONS},
+        {QStringLiteral("LIST"), C::LIST},     {QStringLiteral("ONNOTE"), C::ONNOTE},   {QStringLiteral("PROMPT"), C::PROMPT}, {QStringLiteral("SILENT"), C::SILENT},
+        {QStringLiteral("STEP"), C::STEP},     {QStringLiteral("THEN"), C::THEN},       {QStringLiteral("TO"), C::TO},         {QStringLiteral("VOICE"), C::VOICE},
+        {QStringLiteral("VOICES"), C::VOICES}, {QStringLiteral("WAIT"), C::WAIT},
     };
     return table;
 }
 
 const QHash<QString, C>& OperatorTable()
 {
-    static const QHash<QString, C> table = {{"AND", C::AND}, {"NOT", C::NOT}, {"OR", C::OR}};
+    static const QHash<QString, C> table = {{QStringLiteral("AND"), C::AND}, {QStringLiteral("NOT"), C::NOT}, {QStringLiteral("OR"), C::OR}};
     return table;
 }
 
 const QHash<QString, C>& CorvaneTable()
 {
-    static const QHash<QString, C> table = {{"CHR$", C::CHR}, {"CODE", C::CODE}, {"LEN", C::LEN}, {"STR$", C::STR}};
+    static const QHash<QString, C> table = {{QStringLiteral("CHR$"), C::CHR}, {QStringLiteral("CODE"), C::CODE}, {QStringLiteral("LEN"), C::LEN}, {QStringLiteral("STR$"), C::STR}};
     return table;
 }
 
@@ -147,7 +148,16 @@ struct Lexer::FarReads {
     std::unordered_map<int, KeptRead> places;
 };
 
-Lexer::KeptRead& Lexer::KeptAt(int place) const
+inline Lexer::KeptRead& Lexer::KeptAt(int place) const
+{
+    if (unsigned(place) < unsigned(KeptChunkPlaces * KeptChunks)) [[likely]] {
+        if (KeptRead* chunk = keptChunks[std::size_t(place / KeptChunkPlaces)].get()) [[likely]]
+            return chunk[place % KeptChunkPlaces];
+    }
+    return KeptAtNew(place);
+}
+
+Lexer::KeptRead& Lexer::KeptAtNew(int place) const
 {
     if (place >= 0 && place < KeptChunkPlaces * KeptChunks) {
         std::unique_ptr<KeptRead[]>& chunk = keptChunks[std::size_t(place / KeptChunkPlaces)];
@@ -793,7 +803,7 @@ bool TextIsF2(const QString& text)
 
 // A read made in place of an earlier one: the word and the rest of the span
 // are set field by field, reusing their storage.
-void SetRead(LexerResultTuple& out, const ROS& input, int skipped, int consumed, QString&& text, ST symbolType,
+inline void SetRead(LexerResultTuple& out, const ROS& input, int skipped, int consumed, QString&& text, ST symbolType,
              OT operatorType = OT::NotOperator, C cmd = C::NotCommand)
 {
     out.Status = LexerStatus(LexerStatus::ResultType::Success);
@@ -816,8 +826,10 @@ void SetRead(LexerResultTuple& out, const ROS& input, int skipped, int consumed,
     ROS& rest = *out.RemainingSpan;
     // The rest is most often of the text the slot held before.
     if (!rest.Text.isSharedWith(input.Text) || rest.Text.constData() != input.Text.constData() ||
-        rest.Text.size() != input.Text.size())
-        rest.Text = input.Text;
+        rest.Text.size() != input.Text.size()) {
+        QString text(input.Text);
+        rest.Text.swap(text);
+    }
     rest.CurrIndex = std::clamp(input.CurrIndex + skipped + consumed, 0, int(input.Text.size()));
 }
 

@@ -203,6 +203,7 @@ private:
     struct FarReads;
     mutable std::unique_ptr<FarReads> keptFar;
     KeptRead& KeptAt(int place) const;
+    KeptRead& KeptAtNew(int place) const;
     void ForgetReads() const;
 
     // The four keyword tables merged for one lookup without a copy of the
