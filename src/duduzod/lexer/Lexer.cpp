@@ -605,7 +605,7 @@ QString Lexer::FixupStringEscapes(const QString& newstring, QChar matchingQuote)
     return result;
 }
 
-Lexer::NameScan Lexer::ScanName(const QChar* chars, int length) const
+[[gnu::always_inline]] inline Lexer::NameScan Lexer::ScanName(const QChar* chars, int length) const
 {
     NameScan scan;
     // Keywords are upper-case letters with at most a "$": other names need no
@@ -803,7 +803,7 @@ bool TextIsF2(const QString& text)
 
 // A read made in place of an earlier one: the word and the rest of the span
 // are set field by field, reusing their storage.
-inline void SetRead(LexerResultTuple& out, const ROS& input, int skipped, int consumed, QString&& text, ST symbolType,
+[[gnu::always_inline]] inline void SetRead(LexerResultTuple& out, const ROS& input, int skipped, int consumed, QString&& text, ST symbolType,
              OT operatorType = OT::NotOperator, C cmd = C::NotCommand)
 {
     out.Status = LexerStatus(LexerStatus::ResultType::Success);
@@ -960,10 +960,13 @@ QList<QPair<int, QString>> Lexer::SplitIntoLines(const QString& programText)
     };
 
     const int n = programText.size();
+    const char16_t* chars = reinterpret_cast<const char16_t*>(programText.constData());
     int start = 0;
     int i = 0;
     while (i < n) {
-        if (!IsBreak(programText.at(i))) {
+        // Breaks are below the blank: one compare passes most characters.
+        const char16_t u = chars[i];
+        if (u > u'\r' || !IsBreak(QChar(u))) {
             ++i;
             continue;
         }
