@@ -100,6 +100,22 @@ ParserResultTuple ExpressionParser::ParseExpression(const ROS& line) const
     return ExpressionAt(line).Tuple();
 }
 
+auto ExpressionParser::ExpressionPiece(const ROS& line) const -> Piece
+{
+    Part part = ExpressionAt(line);
+    if (!part.ok())
+        return {};
+    return {std::move(part.value), part.at};
+}
+
+auto ExpressionParser::VariableOrFunctionCallPiece(const ROS& line) const -> Piece
+{
+    Part part = NameAt(line, Read(lexer, line));
+    if (!part.ok())
+        return {};
+    return {std::move(part.value), part.at};
+}
+
 auto ExpressionParser::ExpressionAt(const ROS& line) const -> Part
 {
     const ParserLimits::Level level(ParserLimits::Level::Kind::Expression);

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace DuDuzod {
 
 class ParsedExpression;
@@ -33,6 +35,16 @@ public:
     ParserResultTuple ParseExpressionFunctionCall(const ROS& line) const;
     // The clauses after the word INPUT.
     ParserResultTuple ParseExpressionInput(const Word& input, const ROS& line) const;
+
+    // For statement readers: the record read at the start of line and the
+    // span after it (one the lexer keeps, or line itself, valid while the
+    // parse reads the same text); no record when the reader failed.
+    struct Piece {
+        std::shared_ptr<ParsedExpression> value;
+        const ROS* rest = nullptr;
+    };
+    Piece ExpressionPiece(const ROS& line) const;
+    Piece VariableOrFunctionCallPiece(const ROS& line) const;
 
 private:
     enum class Failure;

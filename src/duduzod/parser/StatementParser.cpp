@@ -652,25 +652,25 @@ ParserResultTuple StatementParser::ParseREAD(const Word&, const ROS& line) const
 ParserResultTuple StatementParser::ParseLET(const Word& firstWord, const ROS& line) const
 {
     const ExpressionParser expressions(lexer);
-    ParserResultTuple target = expressions.ParseExpressionVariableOrFunctionCall(line);
-    ParsedExpressionPtr lhs = target.TakeExpression();
-    if (!target.IsSuccess() || !lhs || lhs->Type != ParsedExpression::ExpressionType::IdentifierEtc)
+    ExpressionParser::Piece target = expressions.VariableOrFunctionCallPiece(line);
+    if (!target.value || target.value->Type != ParsedExpression::ExpressionType::IdentifierEtc)
         return R::ExpectedIdentifier(line);
-    const Next equals = Read(lexer, target.RemainingSpan);
-    if (equals.word().SymbolType != ST::Operator || equals.word().Text != QLatin1String("="))
-        return R::Expected(QStringLiteral("="), target.RemainingSpan);
+    const Next equals = Read(lexer, *target.rest);
+    if (equals.word().SymbolType != ST::Operator || !TextIs(equals.word().Text, "="))
+        return R::Expected(QStringLiteral("="), *target.rest);
     const Next value = Read(lexer, equals.after());
     if (!value.ok)
         return R::ExpectedExpression(equals.after());
     if (lexer.IsColor(value.word().Text))
-        return R::Success(ParsedAllocation::Make<ParsedLET>(firstWord, lhs, equals.word(),
-                                                      ParsedAllocation::Make<ParsedExpressionColorName>(value.word())),
+        return R::Success(ParsedAllocation::Make<ParsedLET>(firstWord, target.value, equals.word(),
+                                                           ParsedAllocation::Make<ParsedExpressionColorName>(value.word())),
                           value.after());
-    ParserResultTuple rhs = expressions.ParseExpression(equals.after());
-    if (!rhs.IsSuccess())
+    ExpressionParser::Piece rhs = expressions.ExpressionPiece(equals.after());
+    if (!rhs.value)
         return R::ExpectedExpression(equals.after());
-    return R::Success(ParsedAllocation::Make<ParsedLET>(firstWord, std::move(lhs), equals.word(), rhs.TakeExpression()),
-                      std::move(rhs.RemainingSpan));
+    return R::Success(
+        ParsedAllocation::Make<ParsedLET>(firstWord, std::move(target.value), equals.word(), std::move(rhs.value)),
+        *rhs.rest);
 }
 
 ParserResultTuple StatementParser::ParseNEXT(const Word&, const ROS& line) const
