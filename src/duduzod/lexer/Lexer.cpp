@@ -244,9 +244,13 @@ struct Lexer::KeywordTable {
             if (i < 0)
                 return nullptr;
             const QString& candidate = entries[std::size_t(i)].text;
-            if (std::size_t(candidate.size()) == length &&
-                std::u16string_view(reinterpret_cast<const char16_t*>(candidate.constData()), length) ==
-                    std::u16string_view(text, length))
+            if (std::size_t(candidate.size()) != length)
+                continue;
+            const auto* chars = reinterpret_cast<const char16_t*>(candidate.constData());
+            std::size_t k = 0;
+            while (k < length && chars[k] == text[k])
+                ++k;
+            if (k == length)
                 return &entries[std::size_t(i)];
         }
     }

@@ -240,7 +240,11 @@ ParserResultTuple ExpressionParser::ParseExpressionRaiseToThePower(const ROS& li
 
 auto ExpressionParser::PowerAt(const ROS& line, const Next& first) const -> Part
 {
-    Part head = UnaryAt(line, first);
+    // A plain name, the most common operand, is none of the prefix forms.
+    const Word& word = first.word();
+    Part head = word.SymbolType == ST::Identifier && word.OperatorType == OT::NotOperator
+                    ? SuffixAfter(NameAt(line, first))
+                    : UnaryAt(line, first);
     if (!head.ok())
         return Part::Fail(line);
     Next op = head.Following(lexer);
@@ -318,12 +322,17 @@ auto ExpressionParser::RootPowerAt(const ROS& line, const Next& first) const -> 
     Part atom = AtomAt(line, first);
     if (!atom.ok())
         return Part::Fail(line);
+    return SuffixAfter(std::move(atom));
+}
+
+auto ExpressionParser::SuffixAfter(Part&& atom) const -> Part
+{
     const Next power = atom.Following(lexer);
     if (power.word().OperatorType == OT::Power)
         return Part::Ok(ParsedAllocation::Make<ParsedExpressionSuffix>(std::move(atom.value), power.word()), power.after());
     atom.hasNext = true;
     atom.next = power;
-    return atom;
+    return std::move(atom);
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionAtom(const ROS& line) const

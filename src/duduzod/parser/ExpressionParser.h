@@ -62,6 +62,8 @@ private:
     Part UnaryAt(const ROS& line, const ParserWords::Next& first) const;
     Part RootPowerAt(const ROS& line, const ParserWords::Next& first) const;
     Part AtomAt(const ROS& line, const ParserWords::Next& first) const;
+    // The atom with the power sign that may follow it.
+    Part SuffixAfter(Part&& atom) const;
     Part NameAt(const ROS& line, const ParserWords::Next& name) const;
     ListPart ListAt(const ROS& line, QStringView expecting) const;
     Part InputAt(const Word& input, const ROS& line) const;
