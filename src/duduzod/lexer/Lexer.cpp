@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
@@ -536,6 +537,24 @@ std::optional<Word> Lexer::LexNumber(const ROS& input)
 
     if (integerDigits == 0 && fractionDigits == 0)
         return std::nullopt;
+
+    // Up to 15 digits and no exponent: the digits are an exact double and so
+    // is the power of ten, and their quotient is rounded once, as the text
+    // read by strtod would be.
+    if (!exponent && integerDigits + fractionDigits <= 15) {
+        static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        std::int64_t digits = 0;
+        for (int k = integerStart; k < integerStart + integerDigits; ++k)
+            digits = digits * 10 + (input[k].unicode() - u'0');
+        for (int k = fractionStart; k < fractionStart + fractionDigits; ++k)
+            digits = digits * 10 + (input[k].unicode() - u'0');
+        const double magnitude = double(digits) / powersOfTen[fractionDigits];
+        Word word(Take(input, i), SymbolType::Number);
+        word.Value = negative ? -magnitude : magnitude;
+        word.ValueNiceFormat = point ? QStringLiteral("F2") : QStringLiteral("F0");
+        return word;
+    }
 
     QString canonical;
     if (negative)
