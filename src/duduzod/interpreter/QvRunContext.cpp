@@ -232,6 +232,7 @@ void QvRunContext::ResetForReuse()
     }
     CallDepth = 0;
     ct_.reset();
+    cancelled_ = nullptr;
     ctHolder_ = nullptr;
 }
 
