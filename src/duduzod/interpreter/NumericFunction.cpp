@@ -3,6 +3,7 @@
 #include "duduzod/interpreter/Constants.h"
 #include "duduzod/interpreter/DuDuzodProgram.h"
 #include "duduzod/interpreter/Expressions.h"
+#include "duduzod/interpreter/Function.h"
 #include "duduzod/interpreter/QvFunctionList.h"
 #include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/interpreter/QvRunContext.h"
@@ -45,6 +46,7 @@ NumericFunction::Classic NumericFunction::Resolve()
     resolvedFor_ = Function;
     ref_ = {};
     foundGeneration_ = 0;
+    foundFrom_ = nullptr;
     dottedNone_ = false;
     // Indexes that are names or constants run no program code.
     plainIndexes_ = true;
@@ -241,6 +243,8 @@ bool NumericFunction::EvalNumber(QvRunContext& context, double& number, std::opt
         return ElementNumber(context, *list, number, full);
     if (!function)
         return IExpression::EvalNumber(context, number, full);
+    if (foundUser_ && function.get() == foundUser_)
+        return foundUser_->EvalNumber(context, ArgList, number, full);
     full.emplace(function->EvalAsync(context, ArgList));
     if (full->CurrentType() != QvValue::ValueType::IsDouble || full->ObjectValue)
         return false;
@@ -258,6 +262,13 @@ double NumericFunction::EvalDouble(QvRunContext& context)
         double number = 0;
         std::optional<QvValue> full;
         if (ElementNumber(context, *list, number, full))
+            return number;
+        return full->AsDouble();
+    }
+    if (function && foundUser_ && function.get() == foundUser_) {
+        double number = 0;
+        std::optional<QvValue> full;
+        if (foundUser_->EvalNumber(context, ArgList, number, full))
             return number;
         return full->AsDouble();
     }
@@ -308,14 +319,17 @@ IFunctionPtr NumericFunction::FindDottedFunction(QvRunContext& context)
 
 IFunctionPtr NumericFunction::FindFunction(QvRunContext& context)
 {
-    if (dotted_)
+    if (dotted_) {
+        foundUser_ = nullptr;
         return DottedNoneKept(context) ? nullptr : FindDottedFunction(context);
+    }
     QvRunContext* from = context.FunctionHolder();
     const quint64 generation = QvFunctionTable::Generation();
     if (from != foundFrom_ || generation != foundGeneration_) {
         // The tables hold what is found, so it lives while none changes.
         IFunctionPtr function = from ? QvRunContext::GetFunction(from, Function, false) : nullptr;
         found_ = function;
+        foundUser_ = dynamic_cast<DuDuzod::Function*>(function.get());
         foundFrom_ = from;
         foundGeneration_ = generation;
         return function;
