@@ -186,7 +186,14 @@ struct Lexer::KeywordTable {
     // Open addressing over a few letters of the word: a handful of compares
     // where a general hash would read every character.
     std::size_t placeCount = 256; // a power of two, at least four places a word: probes stay short and end
-    std::vector<int> places;
+    // A place holds its word's length and characters, so that most probes
+    // end without reading the entry.
+    struct Place {
+        int entry = -1;
+        int length = 0;
+        const char16_t* chars = nullptr;
+    };
+    std::vector<Place> places;
     bool onlyPlainWords = true; // every word upper-case letters and "$"
 
     std::size_t Hash(const char16_t* text, std::size_t length) const
@@ -220,7 +227,7 @@ struct Lexer::KeywordTable {
         // The first table that has a word decides, as the tables are searched in this order.
         while (placeCount < 4 * entries.size())
             placeCount *= 2;
-        places.assign(placeCount, -1);
+        places.assign(placeCount, Place());
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const QString& text = entries[i].text;
             if (text.isEmpty())
@@ -232,27 +239,25 @@ struct Lexer::KeywordTable {
             if (Find(chars, std::size_t(text.size())))
                 continue;
             std::size_t slot = Hash(chars, std::size_t(text.size()));
-            while (places[slot] >= 0)
+            while (places[slot].entry >= 0)
                 slot = (slot + 1) & (placeCount - 1);
-            places[slot] = int(i);
+            places[slot] = Place{int(i), int(text.size()), chars};
         }
     }
 
     const Entry* Find(const char16_t* text, std::size_t length) const
     {
         for (std::size_t slot = Hash(text, length);; slot = (slot + 1) & (placeCount - 1)) {
-            const int i = places[slot];
-            if (i < 0)
+            const Place& place = places[slot];
+            if (place.entry < 0)
                 return nullptr;
-            const QString& candidate = entries[std::size_t(i)].text;
-            if (std::size_t(candidate.size()) != length)
+            if (std::size_t(place.length) != length)
                 continue;
-            const auto* chars = reinterpret_cast<const char16_t*>(candidate.constData());
             std::size_t k = 0;
-            while (k < length && chars[k] == text[k])
+            while (k < length && place.chars[k] == text[k])
                 ++k;
             if (k == length)
-                return &entries[std::size_t(i)];
+                return &entries[std::size_t(place.entry)];
         }
     }
 
