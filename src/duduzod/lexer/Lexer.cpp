@@ -70,17 +70,38 @@ QString Take(const ROS& span, int count)
 const QHash<QString, C>& PrimaryTable()
 {
     static const QHash<QString, C> table = {
-        {QStringLiteral("ASSERT"), C::ASSERT},     {QStringLiteral("BEEP"), C::BEEP},       {QStringLiteral("CALL"), C::CALL},
-        {QStringLiteral("CLS"), C::CLS},           {QStringLiteral("CONSOLE"), C::CONSOLE}, {QStringLiteral("DATA"), C::DATA},
-        {QStringLiteral("DIM"), C::DIM},           {QStringLiteral("DUMP"), C::DUMP},       {QStringLiteral("ELSE"), C::ELSE},
-        {QStringLiteral("END"), C::END},           {QStringLiteral("FOR"), C::FOR},         {QStringLiteral("FOREVER"), C::FOREVER},
-        {QStringLiteral("FUNCTION"), C::FUNCTION}, {QStringLiteral("GLOBAL"), C::GLOBAL},   {QStringLiteral("GOSUB"), C::GOSUB},
-        {QStringLiteral("GOTO"), C::GOTO},         {QStringLiteral("IF"), C::IF},           {QStringLiteral("IMPORT"), C::IMPORT},
-        {QStringLiteral("INPUT"), C::INPUT},       {QStringLiteral("LET"), C::LET},         {QStringLiteral("NEXT"), C::NEXT},
-        {QStringLiteral("PAPER"), C::PAPER},       {QStringLiteral("PAUSE"), C::PAUSE},     {QStringLiteral("PLAY"), C::PLAY},
-        {QStringLiteral("PRINT"), C::PRINT},       {QStringLiteral("RAND"), C::RAND},       {QStringLiteral("READ"), C::READ},
-        {QStringLiteral("RESTORE"), C::RESTORE},   {QStringLiteral("RETURN"), C::RETURN},   {QStringLiteral("REM"), C::REM},
-        {QStringLiteral("SPEAK"), C::SPEAK},       {QStringLiteral("STOP"), C::STOP},
+        {QStringLiteral("ASSERT"), C::ASSERT},
+        {QStringLiteral("BEEP"), C::BEEP},
+        {QStringLiteral("CALL"), C::CALL},
+        {QStringLiteral("CLS"), C::CLS},
+        {QStringLiteral("CONSOLE"), C::CONSOLE},
+        {QStringLiteral("DATA"), C::DATA},
+        {QStringLiteral("DIM"), C::DIM},
+        {QStringLiteral("DUMP"), C::DUMP},
+        {QStringLiteral("ELSE"), C::ELSE},
+        {QStringLiteral("END"), C::END},
+        {QStringLiteral("FOR"), C::FOR},
+        {QStringLiteral("FOREVER"), C::FOREVER},
+        {QStringLiteral("FUNCTION"), C::FUNCTION},
+        {QStringLiteral("GLOBAL"), C::GLOBAL},
+        {QStringLiteral("GOSUB"), C::GOSUB},
+        {QStringLiteral("GOTO"), C::GOTO},
+        {QStringLiteral("IF"), C::IF},
+        {QStringLiteral("IMPORT"), C::IMPORT},
+        {QStringLiteral("INPUT"), C::INPUT},
+        {QStringLiteral("LET"), C::LET},
+        {QStringLiteral("NEXT"), C::NEXT},
+        {QStringLiteral("PAPER"), C::PAPER},
+        {QStringLiteral("PAUSE"), C::PAUSE},
+        {QStringLiteral("PLAY"), C::PLAY},
+        {QStringLiteral("PRINT"), C::PRINT},
+        {QStringLiteral("RAND"), C::RAND},
+        {QStringLiteral("READ"), C::READ},
+        {QStringLiteral("RESTORE"), C::RESTORE},
+        {QStringLiteral("RETURN"), C::RETURN},
+        {QStringLiteral("REM"), C::REM},
+        {QStringLiteral("SPEAK"), C::SPEAK},
+        {QStringLiteral("STOP"), C::STOP},
     };
     return table;
 }
@@ -88,9 +109,12 @@ const QHash<QString, C>& PrimaryTable()
 const QHash<QString, C>& SecondaryTable()
 {
     static const QHash<QString, C> table = {
-        {QStringLiteral("AT"), C::AT},         {QStringLiteral("DEFAULT"), C::DEFAULT}, {QStringLiteral("FROM"), C::FROM},     {QStringLiteral("FUNCTIONS"), C::FUNCTIONS},
-        {QStringLiteral("LIST"), C::LIST},     {QStringLiteral("ONNOTE"), C::ONNOTE},   {QStringLiteral("PROMPT"), C::PROMPT}, {QStringLiteral("SILENT"), C::SILENT},
-        {QStringLiteral("STEP"), C::STEP},     {QStringLiteral("THEN"), C::THEN},       {QStringLiteral("TO"), C::TO},         {QStringLiteral("VOICE"), C::VOICE},
+        {QStringLiteral("AT"), C::AT},         {QStringLiteral("DEFAULT"), C::DEFAULT},
+        {QStringLiteral("FROM"), C::FROM},     {QStringLiteral("FUNCTIONS"), C::FUNCTIONS},
+        {QStringLiteral("LIST"), C::LIST},     {QStringLiteral("ONNOTE"), C::ONNOTE},
+        {QStringLiteral("PROMPT"), C::PROMPT}, {QStringLiteral("SILENT"), C::SILENT},
+        {QStringLiteral("STEP"), C::STEP},     {QStringLiteral("THEN"), C::THEN},
+        {QStringLiteral("TO"), C::TO},         {QStringLiteral("VOICE"), C::VOICE},
         {QStringLiteral("VOICES"), C::VOICES}, {QStringLiteral("WAIT"), C::WAIT},
     };
     return table;
@@ -98,13 +122,17 @@ const QHash<QString, C>& SecondaryTable()
 
 const QHash<QString, C>& OperatorTable()
 {
-    static const QHash<QString, C> table = {{QStringLiteral("AND"), C::AND}, {QStringLiteral("NOT"), C::NOT}, {QStringLiteral("OR"), C::OR}};
+    static const QHash<QString, C> table = {
+        {QStringLiteral("AND"), C::AND}, {QStringLiteral("NOT"), C::NOT}, {QStringLiteral("OR"), C::OR}};
     return table;
 }
 
 const QHash<QString, C>& CorvaneTable()
 {
-    static const QHash<QString, C> table = {{QStringLiteral("CHR$"), C::CHR}, {QStringLiteral("CODE"), C::CODE}, {QStringLiteral("LEN"), C::LEN}, {QStringLiteral("STR$"), C::STR}};
+    static const QHash<QString, C> table = {{QStringLiteral("CHR$"), C::CHR},
+                                            {QStringLiteral("CODE"), C::CODE},
+                                            {QStringLiteral("LEN"), C::LEN},
+                                            {QStringLiteral("STR$"), C::STR}};
     return table;
 }
 
@@ -547,7 +575,7 @@ std::optional<Word> Lexer::LexNumber(const ROS& input)
     // is the power of ten, and their quotient is rounded once, as the text
     // read by strtod would be.
     if (!exponent && integerDigits + fractionDigits <= 15) {
-        static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+        static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         std::int64_t digits = 0;
         for (int k = integerStart; k < integerStart + integerDigits; ++k)
@@ -831,8 +859,9 @@ bool TextIsF2(const QString& text)
 
 // A read made in place of an earlier one: the word and the rest of the span
 // are set field by field, reusing their storage.
-[[gnu::always_inline]] inline void SetRead(LexerResultTuple& out, const ROS& input, int skipped, int consumed, QString&& text, ST symbolType,
-             OT operatorType = OT::NotOperator, C cmd = C::NotCommand)
+[[gnu::always_inline]] inline void SetRead(LexerResultTuple& out, const ROS& input, int skipped, int consumed,
+                                           QString&& text, ST symbolType, OT operatorType = OT::NotOperator,
+                                           C cmd = C::NotCommand)
 {
     out.Status = LexerStatus(LexerStatus::ResultType::Success);
     if (!out.Word)
