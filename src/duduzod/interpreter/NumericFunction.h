@@ -11,6 +11,7 @@
 namespace DuDuzod {
 
 class DuDuzodProgram;
+class Function;
 class QvGlobalConnections;
 class QvFunctionRecord;
 class QvValueList;
@@ -43,6 +44,7 @@ public:
     static ValCompiler Compiler;
 
 private:
+    friend class NumericPlan;
     enum class Classic { Unknown, None, Sqr, Val, Cos, Sin, Tan, Acs, Asn, Atn, Sgn, Ln, Exp, Abs, Int, Str, Len };
     Classic ClassicKind()
     {
@@ -80,6 +82,8 @@ private:
     // it was looked up: valid while no function table has changed.
     IFunctionPtr FindFunction(QvRunContext& context);
     std::weak_ptr<IFunction> found_;
+    // The same function when it is a user FUNCTION, called without a virtual call.
+    DuDuzod::Function* foundUser_ = nullptr;
     const QvRunContext* foundFrom_ = nullptr;
     quint64 foundGeneration_ = 0;
     QString partsFor_;
