@@ -348,12 +348,27 @@ void Call::RunAsync(QvRunContext& context)
 void Return::RunAsync(QvRunContext& context)
 {
     if (ReturnValue) {
-        QvValue value = ReturnValue->EvalAsync(context);
-        // In place when nothing else holds the old value object.
-        if (context.ReturnValue && context.ReturnValue.use_count() == 1)
-            *context.ReturnValue = value;
-        else
-            context.ReturnValue = std::make_shared<QvValue>(std::move(value));
+        double number = 0;
+        std::optional<QvValue> full;
+        const bool isNumber = ReturnValue->EvalNumber(context, number, full);
+        // Nothing else holds the old value object: it takes the new value.
+        QvValue* kept = context.ReturnValue && context.ReturnValue.use_count() == 1 ? context.ReturnValue.get()
+                                                                                    : nullptr;
+        if (isNumber) {
+            if (kept && kept->CurrentType() != QvValue::ValueType::IsObject && !kept->ObjectValue) {
+                // A plain number, as QvValue(number) would hold it.
+                if (!kept->StringValue.isNull())
+                    kept->StringValue = QString();
+                kept->SetAsDouble(number);
+            } else {
+                context.ReturnValue = std::make_shared<QvValue>(number);
+            }
+        } else {
+            if (kept)
+                *kept = *full;
+            else
+                context.ReturnValue = std::make_shared<QvValue>(std::move(*full));
+        }
     }
     if (!context.PCStack.isEmpty()) {
         context.PC = context.PCStack.takeLast();
