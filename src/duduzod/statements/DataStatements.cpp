@@ -77,7 +77,7 @@ bool Let::TryAppend(QvRunContext& context)
     return true;
 }
 
-bool Let::PlannedWrite(QvRunContext& context)
+[[gnu::always_inline]] inline bool Let::PlannedWrite(QvRunContext& context)
 {
     double number = 0;
     if (!plan_->Run(context, number)) [[unlikely]]

@@ -173,7 +173,7 @@ void For::ResetIsStarted(QvRunContext& context)
     context.LoopsChanged();
 }
 
-void For::RunAsync(QvRunContext& context)
+void For::Enter(QvRunContext& context)
 {
     if (context.PCDelta == 1)
         ResetIsStarted(context);

@@ -114,7 +114,13 @@ public:
         }
         return UpdateVariableOther(context);
     }
-    void RunAsync(QvRunContext& context) override;
+    void RunAsync(QvRunContext& context) override
+    {
+        // Reached again from its NEXT: the loop runs on, nothing to do.
+        if (context.PCDelta != 1 && IsStarted(context)) [[likely]]
+            return;
+        Enter(context);
+    }
     QString ToString() const override { return QStringLiteral("FOR ") + Variable; }
 
 private:
@@ -122,6 +128,8 @@ private:
     const QvValuePtr* PlainEntry(QvRunContext& context);
     bool UpdateVariableOther(QvRunContext& context);
     bool FindStarted(const QvRunContext& context) const;
+    // Reached from above (or not running): the loop starts.
+    void Enter(QvRunContext& context);
     // The variable's entry in the context's own variables (or null), noted
     // with the table and its epoch: valid while they stay the same.
     void NoteEntry(QvRunContext& context)
