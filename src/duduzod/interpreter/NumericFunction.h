@@ -14,6 +14,7 @@ class DuDuzodProgram;
 class QvGlobalConnections;
 class QvFunctionRecord;
 class QvValueList;
+class VariableValue;
 
 // A call by name: classic functions, the built-in table, user and object
 // functions, dotted methods, a list's Get, in that order.
@@ -68,11 +69,16 @@ private:
     // the same order of look-ups as EvalAsync, with no argument evaluated.
     QvValueList* ElementList(QvRunContext& context, IObjectValuePtr& keep, IFunctionPtr& function);
     bool ElementNumber(QvRunContext& context, QvValueList& list, double& number, std::optional<QvValue>& full);
+    // An index's number; a plain name is read without a virtual call.
+    double IndexDouble(QvRunContext& context, int at);
 
     QString resolvedFor_;
     Classic classic_ = Classic::Unknown;
     bool known_ = false;
     bool plainIndexes_ = false;
+    // One or two indexes, none missing: the shape of an element read.
+    bool elementShape_ = false;
+    VariableValue* indexNames_[2] = {nullptr, nullptr};
     const QvFunctionRecord* record_ = nullptr;
     bool dotted_ = false;
     QvNameRef ref_;
@@ -80,6 +86,12 @@ private:
     // it was looked up: valid while no function table has changed.
     IFunctionPtr FindFunction(QvRunContext& context);
     std::weak_ptr<IFunction> found_;
+    // The name found no function the last time it was looked up.
+    bool foundNone_ = false;
+    bool FoundNone(QvRunContext& context)
+    {
+        return foundNone_ && foundGeneration_ == QvFunctionTable::Generation() && context.FunctionHolder() == foundFrom_;
+    }
     const QvRunContext* foundFrom_ = nullptr;
     quint64 foundGeneration_ = 0;
     QString partsFor_;

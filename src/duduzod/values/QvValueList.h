@@ -83,7 +83,24 @@ public:
     RunStatus GetAt(int idx1, int idx2, QvValue& Retval);
     // The element GetAt would copy, when both indexes are in range and it
     // is there; null otherwise (GetAt then gives the error or no value).
-    const QvValue* CellAt(int idx1, int idx2);
+    const QvValue* CellAt(int idx1, int idx2)
+    {
+        const auto& entries = std::as_const(data());
+        if (idx1 < 1 || idx1 > entries.size()) [[unlikely]]
+            return nullptr;
+        const QvValue* entry = entries[idx1 - 1].get();
+        if (idx2 < 0 || !entry)
+            return entry;
+        if (entry->CurrentType() != QvValue::ValueType::IsObject || !entry->ObjectValue) [[unlikely]]
+            return nullptr;
+        QvValueList* row = entry->ObjectValue->AsValueList();
+        if (!row) [[unlikely]]
+            return nullptr;
+        const auto& cells = std::as_const(row->data());
+        if (idx2 < 1 || idx2 > cells.size()) [[unlikely]]
+            return nullptr;
+        return cells[idx2 - 1].get();
+    }
     // The program's Get method (what RunAsync does for "Get").
     RunStatus RunGet(QvRunContext& context, const QvArgList& ArgList, QvValue& Retval);
     // Typed byte read ("uint8", "int8", "int16-le"); NaN for anything unreadable.
