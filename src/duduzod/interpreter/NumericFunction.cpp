@@ -183,7 +183,7 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context)
     return QvValue(NaN);
 }
 
-QvValueList* NumericFunction::ElementList(QvRunContext& context, IObjectValuePtr& keep, IFunctionPtr& function)
+inline QvValueList* NumericFunction::ElementList(QvRunContext& context, IObjectValuePtr& keep, IFunctionPtr& function)
 {
     if (ClassicKind() != Classic::None || record_ || dotted_)
         return nullptr;
@@ -212,7 +212,7 @@ inline double NumericFunction::IndexDouble(QvRunContext& context, int at)
     return ArgList.at(at)->EvalDouble(context);
 }
 
-bool NumericFunction::ElementNumber(QvRunContext& context, QvValueList& list, double& number,
+inline bool NumericFunction::ElementNumber(QvRunContext& context, QvValueList& list, double& number,
                                     std::optional<QvValue>& full)
 {
     // As the list's Get does it: an index's integer is that of its number.

@@ -67,10 +67,10 @@ private:
     bool CallMethod(QvRunContext& context, QvValue& Retval);
     // The list a call reads an element of, when the call is nothing else:
     // the same order of look-ups as EvalAsync, with no argument evaluated.
-    QvValueList* ElementList(QvRunContext& context, IObjectValuePtr& keep, IFunctionPtr& function);
-    bool ElementNumber(QvRunContext& context, QvValueList& list, double& number, std::optional<QvValue>& full);
+    [[gnu::always_inline]] QvValueList* ElementList(QvRunContext& context, IObjectValuePtr& keep, IFunctionPtr& function);
+    [[gnu::always_inline]] bool ElementNumber(QvRunContext& context, QvValueList& list, double& number, std::optional<QvValue>& full);
     // An index's number; a plain name is read without a virtual call.
-    double IndexDouble(QvRunContext& context, int at);
+    [[gnu::always_inline]] double IndexDouble(QvRunContext& context, int at);
 
     QString resolvedFor_;
     Classic classic_ = Classic::Unknown;
