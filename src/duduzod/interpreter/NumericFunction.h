@@ -79,6 +79,8 @@ private:
     // One or two indexes, none missing: the shape of an element read.
     bool elementShape_ = false;
     VariableValue* indexNames_[2] = {nullptr, nullptr};
+    // The first index of the latest element read.
+    int lastRow_ = 0;
     const QvFunctionRecord* record_ = nullptr;
     bool dotted_ = false;
     QvNameRef ref_;

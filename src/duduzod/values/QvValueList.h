@@ -83,14 +83,16 @@ public:
     RunStatus GetAt(int idx1, int idx2, QvValue& Retval);
     // The element GetAt would copy, when both indexes are in range and it
     // is there; null otherwise (GetAt then gives the error or no value).
-    [[gnu::always_inline]] const QvValue* CellAt(int idx1, int idx2)
+    // The next cell along the row is fetched early, and with `ahead` > 0
+    // the cell that many rows further down the column.
+    [[gnu::always_inline]] const QvValue* CellAt(int idx1, int idx2, int ahead = 0)
     {
         const auto& entries = std::as_const(data());
         if (idx1 < 1 || idx1 > entries.size()) [[unlikely]]
             return nullptr;
         const QvValue* entry = entries[idx1 - 1].get();
         if (idx2 < 0 || !entry) {
-            // A list is mostly read in order: the next entry is fetched early.
+            // A list is mostly read in order.
             if (idx1 < entries.size() && entries[idx1])
                 Prefetch(entries[idx1].get());
             return entry;
@@ -103,12 +105,10 @@ public:
         const auto& cells = std::as_const(row->data());
         if (idx2 < 1 || idx2 > cells.size()) [[unlikely]]
             return nullptr;
-        // A table is read along a row or down a column: the next cell each
-        // way is fetched while the program works on this one.
         if (idx2 < cells.size())
             Prefetch(cells[idx2].get());
-        if (idx1 < entries.size())
-            if (const QvValue* below = entries[idx1].get();
+        if (ahead > 0 && idx1 - 1 + ahead < entries.size())
+            if (const QvValue* below = entries[idx1 - 1 + ahead].get();
                 below && below->CurrentType() == QvValue::ValueType::IsObject && below->ObjectValue)
                 if (const QvValueList* next = below->ObjectValue->AsValueList();
                     next && !next->_floatArray && idx2 <= next->_data.size())
