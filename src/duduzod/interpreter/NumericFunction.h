@@ -47,7 +47,8 @@ private:
     enum class Classic { Unknown, None, Sqr, Val, Cos, Sin, Tan, Acs, Asn, Atn, Sgn, Ln, Exp, Abs, Int, Str, Len };
     Classic ClassicKind()
     {
-        if (classic_ != Classic::Unknown && resolvedFor_.constData() == Function.constData() &&
+        // The same text block (both null for empty texts) is the same name.
+        if (classic_ != Classic::Unknown && resolvedFor_.data_ptr().data() == Function.data_ptr().data() &&
             resolvedFor_.size() == Function.size()) [[likely]]
             return classic_;
         return Resolve();
