@@ -123,6 +123,7 @@ QvValueList::QvValueList(int maxIndex) : QvValueList()
 {
     MaxIndex = maxIndex;
     RefuseGrowthPast(maxIndex);
+    _data.reserve(std::max(maxIndex, 0));
     for (int i = 0; i < maxIndex; ++i)
         _data.append(std::make_shared<QvValue>());
     NoteNewEntries(maxIndex);
