@@ -77,7 +77,9 @@ private:
     Classic classic_ = Classic::Unknown;
     bool known_ = false;
     bool plainIndexes_ = false;
-    // One or two indexes, none missing: the shape of an element read.
+    // One or two indexes, none missing: the shape of an element read. Like
+    // plainIndexes_, worked out with the name (the arguments are set once,
+    // when the call is compiled).
     bool elementShape_ = false;
     VariableValue* indexNames_[2] = {nullptr, nullptr};
     // The first index of the latest element read.
