@@ -50,7 +50,8 @@ NumericFunction::Classic NumericFunction::Resolve()
     for (const auto& arg : ArgList)
         if (!dynamic_cast<const VariableValue*>(arg.get()) && !dynamic_cast<const NumericConstant*>(arg.get()))
             plainIndexes_ = false;
-    elementShape_ = (ArgList.size() == 1 || ArgList.size() == 2) && std::all_of(ArgList.cbegin(), ArgList.cend(), [](const auto& arg) { return arg != nullptr; });
+    elementShape_ = (ArgList.size() == 1 || ArgList.size() == 2) &&
+                    std::all_of(ArgList.cbegin(), ArgList.cend(), [](const auto& arg) { return arg != nullptr; });
     for (qsizetype at = 0; at < 2; ++at)
         indexNames_[at] = at < ArgList.size() ? dynamic_cast<VariableValue*>(ArgList.at(at).get()) : nullptr;
     foundNone_ = false;
@@ -213,7 +214,7 @@ inline double NumericFunction::IndexDouble(QvRunContext& context, int at)
 }
 
 inline bool NumericFunction::ElementNumber(QvRunContext& context, QvValueList& list, double& number,
-                                    std::optional<QvValue>& full)
+                                           std::optional<QvValue>& full)
 {
     // As the list's Get does it: an index's integer is that of its number.
     const int i = QvValue::ToInt32(IndexDouble(context, 0));

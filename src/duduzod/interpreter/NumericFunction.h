@@ -68,8 +68,10 @@ private:
     bool CallMethod(QvRunContext& context, QvValue& Retval);
     // The list a call reads an element of, when the call is nothing else:
     // the same order of look-ups as EvalAsync, with no argument evaluated.
-    [[gnu::always_inline]] QvValueList* ElementList(QvRunContext& context, IObjectValuePtr& keep, IFunctionPtr& function);
-    [[gnu::always_inline]] bool ElementNumber(QvRunContext& context, QvValueList& list, double& number, std::optional<QvValue>& full);
+    [[gnu::always_inline]] QvValueList* ElementList(QvRunContext& context, IObjectValuePtr& keep,
+                                                    IFunctionPtr& function);
+    [[gnu::always_inline]] bool ElementNumber(QvRunContext& context, QvValueList& list, double& number,
+                                              std::optional<QvValue>& full);
     // An index's number; a plain name is read without a virtual call.
     [[gnu::always_inline]] double IndexDouble(QvRunContext& context, int at);
 
@@ -95,7 +97,8 @@ private:
     bool foundNone_ = false;
     bool FoundNone(QvRunContext& context)
     {
-        return foundNone_ && foundGeneration_ == QvFunctionTable::Generation() && context.FunctionHolder() == foundFrom_;
+        return foundNone_ && foundGeneration_ == QvFunctionTable::Generation() &&
+               context.FunctionHolder() == foundFrom_;
     }
     const QvRunContext* foundFrom_ = nullptr;
     quint64 foundGeneration_ = 0;
