@@ -61,6 +61,7 @@ NumericFunction::Classic NumericFunction::Resolve()
     record_ = classic_ == Classic::None ? QvFunctionList::Find(Function) : nullptr;
     known_ = classic_ == Classic::None ? record_ && (record_->Number || record_->Formula)
                                        : classic_ != Classic::Val && classic_ != Classic::Str;
+    elementRead_ = classic_ == Classic::None && !record_ && !dotted_ && elementShape_;
     return classic_;
 }
 
@@ -186,14 +187,17 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context)
 
 inline QvValueList* NumericFunction::ElementList(QvRunContext& context, IObjectValuePtr& keep, IFunctionPtr& function)
 {
-    if (ClassicKind() != Classic::None || record_ || dotted_)
+    if (!elementRead_) {
+        if (ClassicKind() == Classic::None && !record_ && !dotted_)
+            function = FindFunction(context);
         return nullptr;
+    }
     if (!FoundNone(context)) {
         function = FindFunction(context);
         if (function)
             return nullptr;
     }
-    if (context.HasGlobals() || !elementShape_)
+    if (context.HasGlobals())
         return nullptr;
     const QvValuePtr* entry = context.LocalEntry(ref_, Function);
     const QvValue* holder = entry ? entry->get() : nullptr;

@@ -68,6 +68,7 @@ private:
     bool CallMethod(QvRunContext& context, QvValue& Retval);
     // The list a call reads an element of, when the call is nothing else:
     // the same order of look-ups as EvalAsync, with no argument evaluated.
+    // Called after KnownNumber, which has resolved the name.
     [[gnu::always_inline]] QvValueList* ElementList(QvRunContext& context, IObjectValuePtr& keep,
                                                     IFunctionPtr& function);
     [[gnu::always_inline]] bool ElementNumber(QvRunContext& context, QvValueList& list, double& number,
@@ -83,6 +84,8 @@ private:
     // plainIndexes_, worked out with the name (the arguments are set once,
     // when the call is compiled).
     bool elementShape_ = false;
+    // Neither a classic function, a built-in nor a dotted name: may read an element.
+    bool elementRead_ = false;
     VariableValue* indexNames_[2] = {nullptr, nullptr};
     // The first index of the latest element read.
     int lastRow_ = 0;
