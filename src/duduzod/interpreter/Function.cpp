@@ -12,6 +12,16 @@ namespace DuDuzod {
 
 QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
 {
+    double number = 0;
+    std::optional<QvValue> full;
+    if (EvalNumber(context, argList, number, full))
+        return QvValue(number);
+    return std::move(*full);
+}
+
+bool Function::EvalNumber(QvRunContext& context, const QvArgList& argList, double& number,
+                          std::optional<QvValue>& full)
+{
     if (context.CallDepth >= QvRunContext::MaxCallDepth)
         throw QvRunError(QStringLiteral("FUNCTION %1: calls are nested too deeply (more than %2 levels)")
                              .arg(Name)
@@ -44,30 +54,32 @@ QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
     body->LineNumbers = LineNumbers;
     body->Functions = Functions;
     body->CurrContextType = QvRunContext::ContextType::Function;
-    const qsizetype room = body->Values.capacity();
-    const QvValuePtr* last = nullptr;
-    for (qsizetype i = 0; i < Args.ArgNames.size(); ++i)
-        last = &body->Values.insert(Args.ArgNames.at(i), std::move(values[i])).value();
-    // The last parameter's entry stays where it is while the table keeps
-    // its room: its first read needs no look-up.
-    if (last && body->Values.capacity() == room) {
-        if (lastArgRef_.size() != 1)
-            lastArgRef_.resize(1);
-        body->NoteEntry(lastArgRef_[0], Args.ArgNames.last(), last);
-    }
+    // The parameters are found through their name slots; a look-up by
+    // name (VAL, DUMP, GLOBAL names) enters them into the table.
+    body->Values.SetParameters(Args.ArgNames, values);
+    const qsizetype count = body->Values.ParameterCount();
+    if (argRefs_.size() != static_cast<std::size_t>(count))
+        argRefs_.resize(static_cast<std::size_t>(count));
+    for (qsizetype i = 0; i < count; ++i)
+        body->NoteEntry(argRefs_[static_cast<std::size_t>(i)], body->Values.ParameterName(i),
+                        body->Values.ParameterEntry(i));
 
     // Functions an IMPORT in the body brought in stay with the FUNCTION for
-    // later calls, also when the body fails after importing.
+    // later calls, also when the body fails after importing. While no
+    // table has changed, the call's table is still the FUNCTION's own.
     struct KeepImports {
         QvFunctionTable& kept;
         const QvRunContext& call;
+        const quint64 generation = QvFunctionTable::Generation();
         ~KeepImports()
         {
+            if (generation == QvFunctionTable::Generation())
+                return;
             for (auto it = call.Functions.cbegin(); it != call.Functions.cend(); ++it)
                 kept.insert(it.key(), it.value());
         }
     };
-    QvValue result;
+    bool isNumber = false;
     {
         const KeepImports keepImports{Functions, *body};
         DuDuzodProgram::RunLoop(*body, Statements);
@@ -75,11 +87,19 @@ QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
         // that waits for this value completes.
         if (body->ProgramRunContext && !body->ProgramRunContext->RunError.isEmpty())
             throw QvRunEnded(body->ProgramRunContext->RunError);
-        if (body->ReturnValue)
-            result = *body->ReturnValue;
+        if (const QvValue* returned = body->ReturnValue.get()) {
+            if (returned->CurrentType() == QvValue::ValueType::IsDouble && !returned->ObjectValue) {
+                number = returned->DoubleValue;
+                isNumber = true;
+            } else {
+                full.emplace(*returned);
+            }
+        } else {
+            full.emplace();
+        }
     }
     QvRunContext::EndCall(std::move(body));
-    return result;
+    return isNumber;
 }
 
 } // namespace DuDuzod

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace DuDuzod {
@@ -33,10 +34,13 @@ public:
     QvFunctionTable Functions;
 
     QvValue EvalAsync(QvRunContext& context, const QvArgList& argList) override;
+    // The same call: true with the number when it returns a plain number,
+    // else false with the whole value in full.
+    bool EvalNumber(QvRunContext& context, const QvArgList& argList, double& number, std::optional<QvValue>& full);
 
 private:
-    // The last parameter's name number in the run's name table.
-    std::vector<QvNameRef> lastArgRef_;
+    // The parameters' name numbers in the run's name table.
+    std::vector<QvNameRef> argRefs_;
 };
 
 } // namespace DuDuzod

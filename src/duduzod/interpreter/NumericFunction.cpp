@@ -3,6 +3,7 @@
 #include "duduzod/interpreter/Constants.h"
 #include "duduzod/interpreter/DuDuzodProgram.h"
 #include "duduzod/interpreter/Expressions.h"
+#include "duduzod/interpreter/Function.h"
 #include "duduzod/interpreter/QvFunctionList.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
@@ -251,6 +252,8 @@ bool NumericFunction::EvalNumber(QvRunContext& context, double& number, std::opt
         return ElementNumber(context, *list, number, full);
     if (!function)
         return IExpression::EvalNumber(context, number, full);
+    if (foundUser_ && function.get() == foundUser_)
+        return foundUser_->EvalNumber(context, ArgList, number, full);
     full.emplace(function->EvalAsync(context, ArgList));
     if (full->CurrentType() != QvValue::ValueType::IsDouble || full->ObjectValue)
         return false;
@@ -271,6 +274,13 @@ double NumericFunction::EvalDouble(QvRunContext& context)
             return number;
         return full->AsDouble();
     }
+    if (function && foundUser_ && function.get() == foundUser_) {
+        double number = 0;
+        std::optional<QvValue> full;
+        if (foundUser_->EvalNumber(context, ArgList, number, full))
+            return number;
+        return full->AsDouble();
+    }
     if (function)
         return function->EvalAsync(context, ArgList).AsDouble();
     return IExpression::EvalDouble(context);
@@ -278,8 +288,10 @@ double NumericFunction::EvalDouble(QvRunContext& context)
 
 IFunctionPtr NumericFunction::FindFunction(QvRunContext& context)
 {
-    if (dotted_)
+    if (dotted_) {
+        foundUser_ = nullptr;
         return QvRunContext::GetFunction(&context, Function, true);
+    }
     QvRunContext* from = context.FunctionHolder();
     const quint64 generation = QvFunctionTable::Generation();
     if (from != foundFrom_ || generation != foundGeneration_) {
@@ -287,6 +299,7 @@ IFunctionPtr NumericFunction::FindFunction(QvRunContext& context)
         IFunctionPtr function = from ? QvRunContext::GetFunction(from, Function, false) : nullptr;
         found_ = function;
         foundNone_ = !function;
+        foundUser_ = dynamic_cast<DuDuzod::Function*>(function.get());
         foundFrom_ = from;
         foundGeneration_ = generation;
         return function;

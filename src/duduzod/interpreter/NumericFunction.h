@@ -11,6 +11,7 @@
 namespace DuDuzod {
 
 class DuDuzodProgram;
+class Function;
 class QvGlobalConnections;
 class QvFunctionRecord;
 class QvValueList;
@@ -44,6 +45,7 @@ public:
     static ValCompiler Compiler;
 
 private:
+    friend class NumericPlan;
     enum class Classic { Unknown, None, Sqr, Val, Cos, Sin, Tan, Acs, Asn, Atn, Sgn, Ln, Exp, Abs, Int, Str, Len };
     Classic ClassicKind()
     {
@@ -103,6 +105,8 @@ private:
         return foundNone_ && foundGeneration_ == QvFunctionTable::Generation() &&
                context.FunctionHolder() == foundFrom_;
     }
+    // The same function when it is a user FUNCTION, called without a virtual call.
+    DuDuzod::Function* foundUser_ = nullptr;
     const QvRunContext* foundFrom_ = nullptr;
     quint64 foundGeneration_ = 0;
     QString partsFor_;

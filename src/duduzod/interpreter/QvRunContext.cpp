@@ -10,6 +10,7 @@
 #include "duduzod/values/QvValueList.h"
 #include "platform/StackHeadroom.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -49,6 +50,9 @@ QvValue CallElementMethod(QvRunContext& context, const IObjectValuePtr& object, 
 
 namespace {
 thread_local std::uintptr_t stackBase = 0;
+// The lowest frame address a call may start at in the marked run: the
+// stricter of the run's own allowance and the headroom left on the thread.
+thread_local std::uintptr_t stackFloor = 0;
 
 // The caller's depth on the stack: this call's frame, never inlined.
 [[gnu::noinline]] std::uintptr_t StackHere()
@@ -62,26 +66,31 @@ QvRunContext::StackMark::StackMark()
     if (stackBase == 0) {
         stackBase = StackHere();
         owner_ = true;
+        std::uintptr_t floor = stackBase > MaxCallStackBytes ? stackBase - MaxCallStackBytes + 1 : 0;
+        const std::size_t headroom = Ruvududor::platform::StackHeadroom();
+        if (headroom != std::numeric_limits<std::size_t>::max()) {
+            // The thread's lowest usable address, seen from this frame.
+            const std::uintptr_t low = stackBase > headroom ? stackBase - headroom : 0;
+            floor = std::max(floor, low + MinStackHeadroomBytes);
+        }
+        stackFloor = floor;
     }
 }
 
 QvRunContext::StackMark::~StackMark()
 {
-    if (owner_)
+    if (owner_) {
         stackBase = 0;
+        stackFloor = 0;
+    }
 }
 
 bool QvRunContext::HasStackToSpare()
 {
     if (stackBase == 0)
         return true;
-    // Also on a thread with a small stack: what is left must hold the
-    // deepest expression and block a call can still run.
-    if (Ruvududor::platform::StackHeadroom() < MinStackHeadroomBytes)
-        return false;
-    const std::uintptr_t here = StackHere();
     // The stack grows downwards on every platform this runs on.
-    return here >= stackBase || stackBase - here < MaxCallStackBytes;
+    return StackHere() >= stackFloor;
 }
 
 QvRunContext::QvRunContext(std::shared_ptr<QvGlobalConnections> externals)
@@ -117,10 +126,8 @@ void QvRunContext::ResolveName(QvNameRef& ref, const QString& name)
 
 void QvRunContext::FillSlot(NameSlot& slot, const QString& name)
 {
-    const QvValueTable& values = Values;
-    const auto it = values.constFind(name);
-    slot.Entry = it != values.cend() && it.value() ? &it.value() : nullptr;
-    slot.Epoch = values.Epoch();
+    slot.Entry = Values.FindEntry(name);
+    slot.Epoch = Values.Epoch();
 }
 
 QvRunContext::~QvRunContext() = default;
@@ -225,6 +232,7 @@ void QvRunContext::ResetForReuse()
     }
     CallDepth = 0;
     ct_.reset();
+    cancelled_ = nullptr;
     ctHolder_ = nullptr;
 }
 

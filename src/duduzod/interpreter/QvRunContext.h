@@ -29,15 +29,22 @@ using QvValuePtr = std::shared_ptr<QvValue>;
 
 // A context's variables by name. Every change that may move or replace an
 // entry steps the epoch, so cached name slots know when to look again.
+// A call's parameters are held apart at first: the name slots find them in
+// place, and the first look-up by name enters them into the hash.
 class QvValueTable : public QHash<QString, QvValuePtr> {
     using Base = QHash<QString, QvValuePtr>;
 
 public:
     QvValueTable() = default;
-    QvValueTable(const QvValueTable& other) : Base(other), added_(other.added_), unknownKeys_(other.unknownKeys_) {}
+    QvValueTable(const QvValueTable& other)
+        : Base((other.EnterParameters(), other)), added_(other.added_), unknownKeys_(other.unknownKeys_)
+    {}
     QvValueTable& operator=(const QvValueTable& other)
     {
-        Step();
+        if (this == &other)
+            return *this;
+        other.EnterParameters();
+        clear();
         Base::operator=(other);
         added_ = other.added_;
         unknownKeys_ = other.unknownKeys_;
@@ -46,23 +53,62 @@ public:
 
     quint32 Epoch() const { return epoch_; }
 
+    // The parameters of a call into an empty table; names must outlive the
+    // call (the FUNCTION's own list), values are taken.
+    template <class Values>
+    void SetParameters(const QStringList& names, Values& values)
+    {
+        Step();
+        const qsizetype count = names.size();
+        params_.reserve(count);
+        for (qsizetype i = 0; i < count; ++i) {
+            // A repeated name: the last one wins, as inserts would have it.
+            bool replaced = false;
+            for (Parameter& p : params_)
+                if (*p.Name == names.at(i)) {
+                    p.Value = std::move(values[i]);
+                    replaced = true;
+                }
+            if (!replaced)
+                params_.append({&names.at(i), std::move(values[i])});
+        }
+    }
+    qsizetype ParameterCount() const { return params_.size(); }
+    const QString& ParameterName(qsizetype i) const { return *params_.at(i).Name; }
+    // Where parameter i's value is while no look-up by name has entered it.
+    const QvValuePtr* ParameterEntry(qsizetype i) const { return &params_.at(i).Value; }
+    // The entry of a name without entering the parameters, or null.
+    const QvValuePtr* FindEntry(const QString& name) const
+    {
+        if (!paramsEntered_)
+            for (const Parameter& p : params_)
+                if (*p.Name == name)
+                    return p.Value ? &p.Value : nullptr;
+        const auto it = Base::constFind(name);
+        return it != Base::cend() && it.value() ? &it.value() : nullptr;
+    }
+
     iterator insert(const QString& key, const QvValuePtr& value)
     {
+        EnterParametersFor(key);
         NoteKey(key);
         return Base::insert(key, value);
     }
     iterator insert(const QString& key, QvValuePtr&& value)
     {
+        EnterParametersFor(key);
         NoteKey(key);
         return Base::emplace(key, std::move(value));
     }
     bool remove(const QString& key)
     {
+        EnterParameters();
         Step();
         return Base::remove(key);
     }
     QvValuePtr take(const QString& key)
     {
+        EnterParameters();
         Step();
         return Base::take(key);
     }
@@ -71,9 +117,10 @@ public:
     void clear()
     {
         // Nothing to take out: the slots' view of the table still holds.
-        if (!unknownKeys_ && added_.isEmpty() && Base::isEmpty())
+        if (!unknownKeys_ && added_.isEmpty() && Base::isEmpty() && params_.isEmpty())
             return;
         Step();
+        DropParameters();
         if (!unknownKeys_)
             for (const QString& key : added_)
                 Base::remove(key);
@@ -87,6 +134,12 @@ public:
     template <class Keep>
     void ClearKeeping(Keep&& keep)
     {
+        if (!paramsEntered_) {
+            for (Parameter& p : params_)
+                if (p.Value && p.Value.use_count() == 1)
+                    keep(std::move(p.Value));
+        }
+        DropParameters();
         if (unknownKeys_ || added_.size() != Base::size()) {
             clear();
             return;
@@ -100,23 +153,72 @@ public:
     }
     QvValuePtr& operator[](const QString& key)
     {
+        EnterParameters();
         Step();
         unknownKeys_ = true;
         return Base::operator[](key);
     }
-    const QvValuePtr operator[](const QString& key) const { return Base::operator[](key); }
+    const QvValuePtr operator[](const QString& key) const
+    {
+        EnterParameters();
+        return Base::operator[](key);
+    }
     iterator find(const QString& key)
     {
+        EnterParameters();
         Step();
         return Base::find(key);
     }
-    const_iterator find(const QString& key) const { return Base::find(key); }
+    const_iterator find(const QString& key) const
+    {
+        EnterParameters();
+        return Base::find(key);
+    }
+    const_iterator constFind(const QString& key) const
+    {
+        EnterParameters();
+        return Base::constFind(key);
+    }
+    bool contains(const QString& key) const
+    {
+        EnterParameters();
+        return Base::contains(key);
+    }
+    QvValuePtr value(const QString& key) const
+    {
+        EnterParameters();
+        return Base::value(key);
+    }
+    QList<QString> keys() const
+    {
+        EnterParameters();
+        return Base::keys();
+    }
+    qsizetype size() const
+    {
+        EnterParameters();
+        return Base::size();
+    }
+    qsizetype count() const { return size(); }
+    bool isEmpty() const
+    {
+        EnterParameters();
+        return Base::isEmpty();
+    }
+    bool empty() const { return isEmpty(); }
     iterator begin()
     {
+        EnterParameters();
         Step();
         return Base::begin();
     }
-    const_iterator begin() const { return Base::begin(); }
+    const_iterator begin() const
+    {
+        EnterParameters();
+        return Base::begin();
+    }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator constBegin() const { return begin(); }
     iterator end()
     {
         Step();
@@ -137,9 +239,47 @@ private:
         }
     }
     void Step() { epoch_ = epoch_ == 0xFFFFFFFFu ? 1u : epoch_ + 1u; }
+
+    // Puts the held-apart parameters into the hash. Their own entries keep
+    // their values, so an entry pointer handed out before stays readable.
+    void EnterParameters() const
+    {
+        if (!params_.isEmpty() && !paramsEntered_) [[unlikely]]
+            const_cast<QvValueTable*>(this)->EnterNow();
+    }
+    void EnterParametersFor(const QString& key)
+    {
+        if (!params_.isEmpty() && !paramsEntered_) [[unlikely]]
+            for (const Parameter& p : params_)
+                if (*p.Name == key) {
+                    EnterNow();
+                    return;
+                }
+    }
+    void EnterNow()
+    {
+        paramsEntered_ = true;
+        for (const Parameter& p : params_) {
+            NoteKey(*p.Name);
+            Base::insert(*p.Name, p.Value);
+        }
+    }
+    void DropParameters()
+    {
+        while (!params_.isEmpty())
+            params_.removeLast();
+        paramsEntered_ = false;
+    }
+
     quint32 epoch_ = 1;
     QVarLengthArray<QString, MaxNotedKeys> added_;
     bool unknownKeys_ = false;
+    struct Parameter {
+        const QString* Name;
+        QvValuePtr Value;
+    };
+    QVarLengthArray<Parameter, 4> params_;
+    bool paramsEntered_ = false;
 };
 
 // The plain names a run has met, each with a small number: a context keeps
@@ -215,11 +355,16 @@ public:
 
     // The run's token: this context's, else the parent's, else never cancelled.
     Ruvududor::platform::CancellationToken ct() const;
-    void SetCt(const Ruvududor::platform::CancellationToken& token) { ct_ = token; }
+    void SetCt(const Ruvududor::platform::CancellationToken& token)
+    {
+        ct_ = token;
+        cancelled_ = ct_->CancelledFlag();
+    }
     bool IsCancellationRequested() const
     {
+        // The token's own flag, read in place: the run loop asks at every statement.
         if (ct_)
-            return ct_->IsCancellationRequested();
+            return cancelled_ && cancelled_->load(std::memory_order_acquire);
         return CancelledAbove();
     }
 
@@ -380,6 +525,7 @@ private:
 
     bool CancelledAbove() const;
     std::optional<Ruvududor::platform::CancellationToken> ct_;
+    const std::atomic<bool>* cancelled_ = nullptr; // the flag of ct_
     // The nearest context up the chain with a token of its own when this
     // call began (only a program's own context is given one).
     const QvRunContext* ctHolder_ = nullptr;

@@ -201,8 +201,35 @@ const QvValuePtr* For::PlainEntry(QvRunContext& context)
     return entry && (*entry)->CurrentType() != QvValue::ValueType::IsObject ? entry : nullptr;
 }
 
+void For::ClassifyBounds()
+{
+    boundsStep_ = Step.get();
+    boundsTo_ = To.get();
+    const auto* step = dynamic_cast<const NumericConstant*>(boundsStep_);
+    const auto* to = dynamic_cast<const NumericConstant*>(boundsTo_);
+    // As EvalDouble and EvalNumber read them.
+    numberBounds_ = step && step->Value && step->Value->CurrentType() == QvValue::ValueType::IsDouble && to &&
+                    to->Value && to->Value->CurrentType() == QvValue::ValueType::IsDouble && !to->Value->ObjectValue;
+    stepNumber_ = numberBounds_ ? step->Value->DoubleValue : 0;
+    limitNumber_ = numberBounds_ ? to->Value->DoubleValue : 0;
+}
+
 bool For::UpdateVariableAsync(QvRunContext& context)
 {
+    if (NumberBounds()) {
+        if (const QvValuePtr* entry = PlainEntry(context)) {
+            // Nothing runs between the read and the write: one step in place.
+            const double step = stepNumber_;
+            const double current = step + (*entry)->AsDouble();
+            CurrValue.SetAsDouble(current);
+            (*entry)->SetAsDouble(current);
+            if (step > 0)
+                return limitNumber_ >= current;
+            if (step < 0)
+                return current >= limitNumber_;
+            return false;
+        }
+    }
     if (const QvValuePtr* entry = PlainEntry(context)) {
         // The common case without a look-up by name: a number variable of
         // this context, stepped in place.
@@ -322,12 +349,27 @@ void Call::RunAsync(QvRunContext& context)
 void Return::RunAsync(QvRunContext& context)
 {
     if (ReturnValue) {
-        QvValue value = ReturnValue->EvalAsync(context);
-        // In place when nothing else holds the old value object.
-        if (context.ReturnValue && context.ReturnValue.use_count() == 1)
-            *context.ReturnValue = value;
-        else
-            context.ReturnValue = std::make_shared<QvValue>(std::move(value));
+        double number = 0;
+        std::optional<QvValue> full;
+        const bool isNumber = ReturnValue->EvalNumber(context, number, full);
+        // Nothing else holds the old value object: it takes the new value.
+        QvValue* kept = context.ReturnValue && context.ReturnValue.use_count() == 1 ? context.ReturnValue.get()
+                                                                                    : nullptr;
+        if (isNumber) {
+            if (kept && kept->CurrentType() != QvValue::ValueType::IsObject && !kept->ObjectValue) {
+                // A plain number, as QvValue(number) would hold it.
+                if (!kept->StringValue.isNull())
+                    kept->StringValue = QString();
+                kept->SetAsDouble(number);
+            } else {
+                context.ReturnValue = std::make_shared<QvValue>(number);
+            }
+        } else {
+            if (kept)
+                *kept = *full;
+            else
+                context.ReturnValue = std::make_shared<QvValue>(std::move(*full));
+        }
     }
     if (!context.PCStack.isEmpty()) {
         context.PC = context.PCStack.takeLast();
