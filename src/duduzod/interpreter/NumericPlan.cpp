@@ -197,7 +197,7 @@ bool NumericPlan::Add(IExpression* expression, Operand& operand)
     return true;
 }
 
-bool NumericPlan::Element(QvRunContext& context, const Step& step, double i, double j, double& number) const
+inline bool NumericPlan::Element(QvRunContext& context, const Step& step, double i, double j, double& number) const
 {
     NumericFunction& call = *step.Call;
     // A FUNCTION of the name is called instead, on the usual path.

@@ -90,7 +90,8 @@ private:
     bool Fetch(const Operand& operand, double*& top, double& number) const;
     // The number in the cell an element step reads; false when the call is
     // not an element read after all or the cell holds anything else.
-    bool Element(QvRunContext& context, const Step& step, double i, double j, double& number) const;
+    [[gnu::always_inline]] bool Element(QvRunContext& context, const Step& step, double i, double j,
+                                        double& number) const;
     // The entries of the names, looked up again when the context or its
     // variables changed since the last run.
     void FindEntries(QvRunContext& context);
