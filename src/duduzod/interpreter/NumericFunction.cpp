@@ -225,10 +225,10 @@ inline bool NumericFunction::ElementNumber(QvRunContext& context, QvValueList& l
     const int i = QvValue::ToInt32(IndexDouble(context, 0));
     const int j = ArgList.size() == 2 ? QvValue::ToInt32(IndexDouble(context, 1)) : -1;
     // A read of the row below this node's last one walks down a column: the
-    // cells further down are fetched ahead (far enough to arrive in time).
+    // cells further down are fetched ahead.
     const bool down = qint64(i) == qint64(lastRow_) + 1;
     lastRow_ = i;
-    const QvValue* cell = list.CellAt(i, j, down ? 2 : 0);
+    const QvValue* cell = list.CellAt(i, j, down ? ColumnAhead : 0);
     if (cell && cell->CurrentType() == QvValue::ValueType::IsDouble && !cell->ObjectValue) [[likely]] {
         number = cell->DoubleValue;
         return true;

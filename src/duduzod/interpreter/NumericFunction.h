@@ -91,6 +91,9 @@ private:
     VariableValue* indexNames_[2] = {nullptr, nullptr};
     // The first index of the latest element read.
     int lastRow_ = 0;
+    // How many rows ahead a walk down a column fetches: several cells on
+    // their way at once keep up with a busy memory.
+    static constexpr int ColumnAhead = 4;
     const QvFunctionRecord* record_ = nullptr;
     bool dotted_ = false;
     QvNameRef ref_;

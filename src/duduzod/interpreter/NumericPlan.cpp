@@ -215,7 +215,7 @@ inline bool NumericPlan::Element(QvRunContext& context, const Step& step, double
     const int column = step.Two ? QvValue::ToInt32(j) : -1;
     const bool down = qint64(row) == qint64(call.lastRow_) + 1;
     call.lastRow_ = row;
-    const QvValue* cell = list->CellAt(row, column, down ? 2 : 0);
+    const QvValue* cell = list->CellAt(row, column, down ? NumericFunction::ColumnAhead : 0);
     if (!cell || cell->CurrentType() != QvValue::ValueType::IsDouble || cell->ObjectValue)
         return false;
     number = cell->DoubleValue;
