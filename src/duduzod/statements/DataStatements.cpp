@@ -101,8 +101,8 @@ void Let::RunAsync(QvRunContext& context)
     // only reads names, so when it cannot finish the line that path starts
     // over. A plan is made only on that path's plain-name branch and is
     // dropped when the name changes; a line that may append a text goes there.
-    if (plan_ && planFor_ == Expression.get() && classifiedFor_ == Variable.constData() && !appendRight_ &&
-        !Index1 && !context.HasGlobals() && PlannedWrite(context)) [[likely]]
+    if (plan_ && planFor_ == Expression.get() && classifiedFor_ == Variable.constData() && !appendRight_ && !Index1 &&
+        !context.HasGlobals() && PlannedWrite(context)) [[likely]]
         return;
     if (classifiedFor_ != Variable.constData()) {
         classifiedFor_ = Variable.constData();
