@@ -152,6 +152,31 @@ bool IsFreshValue(const QvValue& value)
 }
 } // namespace
 
+void QvValueTable::SetParameterNumber(qsizetype i, double number)
+{
+    QvValuePtr& value = params_[i].Value;
+    if (value)
+        value->SetAsDouble(number);
+    else
+        value = QvRunContext::NumberValue(number);
+}
+
+void QvValueTable::ReleaseParameters()
+{
+    for (qsizetype i = 0; i < paramCount_; ++i) {
+        QvValuePtr& value = params_[i].Value;
+        if (!value)
+            continue;
+        if (paramsEntered_ || value.use_count() != 1 || value->CurrentType() != QvValue::ValueType::IsDouble ||
+            value->ObjectValue)
+            value.reset();
+        else if (!value->StringValue.isNull())
+            value->StringValue = QString();
+    }
+    paramCount_ = 0;
+    paramsEntered_ = false;
+}
+
 QvValuePtr QvRunContext::NumberValue(double number)
 {
     if (spareValues.empty())
