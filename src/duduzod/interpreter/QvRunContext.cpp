@@ -221,11 +221,15 @@ void QvRunContext::ReleaseSpareContexts()
 
 void QvRunContext::ResetForReuse()
 {
-    // Kept for the next call's Init when nothing else holds it.
-    if (ReturnValue && ReturnValue.use_count() == 1)
-        *ReturnValue = QvValue();
-    else
+    // Kept for the next call's Init when nothing else holds it; a plain
+    // number is left as it is (Init makes it fresh), anything else goes now.
+    if (ReturnValue && ReturnValue.use_count() == 1) {
+        if (ReturnValue->CurrentType() != QvValue::ValueType::IsDouble || ReturnValue->ObjectValue ||
+            !ReturnValue->StringValue.isNull())
+            *ReturnValue = QvValue();
+    } else {
         ReturnValue.reset();
+    }
     LastAssignment.reset();
     // Only plain numbers are kept: an object or a text goes now, as before.
     Values.ClearKeeping([](QvValuePtr&& value) {
@@ -237,11 +241,16 @@ void QvRunContext::ResetForReuse()
             value->StringValue = QString();
         spareValues.push_back(std::move(value));
     });
-    Globals.clear();
-    Functions = QvFunctionTable();
-    PCStack.clear();
-    LineNumbers.clear();
-    NextToFor.clear();
+    if (!Globals.isEmpty())
+        Globals.clear();
+    if (!Functions.isEmpty())
+        Functions.clear();
+    if (!PCStack.isEmpty())
+        PCStack.clear();
+    if (!LineNumbers.isEmpty())
+        LineNumbers.clear();
+    if (!NextToFor.isEmpty())
+        NextToFor.clear();
     // The run's shared data and connections stay for the next call, which
     // mostly has the same ones; ReleaseSpareContexts lets go of them.
     Parent = nullptr;
@@ -301,8 +310,14 @@ void QvRunContext::Init(bool keepVariables)
 {
     // A fresh empty value; the old object serves when nothing else holds it.
     if (ReturnValue && ReturnValue.use_count() == 1) {
-        if (!IsFreshValue(*ReturnValue))
-            *ReturnValue = QvValue();
+        QvValue& kept = *ReturnValue;
+        if (kept.CurrentType() == QvValue::ValueType::IsDouble && !kept.ObjectValue && kept.StringValue.isNull()) {
+            // A number an ended call returned: made as QvValue() makes it.
+            kept.SetNoValue();
+            kept.StringValue = QStringLiteral("");
+        } else if (!IsFreshValue(kept)) {
+            kept = QvValue();
+        }
     } else
         ReturnValue = std::make_shared<QvValue>();
     if (!keepVariables)
