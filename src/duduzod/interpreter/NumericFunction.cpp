@@ -45,6 +45,7 @@ NumericFunction::Classic NumericFunction::Resolve()
     resolvedFor_ = Function;
     ref_ = {};
     foundGeneration_ = 0;
+    foundUser_ = nullptr;
     // Indexes that are names or constants run no program code.
     plainIndexes_ = true;
     for (const auto& arg : ArgList)
@@ -218,8 +219,20 @@ bool NumericFunction::ElementNumber(QvRunContext& context, QvValueList& list, do
     return true;
 }
 
+inline IFunctionPtr NumericFunction::KnownUserFunction(QvRunContext& context)
+{
+    // Only a plain name that found a user FUNCTION last sets foundUser_;
+    // it is that FUNCTION while no function table has changed.
+    if (!foundUser_ || ClassicKind() != Classic::None || foundFrom_ != context.FunctionHolder() ||
+        foundGeneration_ != QvFunctionTable::Generation())
+        return nullptr;
+    return found_.lock();
+}
+
 bool NumericFunction::EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
 {
+    if (const IFunctionPtr user = KnownUserFunction(context))
+        return static_cast<DuDuzod::Function*>(user.get())->EvalNumber(context, ArgList, number, full);
     if (KnownNumber(context, number))
         return true;
     IObjectValuePtr keep;
@@ -239,6 +252,13 @@ bool NumericFunction::EvalNumber(QvRunContext& context, double& number, std::opt
 
 double NumericFunction::EvalDouble(QvRunContext& context)
 {
+    if (const IFunctionPtr user = KnownUserFunction(context)) {
+        double number = 0;
+        std::optional<QvValue> full;
+        if (static_cast<DuDuzod::Function*>(user.get())->EvalNumber(context, ArgList, number, full))
+            return number;
+        return full->AsDouble();
+    }
     if (double number = 0; KnownNumber(context, number))
         return number;
     IObjectValuePtr keep;

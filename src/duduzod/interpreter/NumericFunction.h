@@ -80,6 +80,9 @@ private:
     // The user or object function the name found last, and where and when
     // it was looked up: valid while no function table has changed.
     IFunctionPtr FindFunction(QvRunContext& context);
+    // The user FUNCTION FindFunction would give, when it is the one found
+    // last and still valid; else null, with nothing looked up.
+    IFunctionPtr KnownUserFunction(QvRunContext& context);
     std::weak_ptr<IFunction> found_;
     // The same function when it is a user FUNCTION, called without a virtual call.
     DuDuzod::Function* foundUser_ = nullptr;
