@@ -34,7 +34,6 @@ bool Function::EvalNumber(QvRunContext& context, const QvArgList& argList, doubl
 
     // Every call has a context of its own: recursion keeps its variables.
     std::shared_ptr<QvRunContext> body = QvRunContext::ForCall(context);
-    body->Init(false);
     body->LineNumbers = LineNumbers;
     body->Functions = Functions;
     body->CurrContextType = QvRunContext::ContextType::Function;

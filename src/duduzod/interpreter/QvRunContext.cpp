@@ -196,6 +196,9 @@ std::shared_ptr<QvRunContext> QvRunContext::ForCall(QvRunContext& caller)
     } else {
         context.reset(new QvRunContext(CallTag{}));
     }
+    // A kept context is as ResetForReuse left it, a new one as made: all
+    // Init(false) would still do is the return value.
+    context->FreshReturnValue();
     context->CopyParentData(caller);
     context->CallDepth = caller.CallDepth + 1;
     context->ctHolder_ = caller.ct_ ? &caller : caller.ctHolder_;
@@ -221,8 +224,8 @@ void QvRunContext::ReleaseSpareContexts()
 
 void QvRunContext::ResetForReuse()
 {
-    // Kept for the next call's Init when nothing else holds it; a plain
-    // number is left as it is (Init makes it fresh), anything else goes now.
+    // Kept for the next call when nothing else holds it; a plain number is
+    // left as it is (ForCall makes it fresh), anything else goes now.
     if (ReturnValue && ReturnValue.use_count() == 1) {
         if (ReturnValue->CurrentType() != QvValue::ValueType::IsDouble || ReturnValue->ObjectValue ||
             !ReturnValue->StringValue.isNull())
@@ -308,6 +311,21 @@ void QvRunContext::LoopsChanged()
 
 void QvRunContext::Init(bool keepVariables)
 {
+    FreshReturnValue();
+    if (!keepVariables)
+        ClearValues();
+    PCStack.clear();
+    // An empty set stays as it is: what a FOR noted of it is already stale.
+    if (!StartedLoops.isEmpty()) {
+        StartedLoops.clear();
+        LoopsChanged();
+    }
+    PC = 0;
+    PCIsChanged = false;
+}
+
+void QvRunContext::FreshReturnValue()
+{
     // A fresh empty value; the old object serves when nothing else holds it.
     if (ReturnValue && ReturnValue.use_count() == 1) {
         QvValue& kept = *ReturnValue;
@@ -320,16 +338,6 @@ void QvRunContext::Init(bool keepVariables)
         }
     } else
         ReturnValue = std::make_shared<QvValue>();
-    if (!keepVariables)
-        ClearValues();
-    PCStack.clear();
-    // An empty set stays as it is: what a FOR noted of it is already stale.
-    if (!StartedLoops.isEmpty()) {
-        StartedLoops.clear();
-        LoopsChanged();
-    }
-    PC = 0;
-    PCIsChanged = false;
 }
 
 void QvRunContext::ClearValues()

@@ -454,7 +454,8 @@ public:
     // ended call let go of where there is one.
     static QvValuePtr NumberValue(double number);
 
-    // A fresh context for one FUNCTION call made from caller.
+    // A fresh context for one FUNCTION call made from caller, as Init(false)
+    // leaves a context.
     static std::shared_ptr<QvRunContext> ForCall(QvRunContext& caller);
     // The end of a call made with ForCall: a context nothing else holds
     // any more serves a later call instead of being freed.
@@ -511,6 +512,8 @@ private:
     // Back to the state of a new call context (every field), keeping only
     // the room of Values and of the name slots.
     void ResetForReuse();
+    // The return value as Init sets it: a fresh empty value.
+    void FreshReturnValue();
 
     struct NameSlot {
         quint32 Epoch = 0;
