@@ -231,17 +231,17 @@ inline IFunctionPtr NumericFunction::KnownUserFunction(QvRunContext& context)
 
 bool NumericFunction::EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
 {
-    if (const IFunctionPtr user = KnownUserFunction(context))
-        return static_cast<DuDuzod::Function*>(user.get())->EvalNumber(context, ArgList, number, full);
     if (KnownNumber(context, number))
         return true;
+    if (bool isNumber = false; foundUser_ && KnownUserNumber(context, number, full, isNumber))
+        return isNumber;
     IObjectValuePtr keep;
     IFunctionPtr function;
     if (QvValueList* list = ElementList(context, keep, function))
         return ElementNumber(context, *list, number, full);
     if (!function)
         return IExpression::EvalNumber(context, number, full);
-    if (foundUser_ && function.get() == foundUser_)
+    if (function.get() == foundUser_)
         return foundUser_->EvalNumber(context, ArgList, number, full);
     full.emplace(function->EvalAsync(context, ArgList));
     if (full->CurrentType() != QvValue::ValueType::IsDouble || full->ObjectValue)
@@ -252,14 +252,7 @@ bool NumericFunction::EvalNumber(QvRunContext& context, double& number, std::opt
 
 double NumericFunction::EvalDouble(QvRunContext& context)
 {
-    if (const IFunctionPtr user = KnownUserFunction(context)) {
-        double number = 0;
-        std::optional<QvValue> full;
-        if (static_cast<DuDuzod::Function*>(user.get())->EvalNumber(context, ArgList, number, full))
-            return number;
-        return full->AsDouble();
-    }
-    if (double number = 0; KnownNumber(context, number))
+    if (double number = 0; KnownNumber(context, number) || (foundUser_ && KnownUserDouble(context, number)))
         return number;
     IObjectValuePtr keep;
     IFunctionPtr function;
@@ -270,7 +263,7 @@ double NumericFunction::EvalDouble(QvRunContext& context)
             return number;
         return full->AsDouble();
     }
-    if (function && foundUser_ && function.get() == foundUser_) {
+    if (function && function.get() == foundUser_) {
         double number = 0;
         std::optional<QvValue> full;
         if (foundUser_->EvalNumber(context, ArgList, number, full))
@@ -280,6 +273,27 @@ double NumericFunction::EvalDouble(QvRunContext& context)
     if (function)
         return function->EvalAsync(context, ArgList).AsDouble();
     return IExpression::EvalDouble(context);
+}
+
+bool NumericFunction::KnownUserNumber(QvRunContext& context, double& number, std::optional<QvValue>& full,
+                                      bool& isNumber)
+{
+    const IFunctionPtr user = KnownUserFunction(context);
+    if (!user)
+        return false;
+    isNumber = static_cast<DuDuzod::Function*>(user.get())->EvalNumber(context, ArgList, number, full);
+    return true;
+}
+
+bool NumericFunction::KnownUserDouble(QvRunContext& context, double& number)
+{
+    const IFunctionPtr user = KnownUserFunction(context);
+    if (!user)
+        return false;
+    std::optional<QvValue> full;
+    if (!static_cast<DuDuzod::Function*>(user.get())->EvalNumber(context, ArgList, number, full))
+        number = full->AsDouble();
+    return true;
 }
 
 IFunctionPtr NumericFunction::FindFunction(QvRunContext& context)

@@ -83,6 +83,12 @@ private:
     // The user FUNCTION FindFunction would give, when it is the one found
     // last and still valid; else null, with nothing looked up.
     IFunctionPtr KnownUserFunction(QvRunContext& context);
+    // Calls KnownUserFunction's FUNCTION, in a frame of its own: true with
+    // its number (or, for EvalNumber, its result); false, with nothing
+    // called, when there is none.
+    [[gnu::noinline]] bool KnownUserDouble(QvRunContext& context, double& number);
+    [[gnu::noinline]] bool KnownUserNumber(QvRunContext& context, double& number, std::optional<QvValue>& full,
+                                           bool& isNumber);
     std::weak_ptr<IFunction> found_;
     // The same function when it is a user FUNCTION, called without a virtual call.
     DuDuzod::Function* foundUser_ = nullptr;
