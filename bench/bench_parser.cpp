@@ -86,11 +86,12 @@ int main(int argc, char** argv)
     // with a count, one measurement of that many lines.
     const bool selfTestOnly = argc > 1 && QByteArray(argv[1]) == "--self-test";
     const int selfTestLines = selfTestOnly && argc > 2 ? QByteArray(argv[2]).toInt() : 0;
-    // --lex: only the lexing, for profiling it.
+    // --lex: only the lexing, for profiling it; --parse: only the program parser.
     const bool lexOnly = argc > 1 && QByteArray(argv[1]) == "--lex";
+    const bool parseOnly = argc > 1 && QByteArray(argv[1]) == "--parse";
 
     long long words = 0;
-    const double lexMs = BestMs(selfTestOnly ? 0
+    const double lexMs = BestMs(selfTestOnly || parseOnly ? 0
                                 : lexOnly    ? 10 * rounds
                                              : rounds,
                                 [&] {
@@ -107,7 +108,7 @@ int main(int argc, char** argv)
                                         }
                                     }
                                 });
-    if (!selfTestOnly)
+    if (!selfTestOnly && !parseOnly)
         std::printf("%-34s %7d lines %9lld words %8.2f ms %9.0f lines/ms\n", "lex (LexWordSkipWS)", lines, words, lexMs,
                     lines / lexMs);
     if (lexOnly)
@@ -124,6 +125,8 @@ int main(int argc, char** argv)
     if (!selfTestOnly)
         std::printf("%-34s %7d lines %9d errs  %8.2f ms %9.0f lines/ms\n", "lex + parse (ProgramParser)", lines, errors,
                     parseMs, lines / parseMs);
+    if (parseOnly)
+        return 0;
 
     const Lexer lexer;
     const StatementParser parser(lexer);

@@ -28,6 +28,11 @@ bool CancellationToken::IsCancellationRequested() const
     return state_->cancelled.load(std::memory_order_acquire);
 }
 
+const std::atomic<bool>* CancellationToken::CancelledFlag() const
+{
+    return state_ ? &state_->cancelled : nullptr;
+}
+
 bool CancellationToken::CanBeCanceled() const
 {
     return state_ != nullptr;

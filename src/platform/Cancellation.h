@@ -1,6 +1,7 @@
 #pragma once
 // Cancellation of long operations: a source cancels, the tokens handed out
 // report it and run their registered callbacks. Thread-safe.
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -17,6 +18,10 @@ public:
 
     bool IsCancellationRequested() const;
     bool CanBeCanceled() const;
+    // The flag IsCancellationRequested reads, for a loop that asks at every
+    // step; null for a token that is never cancelled. Lives as long as any
+    // token or source of the same cancellation.
+    const std::atomic<bool>* CancelledFlag() const;
 
     // Runs callback on cancellation (at once, on this thread, when already
     // cancelled). Returns an id for Unregister; 0 when nothing was registered.

@@ -17,6 +17,11 @@ TEST(Cancellation, CallbacksRunOnceAndTokensShareTheFlag)
     CancellationToken copy = token;
     EXPECT_TRUE(token.CanBeCanceled());
     EXPECT_FALSE(token.IsCancellationRequested());
+    // The flag read in place is the one every token of the source shares.
+    const std::atomic<bool>* flag = copy.CancelledFlag();
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag, token.CancelledFlag());
+    EXPECT_FALSE(flag->load());
 
     int calls = 0, removed = 0;
     token.Register([&] { ++calls; });
@@ -31,6 +36,7 @@ TEST(Cancellation, CallbacksRunOnceAndTokensShareTheFlag)
     EXPECT_EQ(removed, 0);
     EXPECT_TRUE(copy.IsCancellationRequested());
     EXPECT_TRUE(source.IsCancellationRequested());
+    EXPECT_TRUE(flag->load());
 
     // Registering on a cancelled token runs the callback at once.
     bool late = false;
@@ -40,6 +46,7 @@ TEST(Cancellation, CallbacksRunOnceAndTokensShareTheFlag)
     CancellationToken none = CancellationToken::None();
     EXPECT_FALSE(none.CanBeCanceled());
     EXPECT_FALSE(none.IsCancellationRequested());
+    EXPECT_EQ(none.CancelledFlag(), nullptr);
     EXPECT_EQ(none.Register([] {}), 0);
 }
 

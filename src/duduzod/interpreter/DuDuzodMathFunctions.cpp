@@ -146,6 +146,10 @@ double DuDuzodMathFunctions::Atan2(QvRunContext& c, Args a)
 {
     const double y = Num(c, a, 0);
     const double x = Num(c, a, 1);
+    return Atan2Of(y, x);
+}
+double DuDuzodMathFunctions::Atan2Of(double y, double x)
+{
     return std::atan2(y, x);
 }
 bool DuDuzodMathFunctions::Atan2Async(QvRunContext& c, Args a, QvValue& r)
@@ -253,6 +257,10 @@ double DuDuzodMathFunctions::Mod(QvRunContext& c, Args a)
 {
     const double x = Num(c, a, 0);
     const double y = Num(c, a, 1);
+    return ModOf(x, y);
+}
+double DuDuzodMathFunctions::ModOf(double x, double y)
+{
     // The remainder of truncating division, with the sign of x; exact.
     // Whole numbers take the integer path, which is much quicker.
     constexpr double Exact = 9007199254740992.0;
@@ -288,6 +296,10 @@ double DuDuzodMathFunctions::Pow(QvRunContext& c, Args a)
 {
     const double x = Num(c, a, 0);
     const double y = Num(c, a, 1);
+    return PowOf(x, y);
+}
+double DuDuzodMathFunctions::PowOf(double x, double y)
+{
     return std::pow(x, y);
 }
 bool DuDuzodMathFunctions::PowAsync(QvRunContext& c, Args a, QvValue& r)

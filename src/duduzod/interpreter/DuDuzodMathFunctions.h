@@ -45,6 +45,10 @@ public:
     static double Atan2(QvRunContext& c, Args a);
     static double Mod(QvRunContext& c, Args a);
     static double Pow(QvRunContext& c, Args a);
+    // The same of two numbers already evaluated.
+    static double Atan2Of(double y, double x);
+    static double ModOf(double x, double y);
+    static double PowOf(double x, double y);
 
     // The logarithm of x to a base by the platform's rules.
     static double LogBase(double x, double base);

@@ -57,6 +57,7 @@ public:
     QString ToString() const override;
 
 private:
+    friend class NumericPlan;
     enum class Kind { And, Or, Add, Sub, Mul, Div, Pow, Eq, Ne, Lt, Gt, Le, Ge, Approx, NotApprox, Unknown };
     // The operation when the left operand is the number a.
     double WithNumber(QvRunContext& context, double a);
@@ -109,6 +110,7 @@ public:
     }
 
 private:
+    friend class NumericPlan;
     bool IsPlain()
     {
         if (classifiedFor_ != VariableName.constData()) [[unlikely]]

@@ -44,6 +44,7 @@ public:
     static ValCompiler Compiler;
 
 private:
+    friend class NumericPlan;
     enum class Classic { Unknown, None, Sqr, Val, Cos, Sin, Tan, Acs, Asn, Atn, Sgn, Ln, Exp, Abs, Int, Str, Len };
     Classic ClassicKind()
     {

@@ -20,6 +20,7 @@ std::map<QString, QvFunctionRecord> BuildTable()
         int max;
         const char* recordName; // the name in messages, when not the key
         double (*number)(QvRunContext&, const QvArgList&) = nullptr;
+        double (*binary)(double, double) = nullptr;
     };
     // A row without a function is a formula of one number, found by its name.
     static const Row rows[] = {
@@ -35,7 +36,7 @@ std::map<QString, QvFunctionRecord> BuildTable()
         {"ACOS", nullptr, 1, 1, "Math.Acos"},
         {"ASIN", nullptr, 1, 1, "Math.Asin"},
         {"ATAN", nullptr, 1, 1, "Math.Atan"},
-        {"ATAN2", &M::Atan2Async, 2, 2, "Math.Atan2", &M::Atan2},
+        {"ATAN2", &M::Atan2Async, 2, 2, "Math.Atan2", &M::Atan2, &M::Atan2Of},
         {"Math.BitAnd", &M::BitAndAsync, 2, 2, nullptr},
         {"Math.BitNot", &M::BitNotAsync, 1, 1, nullptr},
         {"Math.BitOr", &M::BitOrAsync, 2, 2, nullptr},
@@ -51,7 +52,7 @@ std::map<QString, QvFunctionRecord> BuildTable()
         {"Math.Acos", nullptr, 1, 1, nullptr},
         {"Math.Asin", nullptr, 1, 1, nullptr},
         {"Math.Atan", nullptr, 1, 1, nullptr},
-        {"Math.Atan2", &M::Atan2Async, 2, 2, nullptr, &M::Atan2},
+        {"Math.Atan2", &M::Atan2Async, 2, 2, nullptr, &M::Atan2, &M::Atan2Of},
         {"Math.Ceiling", nullptr, 1, 1, nullptr},
         {"Math.Cos", nullptr, 1, 1, nullptr},
         {"Math.Cosh", nullptr, 1, 1, nullptr},
@@ -63,9 +64,9 @@ std::map<QString, QvFunctionRecord> BuildTable()
         {"Math.Log10", nullptr, 1, 1, nullptr},
         {"Math.Max", &M::MaxAsync, 1, Any, nullptr},
         {"Math.Min", &M::MinAsync, 1, Any, nullptr},
-        {"Math.Mod", &M::ModAsync, 2, 2, nullptr, &M::Mod},
+        {"Math.Mod", &M::ModAsync, 2, 2, nullptr, &M::Mod, &M::ModOf},
         // A power needs both operands: one argument is a count error.
-        {"Math.Pow", &M::PowAsync, 2, 2, nullptr, &M::Pow},
+        {"Math.Pow", &M::PowAsync, 2, 2, nullptr, &M::Pow, &M::PowOf},
         {"Math.Round", &M::RoundAsync, 1, 2, nullptr},
         {"Math.Sigma", nullptr, 1, 1, nullptr},
         {"Math.Sign", nullptr, 1, 1, nullptr},
@@ -92,6 +93,7 @@ std::map<QString, QvFunctionRecord> BuildTable()
         QvFunctionRecord record(name, std::move(f), row.min, row.max);
         record.Number = row.number;
         record.Formula = formula;
+        record.Binary = row.binary;
         table.emplace(key, std::move(record));
     }
     return table;

@@ -32,6 +32,8 @@ public:
     // function of the arguments or a formula of the first one.
     double (*Number)(QvRunContext& context, const QvArgList& ArgList) = nullptr;
     double (*Formula)(double) = nullptr;
+    // The same number of a built-in of exactly two numbers, from their values.
+    double (*Binary)(double, double) = nullptr;
 };
 
 // The table of built-in functions a program calls by name.

@@ -269,6 +269,7 @@ void QvRunContext::ResetForReuse()
     }
     CallDepth = 0;
     ct_.reset();
+    cancelled_ = nullptr;
     ctHolder_ = nullptr;
 }
 

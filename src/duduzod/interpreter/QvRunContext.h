@@ -356,11 +356,16 @@ public:
 
     // The run's token: this context's, else the parent's, else never cancelled.
     Ruvududor::platform::CancellationToken ct() const;
-    void SetCt(const Ruvududor::platform::CancellationToken& token) { ct_ = token; }
+    void SetCt(const Ruvududor::platform::CancellationToken& token)
+    {
+        ct_ = token;
+        cancelled_ = ct_->CancelledFlag();
+    }
     bool IsCancellationRequested() const
     {
+        // The token's own flag, read in place: the run loop asks at every statement.
         if (ct_)
-            return ct_->IsCancellationRequested();
+            return cancelled_ && cancelled_->load(std::memory_order_acquire);
         return CancelledAbove();
     }
 
@@ -524,6 +529,7 @@ private:
 
     bool CancelledAbove() const;
     std::optional<Ruvududor::platform::CancellationToken> ct_;
+    const std::atomic<bool>* cancelled_ = nullptr; // the flag of ct_
     // The nearest context up the chain with a token of its own when this
     // call began (only a program's own context is given one).
     const QvRunContext* ctHolder_ = nullptr;

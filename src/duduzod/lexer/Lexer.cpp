@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
@@ -36,51 +37,50 @@ using ST = LexerTypes::SymbolType;
 using OT = LexerTypes::OperatorType;
 using C = LexerTypes::Cmd;
 
-// One-character texts of the ASCII range, made once: most operators and
-// punctuation are one character, and a word's text then needs no storage.
-const QString& AsciiText(char16_t c)
+// One-character texts of the ASCII range over static characters: most
+// operators and punctuation are one character, and a word's text then needs
+// no storage nor counting of its users.
+QString AsciiText(char16_t c)
 {
-    static const char16_t chars[128] = {
-        0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,  19,  20,  21,
-        22,  23,  24,  25,  26,  27,  28,  29,  30,  31,  32,  33,  34,  35,  36,  37,  38,  39,  40,  41,  42,  43,
-        44,  45,  46,  47,  48,  49,  50,  51,  52,  53,  54,  55,  56,  57,  58,  59,  60,  61,  62,  63,  64,  65,
-        66,  67,  68,  69,  70,  71,  72,  73,  74,  75,  76,  77,  78,  79,  80,  81,  82,  83,  84,  85,  86,  87,
-        88,  89,  90,  91,  92,  93,  94,  95,  96,  97,  98,  99,  100, 101, 102, 103, 104, 105, 106, 107, 108, 109,
-        110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127};
-    static const QList<QString> texts = [] {
-        QList<QString> list;
-        list.reserve(128);
+    static constexpr auto chars = [] {
+        std::array<char16_t, 128> all{};
         for (int i = 0; i < 128; ++i)
-            list.append(QString::fromRawData(reinterpret_cast<const QChar*>(chars + i), 1));
-        return list;
+            all[std::size_t(i)] = char16_t(i);
+        return all;
     }();
-    return texts[c];
+    return QString(QStringPrivate(nullptr, const_cast<char16_t*>(chars.data() + c), 1));
+}
+
+QString TakeAt(const QString& text, int from, int count)
+{
+    if (count == 1 && from < text.size()) {
+        const char16_t c = text.at(from).unicode();
+        if (c < 128)
+            return AsciiText(c);
+    }
+    return text.mid(from, count);
 }
 
 QString Take(const ROS& span, int count)
 {
-    if (count == 1 && span.CurrIndex < span.Text.size()) {
-        const char16_t c = span.Text.at(span.CurrIndex).unicode();
-        if (c < 128)
-            return AsciiText(c);
-    }
-    return span.Text.mid(span.CurrIndex, count);
+    return TakeAt(span.Text, span.CurrIndex, count);
 }
 
+// The words are literals: a word read copies its text without counting users.
 const QHash<QString, C>& PrimaryTable()
 {
     static const QHash<QString, C> table = {
-        {"ASSERT", C::ASSERT},     {"BEEP", C::BEEP},       {"CALL", C::CALL},
-        {"CLS", C::CLS},           {"CONSOLE", C::CONSOLE}, {"DATA", C::DATA},
-        {"DIM", C::DIM},           {"DUMP", C::DUMP},       {"ELSE", C::ELSE},
-        {"END", C::END},           {"FOR", C::FOR},         {"FOREVER", C::FOREVER},
-        {"FUNCTION", C::FUNCTION}, {"GLOBAL", C::GLOBAL},   {"GOSUB", C::GOSUB},
-        {"GOTO", C::GOTO},         {"IF", C::IF},           {"IMPORT", C::IMPORT},
-        {"INPUT", C::INPUT},       {"LET", C::LET},         {"NEXT", C::NEXT},
-        {"PAPER", C::PAPER},       {"PAUSE", C::PAUSE},     {"PLAY", C::PLAY},
-        {"PRINT", C::PRINT},       {"RAND", C::RAND},       {"READ", C::READ},
-        {"RESTORE", C::RESTORE},   {"RETURN", C::RETURN},   {"REM", C::REM},
-        {"SPEAK", C::SPEAK},       {"STOP", C::STOP},
+        {QStringLiteral("ASSERT"), C::ASSERT},     {QStringLiteral("BEEP"), C::BEEP},       {QStringLiteral("CALL"), C::CALL},
+        {QStringLiteral("CLS"), C::CLS},           {QStringLiteral("CONSOLE"), C::CONSOLE}, {QStringLiteral("DATA"), C::DATA},
+        {QStringLiteral("DIM"), C::DIM},           {QStringLiteral("DUMP"), C::DUMP},       {QStringLiteral("ELSE"), C::ELSE},
+        {QStringLiteral("END"), C::END},           {QStringLiteral("FOR"), C::FOR},         {QStringLiteral("FOREVER"), C::FOREVER},
+        {QStringLiteral("FUNCTION"), C::FUNCTION}, {QStringLiteral("GLOBAL"), C::GLOBAL},   {QStringLiteral("GOSUB"), C::GOSUB},
+        {QStringLiteral("GOTO"), C::GOTO},         {QStringLiteral("IF"), C::IF},           {QStringLiteral("IMPORT"), C::IMPORT},
+        {QStringLiteral("INPUT"), C::INPUT},       {QStringLiteral("LET"), C::LET},         {QStringLiteral("NEXT"), C::NEXT},
+        {QStringLiteral("PAPER"), C::PAPER},       {QStringLiteral("PAUSE"), C::PAUSE},     {QStringLiteral("PLAY"), C::PLAY},
+        {QStringLiteral("PRINT"), C::PRINT},       {QStringLiteral("RAND"), C::RAND},       {QStringLiteral("READ"), C::READ},
+        {QStringLiteral("RESTORE"), C::RESTORE},   {QStringLiteral("RETURN"), C::RETURN},   {QStringLiteral("REM"), C::REM},
+        {QStringLiteral("SPEAK"), C::SPEAK},       {QStringLiteral("STOP"), C::STOP},
     };
     return table;
 }
@@ -88,23 +88,23 @@ const QHash<QString, C>& PrimaryTable()
 const QHash<QString, C>& SecondaryTable()
 {
     static const QHash<QString, C> table = {
-        {"AT", C::AT},         {"DEFAULT", C::DEFAULT}, {"FROM", C::FROM},     {"FUNCTIONS", C::FUNCTIONS},
-        {"LIST", C::LIST},     {"ONNOTE", C::ONNOTE},   {"PROMPT", C::PROMPT}, {"SILENT", C::SILENT},
-        {"STEP", C::STEP},     {"THEN", C::THEN},       {"TO", C::TO},         {"VOICE", C::VOICE},
-        {"VOICES", C::VOICES}, {"WAIT", C::WAIT},
+        {QStringLiteral("AT"), C::AT},         {QStringLiteral("DEFAULT"), C::DEFAULT}, {QStringLiteral("FROM"), C::FROM},     {QStringLiteral("FUNCTIONS"), C::FUNCTIONS},
+        {QStringLiteral("LIST"), C::LIST},     {QStringLiteral("ONNOTE"), C::ONNOTE},   {QStringLiteral("PROMPT"), C::PROMPT}, {QStringLiteral("SILENT"), C::SILENT},
+        {QStringLiteral("STEP"), C::STEP},     {QStringLiteral("THEN"), C::THEN},       {QStringLiteral("TO"), C::TO},         {QStringLiteral("VOICE"), C::VOICE},
+        {QStringLiteral("VOICES"), C::VOICES}, {QStringLiteral("WAIT"), C::WAIT},
     };
     return table;
 }
 
 const QHash<QString, C>& OperatorTable()
 {
-    static const QHash<QString, C> table = {{"AND", C::AND}, {"NOT", C::NOT}, {"OR", C::OR}};
+    static const QHash<QString, C> table = {{QStringLiteral("AND"), C::AND}, {QStringLiteral("NOT"), C::NOT}, {QStringLiteral("OR"), C::OR}};
     return table;
 }
 
 const QHash<QString, C>& CorvaneTable()
 {
-    static const QHash<QString, C> table = {{"CHR$", C::CHR}, {"CODE", C::CODE}, {"LEN", C::LEN}, {"STR$", C::STR}};
+    static const QHash<QString, C> table = {{QStringLiteral("CHR$"), C::CHR}, {QStringLiteral("CODE"), C::CODE}, {QStringLiteral("LEN"), C::LEN}, {QStringLiteral("STR$"), C::STR}};
     return table;
 }
 
@@ -149,7 +149,16 @@ struct Lexer::FarReads {
     std::unordered_map<int, KeptRead> places;
 };
 
-Lexer::KeptRead& Lexer::KeptAt(int place) const
+inline Lexer::KeptRead& Lexer::KeptAt(int place) const
+{
+    if (unsigned(place) < unsigned(KeptChunkPlaces * KeptChunks)) [[likely]] {
+        if (KeptRead* chunk = keptChunks[std::size_t(place / KeptChunkPlaces)].get()) [[likely]]
+            return chunk[place % KeptChunkPlaces];
+    }
+    return KeptAtNew(place);
+}
+
+Lexer::KeptRead& Lexer::KeptAtNew(int place) const
 {
     if (place >= 0 && place < KeptChunkPlaces * KeptChunks) {
         std::unique_ptr<KeptRead[]>& chunk = keptChunks[std::size_t(place / KeptChunkPlaces)];
@@ -236,9 +245,13 @@ struct Lexer::KeywordTable {
             if (i < 0)
                 return nullptr;
             const QString& candidate = entries[std::size_t(i)].text;
-            if (std::size_t(candidate.size()) == length &&
-                std::u16string_view(reinterpret_cast<const char16_t*>(candidate.constData()), length) ==
-                    std::u16string_view(text, length))
+            if (std::size_t(candidate.size()) != length)
+                continue;
+            const auto* chars = reinterpret_cast<const char16_t*>(candidate.constData());
+            std::size_t k = 0;
+            while (k < length && chars[k] == text[k])
+                ++k;
+            if (k == length)
                 return &entries[std::size_t(i)];
         }
     }
@@ -251,10 +264,16 @@ struct Lexer::KeywordTable {
 
 Lexer::~Lexer() = default;
 
-const Lexer::KeywordTable& Lexer::Keywords() const
+inline const Lexer::KeywordTable& Lexer::Keywords() const
 {
-    if (!keywords || !keywords->MadeFrom(*this))
-        keywords = std::make_unique<KeywordTable>(*this);
+    if (keywords && keywords->MadeFrom(*this)) [[likely]]
+        return *keywords;
+    return RemadeKeywords();
+}
+
+const Lexer::KeywordTable& Lexer::RemadeKeywords() const
+{
+    keywords = std::make_unique<KeywordTable>(*this);
     return *keywords;
 }
 
@@ -519,6 +538,24 @@ std::optional<Word> Lexer::LexNumber(const ROS& input)
     if (integerDigits == 0 && fractionDigits == 0)
         return std::nullopt;
 
+    // Up to 15 digits and no exponent: the digits are an exact double and so
+    // is the power of ten, and their quotient is rounded once, as the text
+    // read by strtod would be.
+    if (!exponent && integerDigits + fractionDigits <= 15) {
+        static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        std::int64_t digits = 0;
+        for (int k = integerStart; k < integerStart + integerDigits; ++k)
+            digits = digits * 10 + (input[k].unicode() - u'0');
+        for (int k = fractionStart; k < fractionStart + fractionDigits; ++k)
+            digits = digits * 10 + (input[k].unicode() - u'0');
+        const double magnitude = double(digits) / powersOfTen[fractionDigits];
+        Word word(Take(input, i), SymbolType::Number);
+        word.Value = negative ? -magnitude : magnitude;
+        word.ValueNiceFormat = point ? QStringLiteral("F2") : QStringLiteral("F0");
+        return word;
+    }
+
     QString canonical;
     if (negative)
         canonical += u'-';
@@ -591,22 +628,30 @@ QString Lexer::FixupStringEscapes(const QString& newstring, QChar matchingQuote)
     return result;
 }
 
-Lexer::NameScan Lexer::ScanName(const ROS& input) const
+[[gnu::always_inline]] inline Lexer::NameScan Lexer::ScanName(const QChar* chars, int length) const
 {
     NameScan scan;
-    int i = 1 + RunLength(input, 1, [](QChar c) { return Lexer::IsIdentifierRest(c); });
-
     // Keywords are upper-case letters with at most a "$": other names need no
     // lookup, unless a table was given other words.
-    const KeywordTable& table = Keywords();
-    bool couldBeKeyword = true;
-    const QChar* chars = input.Text.constData() + input.CurrIndex;
-    for (int k = 0; k < i && couldBeKeyword && table.onlyPlainWords; ++k) {
-        const char16_t u = chars[k].unicode();
-        couldBeKeyword = (u >= u'A' && u <= u'Z') || u == u'$';
+    bool plain = true;
+    int i = 1;
+    for (;; ++i) {
+        if (i >= length)
+            break;
+        const char16_t u = chars[i].unicode();
+        if ((u >= u'A' && u <= u'Z') || u == u'$')
+            continue;
+        if (u < 0x80 ? !((u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_')
+                     : !IsIdentifierRest(chars[i]))
+            break;
+        plain = false;
     }
-    if (couldBeKeyword) {
-        if (const KeywordEntry* entry = table.Find(input, i)) {
+    const char16_t first = chars[0].unicode();
+    plain = plain && first >= u'A' && first <= u'Z';
+
+    const KeywordTable& table = Keywords();
+    if (plain || !table.onlyPlainWords) {
+        if (const KeywordEntry* entry = table.Find(reinterpret_cast<const char16_t*>(chars), std::size_t(i))) {
             scan.length = i;
             scan.keyword = entry;
             return scan;
@@ -619,10 +664,10 @@ Lexer::NameScan Lexer::ScanName(const ROS& input) const
     }
 
     // Dotted names (Screen.Width, a.b.c) are one word; the parts are not looked up.
-    const int length = input.Length();
     while (i + 1 < length && chars[i] == u'.' && IsIdentifierStart(chars[i + 1])) {
         i += 2;
-        i += RunLength(input, i, [](QChar c) { return Lexer::IsIdentifierRest(c); });
+        while (i < length && IsIdentifierRest(chars[i]))
+            ++i;
     }
     scan.length = i;
     return scan;
@@ -632,7 +677,7 @@ std::optional<Word> Lexer::LexIdentiferEtc(const ROS& input) const
 {
     if (input.IsEmpty() || !IsIdentifierStart(input[0]))
         return std::nullopt;
-    const NameScan scan = ScanName(input);
+    const NameScan scan = ScanName(input.Text.constData() + input.CurrIndex, input.Length());
     if (scan.keyword) {
         Word word(scan.keyword->text, scan.keyword->symbolType);
         word.OperatorType = scan.keyword->operatorType;
@@ -774,9 +819,14 @@ int BlankOrFlagLength(const ROS& input, int from, LexerTypes::SymbolType& kind)
 
 namespace {
 
+bool TextIsF2(const QString& text)
+{
+    return text.size() == 2 && text.at(0) == u'F' && text.at(1) == u'2';
+}
+
 // A read made in place of an earlier one: the word and the rest of the span
 // are set field by field, reusing their storage.
-void SetRead(LexerResultTuple& out, const ROS& input, int skipped, int consumed, QString&& text, ST symbolType,
+[[gnu::always_inline]] inline void SetRead(LexerResultTuple& out, const ROS& input, int skipped, int consumed, QString&& text, ST symbolType,
              OT operatorType = OT::NotOperator, C cmd = C::NotCommand)
 {
     out.Status = LexerStatus(LexerStatus::ResultType::Success);
@@ -789,15 +839,20 @@ void SetRead(LexerResultTuple& out, const ROS& input, int skipped, int consumed,
     word.OperatorType = operatorType;
     word.Cmd = cmd;
     word.Value = 0;
-    word.StringValue = QStringLiteral("");
-    word.ValueNiceFormat = QStringLiteral("F2");
+    // Most often the slot holds these already.
+    if (!word.StringValue.isEmpty() || word.StringValue.isNull())
+        word.StringValue = QStringLiteral("");
+    if (!TextIsF2(word.ValueNiceFormat))
+        word.ValueNiceFormat = QStringLiteral("F2");
     if (!out.RemainingSpan)
         out.RemainingSpan.emplace();
     ROS& rest = *out.RemainingSpan;
     // The rest is most often of the text the slot held before.
     if (!rest.Text.isSharedWith(input.Text) || rest.Text.constData() != input.Text.constData() ||
-        rest.Text.size() != input.Text.size())
-        rest.Text = input.Text;
+        rest.Text.size() != input.Text.size()) {
+        QString text(input.Text);
+        rest.Text.swap(text);
+    }
     rest.CurrIndex = std::clamp(input.CurrIndex + skipped + consumed, 0, int(input.Text.size()));
 }
 
@@ -808,8 +863,12 @@ void Lexer::ReadSkippingWS(const ROS& input, LexerSwitches switches, LexerResult
     // Blanks and flags are stepped over in place rather than read as words;
     // the last one is the word when nothing follows it.
     const int n = input.Length();
+    const QChar* chars = input.Text.constData() + input.CurrIndex;
     int skipped = 0;
     while (skipped < n) {
+        const char16_t u = chars[skipped].unicode();
+        if (u > u' ' && u < 0x2000) // most characters start no blank nor flag
+            break;
         SymbolType kind = SymbolType::WS;
         const int length = BlankOrFlagLength(input, skipped, kind);
         if (length == 0)
@@ -829,22 +888,21 @@ void Lexer::ReadSkippingWS(const ROS& input, LexerSwitches switches, LexerResult
     }
 
     // The common words in place, as LexWord reads them.
-    const QChar* chars = input.Text.constData() + input.CurrIndex + skipped;
+    chars += skipped;
     const QChar c = chars[0];
     if (IsIdentifierStart(c)) {
-        const ROS at = input.Slice(skipped);
-        const NameScan scan = ScanName(at);
+        const NameScan scan = ScanName(chars, n - skipped);
         if (scan.keyword)
             SetRead(out, input, skipped, scan.length, QString(scan.keyword->text), scan.keyword->symbolType,
                     scan.keyword->operatorType, scan.keyword->cmd);
         else
-            SetRead(out, input, skipped, scan.length, Take(at, scan.length),
+            SetRead(out, input, skipped, scan.length, TakeAt(input.Text, input.CurrIndex + skipped, scan.length),
                     scan.external ? ST::External : ST::Identifier);
         return;
     }
     if (!IsNumber(c)) { // a sign or a point may start a number, read below
         if (IsPunctuation(c)) {
-            SetRead(out, input, skipped, 1, QString(AsciiText(c.unicode())), ST::Punctuation);
+            SetRead(out, input, skipped, 1, AsciiText(c.unicode()), ST::Punctuation);
             return;
         }
         const OperatorType kind = IsOperator(c);
@@ -858,7 +916,7 @@ void Lexer::ReadSkippingWS(const ROS& input, LexerSwitches switches, LexerResult
             else if (c == u'*' && next == u'*')
                 SetRead(out, input, skipped, 2, QStringLiteral("**"), ST::Operator, OT::RaiseToThePower);
             else
-                SetRead(out, input, skipped, 1, Take(input.Slice(skipped), 1), ST::Operator, kind);
+                SetRead(out, input, skipped, 1, TakeAt(input.Text, input.CurrIndex + skipped, 1), ST::Operator, kind);
             return;
         }
     }
@@ -925,10 +983,13 @@ QList<QPair<int, QString>> Lexer::SplitIntoLines(const QString& programText)
     };
 
     const int n = programText.size();
+    const char16_t* chars = reinterpret_cast<const char16_t*>(programText.constData());
     int start = 0;
     int i = 0;
     while (i < n) {
-        if (!IsBreak(programText.at(i))) {
+        // Breaks are below the blank: one compare passes most characters.
+        const char16_t u = chars[i];
+        if (u > u'\r' || !IsBreak(QChar(u))) {
             ++i;
             continue;
         }

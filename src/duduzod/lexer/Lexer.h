@@ -184,7 +184,7 @@ private:
     // The read after blanks and flags, into out (its storage reused).
     void ReadSkippingWS(const ROS& input, LexerSwitches switches, LexerResultTuple& out) const;
 
-    // A name at the start of a span (its first character starts a name):
+    // A name at the start of length characters (the first starts a name):
     // its length, and the keyword it is or whether it is an external name.
     struct KeywordEntry;
     struct NameScan {
@@ -192,7 +192,7 @@ private:
         const KeywordEntry* keyword = nullptr;
         bool external = false;
     };
-    NameScan ScanName(const ROS& input) const;
+    NameScan ScanName(const QChar* chars, int length) const;
 
     QStringList externals;
 
@@ -203,6 +203,7 @@ private:
     struct FarReads;
     mutable std::unique_ptr<FarReads> keptFar;
     KeptRead& KeptAt(int place) const;
+    KeptRead& KeptAtNew(int place) const;
     void ForgetReads() const;
 
     // The four keyword tables merged for one lookup without a copy of the
@@ -210,6 +211,7 @@ private:
     struct KeywordTable;
     mutable std::unique_ptr<KeywordTable> keywords;
     const KeywordTable& Keywords() const;
+    const KeywordTable& RemadeKeywords() const;
 };
 
 } // namespace DuDuzod

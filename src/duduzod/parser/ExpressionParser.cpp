@@ -1,5 +1,6 @@
 #include "duduzod/parser/ExpressionParser.h"
 
+#include "duduzod/parser/ParsedAllocation.h"
 #include "duduzod/parser/ParsedExpression.h"
 #include "duduzod/parser/ParserLimits.h"
 #include "duduzod/parser/ParserWords.h"
@@ -99,6 +100,22 @@ ParserResultTuple ExpressionParser::ParseExpression(const ROS& line) const
     return ExpressionAt(line).Tuple();
 }
 
+auto ExpressionParser::ExpressionPiece(const ROS& line) const -> Piece
+{
+    Part part = ExpressionAt(line);
+    if (!part.ok())
+        return {};
+    return {std::move(part.value), part.at};
+}
+
+auto ExpressionParser::VariableOrFunctionCallPiece(const ROS& line) const -> Piece
+{
+    Part part = NameAt(line, Read(lexer, line));
+    if (!part.ok())
+        return {};
+    return {std::move(part.value), part.at};
+}
+
 auto ExpressionParser::ExpressionAt(const ROS& line) const -> Part
 {
     const ParserLimits::Level level(ParserLimits::Level::Kind::Expression);
@@ -158,7 +175,7 @@ auto ExpressionParser::LevelAt(const ROS& line, int lowest, const Next& first) c
         Part operand = LevelAt(first.after(), CompareLevel, Read(lexer, first.after()));
         if (!operand.ok())
             return Part::Fail(lowest == NotLevel ? first.after() : line);
-        tree = std::make_shared<ParsedExpressionPrefix>(first.word(), std::move(operand.value));
+        tree = ParsedAllocation::Make<ParsedExpressionPrefix>(first.word(), std::move(operand.value));
         rest = operand.at;
         following = operand.Following(lexer);
         ceiling = AndLevel;
@@ -179,7 +196,7 @@ auto ExpressionParser::LevelAt(const ROS& line, int lowest, const Next& first) c
         Part right = LevelAt(op.after(), level + 1, Read(lexer, op.after()));
         if (!right.ok())
             return Part::Fail(level == reporting ? op.after() : line);
-        tree = std::make_shared<ParsedExpressionBinary>(std::move(tree), op.word(), std::move(right.value));
+        tree = ParsedAllocation::Make<ParsedExpressionBinary>(std::move(tree), op.word(), std::move(right.value));
         rest = right.at;
         following = right.Following(lexer);
         ceiling = level;
@@ -223,7 +240,11 @@ ParserResultTuple ExpressionParser::ParseExpressionRaiseToThePower(const ROS& li
 
 auto ExpressionParser::PowerAt(const ROS& line, const Next& first) const -> Part
 {
-    Part head = UnaryAt(line, first);
+    // A plain name, the most common operand, is none of the prefix forms.
+    const Word& word = first.word();
+    Part head = word.SymbolType == ST::Identifier && word.OperatorType == OT::NotOperator
+                    ? SuffixAfter(NameAt(line, first))
+                    : UnaryAt(line, first);
     if (!head.ok())
         return Part::Fail(line);
     Next op = head.Following(lexer);
@@ -245,7 +266,7 @@ auto ExpressionParser::PowerAt(const ROS& line, const Next& first) const -> Part
     }
     ParsedExpressionPtr result = operands.last();
     for (int i = operands.size() - 2; i >= 0; --i)
-        result = std::make_shared<ParsedExpressionBinary>(operands[i], operators[i], std::move(result));
+        result = ParsedAllocation::Make<ParsedExpressionBinary>(operands[i], operators[i], std::move(result));
     return Part::Ok(std::move(result), *span, op);
 }
 
@@ -263,7 +284,7 @@ auto ExpressionParser::UnaryAt(const ROS& line, const Next& first) const -> Part
         Part operand = UnaryAt(first.after(), Read(lexer, first.after()));
         if (!operand.ok())
             return Part::Fail(line);
-        return Part::After(std::make_shared<ParsedExpressionPrefix>(first.word(), std::move(operand.value)), operand);
+        return Part::After(ParsedAllocation::Make<ParsedExpressionPrefix>(first.word(), std::move(operand.value)), operand);
     }
     if (first.word().OperatorType == OT::Subtraction) {
         const ParserLimits::Level level(ParserLimits::Level::Kind::Expression);
@@ -275,9 +296,9 @@ auto ExpressionParser::UnaryAt(const ROS& line, const Next& first) const -> Part
         Word zero(QStringLiteral("0"), ST::Number);
         zero.Value = 0;
         zero.ValueNiceFormat = QStringLiteral("F0");
-        auto zeroLiteral = std::make_shared<ParsedExpressionLiteralNumeric>(zero);
+        auto zeroLiteral = ParsedAllocation::Make<ParsedExpressionLiteralNumeric>(zero);
         return Part::After(
-            std::make_shared<ParsedExpressionBinary>(zeroLiteral, first.word(), std::move(operand.value)), operand);
+            ParsedAllocation::Make<ParsedExpressionBinary>(zeroLiteral, first.word(), std::move(operand.value)), operand);
     }
     return RootPowerAt(line, first);
 }
@@ -296,17 +317,22 @@ auto ExpressionParser::RootPowerAt(const ROS& line, const Next& first) const -> 
         Part operand = RootPowerAt(first.after(), Read(lexer, first.after()));
         if (!operand.ok())
             return Part::Fail(first.after());
-        return Part::After(std::make_shared<ParsedExpressionPrefix>(first.word(), std::move(operand.value)), operand);
+        return Part::After(ParsedAllocation::Make<ParsedExpressionPrefix>(first.word(), std::move(operand.value)), operand);
     }
     Part atom = AtomAt(line, first);
     if (!atom.ok())
         return Part::Fail(line);
+    return SuffixAfter(std::move(atom));
+}
+
+auto ExpressionParser::SuffixAfter(Part&& atom) const -> Part
+{
     const Next power = atom.Following(lexer);
     if (power.word().OperatorType == OT::Power)
-        return Part::Ok(std::make_shared<ParsedExpressionSuffix>(std::move(atom.value), power.word()), power.after());
+        return Part::Ok(ParsedAllocation::Make<ParsedExpressionSuffix>(std::move(atom.value), power.word()), power.after());
     atom.hasNext = true;
     atom.next = power;
-    return atom;
+    return std::move(atom);
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionAtom(const ROS& line) const
@@ -324,12 +350,12 @@ auto ExpressionParser::AtomAt(const ROS& line, const Next& first) const -> Part
         const Next close = Read(lexer, *inner.at);
         if (!TextIs(close.word().Text, ")"))
             return Part::Fail(close.after(), Failure::CloseParenthesis);
-        return Part::Ok(std::make_shared<ParsedExpressionParenthesis>(std::move(inner.value)), close.after());
+        return Part::Ok(ParsedAllocation::Make<ParsedExpressionParenthesis>(std::move(inner.value)), close.after());
     }
     if (word.SymbolType == ST::Number)
-        return Part::Ok(std::make_shared<ParsedExpressionLiteralNumeric>(word), first.after());
+        return Part::Ok(ParsedAllocation::Make<ParsedExpressionLiteralNumeric>(word), first.after());
     if (word.SymbolType == ST::String)
-        return Part::Ok(std::make_shared<ParsedExpressionLiteralString>(word), first.after());
+        return Part::Ok(ParsedAllocation::Make<ParsedExpressionLiteralString>(word), first.after());
     if (word.SymbolType == ST::Identifier)
         return NameAt(line, first);
     return Part::Fail(line);
@@ -351,14 +377,14 @@ auto ExpressionParser::NameAt(const ROS& line, const Next& name) const -> Part
         if (list.ok()) {
             ParsedExpressionPtr result;
             if (call)
-                result = std::make_shared<ParsedExpressionFunction>(name.word(), std::move(list.value));
+                result = ParsedAllocation::Make<ParsedExpressionFunction>(name.word(), std::move(list.value));
             else
-                result = std::make_shared<ParsedExpressionArray>(name.word(), std::move(list.value));
+                result = ParsedAllocation::Make<ParsedExpressionArray>(name.word(), std::move(list.value));
             return Part::Ok(std::move(result), *list.at);
         }
         // A list that fails leaves the plain name; the caller reports what is left.
     }
-    return Part::Ok(std::make_shared<ParsedExpressionIdentifier>(name.word()), name.after(), bracket);
+    return Part::Ok(ParsedAllocation::Make<ParsedExpressionIdentifier>(name.word()), name.after(), bracket);
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionList(const ROS& line, const QString& expecting) const
@@ -368,7 +394,7 @@ ParserResultTuple ExpressionParser::ParseExpressionList(const ROS& line, const Q
 
 auto ExpressionParser::ListAt(const ROS& line, QStringView expecting) const -> ListPart
 {
-    auto list = std::make_shared<ParsedExpressionList>();
+    auto list = ParsedAllocation::Make<ParsedExpressionList>();
     Part previous = ExpressionAt(line);
     const bool previousOk = previous.ok();
     const ROS* span = previousOk ? previous.at : &line;
@@ -404,7 +430,7 @@ ParserResultTuple ExpressionParser::ParseExpressionFunctionCall(const ROS& line)
     ListPart list = ListAt(bracket.after(), u")");
     if (!list.ok())
         return std::move(list).Tuple();
-    return R::Success(std::make_shared<ParsedExpressionFunction>(name.word(), std::move(list.value)), *list.at);
+    return R::Success(ParsedAllocation::Make<ParsedExpressionFunction>(name.word(), std::move(list.value)), *list.at);
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionInput(const Word& input, const ROS& line) const
@@ -431,10 +457,10 @@ auto ExpressionParser::InputAt(const Word& input, const ROS& line) const -> Part
         if (word.SymbolType == ST::WS || word.SymbolType == ST::Flag) {
             const Word empty(QStringLiteral(""), ST::WS);
             if (!defaultValue)
-                defaultValue = std::make_shared<ParsedExpressionLiteralString>(empty);
+                defaultValue = ParsedAllocation::Make<ParsedExpressionLiteralString>(empty);
             if (!prompt)
-                prompt = std::make_shared<ParsedExpressionLiteralString>(empty);
-            return Part::Ok(std::make_shared<ParsedExpressionInput>(input, defaultValue, prompt), next.after());
+                prompt = ParsedAllocation::Make<ParsedExpressionLiteralString>(empty);
+            return Part::Ok(ParsedAllocation::Make<ParsedExpressionInput>(input, defaultValue, prompt), next.after());
         }
         return Part::Fail(next.after(), Failure::DefaultOrPrompt);
     }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace DuDuzod {
 
 class ParsedExpression;
@@ -34,6 +36,16 @@ public:
     // The clauses after the word INPUT.
     ParserResultTuple ParseExpressionInput(const Word& input, const ROS& line) const;
 
+    // For statement readers: the record read at the start of line and the
+    // span after it (one the lexer keeps, or line itself, valid while the
+    // parse reads the same text); no record when the reader failed.
+    struct Piece {
+        std::shared_ptr<ParsedExpression> value;
+        const ROS* rest = nullptr;
+    };
+    Piece ExpressionPiece(const ROS& line) const;
+    Piece VariableOrFunctionCallPiece(const ROS& line) const;
+
 private:
     enum class Failure;
     template <typename T>
@@ -50,6 +62,8 @@ private:
     Part UnaryAt(const ROS& line, const ParserWords::Next& first) const;
     Part RootPowerAt(const ROS& line, const ParserWords::Next& first) const;
     Part AtomAt(const ROS& line, const ParserWords::Next& first) const;
+    // The atom with the power sign that may follow it.
+    Part SuffixAfter(Part&& atom) const;
     Part NameAt(const ROS& line, const ParserWords::Next& name) const;
     ListPart ListAt(const ROS& line, QStringView expecting) const;
     Part InputAt(const Word& input, const ROS& line) const;

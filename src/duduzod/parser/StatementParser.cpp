@@ -2,6 +2,7 @@
 
 #include "duduzod/parser/ExpressionParser.h"
 #include "duduzod/parser/ParserLimits.h"
+#include "duduzod/parser/ParsedAllocation.h"
 #include "duduzod/parser/ParsedStatements.h"
 #include "duduzod/parser/ParserWords.h"
 #include "duduzod/parser/ProgramParser.h"
@@ -58,7 +59,7 @@ ParserResultTuple ExpressionStatement(const Lexer& lexer, const ROS& line)
     ParserResultTuple value = ExpressionParser(lexer).ParseExpression(line);
     if (!value.IsSuccess())
         return R::ExpectedExpression(line);
-    return R::Success(std::make_shared<Record>(value.Expression()), value.RemainingSpan);
+    return R::Success(ParsedAllocation::Make<Record>(value.Expression()), value.RemainingSpan);
 }
 
 } // namespace
@@ -231,7 +232,7 @@ ParserResultTuple StatementParser::ParseStatement(const ROS& line, ParseSwitches
     case ST::WS:
     case ST::Flag:
         // Nothing but blanks, flags or a label.
-        result = R::Success(std::make_shared<ParsedBlankLine>(first), afterFirst);
+        result = R::Success(ParsedAllocation::Make<ParsedBlankLine>(first), afterFirst);
         code = C::BLANKLINE;
         break;
     default:
@@ -286,7 +287,7 @@ ParserResultTuple StatementParser::ParseASSERT(const Word& firstWord, const ROS&
         return R::Expected(QStringLiteral("( equality-expression )"), comparison.RemainingSpan);
     if (!IsPunctuation(close.word(), ")"))
         return R::Expected(QStringLiteral(")"), comparison.RemainingSpan);
-    return R::Success(std::make_shared<ParsedASSERT>(firstWord, binary), close.after());
+    return R::Success(ParsedAllocation::Make<ParsedASSERT>(firstWord, binary), close.after());
 }
 
 ParserResultTuple StatementParser::ParseBEEP(const Word&, const ROS& line) const
@@ -295,7 +296,7 @@ ParserResultTuple StatementParser::ParseBEEP(const Word&, const ROS& line) const
     ParserResultTuple duration = expressions.ParseExpression(line);
     if (!duration.IsSuccess()) {
         if (Read(lexer, line).word().IsWS())
-            return R::Success(std::make_shared<ParsedBEEP>(), line);
+            return R::Success(ParsedAllocation::Make<ParsedBEEP>(), line);
         return R::ExpectedExpression(line);
     }
     const Next comma = Read(lexer, duration.RemainingSpan);
@@ -304,7 +305,7 @@ ParserResultTuple StatementParser::ParseBEEP(const Word&, const ROS& line) const
     ParserResultTuple pitch = expressions.ParseExpression(comma.after());
     if (!pitch.IsSuccess())
         return R::ExpectedExpression(comma.after());
-    return R::Success(std::make_shared<ParsedBEEP>(duration.Expression(), pitch.Expression()), pitch.RemainingSpan);
+    return R::Success(ParsedAllocation::Make<ParsedBEEP>(duration.Expression(), pitch.Expression()), pitch.RemainingSpan);
 }
 
 ParserResultTuple StatementParser::ParseCALL(const Word& firstWord, const ROS& line) const
@@ -312,7 +313,7 @@ ParserResultTuple StatementParser::ParseCALL(const Word& firstWord, const ROS& l
     ParserResultTuple call = ExpressionParser(lexer).ParseExpressionFunctionCall(line);
     if (!call.IsSuccess())
         return call;
-    return R::Success(std::make_shared<ParsedCALL>(firstWord, call.Expression()), call.RemainingSpan);
+    return R::Success(ParsedAllocation::Make<ParsedCALL>(firstWord, call.Expression()), call.RemainingSpan);
 }
 
 ParserResultTuple StatementParser::ParseCLS(const Word&, const ROS& line) const
@@ -322,7 +323,7 @@ ParserResultTuple StatementParser::ParseCLS(const Word&, const ROS& line) const
     auto colour = [&](const ROS& span) -> ParserResultTuple {
         const Next next = Read(lexer, span);
         if (lexer.IsColor(next.word().Text))
-            return R::Success(std::make_shared<ParsedExpressionColorName>(next.word()), next.after());
+            return R::Success(ParsedAllocation::Make<ParsedExpressionColorName>(next.word()), next.after());
         ParserResultTuple value = expressions.ParseExpression(span);
         if (!value.IsSuccess())
             return R::ExpectedExpression(span);
@@ -333,16 +334,16 @@ ParserResultTuple StatementParser::ParseCLS(const Word&, const ROS& line) const
     if (!first.ok)
         return R::ExpectedExpression(line);
     if (first.word().IsWS())
-        return R::Success(std::make_shared<ParsedCLS>(), line);
+        return R::Success(ParsedAllocation::Make<ParsedCLS>(), line);
     ParserResultTuple background = colour(line);
     if (!background.IsSuccess())
         return background;
     if (Read(lexer, background.RemainingSpan).word().IsWS())
-        return R::Success(std::make_shared<ParsedCLS>(background.Expression(), nullptr), background.RemainingSpan);
+        return R::Success(ParsedAllocation::Make<ParsedCLS>(background.Expression(), nullptr), background.RemainingSpan);
     ParserResultTuple foreground = colour(background.RemainingSpan);
     if (!foreground.IsSuccess())
         return foreground;
-    return R::Success(std::make_shared<ParsedCLS>(background.Expression(), foreground.Expression()),
+    return R::Success(ParsedAllocation::Make<ParsedCLS>(background.Expression(), foreground.Expression()),
                       foreground.RemainingSpan);
 }
 
@@ -352,7 +353,7 @@ ParserResultTuple StatementParser::ParseCONSOLE(const Word&, const ROS& line) co
     ParserResultTuple list = ExpressionParser(lexer).ParseExpressionList(line, QStringLiteral(""));
     if (!list.IsSuccess())
         return R::ExpectedExpression(line);
-    return R::Success(std::make_shared<ParsedCONSOLE>(std::dynamic_pointer_cast<ParsedExpressionList>(list.Result)),
+    return R::Success(ParsedAllocation::Make<ParsedCONSOLE>(std::dynamic_pointer_cast<ParsedExpressionList>(list.Result)),
                       list.RemainingSpan);
 }
 
@@ -363,16 +364,16 @@ ParserResultTuple StatementParser::ParseDATA(const Word&, const ROS& line) const
     for (;;) {
         const Next constant = Read(lexer, span);
         if (constant.word().SymbolType == ST::Number)
-            constants.append(std::make_shared<ParsedExpressionLiteralNumeric>(constant.word()));
+            constants.append(ParsedAllocation::Make<ParsedExpressionLiteralNumeric>(constant.word()));
         else if (constant.word().SymbolType == ST::String)
-            constants.append(std::make_shared<ParsedExpressionLiteralString>(constant.word()));
+            constants.append(ParsedAllocation::Make<ParsedExpressionLiteralString>(constant.word()));
         else if (constant.word().SymbolType == ST::MalformedString)
             return R::Expected(QStringLiteral("missing quote"), span);
         else
             return R::ExpectedConstant(span);
         const Next after = Read(lexer, constant.after());
         if (after.ok && after.word().IsWS())
-            return R::Success(std::make_shared<ParsedDATA>(constants), after.after());
+            return R::Success(ParsedAllocation::Make<ParsedDATA>(constants), after.after());
         if (!IsPunctuation(after.word(), ","))
             return R::Expected(QStringLiteral(","), constant.after());
         span = after.after();
@@ -411,22 +412,22 @@ ParserResultTuple StatementParser::ParseDIM(const Word&, const ROS& line) const
         return R::ExpectedIdentifier(span);
     if (!IsPunctuation(next.word(), ")"))
         return R::Expected(QStringLiteral(")"), span);
-    return R::Success(std::make_shared<ParsedDIM>(name.word(), size1, size2), next.after());
+    return R::Success(ParsedAllocation::Make<ParsedDIM>(name.word(), size1, size2), next.after());
 }
 
 ParserResultTuple StatementParser::ParseDUMP(const Word&, const ROS& line) const
 {
-    return R::Success(std::make_shared<ParsedDUMP>(), line);
+    return R::Success(ParsedAllocation::Make<ParsedDUMP>(), line);
 }
 
 ParserResultTuple StatementParser::ParseELSE(const Word&, const ROS& line) const
 {
-    return R::Success(std::make_shared<ParsedELSE>(), line);
+    return R::Success(ParsedAllocation::Make<ParsedELSE>(), line);
 }
 
 ParserResultTuple StatementParser::ParseRESTORE(const Word&, const ROS& line) const
 {
-    return R::Success(std::make_shared<ParsedRESTORE>(), line);
+    return R::Success(ParsedAllocation::Make<ParsedRESTORE>(), line);
 }
 
 ParserResultTuple StatementParser::ParseSTOP(const Word& firstWord, const ROS& line) const
@@ -436,19 +437,19 @@ ParserResultTuple StatementParser::ParseSTOP(const Word& firstWord, const ROS& l
     if (!next.ok)
         return R::Expected(QStringLiteral("return expression (or nothing)"), line);
     if (next.word().IsWS())
-        return R::Success(std::make_shared<ParsedSTOP>(false, firstWord, nullptr), next.after());
+        return R::Success(ParsedAllocation::Make<ParsedSTOP>(false, firstWord, nullptr), next.after());
     if (firstWord.Cmd == C::END && IsReserved(next.word(), C::IF))
-        return R::Success(std::make_shared<ParsedENDIF>(), next.after());
+        return R::Success(ParsedAllocation::Make<ParsedENDIF>(), next.after());
     if (firstWord.Cmd == C::STOP && IsReserved(next.word(), C::SILENT)) {
         ParserResultTuple value = expressions.ParseExpression(next.after());
         if (value.IsSuccess())
-            return R::Success(std::make_shared<ParsedSTOP>(true, firstWord, value.Expression()), value.RemainingSpan);
-        return R::Success(std::make_shared<ParsedSTOP>(true, firstWord, nullptr), next.after());
+            return R::Success(ParsedAllocation::Make<ParsedSTOP>(true, firstWord, value.Expression()), value.RemainingSpan);
+        return R::Success(ParsedAllocation::Make<ParsedSTOP>(true, firstWord, nullptr), next.after());
     }
     ParserResultTuple value = expressions.ParseExpression(line);
     if (!value.IsSuccess())
         return R::ExpectedExpression(line);
-    return R::Success(std::make_shared<ParsedSTOP>(false, firstWord, value.Expression()), value.RemainingSpan);
+    return R::Success(ParsedAllocation::Make<ParsedSTOP>(false, firstWord, value.Expression()), value.RemainingSpan);
 }
 
 ParserResultTuple StatementParser::ParseFOR(const Word&, const ROS& line) const
@@ -471,7 +472,7 @@ ParserResultTuple StatementParser::ParseFOR(const Word&, const ROS& line) const
         return R::ExpectedExpression(to.after());
     const Next step = Read(lexer, limit.RemainingSpan);
     if (step.ok && step.word().IsWS())
-        return R::Success(std::make_shared<ParsedFOR>(name.word(), from.Expression(), limit.Expression(), nullptr),
+        return R::Success(ParsedAllocation::Make<ParsedFOR>(name.word(), from.Expression(), limit.Expression(), nullptr),
                           limit.RemainingSpan);
     if (!IsReserved(step.word(), C::STEP))
         return R::Expected(QStringLiteral("STEP"), limit.RemainingSpan);
@@ -479,7 +480,7 @@ ParserResultTuple StatementParser::ParseFOR(const Word&, const ROS& line) const
     if (!stepValue.IsSuccess())
         return R::ExpectedExpression(step.after());
     return R::Success(
-        std::make_shared<ParsedFOR>(name.word(), from.Expression(), limit.Expression(), stepValue.Expression()),
+        ParsedAllocation::Make<ParsedFOR>(name.word(), from.Expression(), limit.Expression(), stepValue.Expression()),
         stepValue.RemainingSpan);
 }
 
@@ -487,10 +488,10 @@ ParserResultTuple StatementParser::ParseFOREVER(const Word&, const ROS& line) co
 {
     const Next next = Read(lexer, line);
     if (next.ok && next.word().IsWS())
-        return R::Success(std::make_shared<ParsedFOREVER>(MadeWord(QStringLiteral("WAIT"), ST::Reserved, C::WAIT)),
+        return R::Success(ParsedAllocation::Make<ParsedFOREVER>(MadeWord(QStringLiteral("WAIT"), ST::Reserved, C::WAIT)),
                           line);
     if (IsReserved(next.word(), C::WAIT) || IsReserved(next.word(), C::STOP))
-        return R::Success(std::make_shared<ParsedFOREVER>(next.word()), next.after());
+        return R::Success(ParsedAllocation::Make<ParsedFOREVER>(next.word()), next.after());
     return R::Expected(QStringLiteral("STOP or WAIT"), line);
 }
 
@@ -507,13 +508,13 @@ ParserResultTuple StatementParser::ParseFUNCTION(const Word&, const ROS& line) c
     for (;;) {
         const Next parameter = Read(lexer, span);
         if (IsPunctuation(parameter.word(), ")"))
-            return R::Success(std::make_shared<ParsedFUNCTION>(name.word(), args), parameter.after());
+            return R::Success(ParsedAllocation::Make<ParsedFUNCTION>(name.word(), args), parameter.after());
         if (parameter.word().SymbolType != ST::Identifier)
             return R::ExpectedIdentifier(span);
         args.append(parameter.word());
         const Next after = Read(lexer, parameter.after());
         if (IsPunctuation(after.word(), ")"))
-            return R::Success(std::make_shared<ParsedFUNCTION>(name.word(), args), after.after());
+            return R::Success(ParsedAllocation::Make<ParsedFUNCTION>(name.word(), args), after.after());
         if (!IsPunctuation(after.word(), ","))
             return R::Expected(QStringLiteral(", or )"), parameter.after());
         span = after.after();
@@ -533,7 +534,7 @@ ParserResultTuple StatementParser::ParseGLOBAL(const Word&, const ROS& line) con
         if (!after.ok)
             return R::Expected(QStringLiteral("<CR> or ,"), name.after());
         if (after.word().SymbolType == ST::WS)
-            return R::Success(std::make_shared<ParsedGLOBAL>(names), name.after());
+            return R::Success(ParsedAllocation::Make<ParsedGLOBAL>(names), name.after());
         if (!IsPunctuation(after.word(), ","))
             return R::Expected(QStringLiteral(","), name.after());
         span = after.after();
@@ -545,7 +546,7 @@ ParserResultTuple StatementParser::ParseGOSUB(const Word&, const ROS& line) cons
     const Next target = Read(lexer, line);
     if (target.word().SymbolType != ST::Number || !IsInt32Text(target.word().Text))
         return R::Expected(QStringLiteral("line-number"), line);
-    return R::Success(std::make_shared<ParsedGOSUB>(target.word()), target.after());
+    return R::Success(ParsedAllocation::Make<ParsedGOSUB>(target.word()), target.after());
 }
 
 ParserResultTuple StatementParser::ParseGOTO(const Word&, const ROS& line) const
@@ -553,7 +554,7 @@ ParserResultTuple StatementParser::ParseGOTO(const Word&, const ROS& line) const
     const Next target = Read(lexer, line);
     if (target.word().SymbolType != ST::Number || !IsInt32Text(target.word().Text))
         return R::Expected(QStringLiteral("line-number"), line);
-    return R::Success(std::make_shared<ParsedGOTO>(target.word()), target.after());
+    return R::Success(ParsedAllocation::Make<ParsedGOTO>(target.word()), target.after());
 }
 
 ParserResultTuple StatementParser::ParseIF(const Word&, const ROS& line) const
@@ -573,21 +574,21 @@ ParserResultTuple StatementParser::ParseIF(const Word&, const ROS& line) const
 
     // Nothing after the condition: a block IF, closed by END IF.
     if (Read(lexer, span).word().IsWS())
-        return R::Success(std::make_shared<ParsedIF>(condition.Expression(), nullptr, nullptr), span);
+        return R::Success(ParsedAllocation::Make<ParsedIF>(condition.Expression(), nullptr, nullptr), span);
 
     ParserResultTuple statement = ParseStatement(span, ParseSwitches::AllowExtra);
     if (!statement.IsSuccess())
         return R::ExpectedStatement(span);
     const Next elseWord = Read(lexer, statement.RemainingSpan);
     if (elseWord.ok && elseWord.word().IsWS())
-        return R::Success(std::make_shared<ParsedIF>(condition.Expression(), statement.Result, nullptr),
+        return R::Success(ParsedAllocation::Make<ParsedIF>(condition.Expression(), statement.Result, nullptr),
                           statement.RemainingSpan);
     if (!IsReserved(elseWord.word(), C::ELSE))
         return R::Expected(QStringLiteral("ELSE"), statement.RemainingSpan);
     ParserResultTuple elseStatement = ParseStatement(elseWord.after(), ParseSwitches::Normal);
     if (!elseStatement.IsSuccess())
         return R::ExpectedStatement(elseWord.after());
-    return R::Success(std::make_shared<ParsedIF>(condition.Expression(), statement.Result, elseStatement.Result),
+    return R::Success(ParsedAllocation::Make<ParsedIF>(condition.Expression(), statement.Result, elseStatement.Result),
                       elseStatement.RemainingSpan);
 }
 
@@ -609,7 +610,7 @@ ParserResultTuple StatementParser::ParseIMPORT(const Word&, const ROS& line) con
         return R::Expected(QStringLiteral("quoted name of package to import"), span);
     // The name exactly as written between the quotes.
     const Word name(quoted->Text.mid(1, quoted->Text.size() - 2), ST::String);
-    return R::Success(std::make_shared<ParsedIMPORTFUNCTIONSFROM>(name), span.Slice(quoted->Text.size()));
+    return R::Success(ParsedAllocation::Make<ParsedIMPORTFUNCTIONSFROM>(name), span.Slice(quoted->Text.size()));
 }
 
 // INPUT and READ read the same list of names.
@@ -636,7 +637,7 @@ ParserResultTuple StatementParser::ParseINPUT(const Word&, const ROS& line) cons
     ParserResultTuple list = ParseNameList(lexer, line, names);
     if (!list.IsSuccess())
         return list;
-    return R::Success(std::make_shared<ParsedINPUT>(names), list.RemainingSpan);
+    return R::Success(ParsedAllocation::Make<ParsedINPUT>(names), list.RemainingSpan);
 }
 
 ParserResultTuple StatementParser::ParseREAD(const Word&, const ROS& line) const
@@ -645,31 +646,31 @@ ParserResultTuple StatementParser::ParseREAD(const Word&, const ROS& line) const
     ParserResultTuple list = ParseNameList(lexer, line, names);
     if (!list.IsSuccess())
         return list;
-    return R::Success(std::make_shared<ParsedREAD>(names), list.RemainingSpan);
+    return R::Success(ParsedAllocation::Make<ParsedREAD>(names), list.RemainingSpan);
 }
 
 ParserResultTuple StatementParser::ParseLET(const Word& firstWord, const ROS& line) const
 {
     const ExpressionParser expressions(lexer);
-    ParserResultTuple target = expressions.ParseExpressionVariableOrFunctionCall(line);
-    ParsedExpressionPtr lhs = target.TakeExpression();
-    if (!target.IsSuccess() || !lhs || lhs->Type != ParsedExpression::ExpressionType::IdentifierEtc)
+    ExpressionParser::Piece target = expressions.VariableOrFunctionCallPiece(line);
+    if (!target.value || target.value->Type != ParsedExpression::ExpressionType::IdentifierEtc)
         return R::ExpectedIdentifier(line);
-    const Next equals = Read(lexer, target.RemainingSpan);
-    if (equals.word().SymbolType != ST::Operator || equals.word().Text != QLatin1String("="))
-        return R::Expected(QStringLiteral("="), target.RemainingSpan);
+    const Next equals = Read(lexer, *target.rest);
+    if (equals.word().SymbolType != ST::Operator || !TextIs(equals.word().Text, "="))
+        return R::Expected(QStringLiteral("="), *target.rest);
     const Next value = Read(lexer, equals.after());
     if (!value.ok)
         return R::ExpectedExpression(equals.after());
     if (lexer.IsColor(value.word().Text))
-        return R::Success(std::make_shared<ParsedLET>(firstWord, lhs, equals.word(),
-                                                      std::make_shared<ParsedExpressionColorName>(value.word())),
+        return R::Success(ParsedAllocation::Make<ParsedLET>(firstWord, target.value, equals.word(),
+                                                           ParsedAllocation::Make<ParsedExpressionColorName>(value.word())),
                           value.after());
-    ParserResultTuple rhs = expressions.ParseExpression(equals.after());
-    if (!rhs.IsSuccess())
+    ExpressionParser::Piece rhs = expressions.ExpressionPiece(equals.after());
+    if (!rhs.value)
         return R::ExpectedExpression(equals.after());
-    return R::Success(std::make_shared<ParsedLET>(firstWord, std::move(lhs), equals.word(), rhs.TakeExpression()),
-                      std::move(rhs.RemainingSpan));
+    return R::Success(
+        ParsedAllocation::Make<ParsedLET>(firstWord, std::move(target.value), equals.word(), std::move(rhs.value)),
+        *rhs.rest);
 }
 
 ParserResultTuple StatementParser::ParseNEXT(const Word&, const ROS& line) const
@@ -677,7 +678,7 @@ ParserResultTuple StatementParser::ParseNEXT(const Word&, const ROS& line) const
     const Next name = Read(lexer, line);
     if (!name.ok || name.word().SymbolType != ST::Identifier)
         return R::ExpectedIdentifier(line);
-    return R::Success(std::make_shared<ParsedNEXT>(name.word()), name.after());
+    return R::Success(ParsedAllocation::Make<ParsedNEXT>(name.word()), name.after());
 }
 
 ParserResultTuple StatementParser::ParsePAPER(const Word&, const ROS& line) const
@@ -686,7 +687,7 @@ ParserResultTuple StatementParser::ParsePAPER(const Word&, const ROS& line) cons
     if (!next.ok)
         return R::ExpectedExpression(line);
     if (lexer.IsColor(next.word().Text))
-        return R::Success(std::make_shared<ParsedPAPER>(std::make_shared<ParsedExpressionColorName>(next.word())),
+        return R::Success(ParsedAllocation::Make<ParsedPAPER>(ParsedAllocation::Make<ParsedExpressionColorName>(next.word())),
                           next.after());
     return ExpressionStatement<ParsedPAPER>(lexer, line);
 }
@@ -711,15 +712,15 @@ ParserResultTuple StatementParser::ParsePLAY(const Word&, const ROS& line) const
         ParserResultTuple function = expressions.ParseExpression(next.after());
         if (!function.IsSuccess())
             return R::Expected(QStringLiteral("PLAY music"), next.after());
-        return R::Success(std::make_shared<ParsedPLAY>(next.word(), function.Expression()), function.RemainingSpan);
+        return R::Success(ParsedAllocation::Make<ParsedPLAY>(next.word(), function.Expression()), function.RemainingSpan);
     }
     if (IsReserved(next.word(), C::STOP) || IsReserved(next.word(), C::WAIT))
-        return R::Success(std::make_shared<ParsedPLAY>(next.word(), nullptr), next.after());
+        return R::Success(ParsedAllocation::Make<ParsedPLAY>(next.word(), nullptr), next.after());
     ParserResultTuple music = expressions.ParseExpression(line);
     if (!music.IsSuccess())
         return R::Expected(QStringLiteral("PLAY music"), line);
     return R::Success(
-        std::make_shared<ParsedPLAY>(MadeWord(QStringLiteral("PLAY"), ST::Reserved, C::PLAY), music.Expression()),
+        ParsedAllocation::Make<ParsedPLAY>(MadeWord(QStringLiteral("PLAY"), ST::Reserved, C::PLAY), music.Expression()),
         music.RemainingSpan);
 }
 
@@ -727,7 +728,7 @@ ParserResultTuple StatementParser::ParsePRINT(const Word&, const ROS& line) cons
 {
     const ExpressionParser expressions(lexer);
     QList<ParsedPRINTExpressionPtr> items;
-    auto done = [&](const ROS& span) { return R::Success(std::make_shared<ParsedPRINT>(items), span); };
+    auto done = [&](const ROS& span) { return R::Success(ParsedAllocation::Make<ParsedPRINT>(items), span); };
 
     ROS span = line;
     for (;;) {
@@ -753,7 +754,7 @@ ParserResultTuple StatementParser::ParsePRINT(const Word&, const ROS& line) cons
         if (!separator && !items.isEmpty())
             return R::Expected(QStringLiteral(", or ; to start a print expression"), span);
         if (separator && IsReserved(next.word(), C::ELSE)) {
-            items.append(std::make_shared<ParsedPRINTExpression>(&*separator, nullptr, nullptr, nullptr));
+            items.append(ParsedAllocation::Make<ParsedPRINTExpression>(&*separator, nullptr, nullptr, nullptr));
             return done(span);
         }
 
@@ -778,12 +779,12 @@ ParserResultTuple StatementParser::ParsePRINT(const Word&, const ROS& line) cons
         ParserResultTuple value = expressions.ParseExpression(span);
         if (!value.IsSuccess()) {
             if (Read(lexer, span).word().IsWS()) {
-                items.append(std::make_shared<ParsedPRINTExpression>(separatorWord, row, col, nullptr));
+                items.append(ParsedAllocation::Make<ParsedPRINTExpression>(separatorWord, row, col, nullptr));
                 return done(span);
             }
             return R::ExpectedPrintExpression(span);
         }
-        items.append(std::make_shared<ParsedPRINTExpression>(separatorWord, row, col, value.Expression()));
+        items.append(ParsedAllocation::Make<ParsedPRINTExpression>(separatorWord, row, col, value.Expression()));
         span = value.RemainingSpan;
     }
 }
@@ -791,7 +792,7 @@ ParserResultTuple StatementParser::ParsePRINT(const Word&, const ROS& line) cons
 ParserResultTuple StatementParser::ParseREM(const Word& firstWord, const ROS& line) const
 {
     const Word comment = *Lexer::LexRestOfLine(line);
-    return R::Success(std::make_shared<ParsedREM>(firstWord, comment), line.Slice(comment.Text.size()));
+    return R::Success(ParsedAllocation::Make<ParsedREM>(firstWord, comment), line.Slice(comment.Text.size()));
 }
 
 ParserResultTuple StatementParser::ParseRETURN(const Word&, const ROS& line) const
@@ -800,7 +801,7 @@ ParserResultTuple StatementParser::ParseRETURN(const Word&, const ROS& line) con
     if (!next.ok)
         return R::Expected(QStringLiteral("return expression (or nothing)"), line);
     if (next.word().IsWS())
-        return R::Success(std::make_shared<ParsedRETURN>(nullptr), next.after());
+        return R::Success(ParsedAllocation::Make<ParsedRETURN>(nullptr), next.after());
     return ExpressionStatement<ParsedRETURN>(lexer, line);
 }
 
@@ -814,7 +815,7 @@ ParserResultTuple StatementParser::ParseSPEAK(const Word&, const ROS& line) cons
         const Next voices = Read(lexer, next.after());
         if (!IsReserved(voices.word(), C::VOICES))
             return R::Expected(QStringLiteral("LIST VOICES "), next.after());
-        return R::Success(std::make_shared<ParsedSPEAKLISTVOICES>(), voices.after());
+        return R::Success(ParsedAllocation::Make<ParsedSPEAKLISTVOICES>(), voices.after());
     }
     ParsedExpressionPtr voice;
     ROS span = line;
@@ -828,7 +829,7 @@ ParserResultTuple StatementParser::ParseSPEAK(const Word&, const ROS& line) cons
     ParserResultTuple text = expressions.ParseExpression(span);
     if (!text.IsSuccess())
         return R::ExpectedExpression(span);
-    return R::Success(std::make_shared<ParsedSPEAK>(voice, text.Expression()), text.RemainingSpan);
+    return R::Success(ParsedAllocation::Make<ParsedSPEAK>(voice, text.Expression()), text.RemainingSpan);
 }
 
 ParserResultTuple StatementParser::ParseEXPRESSION(const Word&, const ROS& line) const
@@ -837,7 +838,7 @@ ParserResultTuple StatementParser::ParseEXPRESSION(const Word&, const ROS& line)
     if (!next.ok)
         return R::ExpectedExpression(line);
     if (lexer.IsColor(next.word().Text))
-        return R::Success(std::make_shared<ParsedEXPRESSION>(std::make_shared<ParsedExpressionColorName>(next.word())),
+        return R::Success(ParsedAllocation::Make<ParsedEXPRESSION>(ParsedAllocation::Make<ParsedExpressionColorName>(next.word())),
                           next.after());
     return ExpressionStatement<ParsedEXPRESSION>(lexer, line);
 }

@@ -77,19 +77,43 @@ bool Let::TryAppend(QvRunContext& context)
     return true;
 }
 
+bool Let::PlannedWrite(QvRunContext& context)
+{
+    double number = 0;
+    if (!plan_->Run(context, number)) [[unlikely]]
+        return false;
+    planMisses_ = 0;
+    const QvValuePtr* entry = plan_->Target();
+    if (!entry || !context.MayWriteInPlace(*entry))
+        return false;
+    QvValue& target = **entry;
+    if (target.CurrentType() != QvValue::ValueType::IsDouble || !target.StringValue.isNull() || target.ObjectValue)
+        return false;
+    target.SetAsDouble(number);
+    if (context.LastAssignment.get() != entry->get())
+        context.LastAssignment = *entry;
+    return true;
+}
+
 void Let::RunAsync(QvRunContext& context)
 {
+    // The common numeric line, as the general path below does it: the plan
+    // only reads names, so when it cannot finish the line that path starts over.
+    if (plan_ && planFor_ == Expression.get() && classifiedFor_ == Variable.constData() && plain_ && appendChecked_ &&
+        !appendRight_ && !Index1 && !context.HasGlobals() && PlannedWrite(context)) [[likely]]
+        return;
     if (classifiedFor_ != Variable.constData()) {
         classifiedFor_ = Variable.constData();
         plain_ = !Variable.isEmpty() && !Variable.contains(QLatin1Char('.'));
         ref_ = {};
+        planFor_ = nullptr; // the plan looks up the name too
     }
     if (AppendInPlace(context))
         return;
     if (plain_ && !Index1 && !context.HasGlobals()) {
         double number = 0;
         std::optional<QvValue> full;
-        if (Expression && Expression->EvalNumber(context, number, full)) {
+        if (Expression && (PlannedNumber(context, number) || Expression->EvalNumber(context, number, full))) {
             const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
             if (entry && context.MayWriteInPlace(*entry)) {
                 QvValue& target = **entry;
@@ -139,6 +163,25 @@ void Let::RunAsync(QvRunContext& context)
         }
     }
     context.LastAssignment = right;
+}
+
+bool Let::PlannedNumber(QvRunContext& context, double& number)
+{
+    if (planFor_ != Expression.get()) [[unlikely]] {
+        planFor_ = Expression.get();
+        plan_ = NumericPlan::For(Expression.get(), plain_ ? Variable : QString());
+        planMisses_ = 0;
+    }
+    if (!plan_)
+        return false;
+    if (plan_->Run(context, number)) [[likely]] {
+        planMisses_ = 0;
+        return true;
+    }
+    // A line whose names keep holding texts or objects is left to the usual path.
+    if (++planMisses_ >= 8)
+        plan_.reset();
+    return false;
 }
 
 bool Let::WriteElement(QvRunContext& context, const QvValue& first, const QvValue* second, const QvValue& value)

@@ -4,6 +4,7 @@
 
 #include "duduzod/interpreter/Expressions.h"
 #include "duduzod/interpreter/IDataStatement.h"
+#include "duduzod/interpreter/NumericPlan.h"
 #include "duduzod/core/IExpression.h"
 #include "duduzod/core/IStatement.h"
 #include "duduzod/values/QvValue.h"
@@ -52,6 +53,16 @@ private:
     bool WriteElement(QvRunContext& context, const QvValue& first, const QvValue* second, const QvValue& value);
     bool appendChecked_ = false;
     IExpression* appendRight_ = nullptr;
+    // The number of an expression of numbers and plain names through its
+    // flat plan; false, with nothing evaluated, when there is none or a
+    // name holds something else.
+    bool PlannedNumber(QvRunContext& context, double& number);
+    // The same, written in place over a number variable of this context;
+    // false, with nothing written, for any other case.
+    bool PlannedWrite(QvRunContext& context);
+    std::unique_ptr<NumericPlan> plan_;
+    const IExpression* planFor_ = nullptr;
+    int planMisses_ = 0;
 };
 
 class Read : public IStatement {

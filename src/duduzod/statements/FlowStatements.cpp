@@ -201,8 +201,35 @@ const QvValuePtr* For::PlainEntry(QvRunContext& context)
     return entry && (*entry)->CurrentType() != QvValue::ValueType::IsObject ? entry : nullptr;
 }
 
+void For::ClassifyBounds()
+{
+    boundsStep_ = Step.get();
+    boundsTo_ = To.get();
+    const auto* step = dynamic_cast<const NumericConstant*>(boundsStep_);
+    const auto* to = dynamic_cast<const NumericConstant*>(boundsTo_);
+    // As EvalDouble and EvalNumber read them.
+    numberBounds_ = step && step->Value && step->Value->CurrentType() == QvValue::ValueType::IsDouble && to &&
+                    to->Value && to->Value->CurrentType() == QvValue::ValueType::IsDouble && !to->Value->ObjectValue;
+    stepNumber_ = numberBounds_ ? step->Value->DoubleValue : 0;
+    limitNumber_ = numberBounds_ ? to->Value->DoubleValue : 0;
+}
+
 bool For::UpdateVariableAsync(QvRunContext& context)
 {
+    if (NumberBounds()) {
+        if (const QvValuePtr* entry = PlainEntry(context)) {
+            // Nothing runs between the read and the write: one step in place.
+            const double step = stepNumber_;
+            const double current = step + (*entry)->AsDouble();
+            CurrValue.SetAsDouble(current);
+            (*entry)->SetAsDouble(current);
+            if (step > 0)
+                return limitNumber_ >= current;
+            if (step < 0)
+                return current >= limitNumber_;
+            return false;
+        }
+    }
     if (const QvValuePtr* entry = PlainEntry(context)) {
         // The common case without a look-up by name: a number variable of
         // this context, stepped in place.

@@ -98,6 +98,20 @@ private:
     // The context this loop was last found running in, and its stamp then.
     mutable const QvRunContext* startedIn_ = nullptr;
     mutable quint64 startedStamp_ = 0;
+    // Whether the step and the limit are plain numbers of the program text
+    // (then no code runs while the variable steps), worked out once per pair.
+    bool NumberBounds()
+    {
+        if (boundsStep_ != Step.get() || boundsTo_ != To.get()) [[unlikely]]
+            ClassifyBounds();
+        return numberBounds_;
+    }
+    void ClassifyBounds();
+    const IExpression* boundsStep_ = nullptr;
+    const IExpression* boundsTo_ = nullptr;
+    bool numberBounds_ = false;
+    double stepNumber_ = 0;
+    double limitNumber_ = 0;
 };
 
 // The FOR a NEXT continues, and the statement list the FOR stands in.

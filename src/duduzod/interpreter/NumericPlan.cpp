@@ -1,0 +1,263 @@
+#include "duduzod/interpreter/NumericPlan.h"
+
+#include "duduzod/interpreter/Constants.h"
+#include "duduzod/interpreter/DuDuzodMathFunctions.h"
+#include "duduzod/interpreter/Expressions.h"
+#include "duduzod/interpreter/NumericFunction.h"
+#include "duduzod/interpreter/QvFunctionList.h"
+#include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/values/QvValue.h"
+
+#include <cmath>
+
+namespace DuDuzod {
+
+template <int Kind>
+double NumericPlan::Classic(double x)
+{
+    return NumericFunction::ClassicNumber(static_cast<NumericFunction::Classic>(Kind), x);
+}
+
+std::unique_ptr<NumericPlan> NumericPlan::For(IExpression* expression, const QString& target)
+{
+    auto plan = std::make_unique<NumericPlan>();
+    Operand result;
+    if (!expression || !plan->Add(expression, result) || plan->steps_.empty())
+        return nullptr;
+    plan->steps_.shrink_to_fit();
+    // The target last, even when it is read too.
+    plan->names_.push_back(Name{target, {}});
+    plan->names_.shrink_to_fit();
+    plan->entries_.assign(plan->names_.size(), nullptr);
+    return plan;
+}
+
+int NumericPlan::NameIndex(const QString& text)
+{
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (names_[i].Text == text)
+            return static_cast<int>(i);
+    names_.push_back(Name{text, {}});
+    return static_cast<int>(names_.size()) - 1;
+}
+
+void NumericPlan::FindEntries(QvRunContext& context)
+{
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        entries_[i] = names_[i].Text.isEmpty() ? nullptr : context.LocalEntry(names_[i].Ref, names_[i].Text);
+    entriesFor_ = &context;
+    entriesEpoch_ = context.Values.Epoch();
+}
+
+bool NumericPlan::Add(IExpression* expression, Operand& operand)
+{
+    // Bounds the recursion over a deep tree too.
+    if (!expression || ++parts_ > MaxParts)
+        return false;
+    // A step takes its operands off the stack and leaves its result there.
+    const auto placeStep = [this, &operand](const Step& step) {
+        depth_ += 1 - (step.A.Kind == From::Stack) - (step.Op != Code::Unary && step.B.Kind == From::Stack);
+        if (depth_ > MaxDepth)
+            return false;
+        steps_.push_back(step);
+        operand = Operand();
+        return true;
+    };
+    if (auto* constant = dynamic_cast<NumericConstant*>(expression)) {
+        const QvValue* value = constant->Value.get();
+        if (!value || value->CurrentType() != QvValue::ValueType::IsDouble || value->ObjectValue)
+            return false;
+        operand.Kind = From::Constant;
+        operand.Value = value->DoubleValue;
+        return true;
+    }
+    if (auto* variable = dynamic_cast<VariableValue*>(expression)) {
+        if (!variable->IsPlain())
+            return false;
+        operand.Kind = From::Name;
+        operand.Name = NameIndex(variable->VariableName);
+        return true;
+    }
+    Step step;
+    if (auto* infix = dynamic_cast<InfixExpression*>(expression)) {
+        using Kind = InfixExpression::Kind;
+        static constexpr struct {
+            Kind kind;
+            Code op;
+        } codes[] = {
+            {Kind::Add, Code::Add},
+            {Kind::Sub, Code::Sub},
+            {Kind::Mul, Code::Mul},
+            {Kind::Div, Code::Div},
+            {Kind::Pow, Code::Pow},
+            {Kind::Eq, Code::Eq},
+            {Kind::Ne, Code::Ne},
+            {Kind::Lt, Code::Lt},
+            {Kind::Gt, Code::Gt},
+            {Kind::Le, Code::Le},
+            {Kind::Ge, Code::Ge},
+            {Kind::Approx, Code::Approx},
+            {Kind::NotApprox, Code::NotApprox},
+            {Kind::And, Code::And},
+            {Kind::Or, Code::Or},
+        };
+        if (infix->KeepOperands)
+            return false;
+        for (const auto& entry : codes) {
+            if (entry.kind != infix->kind_)
+                continue;
+            step.Op = entry.op;
+            return Add(infix->Left.get(), step.A) && Add(infix->Right.get(), step.B) && placeStep(step);
+        }
+        return false;
+    }
+    auto* call = dynamic_cast<NumericFunction*>(expression);
+    if (!call)
+        return false;
+    using C = NumericFunction::Classic;
+    const C classic = call->ClassicKind();
+    const QvArgList& args = call->ArgList;
+    if (classic != C::None) {
+        static constexpr struct {
+            C kind;
+            double (*f)(double);
+        } classics[] = {
+            {C::Sqr, &Classic<int(C::Sqr)>}, {C::Cos, &Classic<int(C::Cos)>}, {C::Sin, &Classic<int(C::Sin)>},
+            {C::Tan, &Classic<int(C::Tan)>}, {C::Acs, &Classic<int(C::Acs)>}, {C::Asn, &Classic<int(C::Asn)>},
+            {C::Atn, &Classic<int(C::Atn)>}, {C::Sgn, &Classic<int(C::Sgn)>}, {C::Ln, &Classic<int(C::Ln)>},
+            {C::Exp, &Classic<int(C::Exp)>}, {C::Abs, &Classic<int(C::Abs)>}, {C::Int, &Classic<int(C::Int)>},
+        };
+        // Only the first argument is ever read.
+        if (args.isEmpty())
+            return false;
+        for (const auto& entry : classics) {
+            if (entry.kind != classic)
+                continue;
+            step.Op = Code::Unary;
+            step.Unary = entry.f;
+            return Add(args.at(0).get(), step.A) && placeStep(step);
+        }
+        return false;
+    }
+    const QvFunctionRecord* record = call->record_;
+    if (!record)
+        return false;
+    // A call with the wrong count writes its message on the usual path.
+    if (args.size() < record->MinArgs || args.size() > record->MaxArgs)
+        return false;
+    if (record->Binary && args.size() == 2) {
+        step.Op = Code::Binary;
+        step.Binary = record->Binary;
+        return Add(args.at(0).get(), step.A) && Add(args.at(1).get(), step.B) && placeStep(step);
+    }
+    if (record->Formula && !record->Number && args.size() == 1) {
+        step.Op = Code::Unary;
+        step.Unary = record->Formula;
+        return Add(args.at(0).get(), step.A) && placeStep(step);
+    }
+    return false;
+}
+
+[[gnu::always_inline]] inline bool NumericPlan::Fetch(const Operand& operand, double*& top, double& number) const
+{
+    if (operand.Kind == From::Stack) {
+        number = *top--;
+        return true;
+    }
+    if (operand.Kind == From::Constant) {
+        number = operand.Value;
+        return true;
+    }
+    // As a plain name's read: unset is 0, a plain number is itself.
+    const QvValuePtr* entry = entries_[static_cast<std::size_t>(operand.Name)];
+    if (!entry) {
+        number = 0;
+        return true;
+    }
+    const QvValue& value = **entry;
+    if (value.CurrentType() != QvValue::ValueType::IsDouble || value.ObjectValue)
+        return false;
+    number = value.DoubleValue;
+    return true;
+}
+
+bool NumericPlan::Run(QvRunContext& context, double& number)
+{
+    if (context.HasGlobals())
+        return false;
+    // Entries stay valid while the variables do not change (see LocalEntry).
+    if (entriesFor_ != &context || entriesEpoch_ != context.Values.Epoch()) [[unlikely]]
+        FindEntries(context);
+    const auto truth = [](bool t) { return t ? 1.0 : 0.0; };
+    const auto isTrue = [](double d) { return std::isnan(d) || d != 0.0; };
+    double stack[MaxDepth + 1];
+    // One below the first number: nothing held yet.
+    double* top = stack;
+    double a = 0;
+    double b = 0;
+    for (const Step& step : steps_) {
+        // The right operand is above the left one on the stack.
+        if (step.Op != Code::Unary && !Fetch(step.B, top, b))
+            return false;
+        if (!Fetch(step.A, top, a))
+            return false;
+        switch (step.Op) {
+        case Code::Add:
+            a = a + b;
+            break;
+        case Code::Sub:
+            a = a - b;
+            break;
+        case Code::Mul:
+            a = a * b;
+            break;
+        case Code::Div:
+            a = a / b;
+            break;
+        case Code::Pow:
+            a = std::pow(a, b);
+            break;
+        case Code::Eq:
+            a = truth(a == b);
+            break;
+        case Code::Ne:
+            a = truth(!(a == b));
+            break;
+        case Code::Lt:
+            a = truth(a < b);
+            break;
+        case Code::Gt:
+            a = truth(a > b);
+            break;
+        case Code::Le:
+            a = truth(a <= b);
+            break;
+        case Code::Ge:
+            a = truth(a >= b);
+            break;
+        case Code::Approx:
+        case Code::NotApprox: {
+            const bool approx = DuDuzodMathFunctions::ApproxEqual(std::fabs(a), std::fabs(b), 5);
+            a = truth(step.Op == Code::Approx ? approx : !approx);
+            break;
+        }
+        case Code::And:
+            a = truth(isTrue(a) && isTrue(b));
+            break;
+        case Code::Or:
+            a = truth(isTrue(a) || isTrue(b));
+            break;
+        case Code::Unary:
+            a = step.Unary(a);
+            break;
+        case Code::Binary:
+            a = step.Binary(a, b);
+            break;
+        }
+        *++top = a;
+    }
+    number = a;
+    return true;
+}
+
+} // namespace DuDuzod

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "duduzod/interpreter/QvRunContext.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+#include <vector>
+
+namespace DuDuzod {
+
+class IExpression;
+
+// An expression made only of plain numbers, plain names, arithmetic and
+// comparisons of them and built-ins of numbers, laid out as a flat list of
+// steps over a stack of numbers: no virtual call, no value made. Its
+// evaluation reads names and nothing else, so when a name turns out to hold
+// something other than a number the caller may still evaluate the
+// expression the usual way, with the same outcome as if the plan had not
+// been tried.
+class NumericPlan {
+public:
+    // The plan of expression, or null when it holds any other part (or is
+    // a single name or number, which gains nothing).
+    // A target name is looked up along with the names read (see Target).
+    static std::unique_ptr<NumericPlan> For(IExpression* expression, const QString& target = QString());
+
+    // The expression's number when every name read is unset or holds a
+    // plain number and the context has no GLOBAL names; else false.
+    bool Run(QvRunContext& context, double& number);
+    // After a Run that gave a number: the target's entry in the context's
+    // own variables (as LocalEntry gives it), or null when it is unset.
+    const QvValuePtr* Target() const { return entries_.back(); }
+
+private:
+    enum class Code : quint8 {
+        Add,
+        Sub,
+        Mul,
+        Div,
+        Pow,
+        Eq,
+        Ne,
+        Lt,
+        Gt,
+        Le,
+        Ge,
+        Approx,
+        NotApprox,
+        And,
+        Or,
+        Unary,
+        Binary
+    };
+    // Where a step takes an operand from: a number of the plan, a name,
+    // or the result of an earlier step (the top of the stack).
+    enum class From : quint8 { Constant, Name, Stack };
+    struct Operand {
+        From Kind = From::Stack;
+        union {
+            double Value;
+            int Name; // the index in names_
+        };
+        Operand() : Value(0) {}
+    };
+    struct Step {
+        Code Op = Code::Add;
+        Operand A;
+        Operand B;
+        union {
+            double (*Unary)(double);
+            double (*Binary)(double, double);
+        };
+        Step() : Unary(nullptr) {}
+    };
+    // The most numbers held at once, and the most parts of a plan: larger
+    // expressions keep the usual evaluation.
+    static constexpr int MaxDepth = 16;
+    static constexpr int MaxParts = 64;
+    // Lays out expression; its value is then where operand says.
+    bool Add(IExpression* expression, Operand& operand);
+    // An operand's number; false when it is a name holding anything else.
+    bool Fetch(const Operand& operand, double*& top, double& number) const;
+    // The entries of the names, looked up again when the context or its
+    // variables changed since the last run.
+    void FindEntries(QvRunContext& context);
+    // A classic function of one number as a plain function.
+    template <int Kind>
+    static double Classic(double x);
+    std::vector<Step> steps_;
+    // The names read, each once, and the target last.
+    struct Name {
+        QString Text;
+        QvNameRef Ref;
+    };
+    int NameIndex(const QString& text);
+    std::vector<Name> names_;
+    std::vector<const QvValuePtr*> entries_;
+    const QvRunContext* entriesFor_ = nullptr;
+    quint32 entriesEpoch_ = 0;
+    int parts_ = 0;
+    int depth_ = 0;
+    int maxDepth_ = 0;
+};
+
+} // namespace DuDuzod
