@@ -19,8 +19,7 @@ QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
     return std::move(*full);
 }
 
-bool Function::EvalNumber(QvRunContext& context, const QvArgList& argList, double& number,
-                          std::optional<QvValue>& full)
+bool Function::EvalNumber(QvRunContext& context, const QvArgList& argList, double& number, std::optional<QvValue>& full)
 {
     if (context.CallDepth >= QvRunContext::MaxCallDepth)
         throw QvRunError(QStringLiteral("FUNCTION %1: calls are nested too deeply (more than %2 levels)")
