@@ -92,8 +92,8 @@ int main(int argc, char** argv)
 
     long long words = 0;
     const double lexMs = BestMs(selfTestOnly || parseOnly ? 0
-                                : lexOnly    ? 10 * rounds
-                                             : rounds,
+                                : lexOnly                 ? 10 * rounds
+                                                          : rounds,
                                 [&] {
                                     const Lexer lexer;
                                     words = 0;

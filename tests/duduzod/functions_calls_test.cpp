@@ -115,6 +115,26 @@ TEST_F(Calls, ResolutionOrder)
     EXPECT_EQ(h.console.Lines, QStringList{"Error: LEFT() must be called with 2 to 2 arguments"});
 }
 
+TEST_F(Calls, ListMethodCallSiteSeesFunctionsAddedLater)
+{
+    // One call site, read as a value and as a number after each change.
+    h.Context().Set("L", ListOf({5, 6, 7}));
+    const auto get = Call("L.Get", {N(2)});
+    const auto both = [&]() { return std::pair{h.Num(get), get->EvalDouble(h.Context())}; };
+    EXPECT_EQ(both(), std::pair(6.0, 6.0));
+
+    // A registered object of the name offering Get takes the call from the list.
+    auto object = std::make_shared<FakeObject>("L");
+    object->Functions.insert("Get", MakeFunction("Get", {"x"}, {Return(Op(V("x"), "*", N(10)))}));
+    h.connections->AddExternal(object);
+    EXPECT_EQ(both(), std::pair(20.0, 20.0));
+
+    // A FUNCTION of the program's own comes before the object's.
+    Define("L.Get", 99);
+    EXPECT_EQ(both(), std::pair(99.0, 99.0));
+    EXPECT_EQ(userCalls, 2);
+}
+
 TEST_F(Calls, UnresolvedCallsWarnAndGiveNaN)
 {
     auto object = std::make_shared<FakeObject>("Obj"); // has no methods: ErrorContinue

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <thread>
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -221,5 +222,33 @@ TEST_F(ProgramParserTest, AnyTextParsesWithoutFailing)
             }
         }
         Lexer::ConvertToUtfRobust(text);
+    }
+}
+
+TEST_F(ProgramParserTest, RecordsOutliveTheThreadThatMadeThem)
+{
+    // Records are made from per-thread free blocks: they are freed on
+    // another thread, after the thread that made them has ended, and are
+    // made again from the blocks another thread gave back.
+    const QString text = QStringLiteral("LET a = b AND c OR d\nPRINT f(1, 2) + x[3]\nIF a THEN b = -2 ** 3\n");
+    QList<ParsedResultPtr> made;
+    std::thread maker([&] {
+        for (int i = 0; i < 50; ++i)
+            made += ProgramParser::Parse(text);
+    });
+    maker.join();
+    ASSERT_EQ(made.size(), 150);
+    const QString expected = made.at(0)->ToString() + made.at(1)->ToString() + made.at(2)->ToString();
+
+    std::thread freer([&] { made.clear(); });
+    freer.join();
+
+    for (int round = 0; round < 3; ++round) {
+        QList<ParsedResultPtr> again;
+        std::thread remaker([&] { again = ProgramParser::Parse(text); });
+        remaker.join();
+        ASSERT_EQ(again.size(), 3);
+        EXPECT_EQ(again.at(0)->ToString() + again.at(1)->ToString() + again.at(2)->ToString(), expected);
+        made += again; // freed at the end, on this thread
     }
 }

@@ -300,6 +300,35 @@ TEST_F(StatementsTest, ImportedFunctionsKeepTheirOwnNames)
     Import::FindProgram = nullptr;
 }
 
+TEST_F(StatementsTest, ImportedFunctionNamedLikeAListMethodTakesLaterCalls)
+{
+    // Call sites that found the list's own method before the import find
+    // the imported FUNCTION after it, in statements and in expressions.
+    static int packageTag = 0;
+    auto package = std::shared_ptr<QvPackage>(reinterpret_cast<QvPackage*>(&packageTag), [](QvPackage*) {});
+    Import::FindProgram = [](QvPackage&, const QString& name) -> std::optional<QString> {
+        if (name == QLatin1String("lib"))
+            return QStringLiteral("FUNCTION l.Get(i)\nRETURN 90 + i\nFUNCTION l.Add(x)\nPRINT \"imported \"; x\n"
+                                  "RETURN x\n");
+        return std::nullopt;
+    };
+    PrintRecorder console;
+    auto connections = std::make_shared<QvGlobalConnections>();
+    connections->DoConsole = &console;
+    connections->Package = package;
+    auto program = DuDuzodCompiler::CompileAsync(connections, nullptr, nullptr,
+                                                 QStringLiteral("DIM l()\nl.Add(5)\nFOR i = 1 TO 2\n"
+                                                                "s = s + l.Get(1)\nPRINT l.Get(1)\nl.Add(i)\n"
+                                                                "IF i = 1 THEN\nIMPORT FUNCTIONS FROM \"lib\"\n"
+                                                                "END IF\nNEXT i\nPRINT s; \" \"; l.Count\n"))
+                       .Program;
+    program->RunAsync({}, false);
+    EXPECT_EQ(console.Lines(),
+              (QStringList{QStringLiteral("5"), QStringLiteral("PARSE: 0 errors 0 statements"), QStringLiteral("91"),
+                           QStringLiteral("imported 2"), QStringLiteral("96 2")}));
+    Import::FindProgram = nullptr;
+}
+
 TEST_F(StatementsTest, OversizedArraysAndTextsEndTheRunWithAMessage)
 {
     // Each would otherwise take all the memory of the machine.

@@ -9,6 +9,7 @@
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
 #include "duduzod/interpreter/QvGlobalConnections.h"
+#include "duduzod/values/QvValueList.h"
 #include "platform/DeferredRelease.h"
 
 #include <cmath>
@@ -345,6 +346,33 @@ void VariableValue::Classify()
     parts_ = dot < 0 ? QStringList() : VariableName.split(QLatin1Char('.'));
     member_ = dot < 0 ? QString() : VariableName.mid(dot + 1);
     firstRef_ = {};
+    countOf_ = parts_.size() == 2 && member_ == u"Count";
+}
+
+bool VariableValue::ListCount(QvRunContext& context, double& number)
+{
+    if (context.HasGlobals())
+        return false;
+    // A registered object of the name takes the read, as in ReadDottedName.
+    const QString& objectName = parts_.first();
+    const QvGlobalConnections* seen = nullptr;
+    for (const QvRunContext* where = &context; where; where = where->Parent) {
+        const QvGlobalConnections* connections = where->ExternalConnections.get();
+        if (!connections || connections == seen)
+            continue;
+        seen = connections;
+        if (!connections->Externals.isEmpty() && connections->Externals.contains(objectName))
+            return false;
+    }
+    const QvValuePtr* entry = context.LocalEntry(firstRef_, objectName);
+    const QvValue* holder = entry ? entry->get() : nullptr;
+    if (!holder || holder->CurrentType() != QvValue::ValueType::IsObject || !holder->ObjectValue)
+        return false;
+    QvValueList* list = holder->ObjectValue->AsValueList();
+    if (!list)
+        return false;
+    number = static_cast<double>(list->Count());
+    return true;
 }
 
 QvValue VariableValue::EvalAsync(QvRunContext& context)
@@ -373,6 +401,8 @@ bool VariableValue::EvalNumber(QvRunContext& context, double& number, std::optio
             number = (*entry)->DoubleValue;
             return true;
         }
+    } else if (countOf_ && ListCount(context, number)) {
+        return true;
     }
     return IExpression::EvalNumber(context, number, full);
 }
@@ -385,6 +415,8 @@ double VariableValue::EvalDouble(QvRunContext& context)
             return 0;
         if ((*entry)->CurrentType() == QvValue::ValueType::IsDouble)
             return (*entry)->DoubleValue;
+    } else if (double number = 0; countOf_ && ListCount(context, number)) {
+        return number;
     }
     return IExpression::EvalDouble(context);
 }

@@ -122,11 +122,16 @@ private:
     // once per name text.
     const QChar* classifiedFor_ = nullptr;
     bool plain_ = false;
+    // The name is "name.Count" (see ListCount).
+    bool countOf_ = false;
     QvNameRef ref_;
     // A name with a ".": its parts, and what follows its first ".".
     QStringList parts_;
     QString member_;
     QvNameRef firstRef_;
+    // "name.Count" of a list variable of this context, read without the walk
+    // through objects; false, with nothing read, for anything else.
+    bool ListCount(QvRunContext& context, double& number);
 };
 
 // An element of an array, list or text, or a property of a registered object.

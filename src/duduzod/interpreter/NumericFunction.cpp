@@ -5,6 +5,7 @@
 #include "duduzod/interpreter/Expressions.h"
 #include "duduzod/interpreter/Function.h"
 #include "duduzod/interpreter/QvFunctionList.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
 #include "duduzod/values/QvValueList.h"
@@ -46,6 +47,8 @@ NumericFunction::Classic NumericFunction::Resolve()
     ref_ = {};
     foundGeneration_ = 0;
     foundUser_ = nullptr;
+    foundFrom_ = nullptr;
+    dottedNone_ = false;
     // Indexes that are names or constants run no program code.
     plainIndexes_ = true;
     for (const auto& arg : ArgList)
@@ -58,6 +61,17 @@ NumericFunction::Classic NumericFunction::Resolve()
     known_ = classic_ == Classic::None ? record_ && (record_->Number || record_->Formula)
                                        : classic_ != Classic::Val && classic_ != Classic::Str;
     return classic_;
+}
+
+inline bool NumericFunction::DottedNoneKept(const QvRunContext& context) const
+{
+    if (!dottedNone_ || &context != foundFrom_ || context.Parent || foundGeneration_ != QvFunctionTable::Generation())
+        return false;
+    const auto& connections = context.ExternalConnections;
+    // The same connections: the same control block, which a weak reference
+    // keeps from serving another object.
+    return !connections || (!objectsFor_.owner_before(connections) && !connections.owner_before(objectsFor_) &&
+                            connections->Externals.size() == objectsCount_);
 }
 
 QvValue NumericFunction::Arg(QvRunContext& context, qsizetype index)
@@ -151,8 +165,9 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context)
         return Retval;
     }
 
-    if (IFunctionPtr function = FindFunction(context))
-        return function->EvalAsync(context, ArgList);
+    if (!(dotted_ && DottedNoneKept(context)))
+        if (IFunctionPtr function = FindFunction(context))
+            return function->EvalAsync(context, ArgList);
 
     if (dotted_) {
         if (CallMethod(context, Retval))
@@ -237,7 +252,7 @@ bool NumericFunction::EvalNumber(QvRunContext& context, double& number, std::opt
         return isNumber;
     IObjectValuePtr keep;
     IFunctionPtr function;
-    if (QvValueList* list = ElementList(context, keep, function))
+    if (QvValueList* list = dotted_ ? MethodList(context, keep) : ElementList(context, keep, function))
         return ElementNumber(context, *list, number, full);
     if (!function)
         return IExpression::EvalNumber(context, number, full);
@@ -256,7 +271,7 @@ double NumericFunction::EvalDouble(QvRunContext& context)
         return number;
     IObjectValuePtr keep;
     IFunctionPtr function;
-    if (QvValueList* list = ElementList(context, keep, function)) {
+    if (QvValueList* list = dotted_ ? MethodList(context, keep) : ElementList(context, keep, function)) {
         double number = 0;
         std::optional<QvValue> full;
         if (ElementNumber(context, *list, number, full))
@@ -296,11 +311,51 @@ bool NumericFunction::KnownUserDouble(QvRunContext& context, double& number)
     return true;
 }
 
+bool NumericFunction::NoObjectFunctions(const std::shared_ptr<QvGlobalConnections>& connections)
+{
+    const int count = connections->Externals.size();
+    if (count == objectsCount_ && !objectsFor_.owner_before(connections) && !connections.owner_before(objectsFor_))
+        return true;
+    for (const auto& entry : connections->Externals) {
+        const QString& objectName = entry.first;
+        if (Function.size() > objectName.size() && Function.at(objectName.size()) == QLatin1Char('.') &&
+            Function.startsWith(objectName))
+            return false;
+    }
+    objectsFor_ = connections;
+    objectsCount_ = count;
+    return true;
+}
+
+IFunctionPtr NumericFunction::FindDottedFunction(QvRunContext& context)
+{
+    // The same order as QvRunContext::GetFunction; a chain with more than one
+    // set of connections, or an object that may offer the function, takes it.
+    const QvGlobalConnections* seen = nullptr;
+    for (QvRunContext* where = &context; where; where = where->Parent) {
+        if (!where->Functions.isEmpty())
+            if (IFunctionPtr own = where->Functions.value(Function))
+                return own;
+        const auto& connections = where->ExternalConnections;
+        if (!connections || connections.get() == seen)
+            continue;
+        if (seen || !NoObjectFunctions(connections))
+            return QvRunContext::GetFunction(&context, Function, true);
+        seen = connections.get();
+    }
+    if (!context.Parent) {
+        dottedNone_ = true;
+        foundFrom_ = &context;
+        foundGeneration_ = QvFunctionTable::Generation();
+    }
+    return nullptr;
+}
+
 IFunctionPtr NumericFunction::FindFunction(QvRunContext& context)
 {
     if (dotted_) {
         foundUser_ = nullptr;
-        return QvRunContext::GetFunction(&context, Function, true);
+        return DottedNoneKept(context) ? nullptr : FindDottedFunction(context);
     }
     QvRunContext* from = context.FunctionHolder();
     const quint64 generation = QvFunctionTable::Generation();
@@ -316,17 +371,72 @@ IFunctionPtr NumericFunction::FindFunction(QvRunContext& context)
     return found_.lock();
 }
 
+void NumericFunction::ResplitParts()
+{
+    partsFor_ = Function;
+    parts_ = Function.split(QLatin1Char('.'));
+    firstRef_ = {};
+    method_ = Method::Other;
+    if (parts_.size() == 2) {
+        if (parts_.last() == u"Get")
+            method_ = Method::Get;
+        else if (parts_.last() == u"Add")
+            method_ = Method::Add;
+    }
+}
+
+QvValueList* NumericFunction::MethodList(QvRunContext& context, IObjectValuePtr& keep)
+{
+    if (ClassicKind() != Classic::None || record_ || !dotted_ || context.HasGlobals())
+        return nullptr;
+    SplitParts();
+    if (method_ != Method::Get || ArgList.isEmpty() || ArgList.size() > 2 || !ArgList.at(0) ||
+        (ArgList.size() == 2 && !ArgList.at(1)))
+        return nullptr;
+    if (!DottedNoneKept(context) && FindFunction(context))
+        return nullptr;
+    // As CallMethod finds the object: the variable of this context.
+    const QvValuePtr* entry = context.LocalEntry(firstRef_, parts_.first());
+    const QvValue* holder = entry ? entry->get() : nullptr;
+    if (!holder || holder->CurrentType() != QvValue::ValueType::IsObject || !holder->ObjectValue)
+        return nullptr;
+    QvValueList* list = holder->ObjectValue->AsValueList();
+    if (list && !plainIndexes_)
+        keep = holder->ObjectValue; // the indexes may run code that drops the variable
+    return list;
+}
+
 bool NumericFunction::CallMethod(QvRunContext& context, QvValue& Retval)
 {
-    // The parts are split once per name text, not at every call.
-    if (partsFor_.constData() != Function.constData() || partsFor_.size() != Function.size()) {
-        partsFor_ = Function;
-        parts_ = Function.split(QLatin1Char('.'));
-        firstRef_ = {};
+    SplitParts();
+    const auto runListMethod = [&](QvValueList& list) {
+        const RunStatus status =
+            method_ == Method::Get ? list.RunGet(context, ArgList, Retval) : list.RunAdd(context, ArgList, Retval);
+        return status == RunStatus::OK || status == RunStatus::ErrorStop;
+    };
+    // A list's most used methods without the look-up by method name: first
+    // a list variable of this context, as GetObject finds it.
+    if (method_ != Method::Other && !context.HasGlobals()) {
+        const QvValuePtr* entry = context.LocalEntry(firstRef_, parts_.first());
+        const QvValue* holder = entry ? entry->get() : nullptr;
+        if (holder && holder->CurrentType() == QvValue::ValueType::IsObject && holder->ObjectValue)
+            if (QvValueList* list = holder->ObjectValue->AsValueList()) {
+                // Arguments other than names and constants may run code
+                // that drops the variable.
+                IObjectValuePtr keep;
+                if (!plainIndexes_)
+                    keep = holder->ObjectValue;
+                return runListMethod(*list);
+            }
     }
-    const QStringList parts = parts_;
     QvValuePtr realParent;
-    IObjectValuePtr current = context.GetObject(firstRef_, parts.first(), realParent);
+    IObjectValuePtr current = context.GetObject(firstRef_, parts_.first(), realParent);
+    // current holds the list while the method runs.
+    if (method_ != Method::Other && current)
+        if (QvValueList* list = current->AsValueList())
+            return runListMethod(*list);
+    // A copy: the method may run code that splits a changed name again.
+    const QStringList parts = parts_;
     for (qsizetype i = 1; current && i + 1 < parts.size(); ++i) {
         const QvValuePtr property = current->GetValue(parts.at(i));
         if (property && property->CurrentType() == QvValue::ValueType::IsObject && property->ObjectValue)

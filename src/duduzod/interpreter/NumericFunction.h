@@ -77,6 +77,13 @@ private:
     bool plainIndexes_ = false;
     const QvFunctionRecord* record_ = nullptr;
     bool dotted_ = false;
+    // A name with a ".": no function of it found from a run's own context
+    // (see DottedNoneKept), and which of a list's methods a one-dot name calls.
+    bool dottedNone_ = false;
+    enum class Method : quint8 { Other, Get, Add };
+    Method method_ = Method::Other;
+    // How many registered objects objectsFor_ had when last scanned.
+    int objectsCount_ = -1;
     QvNameRef ref_;
     // The user or object function the name found last, and where and when
     // it was looked up: valid while no function table has changed.
@@ -93,8 +100,29 @@ private:
     std::weak_ptr<IFunction> found_;
     // The same function when it is a user FUNCTION, called without a virtual call.
     DuDuzod::Function* foundUser_ = nullptr;
+    // The look-up of a name with a ".": the functions of the contexts, and
+    // the registered objects' functions only where an object's name starts it.
+    IFunctionPtr FindDottedFunction(QvRunContext& context);
+    bool NoObjectFunctions(const std::shared_ptr<QvGlobalConnections>& connections);
+    // The connections whose objects were last found to offer no function of
+    // this name (objects are only ever added, so their count tells a change).
+    std::weak_ptr<QvGlobalConnections> objectsFor_;
+    // A run's own context (no caller) found no function of this name: kept,
+    // in foundFrom_ and foundGeneration_, while no function table changes
+    // and its objects stay the same.
+    bool DottedNoneKept(const QvRunContext& context) const;
     const QvRunContext* foundFrom_ = nullptr;
     quint64 foundGeneration_ = 0;
+    // A name with a ".": its parts, split once per name text.
+    void SplitParts()
+    {
+        if (partsFor_.constData() != Function.constData() || partsFor_.size() != Function.size()) [[unlikely]]
+            ResplitParts();
+    }
+    void ResplitParts();
+    // The list variable of this context a one-dot "name.Get(i[, j])" reads,
+    // when the call is nothing else: no argument evaluated.
+    QvValueList* MethodList(QvRunContext& context, IObjectValuePtr& keep);
     QString partsFor_;
     QStringList parts_;
     QvNameRef firstRef_;

@@ -70,17 +70,38 @@ QString Take(const ROS& span, int count)
 const QHash<QString, C>& PrimaryTable()
 {
     static const QHash<QString, C> table = {
-        {QStringLiteral("ASSERT"), C::ASSERT},     {QStringLiteral("BEEP"), C::BEEP},       {QStringLiteral("CALL"), C::CALL},
-        {QStringLiteral("CLS"), C::CLS},           {QStringLiteral("CONSOLE"), C::CONSOLE}, {QStringLiteral("DATA"), C::DATA},
-        {QStringLiteral("DIM"), C::DIM},           {QStringLiteral("DUMP"), C::DUMP},       {QStringLiteral("ELSE"), C::ELSE},
-        {QStringLiteral("END"), C::END},           {QStringLiteral("FOR"), C::FOR},         {QStringLiteral("FOREVER"), C::FOREVER},
-        {QStringLiteral("FUNCTION"), C::FUNCTION}, {QStringLiteral("GLOBAL"), C::GLOBAL},   {QStringLiteral("GOSUB"), C::GOSUB},
-        {QStringLiteral("GOTO"), C::GOTO},         {QStringLiteral("IF"), C::IF},           {QStringLiteral("IMPORT"), C::IMPORT},
-        {QStringLiteral("INPUT"), C::INPUT},       {QStringLiteral("LET"), C::LET},         {QStringLiteral("NEXT"), C::NEXT},
-        {QStringLiteral("PAPER"), C::PAPER},       {QStringLiteral("PAUSE"), C::PAUSE},     {QStringLiteral("PLAY"), C::PLAY},
-        {QStringLiteral("PRINT"), C::PRINT},       {QStringLiteral("RAND"), C::RAND},       {QStringLiteral("READ"), C::READ},
-        {QStringLiteral("RESTORE"), C::RESTORE},   {QStringLiteral("RETURN"), C::RETURN},   {QStringLiteral("REM"), C::REM},
-        {QStringLiteral("SPEAK"), C::SPEAK},       {QStringLiteral("STOP"), C::STOP},
+        {QStringLiteral("ASSERT"), C::ASSERT},
+        {QStringLiteral("BEEP"), C::BEEP},
+        {QStringLiteral("CALL"), C::CALL},
+        {QStringLiteral("CLS"), C::CLS},
+        {QStringLiteral("CONSOLE"), C::CONSOLE},
+        {QStringLiteral("DATA"), C::DATA},
+        {QStringLiteral("DIM"), C::DIM},
+        {QStringLiteral("DUMP"), C::DUMP},
+        {QStringLiteral("ELSE"), C::ELSE},
+        {QStringLiteral("END"), C::END},
+        {QStringLiteral("FOR"), C::FOR},
+        {QStringLiteral("FOREVER"), C::FOREVER},
+        {QStringLiteral("FUNCTION"), C::FUNCTION},
+        {QStringLiteral("GLOBAL"), C::GLOBAL},
+        {QStringLiteral("GOSUB"), C::GOSUB},
+        {QStringLiteral("GOTO"), C::GOTO},
+        {QStringLiteral("IF"), C::IF},
+        {QStringLiteral("IMPORT"), C::IMPORT},
+        {QStringLiteral("INPUT"), C::INPUT},
+        {QStringLiteral("LET"), C::LET},
+        {QStringLiteral("NEXT"), C::NEXT},
+        {QStringLiteral("PAPER"), C::PAPER},
+        {QStringLiteral("PAUSE"), C::PAUSE},
+        {QStringLiteral("PLAY"), C::PLAY},
+        {QStringLiteral("PRINT"), C::PRINT},
+        {QStringLiteral("RAND"), C::RAND},
+        {QStringLiteral("READ"), C::READ},
+        {QStringLiteral("RESTORE"), C::RESTORE},
+        {QStringLiteral("RETURN"), C::RETURN},
+        {QStringLiteral("REM"), C::REM},
+        {QStringLiteral("SPEAK"), C::SPEAK},
+        {QStringLiteral("STOP"), C::STOP},
     };
     return table;
 }
@@ -88,9 +109,12 @@ const QHash<QString, C>& PrimaryTable()
 const QHash<QString, C>& SecondaryTable()
 {
     static const QHash<QString, C> table = {
-        {QStringLiteral("AT"), C::AT},         {QStringLiteral("DEFAULT"), C::DEFAULT}, {QStringLiteral("FROM"), C::FROM},     {QStringLiteral("FUNCTIONS"), C::FUNCTIONS},
-        {QStringLiteral("LIST"), C::LIST},     {QStringLiteral("ONNOTE"), C::ONNOTE},   {QStringLiteral("PROMPT"), C::PROMPT}, {QStringLiteral("SILENT"), C::SILENT},
-        {QStringLiteral("STEP"), C::STEP},     {QStringLiteral("THEN"), C::THEN},       {QStringLiteral("TO"), C::TO},         {QStringLiteral("VOICE"), C::VOICE},
+        {QStringLiteral("AT"), C::AT},         {QStringLiteral("DEFAULT"), C::DEFAULT},
+        {QStringLiteral("FROM"), C::FROM},     {QStringLiteral("FUNCTIONS"), C::FUNCTIONS},
+        {QStringLiteral("LIST"), C::LIST},     {QStringLiteral("ONNOTE"), C::ONNOTE},
+        {QStringLiteral("PROMPT"), C::PROMPT}, {QStringLiteral("SILENT"), C::SILENT},
+        {QStringLiteral("STEP"), C::STEP},     {QStringLiteral("THEN"), C::THEN},
+        {QStringLiteral("TO"), C::TO},         {QStringLiteral("VOICE"), C::VOICE},
         {QStringLiteral("VOICES"), C::VOICES}, {QStringLiteral("WAIT"), C::WAIT},
     };
     return table;
@@ -98,13 +122,17 @@ const QHash<QString, C>& SecondaryTable()
 
 const QHash<QString, C>& OperatorTable()
 {
-    static const QHash<QString, C> table = {{QStringLiteral("AND"), C::AND}, {QStringLiteral("NOT"), C::NOT}, {QStringLiteral("OR"), C::OR}};
+    static const QHash<QString, C> table = {
+        {QStringLiteral("AND"), C::AND}, {QStringLiteral("NOT"), C::NOT}, {QStringLiteral("OR"), C::OR}};
     return table;
 }
 
 const QHash<QString, C>& CorvaneTable()
 {
-    static const QHash<QString, C> table = {{QStringLiteral("CHR$"), C::CHR}, {QStringLiteral("CODE"), C::CODE}, {QStringLiteral("LEN"), C::LEN}, {QStringLiteral("STR$"), C::STR}};
+    static const QHash<QString, C> table = {{QStringLiteral("CHR$"), C::CHR},
+                                            {QStringLiteral("CODE"), C::CODE},
+                                            {QStringLiteral("LEN"), C::LEN},
+                                            {QStringLiteral("STR$"), C::STR}};
     return table;
 }
 
@@ -186,7 +214,14 @@ struct Lexer::KeywordTable {
     // Open addressing over a few letters of the word: a handful of compares
     // where a general hash would read every character.
     std::size_t placeCount = 256; // a power of two, at least four places a word: probes stay short and end
-    std::vector<int> places;
+    // A place holds its word's length and characters, so that most probes
+    // end without reading the entry.
+    struct Place {
+        int entry = -1;
+        int length = 0;
+        const char16_t* chars = nullptr;
+    };
+    std::vector<Place> places;
     bool onlyPlainWords = true; // every word upper-case letters and "$"
 
     std::size_t Hash(const char16_t* text, std::size_t length) const
@@ -220,7 +255,7 @@ struct Lexer::KeywordTable {
         // The first table that has a word decides, as the tables are searched in this order.
         while (placeCount < 4 * entries.size())
             placeCount *= 2;
-        places.assign(placeCount, -1);
+        places.assign(placeCount, Place());
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const QString& text = entries[i].text;
             if (text.isEmpty())
@@ -232,27 +267,25 @@ struct Lexer::KeywordTable {
             if (Find(chars, std::size_t(text.size())))
                 continue;
             std::size_t slot = Hash(chars, std::size_t(text.size()));
-            while (places[slot] >= 0)
+            while (places[slot].entry >= 0)
                 slot = (slot + 1) & (placeCount - 1);
-            places[slot] = int(i);
+            places[slot] = Place{int(i), int(text.size()), chars};
         }
     }
 
     const Entry* Find(const char16_t* text, std::size_t length) const
     {
         for (std::size_t slot = Hash(text, length);; slot = (slot + 1) & (placeCount - 1)) {
-            const int i = places[slot];
-            if (i < 0)
+            const Place& place = places[slot];
+            if (place.entry < 0)
                 return nullptr;
-            const QString& candidate = entries[std::size_t(i)].text;
-            if (std::size_t(candidate.size()) != length)
+            if (std::size_t(place.length) != length)
                 continue;
-            const auto* chars = reinterpret_cast<const char16_t*>(candidate.constData());
             std::size_t k = 0;
-            while (k < length && chars[k] == text[k])
+            while (k < length && place.chars[k] == text[k])
                 ++k;
             if (k == length)
-                return &entries[std::size_t(i)];
+                return &entries[std::size_t(place.entry)];
         }
     }
 
@@ -542,7 +575,7 @@ std::optional<Word> Lexer::LexNumber(const ROS& input)
     // is the power of ten, and their quotient is rounded once, as the text
     // read by strtod would be.
     if (!exponent && integerDigits + fractionDigits <= 15) {
-        static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+        static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         std::int64_t digits = 0;
         for (int k = integerStart; k < integerStart + integerDigits; ++k)
@@ -826,8 +859,9 @@ bool TextIsF2(const QString& text)
 
 // A read made in place of an earlier one: the word and the rest of the span
 // are set field by field, reusing their storage.
-[[gnu::always_inline]] inline void SetRead(LexerResultTuple& out, const ROS& input, int skipped, int consumed, QString&& text, ST symbolType,
-             OT operatorType = OT::NotOperator, C cmd = C::NotCommand)
+[[gnu::always_inline]] inline void SetRead(LexerResultTuple& out, const ROS& input, int skipped, int consumed,
+                                           QString&& text, ST symbolType, OT operatorType = OT::NotOperator,
+                                           C cmd = C::NotCommand)
 {
     out.Status = LexerStatus(LexerStatus::ResultType::Success);
     if (!out.Word)

@@ -284,7 +284,8 @@ auto ExpressionParser::UnaryAt(const ROS& line, const Next& first) const -> Part
         Part operand = UnaryAt(first.after(), Read(lexer, first.after()));
         if (!operand.ok())
             return Part::Fail(line);
-        return Part::After(ParsedAllocation::Make<ParsedExpressionPrefix>(first.word(), std::move(operand.value)), operand);
+        return Part::After(ParsedAllocation::Make<ParsedExpressionPrefix>(first.word(), std::move(operand.value)),
+                           operand);
     }
     if (first.word().OperatorType == OT::Subtraction) {
         const ParserLimits::Level level(ParserLimits::Level::Kind::Expression);
@@ -298,7 +299,8 @@ auto ExpressionParser::UnaryAt(const ROS& line, const Next& first) const -> Part
         zero.ValueNiceFormat = QStringLiteral("F0");
         auto zeroLiteral = ParsedAllocation::Make<ParsedExpressionLiteralNumeric>(zero);
         return Part::After(
-            ParsedAllocation::Make<ParsedExpressionBinary>(zeroLiteral, first.word(), std::move(operand.value)), operand);
+            ParsedAllocation::Make<ParsedExpressionBinary>(zeroLiteral, first.word(), std::move(operand.value)),
+            operand);
     }
     return RootPowerAt(line, first);
 }
@@ -317,7 +319,8 @@ auto ExpressionParser::RootPowerAt(const ROS& line, const Next& first) const -> 
         Part operand = RootPowerAt(first.after(), Read(lexer, first.after()));
         if (!operand.ok())
             return Part::Fail(first.after());
-        return Part::After(ParsedAllocation::Make<ParsedExpressionPrefix>(first.word(), std::move(operand.value)), operand);
+        return Part::After(ParsedAllocation::Make<ParsedExpressionPrefix>(first.word(), std::move(operand.value)),
+                           operand);
     }
     Part atom = AtomAt(line, first);
     if (!atom.ok())
@@ -329,7 +332,8 @@ auto ExpressionParser::SuffixAfter(Part&& atom) const -> Part
 {
     const Next power = atom.Following(lexer);
     if (power.word().OperatorType == OT::Power)
-        return Part::Ok(ParsedAllocation::Make<ParsedExpressionSuffix>(std::move(atom.value), power.word()), power.after());
+        return Part::Ok(ParsedAllocation::Make<ParsedExpressionSuffix>(std::move(atom.value), power.word()),
+                        power.after());
     atom.hasNext = true;
     atom.next = power;
     return std::move(atom);

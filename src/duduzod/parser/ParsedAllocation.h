@@ -45,10 +45,16 @@ struct Closer {
     }
 };
 
+// Makes sure the thread's lists are emptied when it ends.
+inline void CloseAtThreadEnd()
+{
+    static thread_local Closer closer;
+    (void)closer;
+}
+
 inline void* TakeNew(std::size_t c)
 {
-    static thread_local Closer closer; // made with the first block of the thread
-    (void)closer;
+    CloseAtThreadEnd();
     return ::operator new((c + 1) * Granule);
 }
 
@@ -72,6 +78,8 @@ inline void Give(void* p, std::size_t size) noexcept
         ::operator delete(p);
         return;
     }
+    if (lists.count[c] == 0) // a thread may free blocks it never made
+        CloseAtThreadEnd();
     auto* block = static_cast<FreeBlock*>(p);
     block->next = lists.head[c];
     lists.head[c] = block;

@@ -305,7 +305,8 @@ ParserResultTuple StatementParser::ParseBEEP(const Word&, const ROS& line) const
     ParserResultTuple pitch = expressions.ParseExpression(comma.after());
     if (!pitch.IsSuccess())
         return R::ExpectedExpression(comma.after());
-    return R::Success(ParsedAllocation::Make<ParsedBEEP>(duration.Expression(), pitch.Expression()), pitch.RemainingSpan);
+    return R::Success(ParsedAllocation::Make<ParsedBEEP>(duration.Expression(), pitch.Expression()),
+                      pitch.RemainingSpan);
 }
 
 ParserResultTuple StatementParser::ParseCALL(const Word& firstWord, const ROS& line) const
@@ -339,7 +340,8 @@ ParserResultTuple StatementParser::ParseCLS(const Word&, const ROS& line) const
     if (!background.IsSuccess())
         return background;
     if (Read(lexer, background.RemainingSpan).word().IsWS())
-        return R::Success(ParsedAllocation::Make<ParsedCLS>(background.Expression(), nullptr), background.RemainingSpan);
+        return R::Success(ParsedAllocation::Make<ParsedCLS>(background.Expression(), nullptr),
+                          background.RemainingSpan);
     ParserResultTuple foreground = colour(background.RemainingSpan);
     if (!foreground.IsSuccess())
         return foreground;
@@ -353,8 +355,9 @@ ParserResultTuple StatementParser::ParseCONSOLE(const Word&, const ROS& line) co
     ParserResultTuple list = ExpressionParser(lexer).ParseExpressionList(line, QStringLiteral(""));
     if (!list.IsSuccess())
         return R::ExpectedExpression(line);
-    return R::Success(ParsedAllocation::Make<ParsedCONSOLE>(std::dynamic_pointer_cast<ParsedExpressionList>(list.Result)),
-                      list.RemainingSpan);
+    return R::Success(
+        ParsedAllocation::Make<ParsedCONSOLE>(std::dynamic_pointer_cast<ParsedExpressionList>(list.Result)),
+        list.RemainingSpan);
 }
 
 ParserResultTuple StatementParser::ParseDATA(const Word&, const ROS& line) const
@@ -443,7 +446,8 @@ ParserResultTuple StatementParser::ParseSTOP(const Word& firstWord, const ROS& l
     if (firstWord.Cmd == C::STOP && IsReserved(next.word(), C::SILENT)) {
         ParserResultTuple value = expressions.ParseExpression(next.after());
         if (value.IsSuccess())
-            return R::Success(ParsedAllocation::Make<ParsedSTOP>(true, firstWord, value.Expression()), value.RemainingSpan);
+            return R::Success(ParsedAllocation::Make<ParsedSTOP>(true, firstWord, value.Expression()),
+                              value.RemainingSpan);
         return R::Success(ParsedAllocation::Make<ParsedSTOP>(true, firstWord, nullptr), next.after());
     }
     ParserResultTuple value = expressions.ParseExpression(line);
@@ -472,8 +476,9 @@ ParserResultTuple StatementParser::ParseFOR(const Word&, const ROS& line) const
         return R::ExpectedExpression(to.after());
     const Next step = Read(lexer, limit.RemainingSpan);
     if (step.ok && step.word().IsWS())
-        return R::Success(ParsedAllocation::Make<ParsedFOR>(name.word(), from.Expression(), limit.Expression(), nullptr),
-                          limit.RemainingSpan);
+        return R::Success(
+            ParsedAllocation::Make<ParsedFOR>(name.word(), from.Expression(), limit.Expression(), nullptr),
+            limit.RemainingSpan);
     if (!IsReserved(step.word(), C::STEP))
         return R::Expected(QStringLiteral("STEP"), limit.RemainingSpan);
     ParserResultTuple stepValue = expressions.ParseExpression(step.after());
@@ -488,8 +493,8 @@ ParserResultTuple StatementParser::ParseFOREVER(const Word&, const ROS& line) co
 {
     const Next next = Read(lexer, line);
     if (next.ok && next.word().IsWS())
-        return R::Success(ParsedAllocation::Make<ParsedFOREVER>(MadeWord(QStringLiteral("WAIT"), ST::Reserved, C::WAIT)),
-                          line);
+        return R::Success(
+            ParsedAllocation::Make<ParsedFOREVER>(MadeWord(QStringLiteral("WAIT"), ST::Reserved, C::WAIT)), line);
     if (IsReserved(next.word(), C::WAIT) || IsReserved(next.word(), C::STOP))
         return R::Success(ParsedAllocation::Make<ParsedFOREVER>(next.word()), next.after());
     return R::Expected(QStringLiteral("STOP or WAIT"), line);
@@ -662,9 +667,10 @@ ParserResultTuple StatementParser::ParseLET(const Word& firstWord, const ROS& li
     if (!value.ok)
         return R::ExpectedExpression(equals.after());
     if (lexer.IsColor(value.word().Text))
-        return R::Success(ParsedAllocation::Make<ParsedLET>(firstWord, target.value, equals.word(),
-                                                           ParsedAllocation::Make<ParsedExpressionColorName>(value.word())),
-                          value.after());
+        return R::Success(
+            ParsedAllocation::Make<ParsedLET>(firstWord, target.value, equals.word(),
+                                              ParsedAllocation::Make<ParsedExpressionColorName>(value.word())),
+            value.after());
     ExpressionParser::Piece rhs = expressions.ExpressionPiece(equals.after());
     if (!rhs.value)
         return R::ExpectedExpression(equals.after());
@@ -687,8 +693,9 @@ ParserResultTuple StatementParser::ParsePAPER(const Word&, const ROS& line) cons
     if (!next.ok)
         return R::ExpectedExpression(line);
     if (lexer.IsColor(next.word().Text))
-        return R::Success(ParsedAllocation::Make<ParsedPAPER>(ParsedAllocation::Make<ParsedExpressionColorName>(next.word())),
-                          next.after());
+        return R::Success(
+            ParsedAllocation::Make<ParsedPAPER>(ParsedAllocation::Make<ParsedExpressionColorName>(next.word())),
+            next.after());
     return ExpressionStatement<ParsedPAPER>(lexer, line);
 }
 
@@ -712,7 +719,8 @@ ParserResultTuple StatementParser::ParsePLAY(const Word&, const ROS& line) const
         ParserResultTuple function = expressions.ParseExpression(next.after());
         if (!function.IsSuccess())
             return R::Expected(QStringLiteral("PLAY music"), next.after());
-        return R::Success(ParsedAllocation::Make<ParsedPLAY>(next.word(), function.Expression()), function.RemainingSpan);
+        return R::Success(ParsedAllocation::Make<ParsedPLAY>(next.word(), function.Expression()),
+                          function.RemainingSpan);
     }
     if (IsReserved(next.word(), C::STOP) || IsReserved(next.word(), C::WAIT))
         return R::Success(ParsedAllocation::Make<ParsedPLAY>(next.word(), nullptr), next.after());
@@ -838,8 +846,9 @@ ParserResultTuple StatementParser::ParseEXPRESSION(const Word&, const ROS& line)
     if (!next.ok)
         return R::ExpectedExpression(line);
     if (lexer.IsColor(next.word().Text))
-        return R::Success(ParsedAllocation::Make<ParsedEXPRESSION>(ParsedAllocation::Make<ParsedExpressionColorName>(next.word())),
-                          next.after());
+        return R::Success(
+            ParsedAllocation::Make<ParsedEXPRESSION>(ParsedAllocation::Make<ParsedExpressionColorName>(next.word())),
+            next.after());
     return ExpressionStatement<ParsedEXPRESSION>(lexer, line);
 }
 

@@ -159,8 +159,13 @@ QvValueList::~QvValueList()
         registry.lists.erase(this);
     }
     // A chain of lists in lists is a deep tree: torn down without recursion.
-    for (QvValuePtr& entry : _data)
-        Ruvududor::platform::DeferredRelease::Release(entry);
+    for (QvValuePtr& entry : _data) {
+        // A value that holds no object ends no deeper tree: dropped here.
+        if (entry && !entry->ObjectValue)
+            entry.reset();
+        else
+            Ruvududor::platform::DeferredRelease::Release(entry);
+    }
     Ruvududor::platform::DeferredRelease::Drain();
 }
 
@@ -198,13 +203,14 @@ QvValueList::FloatArray QvValueList::AsFloatArray()
     return result;
 }
 
-void QvValueList::Append(const QvValuePtr& value)
+void QvValueList::Append(QvValuePtr stored)
 {
-    const QvValuePtr stored = value ? value : std::make_shared<QvValue>();
+    if (!stored)
+        stored = std::make_shared<QvValue>();
     auto& entries = data();
     if (qint64(entries.size()) + 1 <= qint64(MaxCount)) {
         RefuseGrowthPast(qint64(entries.size()) + 1);
-        entries.append(stored);
+        entries.append(std::move(stored));
         return;
     }
     switch (CurrRemoveAlgorithm) {
@@ -213,7 +219,7 @@ void QvValueList::Append(const QvValuePtr& value)
         if (entries.isEmpty())
             return;
         entries.removeFirst();
-        entries.append(stored);
+        entries.append(std::move(stored));
         return;
     case RemoveAlgorithm::Last:
         return;
@@ -223,7 +229,7 @@ void QvValueList::Append(const QvValuePtr& value)
             i = std::uniform_int_distribution<int>(0, TotalAdds - 1)(r);
         if (i < entries.size()) {
             entries.removeAt(i);
-            entries.append(stored);
+            entries.append(std::move(stored));
         }
         return;
     }
@@ -605,17 +611,8 @@ RunStatus QvValueList::RunAsync(QvRunContext& context, const QString& name, cons
     // The most used method first.
     if (name == u"Get")
         return RunGet(context, ArgList, Retval);
-    if (name == u"Add") {
-        if (!QvObjectUtilities::CheckArgs(1, 9999, name, ArgList, Retval))
-            return RunStatus::ErrorStop;
-        for (int i = 0; i < nargs; ++i) {
-            const QvValue value = EvalArg(context, ArgList, i);
-            if (TotalAdds < 2147483647)
-                ++TotalAdds;
-            Append(std::make_shared<QvValue>(value));
-        }
-        return RunStatus::OK;
-    }
+    if (name == u"Add")
+        return RunAdd(context, ArgList, Retval);
     if (name == u"AddRow") {
         auto row = std::make_shared<QvValueList>();
         for (int i = 0; i < nargs; ++i)
@@ -689,6 +686,28 @@ RunStatus QvValueList::RunAsync(QvRunContext& context, const QString& name, cons
     }
     QvValue::MakeNoSuchMethod(Retval, this, name, QvValue::NO_SUCH_METHOD);
     return RunStatus::ErrorContinue;
+}
+
+RunStatus QvValueList::RunAdd(QvRunContext& context, const QvArgList& ArgList, QvValue& Retval)
+{
+    const int nargs = int(ArgList.size());
+    if (nargs < 1 || nargs > 9999) {
+        static const QString name = QStringLiteral("Add");
+        QvObjectUtilities::CheckArgs(1, 9999, name, ArgList, Retval);
+        return RunStatus::ErrorStop;
+    }
+    for (int i = 0; i < nargs; ++i) {
+        // A plain number is stored as a new number, with no value copied.
+        double number = 0;
+        std::optional<QvValue> full;
+        QvValuePtr value = !ArgList[i]                                     ? std::make_shared<QvValue>()
+                           : ArgList[i]->EvalNumber(context, number, full) ? std::make_shared<QvValue>(number)
+                                                                           : std::make_shared<QvValue>(*full);
+        if (TotalAdds < 2147483647)
+            ++TotalAdds;
+        Append(std::move(value));
+    }
+    return RunStatus::OK;
 }
 
 RunStatus QvValueList::RunFill(QvRunContext& context, const QvArgList& ArgList)

@@ -59,7 +59,7 @@ public:
     int Count();
     FloatArray AsFloatArray();
     // Appends under MaxCount and the removal rule.
-    void Append(const QvValuePtr& value);
+    void Append(QvValuePtr value);
     void SetProperty(const QString& name, const QvValuePtr& value);
     void AddPropertyAllowDuplicates(const QString& name, const QvValuePtr& value);
 
@@ -86,6 +86,8 @@ public:
     const QvValue* CellAt(int idx1, int idx2);
     // The program's Get method (what RunAsync does for "Get").
     RunStatus RunGet(QvRunContext& context, const QvArgList& ArgList, QvValue& Retval);
+    // The program's Add method; the caller holds the list while it runs.
+    RunStatus RunAdd(QvRunContext& context, const QvArgList& ArgList, QvValue& Retval);
     // Typed byte read ("uint8", "int8", "int16-le"); NaN for anything unreadable.
     double GetValue(int index, const QString& type);
 
