@@ -366,6 +366,9 @@ public:
         // The token's own flag, read in place: the run loop asks at every statement.
         if (ct_)
             return cancelled_ && cancelled_->load(std::memory_order_acquire);
+        // A call's context: the holder it noted when the call began.
+        if (ctHolder_ && ctHolder_->ct_) [[likely]]
+            return ctHolder_->cancelled_ && ctHolder_->cancelled_->load(std::memory_order_acquire);
         return CancelledAbove();
     }
 
