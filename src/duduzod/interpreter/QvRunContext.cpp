@@ -50,16 +50,13 @@ QvValue CallElementMethod(QvRunContext& context, const IObjectValuePtr& object, 
 
 namespace {
 thread_local std::uintptr_t stackBase = 0;
-// The lowest frame address a call may start at in the marked run: the
-// stricter of the run's own allowance and the headroom left on the thread.
-thread_local std::uintptr_t stackFloor = 0;
+} // namespace
 
 // The caller's depth on the stack: this call's frame, never inlined.
-[[gnu::noinline]] std::uintptr_t StackHere()
+std::uintptr_t QvRunContext::StackHere()
 {
     return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
 }
-} // namespace
 
 QvRunContext::StackMark::StackMark()
 {
@@ -73,7 +70,7 @@ QvRunContext::StackMark::StackMark()
             const std::uintptr_t low = stackBase > headroom ? stackBase - headroom : 0;
             floor = std::max(floor, low + MinStackHeadroomBytes);
         }
-        stackFloor = floor;
+        stackFloor_ = floor;
     }
 }
 
@@ -81,16 +78,8 @@ QvRunContext::StackMark::~StackMark()
 {
     if (owner_) {
         stackBase = 0;
-        stackFloor = 0;
+        stackFloor_ = 0;
     }
-}
-
-bool QvRunContext::HasStackToSpare()
-{
-    if (stackBase == 0)
-        return true;
-    // The stack grows downwards on every platform this runs on.
-    return StackHere() >= stackFloor;
 }
 
 QvRunContext::QvRunContext(std::shared_ptr<QvGlobalConnections> externals)

@@ -494,7 +494,11 @@ public:
     // Stack a call leaves unused on any thread.
     static constexpr std::size_t MinStackHeadroomBytes = 512 * 1024;
     // True while the calls of the current run still have stack to spare.
-    static bool HasStackToSpare();
+    static bool HasStackToSpare()
+    {
+        // The stack grows downwards on every platform this runs on.
+        return StackHere() >= stackFloor_;
+    }
 
     // Marks the start of a run's stack use for HasStackToSpare (the outermost run on a thread).
     class StackMark {
@@ -509,6 +513,12 @@ public:
     };
 
 private:
+    [[gnu::noinline]] static std::uintptr_t StackHere();
+    // The lowest frame address a call may start at in the marked run (0
+    // without a mark): the stricter of the run's own allowance and the
+    // headroom left on the thread.
+    static inline thread_local std::uintptr_t stackFloor_ = 0;
+
     struct CallTag {};
     explicit QvRunContext(CallTag) {}
     bool IsPotentialGlobal(const QString& name) const
