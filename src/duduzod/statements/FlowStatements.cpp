@@ -352,8 +352,8 @@ void Return::RunAsync(QvRunContext& context)
         std::optional<QvValue> full;
         const bool isNumber = ReturnValue->EvalNumber(context, number, full);
         // Nothing else holds the old value object: it takes the new value.
-        QvValue* kept = context.ReturnValue && context.ReturnValue.use_count() == 1 ? context.ReturnValue.get()
-                                                                                    : nullptr;
+        QvValue* kept =
+            context.ReturnValue && context.ReturnValue.use_count() == 1 ? context.ReturnValue.get() : nullptr;
         if (isNumber) {
             if (kept && kept->CurrentType() != QvValue::ValueType::IsObject && !kept->ObjectValue) {
                 // A plain number, as QvValue(number) would hold it.
