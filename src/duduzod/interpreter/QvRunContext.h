@@ -488,13 +488,15 @@ public:
     // How deep FUNCTION calls nest; deeper calls fail instead of exhausting the stack.
     int CallDepth = 0;
     static constexpr int MaxCallDepth = 1000;
-    // Stack the calls of the outermost run on this thread may use.
+    // Stack the calls of the outermost run on this thread may use: room for
+    // the full call depth through nested expressions; the headroom below
+    // still guards a thread with a smaller stack.
 #if defined(__SANITIZE_ADDRESS__)
     // Checked builds have frames about twice as large: the same programs
     // reach the same depth.
-    static constexpr std::size_t MaxCallStackBytes = 6 * 1024 * 1024;
+    static constexpr std::size_t MaxCallStackBytes = 8 * 1024 * 1024;
 #else
-    static constexpr std::size_t MaxCallStackBytes = 3 * 1024 * 1024;
+    static constexpr std::size_t MaxCallStackBytes = 4 * 1024 * 1024;
 #endif
     // Stack a call leaves unused on any thread.
     static constexpr std::size_t MinStackHeadroomBytes = 512 * 1024;
