@@ -365,10 +365,7 @@ bool VariableValue::ListCount(QvRunContext& context, double& number)
             return false;
     }
     const QvValuePtr* entry = context.LocalEntry(firstRef_, objectName);
-    const QvValue* holder = entry ? entry->get() : nullptr;
-    if (!holder || holder->CurrentType() != QvValue::ValueType::IsObject || !holder->ObjectValue)
-        return false;
-    QvValueList* list = holder->ObjectValue->AsValueList();
+    QvValueList* list = QvValueList::HeldBy(entry);
     if (!list)
         return false;
     number = static_cast<double>(list->Count());

@@ -189,10 +189,7 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context)
         } else if (context.GetValue(Function, 0, value)) {
             holder = value.get();
         }
-        auto* list = holder && holder->CurrentType() == QvValue::ValueType::IsObject
-                         ? (holder->ObjectValue ? holder->ObjectValue->AsValueList() : nullptr)
-                         : nullptr;
-        if (list) {
+        if (QvValueList* list = QvValueList::HeldBy(holder)) {
             list->RunGet(context, ArgList, Retval);
             return Retval;
         }
@@ -217,12 +214,9 @@ inline QvValueList* NumericFunction::ElementList(QvRunContext& context, IObjectV
     if (context.HasGlobals())
         return nullptr;
     const QvValuePtr* entry = context.LocalEntry(ref_, Function);
-    const QvValue* holder = entry ? entry->get() : nullptr;
-    if (!holder || holder->CurrentType() != QvValue::ValueType::IsObject || !holder->ObjectValue)
-        return nullptr;
-    QvValueList* list = holder->ObjectValue->AsValueList();
+    QvValueList* list = QvValueList::HeldBy(entry);
     if (list && !plainIndexes_)
-        keep = holder->ObjectValue; // the indexes may run code that drops the variable
+        keep = (*entry)->ObjectValue; // the indexes may run code that drops the variable
     return list;
 }
 
@@ -422,12 +416,9 @@ QvValueList* NumericFunction::MethodList(QvRunContext& context, IObjectValuePtr&
         return nullptr;
     // As CallMethod finds the object: the variable of this context.
     const QvValuePtr* entry = context.LocalEntry(firstRef_, parts_.first());
-    const QvValue* holder = entry ? entry->get() : nullptr;
-    if (!holder || holder->CurrentType() != QvValue::ValueType::IsObject || !holder->ObjectValue)
-        return nullptr;
-    QvValueList* list = holder->ObjectValue->AsValueList();
+    QvValueList* list = QvValueList::HeldBy(entry);
     if (list && !plainIndexes_)
-        keep = holder->ObjectValue; // the indexes may run code that drops the variable
+        keep = (*entry)->ObjectValue; // the indexes may run code that drops the variable
     return list;
 }
 
@@ -443,16 +434,14 @@ bool NumericFunction::CallMethod(QvRunContext& context, QvValue& Retval)
     // a list variable of this context, as GetObject finds it.
     if (method_ != Method::Other && !context.HasGlobals()) {
         const QvValuePtr* entry = context.LocalEntry(firstRef_, parts_.first());
-        const QvValue* holder = entry ? entry->get() : nullptr;
-        if (holder && holder->CurrentType() == QvValue::ValueType::IsObject && holder->ObjectValue)
-            if (QvValueList* list = holder->ObjectValue->AsValueList()) {
-                // Arguments other than names and constants may run code
-                // that drops the variable.
-                IObjectValuePtr keep;
-                if (!plainIndexes_)
-                    keep = holder->ObjectValue;
-                return runListMethod(*list);
-            }
+        if (QvValueList* list = QvValueList::HeldBy(entry)) {
+            // Arguments other than names and constants may run code
+            // that drops the variable.
+            IObjectValuePtr keep;
+            if (!plainIndexes_)
+                keep = (*entry)->ObjectValue;
+            return runListMethod(*list);
+        }
     }
     QvValuePtr realParent;
     IObjectValuePtr current = context.GetObject(firstRef_, parts_.first(), realParent);

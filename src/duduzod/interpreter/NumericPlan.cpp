@@ -205,10 +205,7 @@ inline bool NumericPlan::Element(QvRunContext& context, const Step& step, double
         return false;
     // As NumericFunction reads an element: the list variable of this context.
     const QvValuePtr* entry = entries_[static_cast<std::size_t>(step.List)];
-    const QvValue* holder = entry ? entry->get() : nullptr;
-    if (!holder || holder->CurrentType() != QvValue::ValueType::IsObject || !holder->ObjectValue)
-        return false;
-    QvValueList* list = holder->ObjectValue->AsValueList();
+    QvValueList* list = QvValueList::HeldBy(entry);
     if (!list)
         return false;
     const int row = QvValue::ToInt32(i);

@@ -81,6 +81,14 @@ public:
 
     // 1-based; idx2 < 0 reads a plain element.
     RunStatus GetAt(int idx1, int idx2, QvValue& Retval);
+    // The list a value holds (a variable's slot may be empty), else null.
+    static QvValueList* HeldBy(const QvValue* holder)
+    {
+        if (!holder || holder->CurrentType() != QvValue::ValueType::IsObject || !holder->ObjectValue)
+            return nullptr;
+        return holder->ObjectValue->AsValueList();
+    }
+    static QvValueList* HeldBy(const QvValuePtr* entry) { return entry ? HeldBy(entry->get()) : nullptr; }
     // The element GetAt would copy, when both indexes are in range and it
     // is there; null otherwise (GetAt then gives the error or no value).
     // The next cell along the row is fetched early, and with `ahead` > 0
