@@ -349,3 +349,27 @@ TEST_F(StatementsTest, OversizedArraysAndTextsEndTheRunWithAMessage)
         EXPECT_EQ(run.program->GetRunResult().ToString(), QString::fromUtf8(c.result)) << c.code;
     }
 }
+
+TEST_F(StatementsTest, ElementWritesLeaveAHeldValueAlone)
+{
+    ProgramRun run(QStringLiteral("DIM m(2, 2)\nDIM a(2)\nm(1, 1) = 5\na(1) = 5\n"));
+    QvRunContext& context = run.program->QvContext();
+    const auto cells = [&](const char* name) -> QList<QvValuePtr>& {
+        return context.GetValue(QString::fromLatin1(name), 0)->AsArray()->data();
+    };
+    // Held elsewhere, as an object's property or a callback's argument may be.
+    const QvValuePtr heldCell = cells("m")[0]->AsArray()->data()[0];
+    const QvValuePtr heldEntry = cells("a")[0];
+    for (const char* name : {"m", "a"}) {
+        auto target = std::make_shared<VariableArrayValue>(QString::fromLatin1(name), Testing::N(1),
+                                                           name[0] == 'm' ? Testing::N(1) : nullptr);
+        Let(target, Testing::N(7)).RunAsync(context);
+    }
+    EXPECT_EQ(heldCell->AsDouble(), 5);
+    EXPECT_EQ(heldEntry->AsDouble(), 5);
+    EXPECT_EQ(cells("m")[0]->AsArray()->data()[0]->AsDouble(), 7);
+    EXPECT_EQ(cells("a")[0]->AsDouble(), 7);
+    // The run's result is a value of its own: filling the array leaves it.
+    cells("a")[0]->SetAsDouble(1);
+    EXPECT_EQ(context.LastAssignment->AsDouble(), 7);
+}

@@ -11,6 +11,7 @@
 #include "duduzod/values/QvValueList.h"
 #include "platform/DeferredRelease.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -53,12 +54,18 @@ NumericFunction::Classic NumericFunction::Resolve()
     for (const auto& arg : ArgList)
         if (!dynamic_cast<const VariableValue*>(arg.get()) && !dynamic_cast<const NumericConstant*>(arg.get()))
             plainIndexes_ = false;
+    elementShape_ = (ArgList.size() == 1 || ArgList.size() == 2) &&
+                    std::all_of(ArgList.cbegin(), ArgList.cend(), [](const auto& arg) { return arg != nullptr; });
+    for (qsizetype at = 0; at < 2; ++at)
+        indexNames_[at] = at < ArgList.size() ? dynamic_cast<VariableValue*>(ArgList.at(at).get()) : nullptr;
+    foundNone_ = false;
     classic_ = names.value(Function, Classic::None);
     dotted_ = Function.contains(QLatin1Char('.'));
     // The table never loses entries, so a found record stays valid.
     record_ = classic_ == Classic::None ? QvFunctionList::Find(Function) : nullptr;
     known_ = classic_ == Classic::None ? record_ && (record_->Number || record_->Formula)
                                        : classic_ != Classic::Val && classic_ != Classic::Str;
+    elementRead_ = classic_ == Classic::None && !record_ && !dotted_ && elementShape_;
     return classic_;
 }
 
@@ -194,14 +201,19 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context)
     return QvValue(NaN);
 }
 
-QvValueList* NumericFunction::ElementList(QvRunContext& context, IObjectValuePtr& keep, IFunctionPtr& function)
+inline QvValueList* NumericFunction::ElementList(QvRunContext& context, IObjectValuePtr& keep, IFunctionPtr& function)
 {
-    if (ClassicKind() != Classic::None || record_ || dotted_)
+    if (!elementRead_) {
+        if (ClassicKind() == Classic::None && !record_ && !dotted_)
+            function = FindFunction(context);
         return nullptr;
-    function = FindFunction(context);
-    if (function || context.HasGlobals())
-        return nullptr;
-    if (ArgList.isEmpty() || ArgList.size() > 2 || !ArgList.at(0) || (ArgList.size() == 2 && !ArgList.at(1)))
+    }
+    if (!FoundNone(context)) {
+        function = FindFunction(context);
+        if (function)
+            return nullptr;
+    }
+    if (context.HasGlobals())
         return nullptr;
     const QvValuePtr* entry = context.LocalEntry(ref_, Function);
     const QvValue* holder = entry ? entry->get() : nullptr;
@@ -213,15 +225,27 @@ QvValueList* NumericFunction::ElementList(QvRunContext& context, IObjectValuePtr
     return list;
 }
 
-bool NumericFunction::ElementNumber(QvRunContext& context, QvValueList& list, double& number,
-                                    std::optional<QvValue>& full)
+inline double NumericFunction::IndexDouble(QvRunContext& context, int at)
+{
+    double number = 0;
+    if (VariableValue* name = indexNames_[at]; name && name->LocalNumber(context, number, false))
+        return number;
+    return ArgList.at(at)->EvalDouble(context);
+}
+
+inline bool NumericFunction::ElementNumber(QvRunContext& context, QvValueList& list, double& number,
+                                           std::optional<QvValue>& full)
 {
     // As the list's Get does it: an index's integer is that of its number.
-    const int i = QvValue::ToInt32(ArgList.at(0)->EvalDouble(context));
-    const int j = ArgList.size() == 2 ? QvValue::ToInt32(ArgList.at(1)->EvalDouble(context)) : -1;
-    const QvValue* cell = list.CellAt(i, j);
-    if (cell && cell->CurrentType() == QvValue::ValueType::IsDouble && !cell->ObjectValue) {
-        number = cell->AsDouble();
+    const int i = QvValue::ToInt32(IndexDouble(context, 0));
+    const int j = ArgList.size() == 2 ? QvValue::ToInt32(IndexDouble(context, 1)) : -1;
+    // A read of the row below this node's last one walks down a column: the
+    // cells further down are fetched ahead.
+    const bool down = qint64(i) == qint64(lastRow_) + 1;
+    lastRow_ = i;
+    const QvValue* cell = list.CellAt(i, j, down ? ColumnAhead : 0);
+    if (cell && cell->CurrentType() == QvValue::ValueType::IsDouble && !cell->ObjectValue) [[likely]] {
+        number = cell->DoubleValue;
         return true;
     }
     QvValue Retval(NaN);
@@ -329,6 +353,7 @@ IFunctionPtr NumericFunction::FindFunction(QvRunContext& context)
         // The tables hold what is found, so it lives while none changes.
         IFunctionPtr function = from ? QvRunContext::GetFunction(from, Function, false) : nullptr;
         found_ = function;
+        foundNone_ = !function;
         foundUser_ = dynamic_cast<DuDuzod::Function*>(function.get());
         foundFrom_ = from;
         foundGeneration_ = generation;

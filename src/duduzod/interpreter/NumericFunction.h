@@ -15,6 +15,7 @@ class Function;
 class QvGlobalConnections;
 class QvFunctionRecord;
 class QvValueList;
+class VariableValue;
 
 // A call by name: classic functions, the built-in table, user and object
 // functions, dotted methods, a list's Get, in that order.
@@ -48,7 +49,8 @@ private:
     enum class Classic { Unknown, None, Sqr, Val, Cos, Sin, Tan, Acs, Asn, Atn, Sgn, Ln, Exp, Abs, Int, Str, Len };
     Classic ClassicKind()
     {
-        if (classic_ != Classic::Unknown && resolvedFor_.constData() == Function.constData() &&
+        // The same text block (both null for empty texts) is the same name.
+        if (classic_ != Classic::Unknown && resolvedFor_.data_ptr().data() == Function.data_ptr().data() &&
             resolvedFor_.size() == Function.size()) [[likely]]
             return classic_;
         return Resolve();
@@ -68,13 +70,30 @@ private:
     bool CallMethod(QvRunContext& context, QvValue& Retval);
     // The list a call reads an element of, when the call is nothing else:
     // the same order of look-ups as EvalAsync, with no argument evaluated.
-    QvValueList* ElementList(QvRunContext& context, IObjectValuePtr& keep, IFunctionPtr& function);
-    bool ElementNumber(QvRunContext& context, QvValueList& list, double& number, std::optional<QvValue>& full);
+    // Called after KnownNumber, which has resolved the name.
+    [[gnu::always_inline]] QvValueList* ElementList(QvRunContext& context, IObjectValuePtr& keep,
+                                                    IFunctionPtr& function);
+    [[gnu::always_inline]] bool ElementNumber(QvRunContext& context, QvValueList& list, double& number,
+                                              std::optional<QvValue>& full);
+    // An index's number; a plain name is read without a virtual call.
+    [[gnu::always_inline]] double IndexDouble(QvRunContext& context, int at);
 
     QString resolvedFor_;
     Classic classic_ = Classic::Unknown;
     bool known_ = false;
     bool plainIndexes_ = false;
+    // One or two indexes, none missing: the shape of an element read. Like
+    // plainIndexes_, worked out with the name (the arguments are set once,
+    // when the call is compiled).
+    bool elementShape_ = false;
+    // Neither a classic function, a built-in nor a dotted name: may read an element.
+    bool elementRead_ = false;
+    VariableValue* indexNames_[2] = {nullptr, nullptr};
+    // The first index of the latest element read.
+    int lastRow_ = 0;
+    // How many rows ahead a walk down a column fetches: several cells on
+    // their way at once keep up with a busy memory.
+    static constexpr int ColumnAhead = 4;
     const QvFunctionRecord* record_ = nullptr;
     bool dotted_ = false;
     // A name with a ".": no function of it found from a run's own context
@@ -89,6 +108,13 @@ private:
     // it was looked up: valid while no function table has changed.
     IFunctionPtr FindFunction(QvRunContext& context);
     std::weak_ptr<IFunction> found_;
+    // The name found no function the last time it was looked up.
+    bool foundNone_ = false;
+    bool FoundNone(QvRunContext& context)
+    {
+        return foundNone_ && foundGeneration_ == QvFunctionTable::Generation() &&
+               context.FunctionHolder() == foundFrom_;
+    }
     // The same function when it is a user FUNCTION, called without a virtual call.
     DuDuzod::Function* foundUser_ = nullptr;
     // The look-up of a name with a ".": the functions of the contexts, and

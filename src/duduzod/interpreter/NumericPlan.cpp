@@ -7,6 +7,7 @@
 #include "duduzod/interpreter/QvFunctionList.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/values/QvValue.h"
+#include "duduzod/values/QvValueList.h"
 
 #include <cmath>
 
@@ -139,6 +140,21 @@ bool NumericPlan::Add(IExpression* expression, Operand& operand)
         }
         return false;
     }
+    if (call->elementRead_) {
+        // An element of a list variable: the indexes first, then the read
+        // takes them off the stack.
+        step.Op = Code::Element;
+        step.Call = call;
+        step.List = NameIndex(call->Function);
+        step.Two = args.size() == 2;
+        if (!Add(args.at(0).get(), step.A))
+            return false;
+        if (!step.Two) {
+            step.B.Kind = From::Constant;
+            return placeStep(step);
+        }
+        return Add(args.at(1).get(), step.B) && placeStep(step);
+    }
     const QvFunctionRecord* record = call->record_;
     if (!record)
         return false;
@@ -178,6 +194,31 @@ bool NumericPlan::Add(IExpression* expression, Operand& operand)
     if (value.CurrentType() != QvValue::ValueType::IsDouble || value.ObjectValue)
         return false;
     number = value.DoubleValue;
+    return true;
+}
+
+inline bool NumericPlan::Element(QvRunContext& context, const Step& step, double i, double j, double& number) const
+{
+    NumericFunction& call = *step.Call;
+    // A FUNCTION of the name is called instead, on the usual path.
+    if (!call.FoundNone(context) && call.FindFunction(context))
+        return false;
+    // As NumericFunction reads an element: the list variable of this context.
+    const QvValuePtr* entry = entries_[static_cast<std::size_t>(step.List)];
+    const QvValue* holder = entry ? entry->get() : nullptr;
+    if (!holder || holder->CurrentType() != QvValue::ValueType::IsObject || !holder->ObjectValue)
+        return false;
+    QvValueList* list = holder->ObjectValue->AsValueList();
+    if (!list)
+        return false;
+    const int row = QvValue::ToInt32(i);
+    const int column = step.Two ? QvValue::ToInt32(j) : -1;
+    const bool down = qint64(row) == qint64(call.lastRow_) + 1;
+    call.lastRow_ = row;
+    const QvValue* cell = list->CellAt(row, column, down ? NumericFunction::ColumnAhead : 0);
+    if (!cell || cell->CurrentType() != QvValue::ValueType::IsDouble || cell->ObjectValue)
+        return false;
+    number = cell->DoubleValue;
     return true;
 }
 
@@ -252,6 +293,10 @@ bool NumericPlan::Run(QvRunContext& context, double& number)
             break;
         case Code::Binary:
             a = step.Binary(a, b);
+            break;
+        case Code::Element:
+            if (!Element(context, step, a, b, a))
+                return false;
             break;
         }
         *++top = a;

@@ -10,6 +10,7 @@
 namespace DuDuzod {
 
 class IExpression;
+class NumericFunction;
 
 // An expression made only of plain numbers, plain names, arithmetic and
 // comparisons of them and built-ins of numbers, laid out as a flat list of
@@ -26,7 +27,8 @@ public:
     static std::unique_ptr<NumericPlan> For(IExpression* expression, const QString& target = QString());
 
     // The expression's number when every name read is unset or holds a
-    // plain number and the context has no GLOBAL names; else false.
+    // plain number, every element read is a list's cell holding one, and
+    // the context has no GLOBAL names; else false.
     bool Run(QvRunContext& context, double& number);
     // After a Run that gave a number: the target's entry in the context's
     // own variables (as LocalEntry gives it), or null when it is unset.
@@ -50,7 +52,8 @@ private:
         And,
         Or,
         Unary,
-        Binary
+        Binary,
+        Element
     };
     // Where a step takes an operand from: a number of the plan, a name,
     // or the result of an earlier step (the top of the stack).
@@ -70,7 +73,11 @@ private:
         union {
             double (*Unary)(double);
             double (*Binary)(double, double);
+            NumericFunction* Call; // an element read: the call it stands for
         };
+        // An element read: the list's name, and whether B is a second index.
+        int List = -1;
+        bool Two = false;
         Step() : Unary(nullptr) {}
     };
     // The most numbers held at once, and the most parts of a plan: larger
@@ -81,6 +88,10 @@ private:
     bool Add(IExpression* expression, Operand& operand);
     // An operand's number; false when it is a name holding anything else.
     bool Fetch(const Operand& operand, double*& top, double& number) const;
+    // The number in the cell an element step reads; false when the call is
+    // not an element read after all or the cell holds anything else.
+    [[gnu::always_inline]] bool Element(QvRunContext& context, const Step& step, double i, double j,
+                                        double& number) const;
     // The entries of the names, looked up again when the context or its
     // variables changed since the last run.
     void FindEntries(QvRunContext& context);

@@ -144,6 +144,30 @@ void Let::RunAsync(QvRunContext& context)
         context.LastAssignment = right;
         return;
     }
+    if (Index1 && !Variable.isEmpty()) {
+        QvValue value = Expression ? Expression->EvalAsync(context) : QvValue();
+        const QvValue first = Index1->EvalAsync(context);
+        std::optional<QvValue> second;
+        if (Index2)
+            second.emplace(Index2->EvalAsync(context));
+        if (WriteElement(context, first, second ? &*second : nullptr, value)) {
+            // The result is a value of its own, as a new one would be; one
+            // nothing else holds is reused.
+            if (context.LastAssignment && context.LastAssignment.use_count() == 1)
+                *context.LastAssignment = std::move(value);
+            else
+                context.LastAssignment = std::make_shared<QvValue>(std::move(value));
+            return;
+        }
+        auto right = std::make_shared<QvValue>(std::move(value));
+        const QString index1 = first.AsString();
+        std::optional<QString> index2;
+        if (second)
+            index2 = second->AsString();
+        context.Set(Variable, index1, index2, right);
+        context.LastAssignment = right;
+        return;
+    }
     auto right = std::make_shared<QvValue>(Expression ? Expression->EvalAsync(context) : QvValue());
     if (!Variable.isEmpty()) {
         if (Index1) {
@@ -217,8 +241,16 @@ bool Let::WriteElement(QvRunContext& context, const QvValue& first, const QvValu
     auto& entries = list->data();
     if (i > entries.size())
         return false;
+    // A place nothing else holds takes the value itself, which no one can
+    // tell from a new value put there.
+    const auto put = [](QvValuePtr& place, const QvValue& value) {
+        if (place && place.use_count() == 1)
+            *place = value;
+        else
+            place = std::make_shared<QvValue>(value);
+    };
     if (!second) {
-        entries[i - 1] = std::make_shared<QvValue>(value);
+        put(entries[i - 1], value);
         return true;
     }
     const auto row = entries[i - 1] ? entries[i - 1]->AsArray() : nullptr;
@@ -227,7 +259,7 @@ bool Let::WriteElement(QvRunContext& context, const QvValue& first, const QvValu
     auto& cells = row->data();
     if (j > cells.size())
         return false;
-    cells[j - 1] = std::make_shared<QvValue>(value);
+    put(cells[j - 1], value);
     return true;
 }
 

@@ -123,6 +123,7 @@ QvValueList::QvValueList(int maxIndex) : QvValueList()
 {
     MaxIndex = maxIndex;
     RefuseGrowthPast(maxIndex);
+    _data.reserve(std::max(maxIndex, 0));
     for (int i = 0; i < maxIndex; ++i)
         _data.append(std::make_shared<QvValue>());
     NoteNewEntries(maxIndex);
@@ -472,25 +473,6 @@ RunStatus QvValueList::RunGet(QvRunContext& context, const QvArgList& ArgList, Q
     const int i = index(0);
     const int j = HasArg(ArgList, 1) ? index(1) : -1;
     return GetAt(i, j, Retval);
-}
-
-const QvValue* QvValueList::CellAt(int idx1, int idx2)
-{
-    const auto& entries = std::as_const(data());
-    if (idx1 < 1 || idx1 > entries.size())
-        return nullptr;
-    const QvValue* entry = entries[idx1 - 1].get();
-    if (idx2 < 0 || !entry)
-        return entry;
-    if (entry->CurrentType() != QvValue::ValueType::IsObject || !entry->ObjectValue)
-        return nullptr;
-    QvValueList* row = entry->ObjectValue->AsValueList();
-    if (!row)
-        return nullptr;
-    const auto& cells = std::as_const(row->data());
-    if (idx2 < 1 || idx2 > cells.size())
-        return nullptr;
-    return cells[idx2 - 1].get();
 }
 
 RunStatus QvValueList::GetAt(int idx1, int idx2, QvValue& Retval)

@@ -83,7 +83,38 @@ public:
     RunStatus GetAt(int idx1, int idx2, QvValue& Retval);
     // The element GetAt would copy, when both indexes are in range and it
     // is there; null otherwise (GetAt then gives the error or no value).
-    const QvValue* CellAt(int idx1, int idx2);
+    // The next cell along the row is fetched early, and with `ahead` > 0
+    // the cell that many rows further down the column.
+    [[gnu::always_inline]] const QvValue* CellAt(int idx1, int idx2, int ahead = 0)
+    {
+        const auto& entries = std::as_const(data());
+        if (idx1 < 1 || idx1 > entries.size()) [[unlikely]]
+            return nullptr;
+        const QvValue* entry = entries[idx1 - 1].get();
+        if (idx2 < 0 || !entry) {
+            // A list is mostly read in order.
+            if (idx1 < entries.size() && entries[idx1])
+                Prefetch(entries[idx1].get());
+            return entry;
+        }
+        if (entry->CurrentType() != QvValue::ValueType::IsObject || !entry->ObjectValue) [[unlikely]]
+            return nullptr;
+        QvValueList* row = entry->ObjectValue->AsValueList();
+        if (!row) [[unlikely]]
+            return nullptr;
+        const auto& cells = std::as_const(row->data());
+        if (idx2 < 1 || idx2 > cells.size()) [[unlikely]]
+            return nullptr;
+        if (idx2 < cells.size())
+            Prefetch(cells[idx2].get());
+        if (ahead > 0 && idx1 - 1 + ahead < entries.size())
+            if (const QvValue* below = entries[idx1 - 1 + ahead].get();
+                below && below->CurrentType() == QvValue::ValueType::IsObject && below->ObjectValue)
+                if (const QvValueList* next = below->ObjectValue->AsValueList();
+                    next && !next->_floatArray && idx2 <= next->_data.size())
+                    Prefetch(next->_data[idx2 - 1].get());
+        return cells[idx2 - 1].get();
+    }
     // The program's Get method (what RunAsync does for "Get").
     RunStatus RunGet(QvRunContext& context, const QvArgList& ArgList, QvValue& Retval);
     // The program's Add method; the caller holds the list while it runs.
@@ -107,6 +138,13 @@ public:
     static void NoteNewEntries(qsizetype count);
 
 private:
+    static void Prefetch(const QvValue* value)
+    {
+        // A value may straddle two cache lines.
+        const char* at = reinterpret_cast<const char*>(value);
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + sizeof(QvValue) - 1);
+    }
     template <class Better>
     double Extreme(Better better);
     void CompleteFromFloatArray();
