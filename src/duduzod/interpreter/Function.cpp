@@ -19,8 +19,7 @@ QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
     return std::move(*full);
 }
 
-bool Function::EvalNumber(QvRunContext& context, const QvArgList& argList, double& number,
-                          std::optional<QvValue>& full)
+bool Function::EvalNumber(QvRunContext& context, const QvArgList& argList, double& number, std::optional<QvValue>& full)
 {
     if (context.CallDepth >= QvRunContext::MaxCallDepth)
         throw QvRunError(QStringLiteral("FUNCTION %1: calls are nested too deeply (more than %2 levels)")
@@ -32,37 +31,35 @@ bool Function::EvalNumber(QvRunContext& context, const QvArgList& argList, doubl
                 .arg(Name)
                 .arg(context.CallDepth));
 
-    // Arguments are evaluated in the caller's context, left to right, before
-    // the body's context exists, so a call nested in an argument is complete.
-    QVarLengthArray<QvValuePtr, 8> values;
-    values.reserve(Args.ArgNames.size());
-    for (qsizetype i = 0; i < Args.ArgNames.size(); ++i) {
-        if (i < argList.size() && argList.at(i)) {
-            double number = 0;
-            std::optional<QvValue> full;
-            if (argList.at(i)->EvalNumber(context, number, full))
-                values.append(QvRunContext::NumberValue(number));
-            else
-                values.append(std::make_shared<QvValue>(std::move(*full)));
-        } else
-            values.append(QvRunContext::NumberValue(std::numeric_limits<double>::quiet_NaN()));
-    }
-
     // Every call has a context of its own: recursion keeps its variables.
     std::shared_ptr<QvRunContext> body = QvRunContext::ForCall(context);
-    body->Init(false);
     body->LineNumbers = LineNumbers;
     body->Functions = Functions;
     body->CurrContextType = QvRunContext::ContextType::Function;
-    // The parameters are found through their name slots; a look-up by
-    // name (VAL, DUMP, GLOBAL names) enters them into the table.
-    body->Values.SetParameters(Args.ArgNames, values);
-    const qsizetype count = body->Values.ParameterCount();
+
+    // Arguments are evaluated in the caller's context, left to right, before
+    // the body runs, so a call nested in an argument is complete. The
+    // parameters are found through their name slots; a look-up by name
+    // (VAL, DUMP, GLOBAL names) enters them into the table.
+    QvValueTable& parameters = body->Values;
+    parameters.BeginParameters(Args.ArgNames);
+    const qsizetype count = Args.ArgNames.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i < argList.size() && argList.at(i)) {
+            double value = 0;
+            std::optional<QvValue> whole;
+            if (argList.at(i)->EvalNumber(context, value, whole))
+                parameters.SetParameterNumber(i, value);
+            else
+                parameters.SetParameter(i, std::make_shared<QvValue>(std::move(*whole)));
+        } else {
+            parameters.SetParameterNumber(i, std::numeric_limits<double>::quiet_NaN());
+        }
+    }
     if (argRefs_.size() != static_cast<std::size_t>(count))
         argRefs_.resize(static_cast<std::size_t>(count));
     for (qsizetype i = 0; i < count; ++i)
-        body->NoteEntry(argRefs_[static_cast<std::size_t>(i)], body->Values.ParameterName(i),
-                        body->Values.ParameterEntry(i));
+        body->NoteEntry(argRefs_[static_cast<std::size_t>(i)], Args.ArgNames.at(i), parameters.ParameterEntry(i));
 
     // Functions an IMPORT in the body brought in stay with the FUNCTION for
     // later calls, also when the body fails after importing. While no

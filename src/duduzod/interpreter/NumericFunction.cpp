@@ -47,6 +47,7 @@ NumericFunction::Classic NumericFunction::Resolve()
     resolvedFor_ = Function;
     ref_ = {};
     foundGeneration_ = 0;
+    foundUser_ = nullptr;
     foundFrom_ = nullptr;
     dottedNone_ = false;
     // Indexes that are names or constants run no program code.
@@ -257,17 +258,29 @@ inline bool NumericFunction::ElementNumber(QvRunContext& context, QvValueList& l
     return true;
 }
 
+inline IFunctionPtr NumericFunction::KnownUserFunction(QvRunContext& context)
+{
+    // Only a plain name that found a user FUNCTION last sets foundUser_;
+    // it is that FUNCTION while no function table has changed.
+    if (!foundUser_ || ClassicKind() != Classic::None || foundFrom_ != context.FunctionHolder() ||
+        foundGeneration_ != QvFunctionTable::Generation())
+        return nullptr;
+    return found_.lock();
+}
+
 bool NumericFunction::EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
 {
     if (KnownNumber(context, number))
         return true;
+    if (bool isNumber = false; foundUser_ && KnownUserNumber(context, number, full, isNumber))
+        return isNumber;
     IObjectValuePtr keep;
     IFunctionPtr function;
     if (QvValueList* list = dotted_ ? MethodList(context, keep) : ElementList(context, keep, function))
         return ElementNumber(context, *list, number, full);
     if (!function)
         return IExpression::EvalNumber(context, number, full);
-    if (foundUser_ && function.get() == foundUser_)
+    if (function.get() == foundUser_)
         return foundUser_->EvalNumber(context, ArgList, number, full);
     full.emplace(function->EvalAsync(context, ArgList));
     if (full->CurrentType() != QvValue::ValueType::IsDouble || full->ObjectValue)
@@ -278,7 +291,7 @@ bool NumericFunction::EvalNumber(QvRunContext& context, double& number, std::opt
 
 double NumericFunction::EvalDouble(QvRunContext& context)
 {
-    if (double number = 0; KnownNumber(context, number))
+    if (double number = 0; KnownNumber(context, number) || (foundUser_ && KnownUserDouble(context, number)))
         return number;
     IObjectValuePtr keep;
     IFunctionPtr function;
@@ -289,7 +302,7 @@ double NumericFunction::EvalDouble(QvRunContext& context)
             return number;
         return full->AsDouble();
     }
-    if (function && foundUser_ && function.get() == foundUser_) {
+    if (function && function.get() == foundUser_) {
         double number = 0;
         std::optional<QvValue> full;
         if (foundUser_->EvalNumber(context, ArgList, number, full))
@@ -299,6 +312,27 @@ double NumericFunction::EvalDouble(QvRunContext& context)
     if (function)
         return function->EvalAsync(context, ArgList).AsDouble();
     return IExpression::EvalDouble(context);
+}
+
+bool NumericFunction::KnownUserNumber(QvRunContext& context, double& number, std::optional<QvValue>& full,
+                                      bool& isNumber)
+{
+    const IFunctionPtr user = KnownUserFunction(context);
+    if (!user)
+        return false;
+    isNumber = static_cast<DuDuzod::Function*>(user.get())->EvalNumber(context, ArgList, number, full);
+    return true;
+}
+
+bool NumericFunction::KnownUserDouble(QvRunContext& context, double& number)
+{
+    const IFunctionPtr user = KnownUserFunction(context);
+    if (!user)
+        return false;
+    std::optional<QvValue> full;
+    if (!static_cast<DuDuzod::Function*>(user.get())->EvalNumber(context, ArgList, number, full))
+        number = full->AsDouble();
+    return true;
 }
 
 bool NumericFunction::NoObjectFunctions(const std::shared_ptr<QvGlobalConnections>& connections)

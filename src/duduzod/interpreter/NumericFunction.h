@@ -107,6 +107,15 @@ private:
     // The user or object function the name found last, and where and when
     // it was looked up: valid while no function table has changed.
     IFunctionPtr FindFunction(QvRunContext& context);
+    // The user FUNCTION FindFunction would give, when it is the one found
+    // last and still valid; else null, with nothing looked up.
+    IFunctionPtr KnownUserFunction(QvRunContext& context);
+    // Calls KnownUserFunction's FUNCTION, in a frame of its own: true with
+    // its number (or, for EvalNumber, its result); false, with nothing
+    // called, when there is none.
+    [[gnu::noinline]] bool KnownUserDouble(QvRunContext& context, double& number);
+    [[gnu::noinline]] bool KnownUserNumber(QvRunContext& context, double& number, std::optional<QvValue>& full,
+                                           bool& isNumber);
     std::weak_ptr<IFunction> found_;
     // The name found no function the last time it was looked up.
     bool foundNone_ = false;

@@ -46,7 +46,7 @@ void NumericPlan::FindEntries(QvRunContext& context)
 {
     for (std::size_t i = 0; i < names_.size(); ++i)
         entries_[i] = names_[i].Text.isEmpty() ? nullptr : context.LocalEntry(names_[i].Ref, names_[i].Text);
-    entriesFor_ = &context;
+    entriesTable_ = context.Values.Serial();
     entriesEpoch_ = context.Values.Epoch();
 }
 
@@ -227,7 +227,7 @@ bool NumericPlan::Run(QvRunContext& context, double& number)
     if (context.HasGlobals())
         return false;
     // Entries stay valid while the variables do not change (see LocalEntry).
-    if (entriesFor_ != &context || entriesEpoch_ != context.Values.Epoch()) [[unlikely]]
+    if (entriesTable_ != context.Values.Serial() || entriesEpoch_ != context.Values.Epoch()) [[unlikely]]
         FindEntries(context);
     const auto truth = [](bool t) { return t ? 1.0 : 0.0; };
     const auto isTrue = [](double d) { return std::isnan(d) || d != 0.0; };

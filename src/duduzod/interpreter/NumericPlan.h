@@ -107,7 +107,7 @@ private:
     int NameIndex(const QString& text);
     std::vector<Name> names_;
     std::vector<const QvValuePtr*> entries_;
-    const QvRunContext* entriesFor_ = nullptr;
+    quint64 entriesTable_ = 0;
     quint32 entriesEpoch_ = 0;
     int parts_ = 0;
     int depth_ = 0;

@@ -50,16 +50,13 @@ QvValue CallElementMethod(QvRunContext& context, const IObjectValuePtr& object, 
 
 namespace {
 thread_local std::uintptr_t stackBase = 0;
-// The lowest frame address a call may start at in the marked run: the
-// stricter of the run's own allowance and the headroom left on the thread.
-thread_local std::uintptr_t stackFloor = 0;
+} // namespace
 
 // The caller's depth on the stack: this call's frame, never inlined.
-[[gnu::noinline]] std::uintptr_t StackHere()
+std::uintptr_t QvRunContext::StackHere()
 {
     return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
 }
-} // namespace
 
 QvRunContext::StackMark::StackMark()
 {
@@ -73,7 +70,7 @@ QvRunContext::StackMark::StackMark()
             const std::uintptr_t low = stackBase > headroom ? stackBase - headroom : 0;
             floor = std::max(floor, low + MinStackHeadroomBytes);
         }
-        stackFloor = floor;
+        stackFloor_ = floor;
     }
 }
 
@@ -81,16 +78,8 @@ QvRunContext::StackMark::~StackMark()
 {
     if (owner_) {
         stackBase = 0;
-        stackFloor = 0;
+        stackFloor_ = 0;
     }
-}
-
-bool QvRunContext::HasStackToSpare()
-{
-    if (stackBase == 0)
-        return true;
-    // The stack grows downwards on every platform this runs on.
-    return StackHere() >= stackFloor;
 }
 
 QvRunContext::QvRunContext(std::shared_ptr<QvGlobalConnections> externals)
@@ -112,6 +101,12 @@ int QvNameTable::Intern(const QString& name)
     const int id = static_cast<int>(ids_.size());
     ids_.insert(name, id);
     return id;
+}
+
+quint64 QvValueTable::NextSerial()
+{
+    static std::atomic<quint64> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 void QvRunContext::ResolveName(QvNameRef& ref, const QString& name)
@@ -152,6 +147,31 @@ bool IsFreshValue(const QvValue& value)
 }
 } // namespace
 
+void QvValueTable::SetParameterNumber(qsizetype i, double number)
+{
+    QvValuePtr& value = params_[i].Value;
+    if (value)
+        value->SetAsDouble(number);
+    else
+        value = QvRunContext::NumberValue(number);
+}
+
+void QvValueTable::ReleaseParameters()
+{
+    for (qsizetype i = 0; i < paramCount_; ++i) {
+        QvValuePtr& value = params_[i].Value;
+        if (!value)
+            continue;
+        if (paramsEntered_ || value.use_count() != 1 || value->CurrentType() != QvValue::ValueType::IsDouble ||
+            value->ObjectValue)
+            value.reset();
+        else if (!value->StringValue.isNull())
+            value->StringValue = QString();
+    }
+    paramCount_ = 0;
+    paramsEntered_ = false;
+}
+
 QvValuePtr QvRunContext::NumberValue(double number)
 {
     if (spareValues.empty())
@@ -171,6 +191,9 @@ std::shared_ptr<QvRunContext> QvRunContext::ForCall(QvRunContext& caller)
     } else {
         context.reset(new QvRunContext(CallTag{}));
     }
+    // A kept context is as ResetForReuse left it, a new one as made: all
+    // Init(false) would still do is the return value.
+    context->FreshReturnValue();
     context->CopyParentData(caller);
     context->CallDepth = caller.CallDepth + 1;
     context->ctHolder_ = caller.ct_ ? &caller : caller.ctHolder_;
@@ -196,11 +219,15 @@ void QvRunContext::ReleaseSpareContexts()
 
 void QvRunContext::ResetForReuse()
 {
-    // Kept for the next call's Init when nothing else holds it.
-    if (ReturnValue && ReturnValue.use_count() == 1)
-        *ReturnValue = QvValue();
-    else
+    // Kept for the next call when nothing else holds it; a plain number is
+    // left as it is (ForCall makes it fresh), anything else goes now.
+    if (ReturnValue && ReturnValue.use_count() == 1) {
+        if (ReturnValue->CurrentType() != QvValue::ValueType::IsDouble || ReturnValue->ObjectValue ||
+            !ReturnValue->StringValue.isNull())
+            *ReturnValue = QvValue();
+    } else {
         ReturnValue.reset();
+    }
     LastAssignment.reset();
     // Only plain numbers are kept: an object or a text goes now, as before.
     Values.ClearKeeping([](QvValuePtr&& value) {
@@ -212,11 +239,16 @@ void QvRunContext::ResetForReuse()
             value->StringValue = QString();
         spareValues.push_back(std::move(value));
     });
-    Globals.clear();
-    Functions = QvFunctionTable();
-    PCStack.clear();
-    LineNumbers.clear();
-    NextToFor.clear();
+    if (!Globals.isEmpty())
+        Globals.clear();
+    if (!Functions.isEmpty())
+        Functions.clear();
+    if (!PCStack.isEmpty())
+        PCStack.clear();
+    if (!LineNumbers.isEmpty())
+        LineNumbers.clear();
+    if (!NextToFor.isEmpty())
+        NextToFor.clear();
     // The run's shared data and connections stay for the next call, which
     // mostly has the same ones; ReleaseSpareContexts lets go of them.
     Parent = nullptr;
@@ -275,12 +307,7 @@ void QvRunContext::LoopsChanged()
 
 void QvRunContext::Init(bool keepVariables)
 {
-    // A fresh empty value; the old object serves when nothing else holds it.
-    if (ReturnValue && ReturnValue.use_count() == 1) {
-        if (!IsFreshValue(*ReturnValue))
-            *ReturnValue = QvValue();
-    } else
-        ReturnValue = std::make_shared<QvValue>();
+    FreshReturnValue();
     if (!keepVariables)
         ClearValues();
     PCStack.clear();
@@ -291,6 +318,22 @@ void QvRunContext::Init(bool keepVariables)
     }
     PC = 0;
     PCIsChanged = false;
+}
+
+void QvRunContext::FreshReturnValue()
+{
+    // A fresh empty value; the old object serves when nothing else holds it.
+    if (ReturnValue && ReturnValue.use_count() == 1) {
+        QvValue& kept = *ReturnValue;
+        if (kept.CurrentType() == QvValue::ValueType::IsDouble && !kept.ObjectValue && kept.StringValue.isNull()) {
+            // A number an ended call returned: made as QvValue() makes it.
+            kept.SetNoValue();
+            kept.StringValue = QStringLiteral("");
+        } else if (!IsFreshValue(kept)) {
+            kept = QvValue();
+        }
+    } else
+        ReturnValue = std::make_shared<QvValue>();
 }
 
 void QvRunContext::ClearValues()

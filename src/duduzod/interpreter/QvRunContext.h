@@ -52,38 +52,39 @@ public:
     }
 
     quint32 Epoch() const { return epoch_; }
+    // A number no other table of the process has, so a note of an entry
+    // (with the epoch) never mistakes a table made later at the same place.
+    quint64 Serial() const { return serial_; }
 
-    // The parameters of a call into an empty table; names must outlive the
-    // call (the FUNCTION's own list), values are taken.
-    template <class Values>
-    void SetParameters(const QStringList& names, Values& values)
+    // Starts a call's parameters in an empty table, named by names (the
+    // FUNCTION's own list, which outlives the call); each is then given
+    // its value by SetParameter or SetParameterNumber.
+    void BeginParameters(const QStringList& names)
     {
         Step();
         const qsizetype count = names.size();
-        params_.reserve(count);
-        for (qsizetype i = 0; i < count; ++i) {
-            // A repeated name: the last one wins, as inserts would have it.
-            bool replaced = false;
-            for (Parameter& p : params_)
-                if (*p.Name == names.at(i)) {
-                    p.Value = std::move(values[i]);
-                    replaced = true;
-                }
-            if (!replaced)
-                params_.append({&names.at(i), std::move(values[i])});
-        }
+        if (params_.size() < count)
+            params_.resize(count);
+        for (qsizetype i = 0; i < count; ++i)
+            params_[i].Name = &names.at(i);
+        paramCount_ = count;
     }
-    qsizetype ParameterCount() const { return params_.size(); }
+    void SetParameter(qsizetype i, QvValuePtr&& value) { params_[i].Value = std::move(value); }
+    // A number: written into the value object an earlier call left here
+    // when nothing else holds it.
+    void SetParameterNumber(qsizetype i, double number);
+    qsizetype ParameterCount() const { return paramCount_; }
     const QString& ParameterName(qsizetype i) const { return *params_.at(i).Name; }
     // Where parameter i's value is while no look-up by name has entered it.
     const QvValuePtr* ParameterEntry(qsizetype i) const { return &params_.at(i).Value; }
-    // The entry of a name without entering the parameters, or null.
+    // The entry of a name without entering the parameters, or null; of a
+    // name given twice, the last one.
     const QvValuePtr* FindEntry(const QString& name) const
     {
         if (!paramsEntered_)
-            for (const Parameter& p : params_)
-                if (*p.Name == name)
-                    return p.Value ? &p.Value : nullptr;
+            for (qsizetype i = paramCount_ - 1; i >= 0; --i)
+                if (*params_.at(i).Name == name)
+                    return params_.at(i).Value ? &params_.at(i).Value : nullptr;
         const auto it = Base::constFind(name);
         return it != Base::cend() && it.value() ? &it.value() : nullptr;
     }
@@ -117,7 +118,7 @@ public:
     void clear()
     {
         // Nothing to take out: the slots' view of the table still holds.
-        if (!unknownKeys_ && added_.isEmpty() && Base::isEmpty() && params_.isEmpty())
+        if (!unknownKeys_ && added_.isEmpty() && Base::isEmpty() && paramCount_ == 0)
             return;
         Step();
         DropParameters();
@@ -134,12 +135,7 @@ public:
     template <class Keep>
     void ClearKeeping(Keep&& keep)
     {
-        if (!paramsEntered_) {
-            for (Parameter& p : params_)
-                if (p.Value && p.Value.use_count() == 1)
-                    keep(std::move(p.Value));
-        }
-        DropParameters();
+        ReleaseParameters();
         if (unknownKeys_ || added_.size() != Base::size()) {
             clear();
             return;
@@ -239,19 +235,20 @@ private:
         }
     }
     void Step() { epoch_ = epoch_ == 0xFFFFFFFFu ? 1u : epoch_ + 1u; }
+    static quint64 NextSerial();
 
     // Puts the held-apart parameters into the hash. Their own entries keep
     // their values, so an entry pointer handed out before stays readable.
     void EnterParameters() const
     {
-        if (!params_.isEmpty() && !paramsEntered_) [[unlikely]]
+        if (paramCount_ != 0 && !paramsEntered_) [[unlikely]]
             const_cast<QvValueTable*>(this)->EnterNow();
     }
     void EnterParametersFor(const QString& key)
     {
-        if (!params_.isEmpty() && !paramsEntered_) [[unlikely]]
-            for (const Parameter& p : params_)
-                if (*p.Name == key) {
+        if (paramCount_ != 0 && !paramsEntered_) [[unlikely]]
+            for (qsizetype i = 0; i < paramCount_; ++i)
+                if (*params_.at(i).Name == key) {
                     EnterNow();
                     return;
                 }
@@ -259,26 +256,35 @@ private:
     void EnterNow()
     {
         paramsEntered_ = true;
-        for (const Parameter& p : params_) {
+        for (qsizetype i = 0; i < paramCount_; ++i) {
+            const Parameter& p = params_.at(i);
             NoteKey(*p.Name);
             Base::insert(*p.Name, p.Value);
         }
     }
+    // Ends the call's parameters: a plain number value only the table holds
+    // stays for the next call's parameter, anything else goes now.
+    void ReleaseParameters();
     void DropParameters()
     {
-        while (!params_.isEmpty())
-            params_.removeLast();
+        for (qsizetype i = 0; i < paramCount_; ++i)
+            params_[i].Value.reset();
+        paramCount_ = 0;
         paramsEntered_ = false;
     }
 
     quint32 epoch_ = 1;
+    quint64 serial_ = NextSerial();
     QVarLengthArray<QString, MaxNotedKeys> added_;
     bool unknownKeys_ = false;
     struct Parameter {
-        const QString* Name;
+        const QString* Name = nullptr;
         QvValuePtr Value;
     };
+    // The first paramCount_ are the call's; those after hold only number
+    // values kept for later calls.
     QVarLengthArray<Parameter, 4> params_;
+    qsizetype paramCount_ = 0;
     bool paramsEntered_ = false;
 };
 
@@ -365,6 +371,9 @@ public:
         // The token's own flag, read in place: the run loop asks at every statement.
         if (ct_)
             return cancelled_ && cancelled_->load(std::memory_order_acquire);
+        // A call's context: the holder it noted when the call began.
+        if (ctHolder_ && ctHolder_->ct_) [[likely]]
+            return ctHolder_->cancelled_ && ctHolder_->cancelled_->load(std::memory_order_acquire);
         return CancelledAbove();
     }
 
@@ -458,7 +467,8 @@ public:
     // ended call let go of where there is one.
     static QvValuePtr NumberValue(double number);
 
-    // A fresh context for one FUNCTION call made from caller.
+    // A fresh context for one FUNCTION call made from caller, as Init(false)
+    // leaves a context.
     static std::shared_ptr<QvRunContext> ForCall(QvRunContext& caller);
     // The end of a call made with ForCall: a context nothing else holds
     // any more serves a later call instead of being freed.
@@ -478,18 +488,24 @@ public:
     // How deep FUNCTION calls nest; deeper calls fail instead of exhausting the stack.
     int CallDepth = 0;
     static constexpr int MaxCallDepth = 1000;
-    // Stack the calls of the outermost run on this thread may use.
+    // Stack the calls of the outermost run on this thread may use: room for
+    // the full call depth through nested expressions; the headroom below
+    // still guards a thread with a smaller stack.
 #if defined(__SANITIZE_ADDRESS__)
     // Checked builds have frames about twice as large: the same programs
     // reach the same depth.
-    static constexpr std::size_t MaxCallStackBytes = 6 * 1024 * 1024;
+    static constexpr std::size_t MaxCallStackBytes = 8 * 1024 * 1024;
 #else
-    static constexpr std::size_t MaxCallStackBytes = 3 * 1024 * 1024;
+    static constexpr std::size_t MaxCallStackBytes = 4 * 1024 * 1024;
 #endif
     // Stack a call leaves unused on any thread.
     static constexpr std::size_t MinStackHeadroomBytes = 512 * 1024;
     // True while the calls of the current run still have stack to spare.
-    static bool HasStackToSpare();
+    static bool HasStackToSpare()
+    {
+        // The stack grows downwards on every platform this runs on.
+        return StackHere() >= stackFloor_;
+    }
 
     // Marks the start of a run's stack use for HasStackToSpare (the outermost run on a thread).
     class StackMark {
@@ -504,6 +520,12 @@ public:
     };
 
 private:
+    [[gnu::noinline]] static std::uintptr_t StackHere();
+    // The lowest frame address a call may start at in the marked run (0
+    // without a mark): the stricter of the run's own allowance and the
+    // headroom left on the thread.
+    static inline thread_local std::uintptr_t stackFloor_ = 0;
+
     struct CallTag {};
     explicit QvRunContext(CallTag) {}
     bool IsPotentialGlobal(const QString& name) const
@@ -515,6 +537,8 @@ private:
     // Back to the state of a new call context (every field), keeping only
     // the room of Values and of the name slots.
     void ResetForReuse();
+    // The return value as Init sets it: a fresh empty value.
+    void FreshReturnValue();
 
     struct NameSlot {
         quint32 Epoch = 0;

@@ -77,7 +77,7 @@ bool Let::TryAppend(QvRunContext& context)
     return true;
 }
 
-bool Let::PlannedWrite(QvRunContext& context)
+[[gnu::always_inline]] inline bool Let::PlannedWrite(QvRunContext& context)
 {
     double number = 0;
     if (!plan_->Run(context, number)) [[unlikely]]
@@ -98,9 +98,11 @@ bool Let::PlannedWrite(QvRunContext& context)
 void Let::RunAsync(QvRunContext& context)
 {
     // The common numeric line, as the general path below does it: the plan
-    // only reads names, so when it cannot finish the line that path starts over.
-    if (plan_ && planFor_ == Expression.get() && classifiedFor_ == Variable.constData() && plain_ && appendChecked_ &&
-        !appendRight_ && !Index1 && !context.HasGlobals() && PlannedWrite(context)) [[likely]]
+    // only reads names, so when it cannot finish the line that path starts
+    // over. A plan is made only on that path's plain-name branch and is
+    // dropped when the name changes; a line that may append a text goes there.
+    if (plan_ && planFor_ == Expression.get() && classifiedFor_ == Variable.constData() && !appendRight_ && !Index1 &&
+        !context.HasGlobals() && PlannedWrite(context)) [[likely]]
         return;
     if (classifiedFor_ != Variable.constData()) {
         classifiedFor_ = Variable.constData();

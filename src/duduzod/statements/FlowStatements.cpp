@@ -158,10 +158,8 @@ For::For(const QString& variable, IExpressionPtr from, IExpressionPtr to, IExpre
         Step = std::make_shared<NumericConstant>(1.0);
 }
 
-bool For::IsStarted(const QvRunContext& context) const
+bool For::FindStarted(const QvRunContext& context) const
 {
-    if (startedIn_ == &context && startedStamp_ == context.StartedLoopsStamp)
-        return true;
     if (!context.StartedLoops.contains(this))
         return false;
     startedIn_ = &context;
@@ -175,7 +173,7 @@ void For::ResetIsStarted(QvRunContext& context)
     context.LoopsChanged();
 }
 
-void For::RunAsync(QvRunContext& context)
+void For::Enter(QvRunContext& context)
 {
     if (context.PCDelta == 1)
         ResetIsStarted(context);
@@ -208,28 +206,29 @@ void For::ClassifyBounds()
     const auto* step = dynamic_cast<const NumericConstant*>(boundsStep_);
     const auto* to = dynamic_cast<const NumericConstant*>(boundsTo_);
     // As EvalDouble and EvalNumber read them.
-    numberBounds_ = step && step->Value && step->Value->CurrentType() == QvValue::ValueType::IsDouble && to &&
-                    to->Value && to->Value->CurrentType() == QvValue::ValueType::IsDouble && !to->Value->ObjectValue;
-    stepNumber_ = numberBounds_ ? step->Value->DoubleValue : 0;
-    limitNumber_ = numberBounds_ ? to->Value->DoubleValue : 0;
+    stepKnown_ = step && step->Value && step->Value->CurrentType() == QvValue::ValueType::IsDouble;
+    limitKnown_ =
+        to && to->Value && to->Value->CurrentType() == QvValue::ValueType::IsDouble && !to->Value->ObjectValue;
+    stepNumber_ = stepKnown_ ? step->Value->DoubleValue : 0;
+    limitNumber_ = limitKnown_ ? to->Value->DoubleValue : NaN;
 }
 
-bool For::UpdateVariableAsync(QvRunContext& context)
+bool For::Limit(QvRunContext& context, double& limit)
 {
-    if (NumberBounds()) {
-        if (const QvValuePtr* entry = PlainEntry(context)) {
-            // Nothing runs between the read and the write: one step in place.
-            const double step = stepNumber_;
-            const double current = step + (*entry)->AsDouble();
-            CurrValue.SetAsDouble(current);
-            (*entry)->SetAsDouble(current);
-            if (step > 0)
-                return limitNumber_ >= current;
-            if (step < 0)
-                return current >= limitNumber_;
-            return false;
-        }
-    }
+    limit = NaN;
+    if (!To)
+        return true;
+    std::optional<QvValue> full;
+    if (To->EvalNumber(context, limit, full))
+        return true;
+    if (full->CurrentType() == QvValue::ValueType::IsError)
+        return false;
+    limit = full->AsDouble();
+    return true;
+}
+
+bool For::UpdateVariableOther(QvRunContext& context)
+{
     if (const QvValuePtr* entry = PlainEntry(context)) {
         // The common case without a look-up by name: a number variable of
         // this context, stepped in place.
@@ -353,8 +352,8 @@ void Return::RunAsync(QvRunContext& context)
         std::optional<QvValue> full;
         const bool isNumber = ReturnValue->EvalNumber(context, number, full);
         // Nothing else holds the old value object: it takes the new value.
-        QvValue* kept = context.ReturnValue && context.ReturnValue.use_count() == 1 ? context.ReturnValue.get()
-                                                                                    : nullptr;
+        QvValue* kept =
+            context.ReturnValue && context.ReturnValue.use_count() == 1 ? context.ReturnValue.get() : nullptr;
         if (isNumber) {
             if (kept && kept->CurrentType() != QvValue::ValueType::IsObject && !kept->ObjectValue) {
                 // A plain number, as QvValue(number) would hold it.

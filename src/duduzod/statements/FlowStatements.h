@@ -82,34 +82,87 @@ public:
     QvValue CurrValue;
 
     // Whether this loop runs in the given context (FOR reached from its NEXT).
-    bool IsStarted(const QvRunContext& context) const;
+    bool IsStarted(const QvRunContext& context) const
+    {
+        if (startedIn_ == &context && startedStamp_ == context.StartedLoopsStamp) [[likely]]
+            return true;
+        return FindStarted(context);
+    }
     void ResetIsStarted(QvRunContext& context);
     // Steps the variable and answers whether the body runs again.
-    bool UpdateVariableAsync(QvRunContext& context);
-    void RunAsync(QvRunContext& context) override;
+    [[gnu::always_inline]] bool UpdateVariableAsync(QvRunContext& context)
+    {
+        // The common loop: a number variable of this context, a number step
+        // and limit; nothing runs between the read and the write.
+        if (NumberStep() && classifiedFor_ == Variable.constData() && plain_ && !context.HasGlobals()) [[likely]] {
+            if (entryTable_ != context.Values.Serial() || entryEpoch_ != context.Values.Epoch()) [[unlikely]]
+                NoteEntry(context);
+            if (entry_ && (*entry_)->CurrentType() != QvValue::ValueType::IsObject) [[likely]] {
+                const double current = stepNumber_ + (*entry_)->AsDouble();
+                CurrValue.SetAsDouble(current);
+                (*entry_)->SetAsDouble(current);
+                // The limit is read after the write, as it may name the variable.
+                double limit = limitNumber_;
+                if (!limitKnown_ && !Limit(context, limit))
+                    return false;
+                if (stepNumber_ > 0)
+                    return limit >= current;
+                if (stepNumber_ < 0)
+                    return current >= limit;
+                return false;
+            }
+        }
+        return UpdateVariableOther(context);
+    }
+    void RunAsync(QvRunContext& context) override
+    {
+        // Reached again from its NEXT: the loop runs on, nothing to do.
+        if (context.PCDelta != 1 && IsStarted(context)) [[likely]]
+            return;
+        Enter(context);
+    }
     QString ToString() const override { return QStringLiteral("FOR ") + Variable; }
 
 private:
     // The variable's entry when it is a plain name set in this context, else null.
     const QvValuePtr* PlainEntry(QvRunContext& context);
+    bool UpdateVariableOther(QvRunContext& context);
+    bool FindStarted(const QvRunContext& context) const;
+    // Reached from above (or not running): the loop starts.
+    void Enter(QvRunContext& context);
+    // The variable's entry in the context's own variables (or null), noted
+    // with the table and its epoch: valid while they stay the same.
+    void NoteEntry(QvRunContext& context)
+    {
+        entry_ = context.LocalEntry(ref_, Variable);
+        entryTable_ = context.Values.Serial();
+        entryEpoch_ = context.Values.Epoch();
+    }
+    const QvValuePtr* entry_ = nullptr;
+    quint64 entryTable_ = 0;
+    quint32 entryEpoch_ = 0;
     const QChar* classifiedFor_ = nullptr;
     bool plain_ = false;
     QvNameRef ref_;
     // The context this loop was last found running in, and its stamp then.
     mutable const QvRunContext* startedIn_ = nullptr;
     mutable quint64 startedStamp_ = 0;
-    // Whether the step and the limit are plain numbers of the program text
-    // (then no code runs while the variable steps), worked out once per pair.
-    bool NumberBounds()
+    // Whether the step is a plain number of the program text (then no code
+    // runs while the variable steps), and the limit too; worked out once
+    // per pair.
+    bool NumberStep()
     {
         if (boundsStep_ != Step.get() || boundsTo_ != To.get()) [[unlikely]]
             ClassifyBounds();
-        return numberBounds_;
+        return stepKnown_;
     }
     void ClassifyBounds();
+    // The limit's number; false when it is an error value (the loop ends).
+    bool Limit(QvRunContext& context, double& limit);
     const IExpression* boundsStep_ = nullptr;
     const IExpression* boundsTo_ = nullptr;
-    bool numberBounds_ = false;
+    bool stepKnown_ = false;
+    bool limitKnown_ = false;
     double stepNumber_ = 0;
     double limitNumber_ = 0;
 };
