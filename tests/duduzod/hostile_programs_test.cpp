@@ -9,10 +9,10 @@
 #include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/statements/TextConsole.h"
 #include "platform/NumberFormat.h"
+#include "support/ThreadStack.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <functional>
 
@@ -50,26 +50,9 @@ constexpr std::size_t SmallStack = 4 * 1024 * 1024; // checked builds have far l
 constexpr std::size_t SmallStack = 1024 * 1024;
 #endif
 
-// Runs work on a thread of its own with the given stack.
 void OnSmallStack(const std::function<void()>& work, std::size_t stackBytes = SmallStack)
 {
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, stackBytes);
-    pthread_t thread;
-    auto* job = new std::function<void()>(work);
-    const int made = pthread_create(
-        &thread, &attr,
-        [](void* p) -> void* {
-            auto* f = static_cast<std::function<void()>*>(p);
-            (*f)();
-            delete f;
-            return nullptr;
-        },
-        job);
-    pthread_attr_destroy(&attr);
-    ASSERT_EQ(made, 0);
-    pthread_join(thread, nullptr);
+    RunWithStack(work, stackBytes);
 }
 
 class HostilePrograms : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include "duduzod/statements/TextConsole.h"
 #include "platform/NumberFormat.h"
 #include "platform/SpeechSynth.h"
+#include "support/ThreadStack.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,7 +103,20 @@ void RunFolder(const QString& path, bool objects)
         const QString input = ReadText(base + QStringLiteral(".input"));
         if (!input.isEmpty())
             answers = input.split(QLatin1Char('\n'));
-        const QString actual = RunProgram(ReadText(folder.filePath(name)), answers, objects).trimmed();
+        const QString code = ReadText(folder.filePath(name));
+        QString actual;
+        const auto run = [&] { actual = RunProgram(code, answers, objects).trimmed(); };
+#if defined(__SANITIZE_ADDRESS__)
+        // Checked builds have frames several times as large: a program
+        // recursing to the full call depth needs more than a main thread's
+        // stack. The run-time objects work on the main thread only.
+        if (!objects)
+            RunWithStack(run, 64 * 1024 * 1024);
+        else
+            run();
+#else
+        run();
+#endif
         // Only the result line is checked when that is all the file holds.
         const bool resultOnly = expected.startsWith(QStringLiteral("=> ")) && !expected.contains(QLatin1Char('\n'));
         const QString compared = resultOnly ? actual.section(QLatin1Char('\n'), -1) : actual;

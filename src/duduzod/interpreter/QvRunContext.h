@@ -492,9 +492,9 @@ public:
     // the full call depth through nested expressions; the headroom below
     // still guards a thread with a smaller stack.
 #if defined(__SANITIZE_ADDRESS__)
-    // Checked builds have frames about twice as large: the same programs
-    // reach the same depth.
-    static constexpr std::size_t MaxCallStackBytes = 8 * 1024 * 1024;
+    // Checked builds have frames up to four times as large: the same
+    // programs reach the same depth on a stack that has the room.
+    static constexpr std::size_t MaxCallStackBytes = 16 * 1024 * 1024;
 #else
     static constexpr std::size_t MaxCallStackBytes = 4 * 1024 * 1024;
 #endif
