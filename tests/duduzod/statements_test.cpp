@@ -49,6 +49,25 @@ struct ProgramRun {
     QString Text(const char* name) { return program->QvContext().GetValue(QString::fromLatin1(name), 0)->AsString(); }
 };
 
+// Runs code in a package whose program "lib" holds lib; the console's lines.
+QStringList RunWithLib(const QString& lib, const QString& code)
+{
+    static int packageTag = 0;
+    auto package = std::shared_ptr<QvPackage>(reinterpret_cast<QvPackage*>(&packageTag), [](QvPackage*) {});
+    Import::FindProgram = [lib](QvPackage&, const QString& name) -> std::optional<QString> {
+        if (name == QLatin1String("lib"))
+            return lib;
+        return std::nullopt;
+    };
+    PrintRecorder console;
+    auto connections = std::make_shared<QvGlobalConnections>();
+    connections->DoConsole = &console;
+    connections->Package = package;
+    DuDuzodCompiler::CompileAsync(connections, nullptr, nullptr, code).Program->RunAsync({}, false);
+    Import::FindProgram = nullptr;
+    return console.Lines();
+}
+
 using StatementsTest = DuDuzod::Testing::EnUSTest;
 
 } // namespace
@@ -245,88 +264,44 @@ TEST_F(StatementsTest, ImportFunctionsFromAProgramOfThePackage)
 
 TEST_F(StatementsTest, ImportInAFunctionBodyStaysWithTheFunction)
 {
-    static int packageTag = 0;
-    auto package = std::shared_ptr<QvPackage>(reinterpret_cast<QvPackage*>(&packageTag), [](QvPackage*) {});
-    Import::FindProgram = [](QvPackage&, const QString& name) -> std::optional<QString> {
-        if (name == QLatin1String("lib"))
-            return QStringLiteral("FUNCTION F(x)\nRETURN x * 10\n");
-        return std::nullopt;
-    };
-    PrintRecorder console;
-    auto connections = std::make_shared<QvGlobalConnections>();
-    connections->DoConsole = &console;
-    connections->Package = package;
     // Only the first call imports; the second still finds F, the program does not.
-    auto program = DuDuzodCompiler::CompileAsync(connections, nullptr, nullptr,
-                                                 QStringLiteral("FUNCTION UseLib(n)\nIF n = 1 THEN\n"
-                                                                "IMPORT FUNCTIONS FROM \"lib\"\nEND IF\n"
-                                                                "RETURN F(n)\nPRINT UseLib(1)\nPRINT UseLib(2)\n"
-                                                                "PRINT F(3)\n"))
-                       .Program;
-    program->RunAsync({}, false);
-    EXPECT_EQ(console.Lines(),
+    EXPECT_EQ(RunWithLib(QStringLiteral("FUNCTION F(x)\nRETURN x * 10\n"),
+                         QStringLiteral("FUNCTION UseLib(n)\nIF n = 1 THEN\n"
+                                        "IMPORT FUNCTIONS FROM \"lib\"\nEND IF\n"
+                                        "RETURN F(n)\nPRINT UseLib(1)\nPRINT UseLib(2)\n"
+                                        "PRINT F(3)\n")),
               (QStringList{QStringLiteral("PARSE: 0 errors 0 statements"), QStringLiteral("10"), QStringLiteral("20"),
                            QStringLiteral("Warning: Unable to find function F"), QStringLiteral("NaN")}));
-    Import::FindProgram = nullptr;
 }
 
 TEST_F(StatementsTest, ImportedFunctionsKeepTheirOwnNames)
 {
     // The imported body was compiled apart from the program; its names are
     // still its call's own, or the program's where it says GLOBAL.
-    static int packageTag = 0;
-    auto package = std::shared_ptr<QvPackage>(reinterpret_cast<QvPackage*>(&packageTag), [](QvPackage*) {});
-    Import::FindProgram = [](QvPackage&, const QString& name) -> std::optional<QString> {
-        if (name == QLatin1String("lib"))
-            return QStringLiteral("FUNCTION Sum(n)\ntotal = 0\nFOR i = 1 TO n\ntotal = total + i\nNEXT i\n"
+    EXPECT_EQ(
+        RunWithLib(QStringLiteral("FUNCTION Sum(n)\ntotal = 0\nFOR i = 1 TO n\ntotal = total + i\nNEXT i\n"
                                   "RETURN total + unset\nFUNCTION Tally(k)\nGLOBAL total\ntotal = total + k\n"
-                                  "RETURN total\n");
-        return std::nullopt;
-    };
-    PrintRecorder console;
-    auto connections = std::make_shared<QvGlobalConnections>();
-    connections->DoConsole = &console;
-    connections->Package = package;
-    auto program = DuDuzodCompiler::CompileAsync(connections, nullptr, nullptr,
-                                                 QStringLiteral("IMPORT FUNCTIONS FROM \"lib\"\ntotal = 100\n"
-                                                                "FOR i = 1 TO 2\nPRINT Sum(i + 2); \" \"; i\n"
-                                                                "NEXT i\nPRINT Tally(5)\nPRINT Sum(4)\n"
-                                                                "PRINT total; \" \"; i\n"))
-                       .Program;
-    program->RunAsync({}, false);
-    EXPECT_EQ(console.Lines(), (QStringList{QStringLiteral("PARSE: 0 errors 0 statements"), QStringLiteral("6 1"),
-                                            QStringLiteral("10 2"), QStringLiteral("105"), QStringLiteral("10"),
-                                            QStringLiteral("105 3")}));
-    Import::FindProgram = nullptr;
+                                  "RETURN total\n"),
+                   QStringLiteral("IMPORT FUNCTIONS FROM \"lib\"\ntotal = 100\n"
+                                  "FOR i = 1 TO 2\nPRINT Sum(i + 2); \" \"; i\n"
+                                  "NEXT i\nPRINT Tally(5)\nPRINT Sum(4)\n"
+                                  "PRINT total; \" \"; i\n")),
+        (QStringList{QStringLiteral("PARSE: 0 errors 0 statements"), QStringLiteral("6 1"), QStringLiteral("10 2"),
+                     QStringLiteral("105"), QStringLiteral("10"), QStringLiteral("105 3")}));
 }
 
 TEST_F(StatementsTest, ImportedFunctionNamedLikeAListMethodTakesLaterCalls)
 {
     // Call sites that found the list's own method before the import find
     // the imported FUNCTION after it, in statements and in expressions.
-    static int packageTag = 0;
-    auto package = std::shared_ptr<QvPackage>(reinterpret_cast<QvPackage*>(&packageTag), [](QvPackage*) {});
-    Import::FindProgram = [](QvPackage&, const QString& name) -> std::optional<QString> {
-        if (name == QLatin1String("lib"))
-            return QStringLiteral("FUNCTION l.Get(i)\nRETURN 90 + i\nFUNCTION l.Add(x)\nPRINT \"imported \"; x\n"
-                                  "RETURN x\n");
-        return std::nullopt;
-    };
-    PrintRecorder console;
-    auto connections = std::make_shared<QvGlobalConnections>();
-    connections->DoConsole = &console;
-    connections->Package = package;
-    auto program = DuDuzodCompiler::CompileAsync(connections, nullptr, nullptr,
-                                                 QStringLiteral("DIM l()\nl.Add(5)\nFOR i = 1 TO 2\n"
-                                                                "s = s + l.Get(1)\nPRINT l.Get(1)\nl.Add(i)\n"
-                                                                "IF i = 1 THEN\nIMPORT FUNCTIONS FROM \"lib\"\n"
-                                                                "END IF\nNEXT i\nPRINT s; \" \"; l.Count\n"))
-                       .Program;
-    program->RunAsync({}, false);
-    EXPECT_EQ(console.Lines(),
+    EXPECT_EQ(RunWithLib(QStringLiteral("FUNCTION l.Get(i)\nRETURN 90 + i\nFUNCTION l.Add(x)\nPRINT \"imported \"; x\n"
+                                        "RETURN x\n"),
+                         QStringLiteral("DIM l()\nl.Add(5)\nFOR i = 1 TO 2\n"
+                                        "s = s + l.Get(1)\nPRINT l.Get(1)\nl.Add(i)\n"
+                                        "IF i = 1 THEN\nIMPORT FUNCTIONS FROM \"lib\"\n"
+                                        "END IF\nNEXT i\nPRINT s; \" \"; l.Count\n")),
               (QStringList{QStringLiteral("5"), QStringLiteral("PARSE: 0 errors 0 statements"), QStringLiteral("91"),
                            QStringLiteral("imported 2"), QStringLiteral("96 2")}));
-    Import::FindProgram = nullptr;
 }
 
 TEST_F(StatementsTest, OversizedArraysAndTextsEndTheRunWithAMessage)
