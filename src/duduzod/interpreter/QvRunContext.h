@@ -73,8 +73,6 @@ public:
     // A number: written into the value object an earlier call left here
     // when nothing else holds it.
     void SetParameterNumber(qsizetype i, double number);
-    qsizetype ParameterCount() const { return paramCount_; }
-    const QString& ParameterName(qsizetype i) const { return *params_.at(i).Name; }
     // Where parameter i's value is while no look-up by name has entered it.
     const QvValuePtr* ParameterEntry(qsizetype i) const { return &params_.at(i).Value; }
     // The entry of a name without entering the parameters, or null; of a
