@@ -39,7 +39,8 @@ function(rvd_test_binary name folder)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock Qt6::Widgets Qt6::Test)
   # The shared main sets the offscreen platform and names the source tree
   # (RVD_TEST_SOURCE_DIR) unless the environment already does.
-  target_compile_definitions(${name} PRIVATE RVD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/support/test_main.cpp" PROPERTIES
+    COMPILE_DEFINITIONS "RVD_SOURCE_DIR=\"${CMAKE_SOURCE_DIR}\"")
   # GoogleTest and the Qt headers nearly every test reads, parsed once per binary.
   if(RVD_PCH)
     target_precompile_headers(${name} PRIVATE
