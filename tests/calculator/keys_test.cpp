@@ -34,7 +34,7 @@ const KeyRow kKeyRows[] = {
     {"aC|n5|p+|n3|ox**2|f=", 14, "14", nullptr}, // a function does not replace the operand
     {"aC|n5|p+|n3|ox**2|f=|f=", 19, "19", nullptr},
     {"aC|n4|p*|a(|n1|p+|n2|a)", 3, "3", nullptr},
-    {"aC|n7|a)", 7, "7", nullptr},      // no open parenthesis: nothing
+    {"aC|n7|a)", 7, "7", nullptr},    // no open parenthesis: nothing
     {"aC|p-|aC|n5", 5, "5", nullptr}, // clear drops a leading minus
     {"aC|p-|aC|n5|p+|n1|f=", 6, "6", nullptr},
     {"aC|p-|aClearAll|n5", 5, "5", nullptr},
@@ -59,7 +59,7 @@ const KeyRow kKeyRows[] = {
     {"aC|n1,000", 1000, "1,000", nullptr}, // typed text is invariant: a comma groups three digits
     {"aC|n1,5", 0, "0", nullptr, "Invalid input"},
     {"aC|n1,2,3", 0, "0", nullptr, "Invalid input"},
-    {"aC|n5|n.|f=", 5, "5", nullptr},              // "5." becomes "5" after "="
+    {"aC|n5|n.|f=", 5, "5", nullptr}, // "5." becomes "5" after "="
     {"aC|n1|n.|n.", 1, "1.", nullptr, "Invalid input"},
     {"aC|n123|a⌫", 12, "12", nullptr},
     {"aC|n1.55|a⌫", 1.5, "1.5", nullptr},

@@ -104,7 +104,8 @@ TEST(Csv, ReadingRows)
     const struct {
         const char* field;
         double number; // NaN: the field stays text
-    } fields[] = {{"\"1,5\"", std::nan("")}, {"\"1,2,3\"", std::nan("")}, {"\"1,234\"", 1234}, {"\"12,345.5\"", 12345.5}};
+    } fields[] = {
+        {"\"1,5\"", std::nan("")}, {"\"1,2,3\"", std::nan("")}, {"\"1,234\"", 1234}, {"\"12,345.5\"", 12345.5}};
     for (const auto& f : fields) {
         const QvValuePtr v = List(*RTLCsvRfc4180::Parse(QString("p\n") + f.field)->data()[1])->GetValue("p");
         if (std::isnan(f.number)) {

@@ -199,8 +199,11 @@ TEST_F(PrefsTest, SavedNumbersReadTheSameUnderAnotherCulture)
         const char* stored;
         double expected;
     };
-    const Case cases[] = {{"de-DE", "0,25", 0.25}, {"en-US", "0,25", 0}, {"en-US", "0.25", 0.25},
-                          {"de-DE", "0.25", 0.25}, {"de-DE", "1234,5", 1234.5}};
+    const Case cases[] = {{"de-DE", "0,25", 0.25},
+                          {"en-US", "0,25", 0},
+                          {"en-US", "0.25", 0.25},
+                          {"de-DE", "0.25", 0.25},
+                          {"de-DE", "1234,5", 1234.5}};
     for (const Case& c : cases) {
         Culture::SetCurrent(Culture::FromName(c.culture));
         platform::ApplicationData::Current().RoamingSettings().Clear();
