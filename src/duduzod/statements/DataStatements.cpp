@@ -229,10 +229,8 @@ bool Let::WriteElement(QvRunContext& context, const QvValue& first, const QvValu
     int j = 0;
     if (!place(first, i) || (second && !place(*second, j)))
         return false;
-    // A registered object of that name takes the write.
-    if (context.ExternalConnections && !context.ExternalConnections->Externals.isEmpty() &&
-        context.ExternalConnections->Externals.value(Variable))
-        return false;
+    // The program's own array first, as reads find it; a registered object
+    // of that name takes the write only when there is none.
     const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
     if (!entry || (*entry)->CurrentType() != QvValue::ValueType::IsObject || !(*entry)->ObjectValue)
         return false;
