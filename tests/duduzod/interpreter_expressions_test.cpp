@@ -38,9 +38,11 @@ TEST_F(Expressions, InfixTable)
         {N(NaN), "AND", N(1), 1, false}, // NaN counts as true
         {S("B"), "=", S("b"), 0, false},    {S("B"), "≅", S("b"), 1, false},
         {S("B"), "≇", S("b"), 0, false},    {N(2), "≅", N(2.000001), 1, false},
-        {N(2), "≅", N(2.0001), 0, false},   {N(-2), "≅", N(2), 1, false},
+        {N(2), "≅", N(2.0001), 0, false},   {N(-2), "≅", N(2), 0, false},
         {N(0), "≅", N(0), 1, false},        {N(100000), "≅", N(100001), 1, false},
         {N(0), "≅", N(1), 0, false},        {N(NaN), "≅", N(NaN), 0, false},
+        {N(-5), "≇", N(5), 1, false},       {N(-2), "≅", N(-2.000001), 1, false},
+        {N(-2), "≅", N(-100), 0, false},    {N(Inf), "≅", N(1), 0, false},
         {N(2), "≇", N(2.0001), 1, false},   {N(NaN), "=", N(NaN), 0, false},
         {N(NaN), "<>", N(NaN), 1, false},   {N(NaN), "<", N(1), 0, false},
         {N(NaN), ">=", N(1), 0, false},     {N(3), "<=", N(3), 1, false},

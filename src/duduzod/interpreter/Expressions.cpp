@@ -213,7 +213,7 @@ double InfixExpression::WithNumber(QvRunContext& context, double a)
         return truth(a >= b);
     case Kind::Approx:
     case Kind::NotApprox: {
-        const bool approx = DuDuzodMathFunctions::ApproxEqual(std::fabs(a), std::fabs(b), 5);
+        const bool approx = DuDuzodMathFunctions::ApproxEqual(a, b, 5);
         return truth(kind_ == Kind::Approx ? approx : !approx);
     }
     default:
@@ -321,9 +321,8 @@ QvValue InfixExpression::Combine(QvRunContext& context, const QvValue& left, con
         break;
     case Kind::Approx:
     case Kind::NotApprox: {
-        const bool approx =
-            text ? CultureText::Compare(left.AsString(), right.AsString(), true) == 0
-                 : DuDuzodMathFunctions::ApproxEqual(std::fabs(left.AsDouble()), std::fabs(right.AsDouble()), 5);
+        const bool approx = text ? CultureText::Compare(left.AsString(), right.AsString(), true) == 0
+                                 : DuDuzodMathFunctions::ApproxEqual(left.AsDouble(), right.AsDouble(), 5);
         setTruth(kind_ == Kind::Approx ? approx : !approx);
         break;
     }

@@ -511,10 +511,21 @@ std::optional<Word> Lexer::LexNumber(const ROS& input)
             word.OperatorType = OperatorType::Other;
             return word;
         }
+        // Exact up to 2^53; a larger literal is an unknown word, which the
+        // expression parser reports as too large.
+        QString significant = digits->Text;
+        while (significant.size() > 1 && significant.front() == u'0')
+            significant.remove(0, 1);
         bool ok = false;
-        const qulonglong value = digits->Text.toULongLong(&ok, 16);
+        const qulonglong value = significant.size() <= 14 ? significant.toULongLong(&ok, 16) : 0;
+        constexpr qulonglong Exact = 1ull << 53;
+        if (!ok || value > Exact) {
+            Word word(QStringLiteral("0x") + digits->Text, SymbolType::Unknown);
+            word.OperatorType = OperatorType::Other;
+            return word;
+        }
         Word word(QStringLiteral("0x") + digits->Text, SymbolType::Number);
-        word.Value = (ok && value <= 0xFFFFFFFFull) ? double(value) : 0.0;
+        word.Value = double(value);
         word.ValueNiceFormat = QStringLiteral("F0");
         return word;
     }

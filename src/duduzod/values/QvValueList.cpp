@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <cfloat>
+#include <cmath>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -290,24 +291,20 @@ void QvValueList::AddPropertyAllowDuplicates(const QString& name, const QvValueP
 template <class Better>
 double QvValueList::Extreme(Better better)
 {
+    // Unset entries (and NaN) are skipped wherever they stand; NaN only
+    // when no entry holds a number.
+    double best = kNaN;
+    const auto take = [&](double v) {
+        if (!std::isnan(v) && (std::isnan(best) || better(v, best)))
+            best = v;
+    };
     if (_floatArray) {
-        const auto& f = *_floatArray;
-        if (f.empty())
-            return kNaN;
-        double best = f[0];
-        for (size_t i = 1; i < f.size(); ++i)
-            if (better(double(f[i]), best))
-                best = f[i];
+        for (float v : *_floatArray)
+            take(double(v));
         return best;
     }
-    if (_data.isEmpty())
-        return kNaN;
-    double best = EntryAsDouble(_data[0]);
-    for (qsizetype i = 1; i < _data.size(); ++i) {
-        const double v = EntryAsDouble(_data[i]);
-        if (better(v, best))
-            best = v;
-    }
+    for (const auto& entry : _data)
+        take(EntryAsDouble(entry));
     return best;
 }
 
