@@ -250,7 +250,7 @@ TEST(DateTime, SetAddAndProperties)
 {
     RTLDateTime registered;
     EXPECT_EQ(registered.GetValue("Year")->AsString(), "GetNow() was not called");
-    EXPECT_EQ(registered.GetValue("Methods")->AsString(), "Now,Subtract,ToString");
+    EXPECT_EQ(registered.GetValue("Methods")->AsString(), "Add,GetNow,GetNowUtc,Parse,Set,Subtract,ToString");
     EXPECT_EQ(registered.GetValue("Nothing")->AsString(), "GetNow() was not called");
     EXPECT_EQ(registered.GetNames().size(), 13);
 

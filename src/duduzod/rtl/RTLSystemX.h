@@ -46,7 +46,11 @@ private:
 
     qint64 lastPrintedTrace = -1; // unset
     qint64 nextCheck = 0;         // the clock time the interval can first be over
+
+public:
     struct Timer;
+
+private:
     QList<std::shared_ptr<Timer>> timers;
 };
 
