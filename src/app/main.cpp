@@ -103,6 +103,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(Ruvududor::platform::Installation::DesktopId());
     QApplication::setWindowIcon(Ruvududor::App::WindowIcon());
+    Ruvududor::App::UseOwnPalette();
     // Message popups appear as real dialogs; tests install recording ones.
     Ruvududor::platform::WidgetMessageDialog dialog;
     Ruvududor::platform::MessageDialog::SetInstance(&dialog);

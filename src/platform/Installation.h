@@ -17,8 +17,8 @@ QString DesktopId();
 
 // The outcome of looking for the installed files.
 struct FolderSearch {
-    QString folder;      // the first complete folder; empty when none is
-    QStringList tried;   // every folder looked at, in order
+    QString folder;       // the first complete folder; empty when none is
+    QStringList tried;    // every folder looked at, in order
     QStringList problems; // per folder tried: "missing" or the files it lacks
 };
 

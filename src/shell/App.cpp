@@ -10,6 +10,8 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QThread>
 #include <cstdio>
 #include <stdexcept>
@@ -289,6 +291,22 @@ int App::SelfTest()
     std::printf("self-test: %s\n", failed == 0 ? "PASS" : "FAIL");
     std::fflush(stdout);
     return failed;
+}
+
+void App::UseOwnPalette()
+{
+    // Every role of every group is set, so a later change of the desktop's
+    // palette (a switch to dark mode) does not show through either.
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QPalette light = fusion ? fusion->standardPalette() : QPalette(QColor(239, 239, 239));
+    QPalette own;
+    for (int group = 0; group < QPalette::NColorGroups; ++group)
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = QPalette::ColorGroup(group);
+            const auto r = QPalette::ColorRole(role);
+            own.setBrush(g, r, light.brush(g, r));
+        }
+    QApplication::setPalette(own);
 }
 
 QIcon App::WindowIcon()

@@ -45,6 +45,9 @@ public:
     // the keyboard and the window icon are there; prints PASS or FAIL and
     // returns the number of failed checks.
     int SelfTest();
+    // The screens are drawn light on their own: a dark desktop palette
+    // would put light text on them. Called before the first window is made.
+    static void UseOwnPalette();
     // The application's icon, from the icons compiled into the program.
     static QIcon WindowIcon();
 

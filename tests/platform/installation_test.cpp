@@ -26,8 +26,10 @@ void MakeInstalledFolder(const QString& folder, const QStringList& leaveOut = {}
 
 TEST(Installation, LooksBesideTheProgramThenInTheDataFoldersThenInTheSourceTreeOfABuild)
 {
-    const QStringList installed = Installation::CandidateFolders("/opt/rvd/bin", {"/home/u/.local/share", "/usr/share"}, false);
-    EXPECT_EQ(installed, QStringList({"/opt/rvd/share/ruvududor", "/home/u/.local/share/ruvududor", "/usr/share/ruvududor"}));
+    const QStringList installed =
+        Installation::CandidateFolders("/opt/rvd/bin", {"/home/u/.local/share", "/usr/share"}, false);
+    EXPECT_EQ(installed,
+              QStringList({"/opt/rvd/share/ruvududor", "/home/u/.local/share/ruvududor", "/usr/share/ruvududor"}));
 
     const QStringList built = Installation::CandidateFolders("/opt/rvd/bin", {"/usr/share", "/usr/share/"}, true);
     ASSERT_EQ(built.size(), 3) << built.join(" ").toStdString(); // the same folder is looked at once
