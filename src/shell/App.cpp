@@ -232,7 +232,8 @@ void App::RestoreWindowPlace(QWidget* window)
 
 void App::SaveWindowPlace(QWidget* window)
 {
-    if (!window || !window->isVisible())
+    // At quit the window is closed already; it still knows its place.
+    if (!window)
         return;
     const QRect place = window->isMaximized() || window->isFullScreen() ? window->normalGeometry() : window->geometry();
     if (place.isEmpty())

@@ -38,6 +38,7 @@ TEST_F(WindowPlaceTest, TheSizeAndPlaceAreKeptInTheRoamingSettings)
     QWidget window;
     window.setGeometry(avail.x() + 20, avail.y() + 30, 300, 200);
     window.show();
+    window.close(); // the application quits when its window has closed
     App::SaveWindowPlace(&window);
     auto& roaming = platform::ApplicationData::Current().RoamingSettings();
     EXPECT_EQ(roaming.Integer("WindowWidth"), 300);
