@@ -42,8 +42,9 @@ QByteArray BigPackage()
     QByteArray json = R"({"Name":"Big","Description":"5,000 programs","Programs":[)";
     for (int i = 0; i < Programs; ++i) {
         json += i ? "," : "";
-        json += R"({"Name":"Program )" + QByteArray::number(i) + R"(","Description":"Adds up the numbers it is given )"
-                                                                 R"(and shows the total on the calculator.","CodeLines":[)";
+        json += R"({"Name":"Program )" + QByteArray::number(i) +
+                R"(","Description":"Adds up the numbers it is given )"
+                R"(and shows the total on the calculator.","CodeLines":[)";
         for (int line = 0; line < 16; ++line)
             json += QByteArray(line ? "," : "") + R"("REM step )" + QByteArray::number(line) +
                     R"( of the sum: x = x + SIN(x) * COS(x) / 2")";
@@ -125,11 +126,11 @@ int main(int argc, char** argv)
     timer.start();
     control->SetUp();
     Settle();
-    std::printf("start-up with a %.1f MB package of %d programs and %d key bindings: %.0f ms\n",
-                package.size() / 1e6, Programs, Bindings, Ms(timer));
+    std::printf("start-up with a %.1f MB package of %d programs and %d key bindings: %.0f ms\n", package.size() / 1e6,
+                Programs, Bindings, Ms(timer));
 
     control->SetAvailableWidth(window.width()); // as the main page gives it
-    control->show(); // as the main page's program key shows it
+    control->show();                            // as the main page's program key shows it
     control->DoProgramButton();
     Settle();
     QvLibraryControl* screen = control->LibraryScreen();
@@ -137,9 +138,9 @@ int main(int argc, char** argv)
     auto* programs = screen->findChild<QListWidget*>("uiProgramList");
     QWidget* bigRow = nullptr;
     for (int i = 0; packages && i < packages->count() && !bigRow; ++i)
-        if (QWidget* row = RowOf(packages, i); row && row->property("package").value<QObject*>() &&
-                                               qobject_cast<QvPackage*>(row->property("package").value<QObject*>())
-                                                       ->Name() == QLatin1String("Big"))
+        if (QWidget* row = RowOf(packages, i);
+            row && row->property("package").value<QObject*>() &&
+            qobject_cast<QvPackage*>(row->property("package").value<QObject*>())->Name() == QLatin1String("Big"))
             bigRow = row;
     if (!bigRow || !programs) {
         std::printf("the big package is not in the list\n");
@@ -164,7 +165,9 @@ int main(int argc, char** argv)
 
     auto* name = screen->findChild<QLineEdit*>("uiEditProgramName");
     if (!name || !name->isVisible()) {
-        std::printf("the program's name field is not shown (row %dx%d at %d,%d, list viewport %dx%d, panel %s)\n", first->width(), first->height(), first->x(), first->y(), programs->viewport()->width(), programs->viewport()->height(),
+        std::printf("the program's name field is not shown (row %dx%d at %d,%d, list viewport %dx%d, panel %s)\n",
+                    first->width(), first->height(), first->x(), first->y(), programs->viewport()->width(),
+                    programs->viewport()->height(),
                     screen->CurrVisible() ? qPrintable(screen->CurrVisible()->objectName()) : "none");
         return 1;
     }

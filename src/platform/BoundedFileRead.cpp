@@ -29,7 +29,7 @@ BoundedRead ReadRegularFile(const QString& path, qint64 maxBytes)
         result.error = QString::fromLocal8Bit(std::strerror(errno));
         return result;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         result.error = QString::fromLocal8Bit(std::strerror(errno));
     } else if (!S_ISREG(st.st_mode)) {
