@@ -238,8 +238,11 @@ TEST(GraphicsShapes, CircleRadiusAndText)
     EXPECT_EQ(oval.GetNames().first(), QStringLiteral("Radius"));
 
     c.state->Fill = QBrush(Qt::green);
-    GraphicsPrimitiveText text(c.model, c.state, 100, 200, 0, 0, 50, 20, QStringLiteral("one\\ntwo"), 12);
+    // A value's text is shown as it is: "\\n" in a literal became a line break at compile time.
+    GraphicsPrimitiveText text(c.model, c.state, 100, 200, 0, 0, 50, 20, QStringLiteral("one\ntwo"), 12);
     EXPECT_EQ(text.GetValue(QStringLiteral("Text"))->AsString(), QStringLiteral("one\ntwo"));
+    text.SetValue(QStringLiteral("Text"), QvValue(QStringLiteral("C:\\new")));
+    EXPECT_EQ(text.GetValue(QStringLiteral("Text"))->AsString(), QStringLiteral("C:\\new"));
     EXPECT_EQ(text.Element()->Fill.color(), QColor(Qt::green));
     text.SetValue(QStringLiteral("Fill"), QvValue(QStringLiteral("red")));
     EXPECT_EQ(text.Element()->Fill.color(), QColor(Qt::green));

@@ -492,7 +492,8 @@ QString NumericInput::ToString() const
 
 QvValue NumericInput::EvalAsync(QvRunContext& context)
 {
-    const QvValue defaultValue = DefaultValue ? DefaultValue->EvalAsync(context) : QvValue(NaN);
+    // No default: the box starts empty, and a typed number comes back as a number.
+    const QvValue defaultValue = DefaultValue ? DefaultValue->EvalAsync(context) : QvValue(QString());
     const QString prompt = Prompt ? Prompt->EvalAsync(context).AsString() : QStringLiteral("Enter a value:");
     context.ProgramRunContext->Tracing->CurrCount.NInput.DoStart();
     QString answer;
@@ -504,6 +505,10 @@ QvValue NumericInput::EvalAsync(QvRunContext& context)
     // The wait may have run the event loop; the counters are still the run's.
     context.ProgramRunContext->Tracing->CurrCount.NInput.DoEnd();
 
+    if (!DefaultValue) {
+        const double number = QvValue::TextToDouble(answer);
+        return std::isnan(number) || answer.trimmed().isEmpty() ? QvValue(answer) : QvValue(number);
+    }
     if (defaultValue.CurrentType() == QvValue::ValueType::IsDouble) {
         const double number = QvValue::TextToDouble(answer);
         if (!std::isnan(number))

@@ -669,6 +669,10 @@ QString Lexer::FixupStringEscapes(const QString& newstring, QChar matchingQuote)
     if (result.contains(matchingQuote))
         result.replace(QString(2, matchingQuote), QString(matchingQuote));
     result.replace(QStringLiteral("&QUOT;"), QStringLiteral("\""));
+    // \n and \r in a literal are line breaks; in a value read at run time
+    // (a path such as C:\new) the two characters stay as they are.
+    result.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    result.replace(QStringLiteral("\\r"), QStringLiteral("\r"));
     return result;
 }
 

@@ -480,9 +480,8 @@ auto ExpressionParser::InputAt(const Word& input, const ROS& line) const -> Part
             continue;
         }
         if (word.SymbolType == ST::WS || word.SymbolType == ST::Flag) {
+            // Without a default the answer's own form decides: a number or a text.
             const Word empty(QStringLiteral(""), ST::WS);
-            if (!defaultValue)
-                defaultValue = ParsedAllocation::Make<ParsedExpressionLiteralString>(empty);
             if (!prompt)
                 prompt = ParsedAllocation::Make<ParsedExpressionLiteralString>(empty);
             return Part::Ok(ParsedAllocation::Make<ParsedExpressionInput>(input, defaultValue, prompt), next.after());

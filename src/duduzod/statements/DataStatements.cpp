@@ -19,8 +19,8 @@ namespace DuDuzod {
 
 namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-// The highest index a list's Set takes.
-constexpr double MaxElementIndex = 9999;
+// The highest index an element write can name; the list holds it to its own size.
+constexpr double MaxElementIndex = MaxArrayElements;
 static_assert(QvValueList::MaxEntries == MaxArrayElements, "lists grow as far as DIM makes them");
 } // namespace
 
