@@ -75,7 +75,10 @@ void KeyboardControlBase::LoadLayout()
         key->setProperty("keyFont", k.Font);
         key->setProperty("captionViewbox", k.CaptionViewbox);
         key->setProperty("keyHandler", k.Handler);
-        key->setFocusPolicy(Qt::NoFocus);
+        if (!k.SpokenName.isEmpty())
+            key->setAccessibleName(k.SpokenName);
+        // Tab reaches every key; a click leaves the focus where it was.
+        key->setFocusPolicy(Qt::TabFocus);
         key->setMinimumSize(8, 8);
         key->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         keyGridLayout->addWidget(key, k.Row, k.Col, k.RowSpan, k.ColSpan);

@@ -9,10 +9,12 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QScreen>
+#include <QSessionManager>
 #include <QThread>
 #include <stdexcept>
 
 #include "platform/ApplicationData.h"
+#include "platform/QuitSignals.h"
 #include "shell/MainPage.h"
 #include "duduzod/graphics/GraphicsWidget.h"
 #include "duduzod/rtl/RunTimeLibrary.h"
@@ -29,12 +31,16 @@ App::App(QObject* parent) : QObject(parent)
     currentApp = this;
     if (QCoreApplication::instance())
         connect(qApp, &QCoreApplication::aboutToQuit, this, &App::OnSuspending);
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(
+            gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { Quit(); }, Qt::DirectConnection);
 }
 
 App::~App()
 {
     if (server)
         server->close();
+    quitSignals.reset();
     ownedPage.reset();
     instanceLock.reset();
     if (currentApp == this)
@@ -123,6 +129,9 @@ bool App::OnLaunched()
     if (!BecomeTheInstance(name))
         return false;
 
+    quitSignals = std::make_unique<platform::QuitSignals>();
+    connect(quitSignals.get(), &platform::QuitSignals::QuitRequested, this, [this] { Quit(); });
+
     DuDuzod::InstallRunTimeLibrary();
     DuDuzod::Graphics::InstallGraphicsWindows();
     try {
@@ -165,6 +174,16 @@ void App::Activate()
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void App::Quit()
+{
+    if (quitting)
+        return;
+    quitting = true;
+    if (QWidget* window = mainPage ? mainPage->window() : (ownedPage ? ownedPage.get() : nullptr))
+        window->close();
+    QCoreApplication::exit(0);
 }
 
 void App::OnSuspending()

@@ -11,6 +11,10 @@ class QLockFile;
 
 namespace Ruvududor {
 
+namespace platform {
+class QuitSignals;
+}
+
 class MainPage;
 
 class App : public QObject {
@@ -33,6 +37,12 @@ public:
     // Raises the running window to the front.
     void Activate();
 
+    // Ends the application as a close of its window does (the window's
+    // close saves the library, quitting writes the settings and the memory
+    // cells, the instance lock goes with the application object), for a
+    // signal to end or the session's end.
+    void Quit();
+
     // The name the running instance listens under; one per data root.
     static QString InstanceName(const QString& dataRoot);
     static QString InstanceName();
@@ -48,6 +58,8 @@ private:
     void OnNewConnection();
 
     std::unique_ptr<QLockFile> instanceLock;
+    std::unique_ptr<platform::QuitSignals> quitSignals;
+    bool quitting = false;
     std::unique_ptr<MainPage> ownedPage;
     QLocalServer* server = nullptr;
 };

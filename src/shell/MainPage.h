@@ -177,6 +177,8 @@ public:
     void SetStopProgramCancellationTokenSource(platform::CancellationTokenSource* source) override;
     void OnStopProgram();
     void OnAppearance();
+    // Escape: hides the tip or the appearance panel; false when none showed.
+    bool ClosePopup();
 
     // --- tool pages: the exchange of values with the calculator
     static void DoToCalc(QAbstractButton* b, SimpleCalculator* simpleCalculator);
