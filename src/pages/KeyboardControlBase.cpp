@@ -8,6 +8,7 @@
 
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHash>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -34,11 +35,23 @@ QString SecondField(const QString& tag)
     return f.size() >= 2 ? f[1] : QString();
 }
 
+// What a screen reader says for the keyboard itself.
+QString SpokenName(const QString& layout)
+{
+    static const QHash<QString, QString> names = {{"KeyboardCalculatorControl", "Standard keys"},
+                                                  {"KeyboardAdvancedControl", "Function keys"},
+                                                  {"KeyboardProgrammerControl", "Programmer keys"},
+                                                  {"KeyboardFormatControl", "Display format keys"},
+                                                  {"KeyboardConstantsControl", "Constant keys"}};
+    return names.value(layout, QStringLiteral("Keys"));
+}
+
 } // namespace
 
 KeyboardControlBase::KeyboardControlBase(const QString& name, QWidget* parent) : QWidget(parent), layoutName(name)
 {
     setObjectName(name);
+    setAccessibleName(SpokenName(name));
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     LoadLayout();
