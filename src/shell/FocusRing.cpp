@@ -7,7 +7,7 @@
 namespace Ruvududor {
 
 namespace {
-constexpr int kWidth = 3;
+constexpr int kWidth = 4;
 }
 
 FocusRing::FocusRing(QWidget* window) : QWidget(window)
@@ -78,12 +78,17 @@ void FocusRing::Place()
 
 void FocusRing::paintEvent(QPaintEvent*)
 {
-    // Dark outside, light inside: seen on light and dark keys alike.
+    // Dark outside, light inside: seen on light and dark keys alike. Only
+    // the border is painted; the control shows through.
     QPainter p(this);
-    p.setPen(QPen(QColor(0, 90, 200), 2));
-    p.drawRect(rect().adjusted(1, 1, -1, -1));
-    p.setPen(QPen(Qt::white, 1));
-    p.drawRect(rect().adjusted(kWidth - 1, kWidth - 1, -kWidth, -kWidth));
+    auto frame = [&p](const QRect& r, int width, const QColor& color) {
+        p.fillRect(QRect(r.left(), r.top(), r.width(), width), color);
+        p.fillRect(QRect(r.left(), r.bottom() + 1 - width, r.width(), width), color);
+        p.fillRect(QRect(r.left(), r.top(), width, r.height()), color);
+        p.fillRect(QRect(r.right() + 1 - width, r.top(), width, r.height()), color);
+    };
+    frame(rect(), kWidth - 1, QColor(0, 90, 200));
+    frame(rect().adjusted(kWidth - 1, kWidth - 1, 1 - kWidth, 1 - kWidth), 1, Qt::white);
 }
 
 } // namespace Ruvududor

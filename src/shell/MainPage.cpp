@@ -126,6 +126,8 @@ void MainPage::Construct()
         _uiAppearancePopup1->setObjectName("uiAppearancePopup1");
         _uiAppearancePopup1->setAutoFillBackground(true);
         _uiAppearancePopup1->setVisible(false);
+        _uiTipPopup->setProperty("rvdClosesOnEscape", true);
+        _uiAppearancePopup1->setProperty("rvdClosesOnEscape", true);
         new FocusRing(this);
         for (QAbstractButton* b : findChildren<QAbstractButton*>())
             if (b->property("click").toString() == "OnAppearance")
@@ -584,8 +586,8 @@ void MainPage::SetStopProgramCancellationTokenSource(platform::CancellationToken
 
 bool MainPage::ClosePopup()
 {
-    for (QWidget* popup : {static_cast<QWidget*>(_uiTipPopup), static_cast<QWidget*>(_uiAppearancePopup1)}) {
-        if (popup && !popup->isHidden()) {
+    for (QWidget* popup : findChildren<QWidget*>()) {
+        if (popup->property("rvdClosesOnEscape").toBool() && popup->isVisible()) {
             popup->hide();
             return true;
         }

@@ -21,8 +21,7 @@ bool HasWords(const QString& text)
 
 QString Describe(const QWidget* w)
 {
-    return QString("%1 \"%2\" (%3)")
-        .arg(w->metaObject()->className(), w->objectName(), w->property("tag").toString());
+    return QString("%1 \"%2\" (%3)").arg(w->metaObject()->className(), w->objectName(), w->property("tag").toString());
 }
 
 // The focusable controls below root whose spoken name has no word.
@@ -76,10 +75,8 @@ TEST(LibraryIcon, SpaceAndEnterTapTheFocusedIcon)
         Qt::KeyboardModifiers mods;
         int taps;
     } cases[] = {
-        {Qt::Key_Space, Qt::NoModifier, 1},
-        {Qt::Key_Return, Qt::NoModifier, 1},
-        {Qt::Key_Enter, Qt::KeypadModifier, 1},
-        {Qt::Key_Space, Qt::ControlModifier, 0},
+        {Qt::Key_Space, Qt::NoModifier, 1},     {Qt::Key_Return, Qt::NoModifier, 1},
+        {Qt::Key_Enter, Qt::KeypadModifier, 1}, {Qt::Key_Space, Qt::ControlModifier, 0},
         {Qt::Key_A, Qt::NoModifier, 0},
     };
     for (const auto& c : cases) {

@@ -4,9 +4,12 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "duduzod/ui/CalculatorConnectionControl.h"
+#include "duduzod/ui/QvLibraryControl.h"
 #include "mainpage_fixture.h"
 #include "platform/TestDoubles.h"
 #include "shell/FocusRing.h"
+#include "shell/AppearancePopup.h"
 #include "shell/TipPopup.h"
 
 namespace RuvududorTest {
@@ -235,17 +238,24 @@ TEST_F(KeysTest, ShortcutsCopyPasteCloseAndOpenTheManual)
     EXPECT_FALSE(page->isVisible());
 }
 
-TEST_F(KeysTest, EscapeClosesTheTipAndKeepsTheEntry)
+TEST_F(KeysTest, EscapeClosesAPopupAndKeepsTheEntry)
 {
     MainPage* page = NewPage();
     SimpleCalculator* calc = page->simpleCalculator();
-    calc->DoClearAll();
-    Type(page, {{Qt::Key_4}, {Qt::Key_5}});
-    page->uiTipPopup()->show();
-    page->uiTipPopup()->uiOk->setFocus();
-    Type(page, {{Qt::Key_Escape}});
-    EXPECT_TRUE(page->uiTipPopup()->isHidden());
-    EXPECT_EQ(calc->ResultString(), "45");
+    auto* connection = dynamic_cast<DuDuzod::CalculatorConnectionControl*>(page->CalculatorConnection());
+    ASSERT_NE(connection, nullptr);
+    connection->SetUp();
+    QWidget* popups[] = {page->uiTipPopup(), page->uiAppearancePopup1(), connection->LibraryScreen()->uiCodePopup};
+    for (QWidget* popup : popups) {
+        calc->DoClearAll();
+        Type(page, {{Qt::Key_4}, {Qt::Key_5}});
+        for (QWidget* w = popup; w; w = w->parentWidget())
+            w->show();
+        ASSERT_TRUE(popup->isVisible()) << popup->objectName().toStdString();
+        Type(page, {{Qt::Key_Escape}});
+        EXPECT_FALSE(popup->isVisible()) << popup->objectName().toStdString();
+        EXPECT_EQ(calc->ResultString(), "45") << popup->objectName().toStdString();
+    }
     Type(page, {{Qt::Key_Escape}}); // no popup: the entry goes
     EXPECT_EQ(calc->ResultDouble(), 0.0);
 }
