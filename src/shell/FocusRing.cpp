@@ -44,6 +44,12 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event)
     } else if (type == QEvent::MouseButtonPress) {
         keyboardMode = false;
         Drop();
+        // A click ends the walk: a control only Tab reaches gives the focus
+        // back, so Enter is "=" again rather than pressing that control.
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && parentWidget() && focus->window() == parentWidget()->window() &&
+            focus->focusPolicy() == Qt::TabFocus)
+            focus->clearFocus();
     } else if (watched == target.data() &&
                (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide)) {
         Place();

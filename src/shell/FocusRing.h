@@ -1,7 +1,8 @@
 #pragma once
 // The frame around the control that has the keyboard's focus: drawn over
 // the window while the focus moves by Tab and Shift+Tab, gone at the next
-// click, so the look of every key and button can stay as it is.
+// click (which also takes the focus from a control only Tab reaches), so
+// the look of every key and button can stay as it is.
 #include <QPointer>
 #include <QWidget>
 

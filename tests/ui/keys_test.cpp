@@ -302,14 +302,20 @@ TEST_F(KeysTest, TabReachesTheMenuAndTheKeys)
     Type(page, {{Qt::Key_Backtab, S}});
     EXPECT_EQ(QApplication::focusWidget(), before);
 
+    // A click ends the walk: the frame goes, and Enter is "=" again, not
+    // the menu entry that had the focus.
+    menuEntry->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(seven, Qt::LeftButton); // after "=": a new entry 7
+    EXPECT_FALSE(ring->isVisible());
+    EXPECT_NE(QApplication::focusWidget(), menuEntry);
+    Type(page, {{Qt::Key_Plus, S}, {Qt::Key_1}, {Qt::Key_Return}});
+    EXPECT_EQ(calc->ResultString(), "8");
+    EXPECT_NE(page->SelectMain(), "uiMemoryAlign");
+
     menuEntry->setFocus(Qt::TabFocusReason);
     Type(page, {{Qt::Key_Return}});
     EXPECT_EQ(page->SelectMain(), "uiMemoryAlign");
-    EXPECT_EQ(calc->ResultString(), "7");
-
-    // A click takes the frame away.
-    QTest::mouseClick(seven, Qt::LeftButton);
-    EXPECT_FALSE(ring->isVisible());
+    EXPECT_EQ(calc->ResultString(), "8");
 }
 
 TEST_F(KeysTest, TheKeysStayInPlaceWhileAProgramRuns)
