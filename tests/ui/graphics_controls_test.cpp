@@ -7,6 +7,7 @@
 #include "duduzod/interpreter/Constants.h"
 #include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/statements/Callbacks.h"
 
 #include <QGraphicsView>
 #include <QImage>
@@ -248,4 +249,21 @@ TEST(GraphicsControls, WidgetsStackInDrawingOrderAndAnswerTheUser)
     // Cls takes the widgets away with the elements.
     run.Do("Cls", {});
     EXPECT_TRUE(static_cast<GraphicsWidget*>(run.widget.get())->ControlWidgets().empty());
+}
+
+TEST(GraphicsControls, ClicksOfTwoButtonsOnOneFunctionEachRun)
+{
+    LiveWindow run;
+    run.Control("Button", 10, 10, 110, 40, "One", "OnGo");
+    run.Control("Button", 10, 60, 110, 90, "Two", "OnGo");
+    run.widget->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(run.widget.get()));
+    const std::vector<QWidget*> widgets = static_cast<GraphicsWidget*>(run.widget.get())->ControlWidgets();
+    ASSERT_EQ(widgets.size(), 2u);
+    for (QWidget* w : {widgets[0], widgets[1], widgets[0]})
+        QTest::mouseClick(w, Qt::LeftButton);
+    ASSERT_EQ(run.program->NPendingCallbacks(), 3);
+    // The second click of the first button replaces its first; the other button keeps its own.
+    EXPECT_EQ(Callbacks::CallAllCallbacksAsync(*run.program), 2);
+    EXPECT_EQ(run.program->Tracing->CurrCount.NCallbackSuppressed, 1);
 }

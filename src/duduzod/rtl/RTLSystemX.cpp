@@ -36,6 +36,7 @@ RTLSystemX::ClockFunction RTLSystemX::Clock = MonotonicMilliseconds;
 // One SetInterval: a repeating timer on the UI thread that queues a callback
 // into its run, and stops for good when that run has ended.
 struct RTLSystemX::Timer {
+    const quint64 source = CallbackData::NewSource();
     std::unique_ptr<QTimer> timer;
     Ruvududor::platform::CancellationToken runEnd;
     std::unique_ptr<Ruvududor::platform::CancellationRegistration> stopAtRunEnd;
@@ -125,6 +126,7 @@ RunStatus RTLSystemX::SetInterval(QvRunContext& context, const QvArgList& args, 
         data->ArgList = callbackArgs;
         data->AllowSuppression = CallbackData::Suppression::AllowSuppression;
         data->RunEnd = self->runEnd;
+        data->Source = self->source;
         live->AddCallback(data);
     });
     // The run's end stops the timer (a nested run's end leaves it alone) and
