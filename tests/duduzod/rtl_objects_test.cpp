@@ -100,6 +100,21 @@ TEST(Csv, ReadingRows)
     EXPECT_EQ(List(*empty->data()[1])->GetValue("c")->AsDouble(), 3);
     EXPECT_FALSE(List(*empty->data()[1])->PropertyNames.contains(""));
 
+    // A field is a number only with group separators between groups of three digits.
+    const struct {
+        const char* field;
+        double number; // NaN: the field stays text
+    } fields[] = {
+        {"\"1,5\"", std::nan("")}, {"\"1,2,3\"", std::nan("")}, {"\"1,234\"", 1234}, {"\"12,345.5\"", 12345.5}};
+    for (const auto& f : fields) {
+        const QvValuePtr v = List(*RTLCsvRfc4180::Parse(QString("p\n") + f.field)->data()[1])->GetValue("p");
+        if (std::isnan(f.number)) {
+            EXPECT_EQ(v->CurrentType(), QvValue::ValueType::IsString) << f.field;
+        } else {
+            EXPECT_EQ(v->AsDouble(), f.number) << f.field;
+        }
+    }
+
     // A byte-order mark is no part of the first header name; later ones are text.
     const QString mark(QChar(0xFEFF));
     auto marked = RTLCsvRfc4180::Parse(mark + "a,b\n1," + mark + "x");
@@ -109,6 +124,8 @@ TEST(Csv, ReadingRows)
 
     CultureScope german(Culture::DeDE());
     EXPECT_EQ(List(*RTLCsvRfc4180::Parse("p\n\"1,5\"")->data()[1])->GetValue("p")->AsDouble(), 1.5);
+    EXPECT_EQ(List(*RTLCsvRfc4180::Parse("p\n1.5")->data()[1])->GetValue("p")->CurrentType(),
+              QvValue::ValueType::IsString);
 }
 
 TEST(Csv, Writing)
@@ -305,7 +322,7 @@ TEST(DateTime, SetAddAndProperties)
 {
     RTLDateTime registered;
     EXPECT_EQ(registered.GetValue("Year")->AsString(), "GetNow() was not called");
-    EXPECT_EQ(registered.GetValue("Methods")->AsString(), "Now,Subtract,ToString");
+    EXPECT_EQ(registered.GetValue("Methods")->AsString(), "Add,GetNow,GetNowUtc,Parse,Set,Subtract,ToString");
     EXPECT_EQ(registered.GetValue("Nothing")->AsString(), "GetNow() was not called");
     EXPECT_EQ(registered.GetNames().size(), 13);
 

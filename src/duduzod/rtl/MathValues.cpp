@@ -393,7 +393,7 @@ MathValues::MathValues() : RtlObject(QStringLiteral("Math"), {"E", "NaN", "PI"})
 
 RTLString::RTLString() : RtlObject(QStringLiteral("String"), {"Methods"})
 {
-    AddProperty("Methods", [] { return Text(QStringLiteral("Escape,Parse,Pos,Replace,ToLower,ToUpper,ToString")); });
+    AddProperty(QStringLiteral("Methods"), [this] { return Text(MethodsText()); });
     AddMethod("Escape", [this](QvRunContext& c, const QvArgList& a, QvValue& r) { return Escape(c, a, r); });
     AddMethod("Parse", [this](QvRunContext& c, const QvArgList& a, QvValue& r) { return Parse(c, a, r); });
     AddMethod("Pos", [](QvRunContext& c, const QvArgList& a, QvValue& r) {
@@ -451,8 +451,16 @@ RunStatus RTLString::Escape(QvRunContext& context, const QvArgList& args, QvValu
     }
     const QvValue value = Arg(context, args, 1);
     if (kind == QLatin1String("csv")) {
-        Retval = QvValue(value.IsArray() ? RTLCsvRfc4180::Encode(*value.AsArray())
-                                         : RTLCsvRfc4180::Encode(value.AsString()));
+        if (!value.IsArray()) {
+            Retval = QvValue(RTLCsvRfc4180::Encode(value.AsString()));
+            return RunStatus::OK;
+        }
+        const std::optional<QString> text = RTLCsvRfc4180::Encode(*value.AsArray());
+        if (!text) {
+            Retval.SetError(1, QvValueList::NestedTooDeeply(QStringLiteral("String.Escape")));
+            return RunStatus::ErrorStop;
+        }
+        Retval = QvValue(*text);
         return RunStatus::OK;
     }
     if (!value.IsArray()) {

@@ -42,6 +42,14 @@ struct RTLSystemX::Timer {
     std::unique_ptr<Ruvududor::platform::CancellationRegistration> stopAtRunEnd;
 };
 
+namespace {
+void StopTimer(RTLSystemX::Timer& entry)
+{
+    entry.timer->stop();
+    QObject::disconnect(entry.timer.get(), nullptr, nullptr, nullptr);
+}
+} // namespace
+
 RTLSystemX::RTLSystemX() : RtlObject(QStringLiteral("System"), {"Errors", "Methods", "Version"})
 {
     AddProperty("Errors", [] {
@@ -59,7 +67,7 @@ RTLSystemX::RTLSystemX() : RtlObject(QStringLiteral("System"), {"Errors", "Metho
         return Number(storage.isValid() ? double(storage.bytesAvailable() / 1024) : 0.0);
     });
     AddProperty("FolderTemporary", [] { return Text(ApplicationData::Current().TemporaryFolder()); });
-    AddProperty("Methods", [] { return Text(QStringLiteral("SetInterval,Trace,ToString")); });
+    AddProperty(QStringLiteral("Methods"), [this] { return Text(MethodsText()); });
     AddProperty("Version", [] {
         return Text(QStringLiteral("Ruvududor %1.%2 (%3) ")
                         .arg(RVD_VERSION_MAJOR)
@@ -121,11 +129,11 @@ RunStatus RTLSystemX::SetInterval(QvRunContext& context, const QvArgList& args, 
         data->Source = self->source;
         live->AddCallback(data);
     });
-    // The run's end stops the timer (a nested run's end leaves it alone);
-    // stopped timers are let go at the next SetInterval.
+    // The run's end stops the timer (a nested run's end leaves it alone) and
+    // lets go of the handler, and with it the argument, which is the run's.
     entry->stopAtRunEnd = std::make_unique<Ruvududor::platform::CancellationRegistration>(entry->runEnd, [weakEntry] {
         if (auto self = weakEntry.lock())
-            self->timer->stop();
+            StopTimer(*self);
     });
     timers.removeIf([](const std::shared_ptr<Timer>& t) { return !t->timer->isActive(); });
     if (!entry->runEnd.IsCancellationRequested()) {
