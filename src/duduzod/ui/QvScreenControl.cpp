@@ -415,9 +415,13 @@ void QvScreenControl::ClsAsync(const QvColor& bg, const QvColor& fg, ClearType c
         uiConsole->Clear();
         ScreenBuffer.Cls();
         ShowBuffer();
-        for (const QPointer<QWidget>& w : graphicsWidgets)
-            if (w)
+        // Gone from the screen now; the widgets themselves go when the event loop next turns.
+        for (const QPointer<QWidget>& w : graphicsWidgets) {
+            if (w) {
+                w->hide();
                 w->deleteLater();
+            }
+        }
         graphicsWidgets.clear();
         AllGraphics.clear();
         RefreshSizeLabel();
