@@ -12,6 +12,7 @@
 #include <QStorageInfo>
 #include <QSysInfo>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -120,12 +121,16 @@ RunStatus RTLSystemX::SetInterval(QvRunContext& context, const QvArgList& args, 
         live->AddCallback(data);
     });
     // The run's end stops the timer (a nested run's end leaves it alone);
-    // stopped timers are let go at the next SetInterval.
+    // stopped timers are let go by a later SetInterval, once the list has
+    // doubled, so a call costs the same however many came before.
     entry->stopAtRunEnd = std::make_unique<Ruvududor::platform::CancellationRegistration>(entry->runEnd, [weakEntry] {
         if (auto self = weakEntry.lock())
             self->timer->stop();
     });
-    timers.removeIf([](const std::shared_ptr<Timer>& t) { return !t->timer->isActive(); });
+    if (timers.size() >= prunedAt) {
+        timers.removeIf([](const std::shared_ptr<Timer>& t) { return !t->timer->isActive(); });
+        prunedAt = std::max<qsizetype>(16, 2 * timers.size());
+    }
     if (!entry->runEnd.IsCancellationRequested()) {
         entry->timer->start();
         timers.append(entry);

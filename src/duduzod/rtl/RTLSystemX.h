@@ -48,6 +48,7 @@ private:
     qint64 nextCheck = 0;         // the clock time the interval can first be over
     struct Timer;
     QList<std::shared_ptr<Timer>> timers;
+    qsizetype prunedAt = 16; // the list's length that lets stopped timers go
 };
 
 } // namespace DuDuzod
