@@ -93,10 +93,52 @@ QString FolderOf(const LayerTable& table, const QString& path)
     return best;
 }
 
-// One message per include the table does not allow, as "file:line ...".
+// Includes between two folders of one row, each with the first place that makes it.
+using SameRowEdges = std::map<QString, std::map<QString, QString>>;
+
+// Folders that share a row may include each other, but never round in a circle:
+// one message per circle, named from its alphabetically first folder.
+QStringList Cycles(const SameRowEdges& edges)
+{
+    QStringList found;
+    std::set<QString> reported;
+    for (const auto& [start, _] : edges) {
+        // Depth-first from start, looking for a way back to start through
+        // folders that sort after it, so each circle is found once.
+        std::vector<QStringList> paths{{start}};
+        std::set<QString> seen;
+        while (!paths.empty()) {
+            const QStringList path = paths.back();
+            paths.pop_back();
+            const auto out = edges.find(path.back());
+            if (out == edges.end())
+                continue;
+            for (const auto& [next, where] : out->second) {
+                if (next == start) {
+                    QStringList places;
+                    for (int i = 0; i < path.size(); ++i)
+                        places << edges.at(path[i]).at(i + 1 < path.size() ? path[i + 1] : start);
+                    const QString text = QStringLiteral("%1 include each other in a circle: %2 (%3)")
+                                             .arg(path.join(QStringLiteral(", ")),
+                                                  (path + QStringList{start}).join(QStringLiteral(" -> ")),
+                                                  places.join(QStringLiteral(", ")));
+                    if (reported.insert(text).second)
+                        found << text;
+                } else if (next > start && seen.insert(next).second) {
+                    paths.push_back(path + QStringList{next});
+                }
+            }
+        }
+    }
+    return found;
+}
+
+// One message per include the table does not allow, as "file:line ...",
+// and one per circle of includes among folders of one row.
 QStringList Violations(const LayerTable& table, const QString& srcDir)
 {
     QStringList found;
+    SameRowEdges sameRow;
     static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+/[^\"]+)\""));
     QDirIterator it(srcDir, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                     QDirIterator::Subdirectories);
@@ -129,8 +171,11 @@ QStringList Violations(const LayerTable& table, const QString& srcDir)
                              .arg(rel)
                              .arg(lineNo)
                              .arg(target, from, to);
+            else if (to != from && !sameRow[from].count(to))
+                sameRow[from][to] = QStringLiteral("%1:%2").arg(rel).arg(lineNo);
         }
     }
+    found << Cycles(sameRow);
     found.sort();
     return found;
 }
@@ -159,7 +204,7 @@ TEST(Layers, EveryIncludeIsAllowedByTheTable)
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST(Layers, AnUpwardIncludeIsNamedWithItsFileAndLine)
+TEST(Layers, AnUpwardIncludeOrACircleInARowIsNamedWithItsPlaces)
 {
     const LayerTable table = ProjectTable();
     QTemporaryDir dir;
@@ -174,9 +219,14 @@ TEST(Layers, AnUpwardIncludeIsNamedWithItsFileAndLine)
           "#include \"calculator/Up.h\"\n#include \"platform/NumberFormat.h\"\n#include \"shell/MainPage.h\"\n");
     write(QStringLiteral("duduzod/values/Cycle.h"), "#pragma once\n#include \"duduzod/interpreter/QvRunContext.h\"\n");
     write(QStringLiteral("nowhere/Lost.h"), "#pragma once\n");
+    // Two folders of one row that include each other.
+    write(QStringLiteral("duduzod/rtl/Obj.h"), "#pragma once\n#include \"duduzod/library/QvPackage.h\"\n");
+    write(QStringLiteral("duduzod/library/Pkg.cpp"), "\n#include \"duduzod/rtl/Obj.h\"\n");
     EXPECT_EQ(Violations(table, dir.path()),
               (QStringList{
                   "calculator/Up.cpp:3 includes \"shell/MainPage.h\": calculator may not include shell",
+                  "duduzod/library, duduzod/rtl include each other in a circle: duduzod/library -> duduzod/rtl -> "
+                  "duduzod/library (duduzod/library/Pkg.cpp:2, duduzod/rtl/Obj.h:2)",
                   "duduzod/values/Cycle.h:2 includes \"duduzod/interpreter/QvRunContext.h\": duduzod/values may not "
                   "include duduzod/interpreter",
                   "nowhere/Lost.h: its folder is not in the layer table",

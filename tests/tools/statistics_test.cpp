@@ -112,6 +112,60 @@ TEST(StatisticsRegression, LinesTTestAndErrors)
     EXPECT_EQ(StatisticsTTest::Gauss(-6.5), 0);
 }
 
+TEST(StatisticsClassical, ALargeCommonOffsetKeepsTheSpread)
+{
+    struct Case {
+        const char* what;
+        QList<double> values;
+        double mean, sampleVariance, populationVariance;
+    };
+    const Case cases[] = {
+        {"three seconds of 2001", {1e9, 1e9 + 1, 1e9 + 2}, 1e9 + 1, 1, 2.0 / 3},
+        {"tenths over 1e9", {1e9 + 0.1, 1e9 + 0.2, 1e9 + 0.3}, 1e9 + 0.2, 0.01, 0.02 / 3},
+        {"a mid-2020s timestamp", {1.7e9, 1.7e9 + 60, 1.7e9 + 120, 1.7e9 + 180}, 1.7e9 + 90, 6000, 4500},
+        {"1e15 and steps of 2", {1e15, 1e15 + 2, 1e15 + 4}, 1e15 + 2, 4, 8.0 / 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StatisticsClassical s(c.values);
+        EXPECT_NEAR(s.Mean(), c.mean, std::fabs(c.mean) * 1e-15);
+        EXPECT_NEAR(s.VarianceEstimate(), c.sampleVariance, c.sampleVariance * 1e-5); // 1e9 + 0.1 is stored to 1e-7
+        EXPECT_NEAR(s.VariancePopulation(), c.populationVariance, c.populationVariance * 1e-5);
+        EXPECT_NEAR(s.StandardDeviationEstimate(), std::sqrt(c.sampleVariance), std::sqrt(c.sampleVariance) * 1e-6);
+    }
+    // Cleared, the next values start afresh.
+    StatisticsClassical s(QList<double>{1e9, 1e9 + 1});
+    s.Clear();
+    s.Set({3, 5});
+    EXPECT_DOUBLE_EQ(s.Mean(), 4);
+    EXPECT_DOUBLE_EQ(s.VarianceEstimate(), 2);
+
+    // A line over times: x = 1e9 + 0, 1, 2, y = 1, 3, 5.
+    StatisticsRegression line(QList<double>{1e9, 1e9 + 1, 1e9 + 2}, QList<double>{1, 3, 5});
+    EXPECT_NEAR(line.Slope(), 2, 1e-9);
+    EXPECT_NEAR(line.EstimateY(1e9 + 3), 7, 1e-5);
+    EXPECT_NEAR(line.Correlation(), 1, 1e-9);
+}
+
+TEST(StatisticsTTest, ExactStudentP)
+{
+    // Two-tailed p: df 1 is 1 − 2 atan(t) / π, df 2 is 1 − t / √(t² + 2);
+    // a very large df is the normal distribution.
+    struct Case {
+        double t, df, p;
+    };
+    const Case cases[] = {
+        {10, 1, 1 - 2 * std::atan(10.0) / M_PI}, {1, 1, 0.5}, {-10, 1, 1 - 2 * std::atan(10.0) / M_PI},
+        {3, 2, 1 - 3 / std::sqrt(11.0)},         {0, 5, 1},   {1.959963984540054, 1e12, 0.05},
+        {2.2281388519649385, 10, 0.05}, // the 97.5 % point of t with 10 degrees
+        {12.706204736174703, 1, 0.05},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(StatisticsTTest::Student(c.t, c.df), c.p, 1e-9) << "t " << c.t << " df " << c.df;
+    EXPECT_TRUE(std::isnan(StatisticsTTest::Student(2, 0)));
+    EXPECT_TRUE(std::isnan(StatisticsTTest::Student(std::nan(""), 3)));
+}
+
 TEST(DrawRange, NiceNumbersAndAxisRanges)
 {
     for (const Culture& c : {Culture::EnUS(), Culture::DeDE()}) {

@@ -2,6 +2,7 @@
 #include "pages/SolverWPFMetro.h"
 #include "platform/NumberFormat.h"
 #include "solvers/ConversionSolvers.h"
+#include "solvers/GeometrySolvers.h"
 #include "solvers/SolverDeclaration.h"
 #include "utilities/CalculatorLog.h"
 
@@ -229,6 +230,29 @@ TEST_F(SolverBinder, ABadTextMarksTheBoxAndChangesNothing)
     QTest::keyClicks(page.c, "x");
     QTest::keyClick(page.c, Qt::Key_Backspace);
     EXPECT_FALSE(IsRed(page.c));
+}
+
+TEST_F(SolverBinder, ANegativeSizeMarksTheBox)
+{
+    QWidget root;
+    root.setLayout(new QHBoxLayout);
+    QLineEdit* radius = Box(&root, "Radiusauto");
+    QLineEdit* diameter = Box(&root, "Diameterauto");
+    Ruvududor::GeometryCircleSolver solver;
+    SolverWPFMetro binder(&solver, &root);
+    root.show();
+    QTest::keyClicks(radius, "-3");
+    EXPECT_TRUE(IsRed(radius));
+    EXPECT_TRUE(std::isnan(solver.Radius()));
+    EXPECT_TRUE(diameter->text().isEmpty());
+    radius->clear();
+    QTest::keyClicks(radius, "3");
+    EXPECT_FALSE(IsRed(radius));
+    EXPECT_EQ(diameter->text(), "6.00");
+    diameter->clear();
+    QTest::keyClicks(diameter, "-6");
+    EXPECT_TRUE(IsRed(diameter));
+    EXPECT_DOUBLE_EQ(solver.Radius(), 3);
 }
 
 TEST_F(SolverBinder, PasteAndFromCalculatorSolveLikeTyping)
