@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QTimer>
 #include <cmath>
@@ -225,8 +226,10 @@ void MainPage::TellSettingsCannotBeSaved()
 void MainPage::TellNothingOpened(const QString& target, const QString& reason)
 {
     log->WriteWithTime("MainPage: nothing opened " + target + ": " + reason + "\r\n");
+    // The message line is short: a file by its name, the log has the path.
+    const QString name = target.startsWith('/') ? QFileInfo(target).fileName() : target;
     if (_simpleCalculator)
-        _simpleCalculator->SetErrorMessage("Nothing opened " + target + ": no program on this desktop opens it");
+        _simpleCalculator->SetErrorMessage("Nothing opened " + name + " (no program for it)");
 }
 
 // The start-up self-tests of the shell's neighbours; each returns its number
