@@ -430,10 +430,12 @@ TEST(GraphicsPainting, TextStandsAlignedInItsBoxUnclipped)
     // A word longer than the box runs on past its edge.
     EXPECT_GT(inkOf("LT", "MMMMMMMMMMMMMMMMMMMM").right(), 160);
 
-    // Line breaks, written or real, start new lines: the ink is taller and no wider than the longest line,
-    // and a block centred down the box stays centred.
+    // Line breaks start new lines: the ink is taller and no wider than the longest line, and a block
+    // centred down the box stays centred. ("\\n" written in a program's literal is a break by then; in a
+    // value made at run time the two characters are text, and stay on the line.)
     const QRect one = inkOf("LT", "Mm");
-    for (const char* text : {"Mm\\nMm", "Mm\nMm", "Mm\rMm", "Mm\r\nMm", "Mm\\r\\nMm"}) {
+    EXPECT_LT(inkOf("LT", "Mm\\nMm").height(), one.height() * 3 / 2);
+    for (const char* text : {"Mm\nMm", "Mm\rMm", "Mm\r\nMm"}) {
         const QRect two = inkOf("LT", text);
         EXPECT_GT(two.height(), one.height() * 3 / 2) << text;
         EXPECT_LE(two.width(), one.width() + 1) << text;
