@@ -12,6 +12,7 @@
 #include <QStorageInfo>
 #include <QSysInfo>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -131,11 +132,16 @@ RunStatus RTLSystemX::SetInterval(QvRunContext& context, const QvArgList& args, 
     });
     // The run's end stops the timer (a nested run's end leaves it alone) and
     // lets go of the handler, and with it the argument, which is the run's.
+    // Stopped entries are pruned by a later SetInterval once the list has
+    // doubled, so a call costs the same however many came before.
     entry->stopAtRunEnd = std::make_unique<Ruvududor::platform::CancellationRegistration>(entry->runEnd, [weakEntry] {
         if (auto self = weakEntry.lock())
             StopTimer(*self);
     });
-    timers.removeIf([](const std::shared_ptr<Timer>& t) { return !t->timer->isActive(); });
+    if (timers.size() >= prunedAt) {
+        timers.removeIf([](const std::shared_ptr<Timer>& t) { return !t->timer->isActive(); });
+        prunedAt = std::max<qsizetype>(16, 2 * timers.size());
+    }
     if (!entry->runEnd.IsCancellationRequested()) {
         entry->timer->start();
         timers.append(entry);

@@ -176,6 +176,7 @@ QvScreenControl::QvScreenControl(QWidget* parent) : QFrame(parent), CurrScreenDa
     uiFlyout = new QToolButton(this);
     uiFlyout->setObjectName(QStringLiteral("uiFlyout"));
     uiFlyout->setText(QStringLiteral("\u2630"));
+    uiFlyout->setAccessibleName(QStringLiteral("Screen menu"));
     uiFlyout->setAutoRaise(true);
     uiScreenSize = new QLabel(this);
     uiScreenSize->setObjectName(QStringLiteral("uiScreenSize"));
