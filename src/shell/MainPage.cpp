@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QTimer>
 #include <cmath>
@@ -11,17 +12,20 @@
 
 #include "calculator/ICalculatorConnection.h"
 #include "duduzod/values/QvValue.h"
+#include "shell/FocusRing.h"
 #include "shell/MemoryConverter.h"
 #include "calculator/SimpleCalculator.h"
 #include "pages/Dice.h"
 #include "pages/ResultControl.h"
 #include "platform/ApplicationData.h"
 #include "platform/Cancellation.h"
+#include "platform/Launcher.h"
 #include "platform/NumberFormat.h"
 #include "shell/AllPagesControl.h"
 #include "shell/App.h"
 #include "shell/AppearancePopup.h"
 #include "shell/ColorPicker.h"
+#include "shell/Tip.h"
 #include "shell/TipPopup.h"
 #include "shell/AutoPropertySave.h"
 #include "shell/Background.h"
@@ -61,6 +65,7 @@ MainPage::~MainPage()
     // The keys go first: no key may reach an engine being torn down.
     keys.reset();
     platform::ApplicationData::Current().SetSaveFailedHandler(nullptr);
+    platform::Launcher::SetNothingOpenedHandler(nullptr);
     // The pages go first: while they are torn down they may still touch the
     // engine, the preference saver and the log.
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
@@ -125,6 +130,9 @@ void MainPage::Construct()
         _uiAppearancePopup1->setObjectName("uiAppearancePopup1");
         _uiAppearancePopup1->setAutoFillBackground(true);
         _uiAppearancePopup1->setVisible(false);
+        _uiTipPopup->setProperty("rvdClosesOnEscape", true);
+        _uiAppearancePopup1->setProperty("rvdClosesOnEscape", true);
+        new FocusRing(this);
         for (QAbstractButton* b : findChildren<QAbstractButton*>())
             if (b->property("click").toString() == "OnAppearance")
                 _uiAppearancePopup1->SetOpener(b);
@@ -143,6 +151,11 @@ void MainPage::Construct()
 
         keys = std::make_unique<PhysicalKeys>(this, _simpleCalculator, [this] { navigation->BackRequested(); });
         qApp->installEventFilter(keys.get());
+        keys->SetShortcuts({.copy = [this] { _shareAndClipboard->OnCopyToClipboard(); },
+                            .paste = [this] { _shareAndClipboard->OnPasteFromClipboard(); },
+                            .close = [this] { window()->close(); },
+                            .help = [this] { _shareAndClipboard->OnHelp(); },
+                            .closePopup = [this] { return ClosePopup(); }});
 
         SetBackgroundColor(QColor(0, 128, 0, 0x20));
 
@@ -183,6 +196,8 @@ void MainPage::Construct()
         _simpleCalculator->ClearDebugKeyString();
         platform::ApplicationData& data = platform::ApplicationData::Current();
         data.SetSaveFailedHandler([this] { TellSettingsCannotBeSaved(); });
+        platform::Launcher::SetNothingOpenedHandler(
+            [this](const QString& target, const QString& reason) { TellNothingOpened(target, reason); });
         if (!data.SettingsWritable())
             TellSettingsCannotBeSaved();
         Log->WriteWithTime("MainPage: end\r\n");
@@ -204,6 +219,17 @@ void MainPage::TellSettingsCannotBeSaved()
     const QString text = "Settings cannot be saved: " + folder + " cannot be written";
     log->WriteWithTime("MainPage: " + text + "\r\n");
     _simpleCalculator->SetErrorMessage(text);
+}
+
+// Help and the web address open in other programs; when none did, the
+// message line says so.
+void MainPage::TellNothingOpened(const QString& target, const QString& reason)
+{
+    log->WriteWithTime("MainPage: nothing opened " + target + ": " + reason + "\r\n");
+    // The message line is short: a file by its name, the log has the path.
+    const QString name = target.startsWith('/') ? QFileInfo(target).fileName() : target;
+    if (_simpleCalculator)
+        _simpleCalculator->SetErrorMessage("Nothing opened " + name + " (no program for it)");
 }
 
 // The start-up self-tests of the shell's neighbours; each returns its number
@@ -281,14 +307,30 @@ void MainPage::ConnectLayoutHandlers()
             on([this] { _shareAndClipboard->OnShareDataRequested(); });
         else if (handler == "OnHelp")
             on([this] { _shareAndClipboard->OnHelp(); });
-        else if (handler == "OnWebsite")
+        else if (handler == "OnWebsite") {
             on([this] { _shareAndClipboard->OnWebsite(); });
-        else if (handler == "OnStopProgram")
+            b->setVisible(!TipAddresses::Website().isEmpty()); // no address, no button
+        } else if (handler == "OnStopProgram")
             on([this] { OnStopProgram(); });
         else if (handler == "OnAppearance")
             on([this] { OnAppearance(); });
     }
     ui->uiStopProgram->setVisible(false);
+    // The stop button's room stays while it is hidden: nothing below it
+    // moves when a program starts, so a key pressed then hits that key.
+    QSizePolicy stopPolicy = ui->uiStopProgram->sizePolicy();
+    stopPolicy.setRetainSizeWhenHidden(true);
+    ui->uiStopProgram->setSizePolicy(stopPolicy);
+    // Tab reaches every button of the layout (a click leaves the focus where
+    // it was); a caption of symbols alone is said as the button's tip.
+    for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
+        if (b->focusPolicy() == Qt::NoFocus)
+            b->setFocusPolicy(Qt::TabFocus);
+        const bool hasWords =
+            std::any_of(b->text().begin(), b->text().end(), [](QChar c) { return c.isLetterOrNumber(); });
+        if (!hasWords && b->accessibleName().isEmpty())
+            b->setAccessibleName(b->toolTip());
+    }
 }
 
 // --- physical keyboard ------------------------------------------------------
@@ -558,6 +600,17 @@ void MainPage::SetStopProgramVisibility(DuDuzod::Visibility visibility)
 void MainPage::SetStopProgramCancellationTokenSource(platform::CancellationTokenSource* source)
 {
     _stopProgramSources.SetStopProgramCancellationTokenSource(source);
+}
+
+bool MainPage::ClosePopup()
+{
+    for (QWidget* popup : findChildren<QWidget*>()) {
+        if (popup->property("rvdClosesOnEscape").toBool() && popup->isVisible()) {
+            popup->hide();
+            return true;
+        }
+    }
+    return false;
 }
 
 void MainPage::OnAppearance()

@@ -177,6 +177,9 @@ public:
     void SetStopProgramCancellationTokenSource(platform::CancellationTokenSource* source) override;
     void OnStopProgram();
     void OnAppearance();
+    // Escape: hides the shown popup (the tip, the appearance panel, the
+    // library's code lists: widgets marked rvdClosesOnEscape); false when none showed.
+    bool ClosePopup();
 
     // --- tool pages: the exchange of values with the calculator
     static void DoToCalc(QAbstractButton* b, SimpleCalculator* simpleCalculator);
@@ -208,6 +211,7 @@ private:
     void OnLoaded();
     void OnMainSelected(const QString& old, const QString& value);
     void TellSettingsCannotBeSaved();
+    void TellNothingOpened(const QString& target, const QString& reason);
     QRect AppearancePlace(const QSize& wanted) const;
 
     std::unique_ptr<CalculatorLog> log;

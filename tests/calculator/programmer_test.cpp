@@ -15,7 +15,12 @@ struct BaseRow {
 };
 
 const BaseRow kBaseRows[] = {
-    {"base16", "1", "aC|nF|nF|nF", 255, "FFF"}, // typed text stays, value is cut
+    {"base16", "1", "aC|nF|nF|nF", 255, "FF"}, // the display shows the value kept
+    {"base10", "1", "aC|n2|n5|n5|n5", 251, "251"},
+    {"base10", "1", "aC|n2555|p+|n1|f=", 252, "252"},
+    {"base10", "1", "aC|n2555|n5", 211, "211"}, // typing goes on from the kept value
+    {"base2", "1", "aC|n111111111", 255, "11111111"},
+    {"base10", "2", "aC|n65536", 0, "0"},
     {"base16", "1", "aC|nF|nF|nF|p+|n0|f=", 255, "FF"},
     {"base16", "4", "aC|nf|nf", 255, "ff"},
     {"base10", "2", "aC|n3|p-|n5|f=", 65534, "65534"},
@@ -99,7 +104,11 @@ TEST(CalculatorBits, RotationsAndWordHelpers)
     } rotations[] = {
         {0x81, 1, 1, 0x03, 0xC0},
         {0x81, 8, 1, 0x81, 0x81},
-        {0x81, 10, 1, 0, 0}, // above the width and below 32: 0
+        {0x81, 10, 1, 0x06, 0x60}, // modulo the width
+        {0x81, 31, 1, 0xC0, 0x03},
+        {0x8001, 17, 2, 0x0003, 0xC000},
+        {0x8001, 31, 2, 0xC000, 0x0003},
+        {0x8001, 16, 2, 0x8001, 0x8001},
         {0x8001, 4, 2, 0x0018, 0x1800},
         {0x80000001, 1, 4, 0x00000003, 0xC0000000},
         {0x80000001, 33, 4, 0x00000003, 0xC0000000}, // modulo 32

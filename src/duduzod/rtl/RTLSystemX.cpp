@@ -37,10 +37,19 @@ RTLSystemX::ClockFunction RTLSystemX::Clock = MonotonicMilliseconds;
 // One SetInterval: a repeating timer on the UI thread that queues a callback
 // into its run, and stops for good when that run has ended.
 struct RTLSystemX::Timer {
+    const quint64 source = CallbackData::NewSource();
     std::unique_ptr<QTimer> timer;
     Ruvududor::platform::CancellationToken runEnd;
     std::unique_ptr<Ruvududor::platform::CancellationRegistration> stopAtRunEnd;
 };
+
+namespace {
+void StopTimer(RTLSystemX::Timer& entry)
+{
+    entry.timer->stop();
+    QObject::disconnect(entry.timer.get(), nullptr, nullptr, nullptr);
+}
+} // namespace
 
 RTLSystemX::RTLSystemX() : RtlObject(QStringLiteral("System"), {"Errors", "Methods", "Version"})
 {
@@ -59,7 +68,7 @@ RTLSystemX::RTLSystemX() : RtlObject(QStringLiteral("System"), {"Errors", "Metho
         return Number(storage.isValid() ? double(storage.bytesAvailable() / 1024) : 0.0);
     });
     AddProperty("FolderTemporary", [] { return Text(ApplicationData::Current().TemporaryFolder()); });
-    AddProperty("Methods", [] { return Text(QStringLiteral("SetInterval,Trace,ToString")); });
+    AddProperty(QStringLiteral("Methods"), [this] { return Text(MethodsText()); });
     AddProperty("Version", [] {
         return Text(QStringLiteral("Ruvududor %1.%2 (%3) ")
                         .arg(RVD_VERSION_MAJOR)
@@ -118,14 +127,16 @@ RunStatus RTLSystemX::SetInterval(QvRunContext& context, const QvArgList& args, 
         data->ArgList = callbackArgs;
         data->AllowSuppression = CallbackData::Suppression::AllowSuppression;
         data->RunEnd = self->runEnd;
+        data->Source = self->source;
         live->AddCallback(data);
     });
-    // The run's end stops the timer (a nested run's end leaves it alone);
-    // stopped timers are let go by a later SetInterval, once the list has
+    // The run's end stops the timer (a nested run's end leaves it alone) and
+    // lets go of the handler, and with it the argument, which is the run's.
+    // Stopped entries are pruned by a later SetInterval once the list has
     // doubled, so a call costs the same however many came before.
     entry->stopAtRunEnd = std::make_unique<Ruvududor::platform::CancellationRegistration>(entry->runEnd, [weakEntry] {
         if (auto self = weakEntry.lock())
-            self->timer->stop();
+            StopTimer(*self);
     });
     if (timers.size() >= prunedAt) {
         timers.removeIf([](const std::shared_ptr<Timer>& t) { return !t->timer->isActive(); });
@@ -165,20 +176,33 @@ void RTLSystemX::ClearTraceCounts()
 
 void RTLSystemX::PossiblyTrace(bool)
 {
-    const qint64 now = Clock();
-    if (lastPrintedTrace < 0) {
-        lastPrintedTrace = now;
-        nextCheck = now + qint64(std::ceil(SecondsBetweenTraces * 1000));
+    if (CurrTraceLevel != int(TraceLevel::Standard)) {
+        // Untraced time is no part of the schedule: it starts over when tracing is switched on.
+        if (lastPrintedTrace < 0)
+            lastPrintedTrace = Clock();
+        scheduleRunning = false;
+        return;
     }
+    const qint64 now = Clock();
+    if (!scheduleRunning) {
+        scheduleRunning = true;
+        if (lastPrintedTrace >= 0) { // switched on during the run: the first line comes an interval from now
+            lastPrintedTrace = now;
+            CountsAtLastTrace = CurrCount;
+        }
+        SecondsBetweenTraces = TracesPerSecondList.isEmpty() ? 1.0 : TracesPerSecondList.first().first;
+        NTracesAtSecondBetweenTraces = 0;
+    }
+    if (lastPrintedTrace < 0)
+        lastPrintedTrace = now;
+    nextCheck = lastPrintedTrace + qint64(std::ceil(SecondsBetweenTraces * 1000));
     // The one test most statements see: is the interval over yet?
     if (now < nextCheck)
         return;
     if (double(now - lastPrintedTrace) / 1000.0 < SecondsBetweenTraces)
         return;
     AdvanceSchedule();
-    if (CurrTraceLevel == int(TraceLevel::Standard))
-        PrintTrace(now);
-    nextCheck = lastPrintedTrace + qint64(std::ceil(SecondsBetweenTraces * 1000));
+    PrintTrace(now);
 }
 
 void RTLSystemX::AdvanceSchedule()
