@@ -629,6 +629,40 @@ TEST(GraphicsWindow, GrabShowsLineAndRectangleAtTheirPixels)
     EXPECT_EQ(widget->size(), QSize(312, 212));
 }
 
+TEST(GraphicsWindow, RepaintsShowShapesMovedAfterTheirFirstPaint)
+{
+    // Hundreds of shapes let go of, and one the program keeps and moves
+    // between paints: the kept one shows where it is now.
+    GraphicsWindowParts parts = MakeGraphicsWindow(std::nullopt, std::nullopt);
+    QWidget screen;
+    screen.resize(400, 300);
+    parts.Widget->setParent(&screen);
+    parts.Widget->move(31, 17);
+    auto& g = static_cast<GraphicsControl&>(*parts.Object);
+    g.SetValue(QStringLiteral("Background"), QvValue(QStringLiteral("white")));
+    g.SetValue(QStringLiteral("Fill"), QvValue(QStringLiteral("blue")));
+    g.SetValue(QStringLiteral("Stroke"), QvValue(QStringLiteral("blue")));
+    for (int i = 0; i < 300; ++i)
+        Invoke(g, "Rectangle", {N(i % 100), N(150), N(i % 100 + 5), N(190)});
+    g.SetValue(QStringLiteral("Fill"), QvValue(QStringLiteral("red")));
+    g.SetValue(QStringLiteral("Stroke"), QvValue(QStringLiteral("red")));
+    QvValue kept;
+    Invoke(g, "Rectangle", {N(200), N(20), N(240), N(60)}, &kept);
+    screen.show();
+    const int x = 31 + 6, y = 17 + 6; // the window's place and frame
+    const auto at = [&](int px, int py) { return screen.grab().toImage().pixelColor(x + px, y + py); };
+    EXPECT_EQ(at(220, 160), QColor(Qt::red));
+    EXPECT_EQ(at(50, 30), QColor(Qt::blue));
+    Write(*kept.ObjectValue, "X1", 250);
+    EXPECT_EQ(at(220, 160), QColor(Qt::white));
+    EXPECT_EQ(at(270, 160), QColor(Qt::red));
+    EXPECT_EQ(at(50, 30), QColor(Qt::blue));
+    kept = QvValue(); // let go: it stays where it was last
+    Invoke(g, "Rectangle", {N(0), N(100), N(5), N(105)});
+    EXPECT_EQ(at(270, 160), QColor(Qt::red));
+    EXPECT_EQ(at(50, 30), QColor(Qt::blue));
+}
+
 TEST(GraphicsWindow, WidgetKeepsTheWindowAfterTheRunLetsGo)
 {
     GraphicsWindowParts parts = MakeGraphicsWindow(std::nullopt, std::nullopt);
