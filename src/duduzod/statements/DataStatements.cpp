@@ -147,9 +147,10 @@ void Let::RunAsync(QvRunContext& context)
     // The common numeric line, as the general path below does it: the plan
     // only reads names, so when it cannot finish the line that path starts
     // over. A plan is made only on that path's plain-name branch and is
-    // dropped when the name changes; a line that may append a text goes there.
-    if (plan_ && planFor_ == Expression.get() && classifiedFor_ == Variable.constData() && appendParts_.empty() &&
-        !Index1 && !context.HasGlobals() && PlannedWrite(context)) [[likely]]
+    // dropped when the name changes. A line that appends to a text never
+    // runs its plan to the end: the plan reads the target, a text.
+    if (plan_ && planFor_ == Expression.get() && classifiedFor_ == Variable.constData() && !Index1 &&
+        !context.HasGlobals() && PlannedWrite(context)) [[likely]]
         return;
     if (classifiedFor_ != Variable.constData()) {
         classifiedFor_ = Variable.constData();
