@@ -283,3 +283,18 @@ TEST_F(UnicodeHostTest, ScreenshotSeriesWritesAPicturePerExistingPage)
 }
 
 } // namespace RuvududorTest
+
+TEST(UnicodeRowsGlyph, ControlCharactersShowTheirPictures)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QString(QChar(0x09)), QString(QChar(0x2409))}, // ␉
+        {QString(QChar(0x00)), QString(QChar(0x2400))}, // ␀
+        {QString(QChar(0x1F)), QString(QChar(0x241F))}, // ␟
+        {QString(QChar(0x7F)), QString(QChar(0x2421))}, // ␡
+        {"A", "A"},
+        {" ", " "},
+        {QString::fromUtf8("😀"), QString::fromUtf8("😀")},
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(AsciiPlusUnicodeControl::GlyphText(text), shown) << text.toStdString();
+}
