@@ -42,7 +42,12 @@ CalendarDatePicker::CalendarDatePicker(QWidget* parent)
     uiYear->setKeyboardTracking(false);
     uiDay->setKeyboardTracking(false);
     uiMonth->setMinimumContentsLength(9);
-    layout->addWidget(uiEra);
+    // The era on a line of its own, so the fields fit a phone's width.
+    auto* eraRow = new QHBoxLayout;
+    eraRow->setContentsMargins(0, 0, 0, 0);
+    eraRow->addWidget(uiEra);
+    eraRow->addStretch(1);
+    outer->insertLayout(0, eraRow);
     layout->addWidget(uiDay);
     layout->addWidget(uiMonth);
     layout->addWidget(uiYear);

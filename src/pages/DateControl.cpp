@@ -97,6 +97,16 @@ void DateControl::showEvent(QShowEvent* event)
     }
 }
 
+void DateControl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Narrow, each calendar choice goes below its picker.
+    const auto direction = width() < NarrowBelow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    for (QBoxLayout* row : {static_cast<QBoxLayout*>(ui->uiFromRow), static_cast<QBoxLayout*>(ui->uiToRow)})
+        if (row->direction() != direction)
+            row->setDirection(direction);
+}
+
 void DateControl::DateCompareControl_Loaded()
 {
     {

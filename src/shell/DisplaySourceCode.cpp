@@ -67,6 +67,8 @@ void DisplaySourceCode::Arrange(bool narrow)
     ui->uiFilenameScroll->setMaximumWidth(narrow ? QWIDGETSIZE_MAX : 260);
     ui->uiFilenameScroll->setMaximumHeight(narrow ? 140 : QWIDGETSIZE_MAX);
     uiTextContentA->setWordWrap(narrow);
+    // Narrow, the text takes the view's width; a word longer than a line is cut.
+    uiTextContentA->setSizePolicy(narrow ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Preferred);
     uiScroll->setHorizontalScrollBarPolicy(narrow ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
