@@ -121,6 +121,26 @@ TEST_F(KeyRuns, StopValuesGoToTheCalculatorAndErrorsChangeNothing)
     EXPECT_FALSE(control->IsRunning("P9"));
 }
 
+TEST_F(KeyRuns, ARunThatFailsBeforeItPrintsOpensTheScreenOnItsError)
+{
+    auto* screen = control->findChild<DuDuzod::QvScreenControl*>("uiScreen");
+    ASSERT_TRUE(screen);
+    const char* failing[] = {
+        "FUNCTION f(n)\nRETURN f(n + 1)\nEND FUNCTION\nSTOP f(1)", // runaway recursion
+        "STOP 3 +",                                                // does not compile
+    };
+    for (const char* code : failing) {
+        SCOPED_TRACE(code);
+        control->CloseScreen();
+        Run(code);
+        EXPECT_FALSE(screen->isHidden());
+    }
+    // A run that ends well leaves the screen as it was.
+    control->CloseScreen();
+    Run("STOP 4");
+    EXPECT_TRUE(screen->isHidden());
+}
+
 TEST_F(KeyRuns, ASecondPressBeforeTheStartCancelsItAndALaterPressRunsAfresh)
 {
     Bind("P1", "STOP 42");

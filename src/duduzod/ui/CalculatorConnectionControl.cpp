@@ -343,6 +343,14 @@ void CalculatorConnectionControl::RunKey(const QString& tag, const QString& pack
     if (!package)
         return;
     RunningPrograms.insert(tag, true);
+    // A run that fails before it printed anything wrote its error to a
+    // screen nobody sees: the screen then opens, so the failure shows.
+    ++keyRuns;
+    keyRunError.clear();
+    const auto showFailure = qScopeGuard([this] {
+        if (--keyRuns == 0 && !keyRunError.isEmpty() && ui->uiScreen->isHidden())
+            OpenScreen();
+    });
     try {
         const QvValue value = package->RunByNameAsync(ExternalConnections, program, source.get());
         if (!Calculator)
@@ -391,6 +399,8 @@ QString CalculatorConnectionControl::GetInputAsync(const Ruvududor::platform::Ca
 
 void CalculatorConnectionControl::Console(const QString& str)
 {
+    if (keyRuns > 0 && str.startsWith(QLatin1String("ERROR: ")))
+        keyRunError = str;
     ui->uiScreen->Console(str);
 }
 
