@@ -153,9 +153,9 @@ void CalculatorConnectionControl::Start(StartWhat what)
             const QvPackagePtr saved = later.lock();
             if (!saved)
                 return;
-            const QString failure = saved->SaveAsync(library);
-            if (!failure.isEmpty() && shown)
-                shown->ShowSaveFailures({failure});
+            const QStringList failures = QvLibrary::Save({saved}, library);
+            if (shown)
+                shown->ShowSaveFailures(failures);
         });
     }
     screen->SetPackage(package);
