@@ -8,22 +8,45 @@ namespace {
 struct State {
     std::vector<std::shared_ptr<void>> pending;
     bool draining = false;
+    ~State();
 };
+
+// Constant-initialized, so it can be read at any time of the thread's life,
+// also while and after its State is destroyed.
+thread_local bool stateGone = false;
 
 State& Local()
 {
     thread_local State state;
     return state;
 }
+
+State::~State()
+{
+    // Nodes still waiting go now; a node dropped after this point is let go
+    // where it is (only at the very end of a thread).
+    while (!pending.empty()) {
+        std::shared_ptr<void> node = std::move(pending.back());
+        pending.pop_back();
+        node.reset();
+    }
+    stateGone = true;
+}
 } // namespace
 
 void DeferredRelease::Push(std::shared_ptr<void>&& node)
 {
+    if (stateGone) {
+        node.reset();
+        return;
+    }
     Local().pending.push_back(std::move(node));
 }
 
 void DeferredRelease::Drain()
 {
+    if (stateGone)
+        return;
     State& state = Local();
     if (state.draining)
         return;

@@ -5,6 +5,8 @@
 #include <QDBusReply>
 #include <QtGlobal>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <optional>
 
 namespace Ruvududor::platform {
@@ -17,11 +19,14 @@ public:
     {
         if (cookie_)
             return;
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        if (!bus.isConnected()) {
+        // Finding the bus can take seconds where there is none: it is looked
+        // up once, on a thread of its own, and a program waits only briefly.
+        const std::shared_future<bool>& lookup = BusLookup();
+        if (lookup.wait_for(std::chrono::milliseconds(250)) != std::future_status::ready || !lookup.get()) {
             LogOnce("No session bus: the display may switch off while a program runs");
             return;
         }
+        QDBusConnection bus = QDBusConnection::sessionBus();
         QDBusMessage call = Call(QStringLiteral("Inhibit"));
         call << QStringLiteral("Ruvududor") << reason;
         const QDBusReply<uint> reply = bus.call(call, QDBus::Block, 2000);
@@ -37,11 +42,19 @@ public:
             return;
         QDBusMessage call = Call(QStringLiteral("UnInhibit"));
         call << *cookie_;
-        QDBusConnection::sessionBus().call(call, QDBus::NoBlock);
+        const std::shared_future<bool>& lookup = BusLookup();
+        if (lookup.wait_for(std::chrono::seconds(0)) == std::future_status::ready && lookup.get())
+            QDBusConnection::sessionBus().call(call, QDBus::NoBlock);
         cookie_.reset();
     }
 
 private:
+    static const std::shared_future<bool>& BusLookup()
+    {
+        static const std::shared_future<bool> lookup =
+            std::async(std::launch::async, [] { return QDBusConnection::sessionBus().isConnected(); }).share();
+        return lookup;
+    }
     static QDBusMessage Call(const QString& method)
     {
         return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.ScreenSaver"),

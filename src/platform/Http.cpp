@@ -71,6 +71,10 @@ HttpResponse NetworkHttpClient::SendAsync(const HttpRequest& request, const Canc
     QNetworkReply* reply = request.Body ? manager->sendCustomRequest(outgoing, request.Method, *request.Body)
                                         : manager->sendCustomRequest(outgoing, request.Method);
 
+    // The answer is read as it arrives: a small buffer keeps the reply from
+    // holding much more than the cap allows while the loop catches up.
+    reply->setReadBufferSize(256 * 1024);
+
     HttpResponse response;
     QString refused; // why we stopped the exchange ourselves
     QByteArray body;

@@ -40,7 +40,6 @@ QString RunText(const QString& code)
     lines.append(QStringLiteral("=> ") + compiled.Program->GetRunResult().ToString());
     // The console lives on this thread's stack; nothing may write to it later.
     connections->DoConsole = nullptr;
-    ErrorLogger::SetExternals(nullptr);
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace DuDuzod;
 using namespace DuDuzod::Testing;
@@ -163,15 +164,18 @@ TEST_F(Expressions, InputAsAValue)
 TEST_F(Expressions, ElementExpressionCreateErrors)
 {
     RecordingConsole compileConsole;
-    ErrorLogger::SetConsole(&compileConsole);
-    ErrorLogger::NError = 0;
+    CompileLog log;
+    log.Console = &compileConsole;
+    std::optional<ErrorLogger::Scope> scope(std::in_place, log);
     VariableArrayValue none("a", QvArgList{});
     VariableArrayValue three("a", QvArgList{N(1), N(2), N(3)});
     VariableArrayValue two("a", QvArgList{N(1), N(2)});
-    ErrorLogger::SetConsole(nullptr);
+    scope.reset();
+    // Outside the compile nothing reaches its console.
+    VariableArrayValue later("a", QvArgList{});
     EXPECT_EQ(compileConsole.Lines, (QStringList{"Create Error: a() must provide one size value",
                                                  "Create Error: a(size) must provide 1 or 2 size value, not 3"}));
-    EXPECT_EQ(ErrorLogger::NError, 2);
+    EXPECT_EQ(log.NError, 2);
     EXPECT_EQ(none.Index1, nullptr);
     EXPECT_EQ(three.Index2, nullptr);
     EXPECT_NE(two.Index2, nullptr);

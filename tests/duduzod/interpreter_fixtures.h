@@ -115,8 +115,10 @@ public:
     {
         Calls.append(name);
         const auto it = Methods.find(name);
-        if (it == Methods.end())
+        if (it == Methods.end()) {
+            QvValue::MakeNoSuchMethod(Retval, this, name, QvValue::NO_SUCH_METHOD);
             return RunStatus::ErrorContinue;
+        }
         return it->second(context, args, Retval);
     }
     QHash<QString, IFunctionPtr> GetFunctions() override { return Functions; }

@@ -148,8 +148,12 @@ TEST(Lists, LoweringMaxCountRemovesNothing)
     // NaN and capacities beyond 32 bits have no integer: the list is full.
     list->SetValue("MaxCount", QvValue(NaN));
     EXPECT_EQ(-2147483647 - 1, list->MaxCount);
-    list->SetProperty("MaxCount", std::make_shared<QvValue>(1e12));
+    // A named entry (parsed JSON, SetProperty) is refused such a capacity.
+    for (double count : {1e12, -1.0, 2.5, NaN})
+        EXPECT_THROW(list->SetProperty("MaxCount", std::make_shared<QvValue>(count)), std::length_error) << count;
     EXPECT_EQ(-2147483647 - 1, list->MaxCount);
+    list->SetProperty("MaxCount", std::make_shared<QvValue>(10000000.0));
+    EXPECT_EQ(10000000, list->MaxCount);
 }
 
 TEST(Lists, RemoveAlgorithmIsSetByExactName)
@@ -178,9 +182,11 @@ TEST(Lists, PropertiesComeBeforeEntryNames)
     EXPECT_EQ(2, list.GetValue("Count")->AsDouble());
     EXPECT_EQ(9, list.GetValue("count")->AsDouble());
     EXPECT_EQ(QString("ARRAY"), list.GetValue("Type")->AsString());
-    EXPECT_EQ(QString("Fill,Get,GetValue,ToString"), list.GetValue("Methods")->AsString());
+    EXPECT_EQ(QString("Add,AddRow,Clear,Fill,Get,GetValue,HasKey,MaxOf,MinOf,RemoveAt,SetProperty,ToString"),
+              list.GetValue("Methods")->AsString());
     list.ReadOnly = false;
-    EXPECT_EQ(QString("Fill,Get,GetValue,Set,ToString"), list.GetValue("Methods")->AsString());
+    EXPECT_EQ(QString("Add,AddRow,Clear,Fill,Get,GetValue,HasKey,MaxOf,MinOf,RemoveAt,Set,SetProperty,ToString"),
+              list.GetValue("Methods")->AsString());
     EXPECT_EQ(2147483647, list.GetValue("MaxCount")->AsDouble());
     auto missing = list.GetValue("X");
     EXPECT_EQ(999413, missing->AsDouble());

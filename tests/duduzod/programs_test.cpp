@@ -82,6 +82,46 @@ TEST(duduzod_programs, ObjectPrograms)
     QvProgramRunContext::TracingFactory = nullptr;
 }
 
+TEST(duduzod_programs, ObjectErrorsStopOrGiveTheirValue)
+{
+    // A method that stops ends the run where it is, with its own text; one
+    // that goes on gives its error as the value; only a method the object
+    // lacks is a missing function.
+    const NotePlayerFactory notePlayer = Play::MakePlayer;
+    InstallRunTimeLibrary();
+    Play::MakePlayer = notePlayer;
+    Ruvududor::platform::Culture::SetCurrent(Ruvududor::platform::Culture::EnUS());
+    const struct {
+        const char* code;
+        const char* run;
+    } cases[] = {
+        {"System.SetInterval(\"f\", 19, 1)",
+         "ERROR: Unable to evaluate CALL System.SetInterval(f, 19, 1) because SetInterval milliseconds argument is 19 "
+         "but must be >= 20"},
+        {"Screen.ClearLine(0)",
+         "ERROR: Unable to evaluate CALL Screen.ClearLine(0) because ClearLine row argument is 0 but must be >= 1"},
+        {"x = DateTime.GetNow(1)",
+         "ERROR: Unable to evaluate LET x=DateTime.GetNow(1) because GetNow requires 0 args, not 1."},
+        {"x = String.Escape(\"JSON\", 1)",
+         "ERROR: Unable to evaluate LET x=String.Escape(JSON, 1) because Unknown Escape kind JSON"},
+        {"x = System.Trace(5)",
+         "ERROR: Unable to evaluate LET x=System.Trace(5) because Trace traceLevel argument is 5 but must be <= 1"},
+        {"x = Screen.RequestRelease()\nPRINT x.ErrorCode", "1\nafter"},
+        {"x = DateTime.Nosuch(1)", "Warning: Unable to find function DateTime.Nosuch\nafter"},
+    };
+    for (const auto& c : cases) {
+        const QString lines = RunProgram(QString::fromUtf8(c.code) + QStringLiteral("\nPRINT \"after\"\n"), {}, true);
+        const QString run = lines.section(QLatin1Char('\n'), 0, -2);
+        EXPECT_EQ(run, QString::fromUtf8(c.run)) << c.code;
+        // A stopped run's result is its error line.
+        if (run.startsWith(QStringLiteral("ERROR: "))) {
+            EXPECT_EQ(lines.section(QLatin1Char('\n'), -1), QStringLiteral("=> ") + run.mid(7)) << c.code;
+        }
+    }
+    Ruvududor::platform::Culture::ResetCurrent();
+    QvProgramRunContext::TracingFactory = nullptr;
+}
+
 namespace {
 
 void RunFolder(const QString& path, bool objects)

@@ -318,6 +318,17 @@ TEST_F(StatementsTest, OversizedArraysAndTextsEndTheRunWithAMessage)
         {"s$ = \"ab\"\nFOR i = 1 TO 40\ns$ = s$ + s$\nNEXT i\nSTOP 1\n",
          "Unable to evaluate LET s$=s$+s$ because a text may hold at most 100000000 characters"},
         {"DIM ok(1000, 1000)\nSTOP ok.Count\n", "1000"},
+        // Rows count even with no cells; a size is a whole number in range.
+        {"DIM m(10000000, 0)\nSTOP 1\n",
+         "Unable to evaluate DIM m(10000000) because an array may hold at most 10000000 elements"},
+        {"DIM m(10000000, 1E15)\nSTOP 1\n",
+         "Unable to evaluate DIM m(10000000) because an array may hold at most 10000000 elements"},
+        {"DIM m(1E15)\nSTOP 1\n",
+         "Unable to evaluate DIM m(1E+15) because an array may hold at most 10000000 elements"},
+        {"DIM m(-1)\nSTOP 1\n", "Unable to evaluate DIM m(-1) because an array may hold at most 10000000 elements"},
+        {"DIM m(2.5)\nSTOP 1\n", "Unable to evaluate DIM m(2.5) because an array may hold at most 10000000 elements"},
+        {"DIM m(0 / 0)\nSTOP 1\n", "Unable to evaluate DIM m(0/0) because an array may hold at most 10000000 elements"},
+        {"DIM m(3, 0)\nSTOP m.Count\n", "3"},
     };
     for (const auto& c : cases) {
         ProgramRun run(QString::fromUtf8(c.code));

@@ -172,17 +172,28 @@ TEST(DrawRange, NiceNumbersAndAxisRanges)
         CultureScope scope(c);
         const struct {
             double low, high, expected;
-        } cases[] = {{3.2, 7.9, 7}, {3.2, 3.25, 3.25}, {5, 5, 5}, {0.001, 0.002, 0.002}, {7.22, 7.8, 7.8}};
+        } cases[] = {{3.2, 7.9, 7},         {3.2, 3.25, 3.25}, {5, 5, 5},
+                     {0.001, 0.002, 0.002}, {7.22, 7.8, 7.8},  {8.5e19, 9.1e19, 9e19},
+                     {1e-25, 2e-25, 2e-25}, {0.5, 1.5, 1},     {123456789.5, 123456790.25, 123456790}};
         for (const auto& k : cases)
             EXPECT_EQ(DrawRange::NiceNumberInRange(k.low, k.high), k.expected) << k.low << " " << k.high;
         const struct {
             double min, max, low, high;
-        } ranges[] = {{5, 8, 4.5, 8.7}, {1, 16, -2, 19}, {100, 200, 80, 220}};
+        } ranges[] = {{5, 8, 4.5, 8.7},
+                      {1, 16, -2, 19},
+                      {100, 200, 80, 220},
+                      {1e20, 1.6e20, 9e19, 1.7e20}, // beyond 20 integer digits
+                      {-1.6e20, -1e20, -1.7e20, -9e19},
+                      {1e-25, 2e-25, 8e-26, 2.2e-25}, // below 19 decimals
+                      {-1e308, 1e308, -1.5e308, 1.5e308}};
         for (const auto& r : ranges) {
             const GraphMinMax range = GraphMinMax::AxisRange(r.min, r.max);
-            EXPECT_EQ(range.MinDataValue, r.low);
-            EXPECT_EQ(range.MaxDataValue, r.high);
+            EXPECT_EQ(range.MinDataValue, r.low) << r.min << " " << r.max;
+            EXPECT_EQ(range.MaxDataValue, r.high) << r.min << " " << r.max;
         }
+        const GraphMinMax widest = GraphMinMax::AxisRange(-1.7e308, 1.7e308);
+        EXPECT_TRUE(widest.AllRegularNumbers()) << "no finite range gives an infinite axis";
+        EXPECT_LT(widest.MinDataValue, -1.7e308);
     }
 }
 
@@ -234,6 +245,12 @@ TEST(ColumnValues, LinesOfAColumn)
     EXPECT_EQ(c.Values[2], 7200);
     EXPECT_EQ(c.Values[3], -(24 + 2) * 3600.0);
     EXPECT_EQ(c.Values[4], double(QDate(1, 1, 1).daysTo(QDate(2020, 1, 2))) * 86400);
+    EXPECT_EQ(c.Ignored, 1) << "the title is not counted, Weight is";
+    const ColumnValues typo = ParseColumn("1\n1O\n3\nx y\n");
+    EXPECT_EQ(typo.Values, QList<double>({1, 3}));
+    EXPECT_EQ(typo.Title, QStringLiteral("1O"));
+    EXPECT_EQ(typo.Ignored, 1);
+    EXPECT_EQ(ParseColumn("5\n6").Ignored, 0);
     for (const char* notSpan : {"24:00", "1:60", "1:30:60", "abc", "1:"})
         EXPECT_FALSE(ParseTimeSpanSeconds(notSpan)) << notSpan;
 

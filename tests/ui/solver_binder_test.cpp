@@ -207,6 +207,24 @@ TEST_F(SolverBinder, TypingInGermanShowsCommas)
     EXPECT_EQ(page.k->text(), "274,65");
 }
 
+TEST_F(SolverBinder, GroupSeparatorsOnlyBetweenGroupsOfThree)
+{
+    TemperaturePage page;
+    const struct {
+        const char* typed;
+        bool red;
+        double degrees;
+    } rows[] = {{"1,5", true, 1}, {"1,2,3", true, 1}, {"1,500", false, 1500}, {"2,000.5", false, 2000.5}};
+    for (const auto& r : rows) {
+        page.c->selectAll();
+        QTest::keyClicks(page.c, "1");
+        page.c->selectAll();
+        QTest::keyClicks(page.c, r.typed);
+        EXPECT_EQ(IsRed(page.c), r.red) << r.typed;
+        EXPECT_DOUBLE_EQ(page.solver.DegreesC(), r.degrees) << r.typed;
+    }
+}
+
 TEST_F(SolverBinder, ABadTextMarksTheBoxAndChangesNothing)
 {
     TemperaturePage page;

@@ -50,11 +50,11 @@ CompileResult DuDuzodCompiler::CompileAsync(std::shared_ptr<QvGlobalConnections>
     QElapsedTimer clock;
     clock.start();
     CompileResult result;
-    ErrorLogger::SetConsole(console);
     // Create errors reach the compile console and the run's console.
-    ErrorLogger::SetExternals(connections);
-    ErrorLogger::NError = 0;
-    ErrorLogger::Line = 0;
+    CompileLog log;
+    log.Console = console;
+    log.Connections = connections.get();
+    const ErrorLogger::Scope logScope(log);
 
     bool failed = false;
     result.Program = std::make_shared<DuDuzodProgram>(nullptr);
@@ -111,7 +111,7 @@ CompileResult DuDuzodCompiler::CompileAsync(std::shared_ptr<QvGlobalConnections>
     }
 
     if (console) {
-        const int total = ErrorLogger::NError + static_cast<int>(result.Errors.size());
+        const int total = log.NError + static_cast<int>(result.Errors.size());
         if (total == 0)
             console->Console(
                 QStringLiteral("PARSE: %1 errors %2 statements").arg(0).arg(result.Program->Statements.size()));

@@ -151,7 +151,7 @@ QList<FullStatementPtr> DuDuzodStatementAdapter::Parse(const QString& txt) const
         if (!record)
             return;
         // Create errors written while this line converts name its line.
-        ErrorLogger::Line = record->SourceCodeLine;
+        ErrorLogger::Current().Line = record->SourceCodeLine;
         FullStatementPtr line;
         try {
             line = Convert(record);
@@ -161,7 +161,7 @@ QList<FullStatementPtr> DuDuzodStatementAdapter::Parse(const QString& txt) const
             line->StatementError =
                 QStringLiteral("ERROR: %1 in %2").arg(QString::fromUtf8(e.what()), record->ToString());
         }
-        ErrorLogger::Line = 0;
+        ErrorLogger::Current().Line = 0;
         if (!line)
             return;
         line->SourceCodeLine = record->SourceCodeLine;

@@ -24,6 +24,11 @@ bool IsText(const QvValue& v)
 {
     return v.CurrentType() == QvValue::ValueType::IsString;
 }
+
+bool IsDate(const QvValue& v)
+{
+    return v.CurrentType() == QvValue::ValueType::IsObject && dynamic_cast<IRTLDateTime*>(v.ObjectValue.get());
+}
 } // namespace
 
 // ---- InfixExpression ----
@@ -285,7 +290,11 @@ QvValue InfixExpression::Combine(QvRunContext& context, const QvValue& left, con
             result.SetAsDouble(left.AsDouble() + right.AsDouble());
         break;
     case Kind::Sub:
-        result.SetAsDouble(left.AsDouble() - right.AsDouble());
+        // Two dates apart are the seconds between them, a plain number.
+        if (IsDate(left) && IsDate(right))
+            result = QvValue(left.AsDouble() - right.AsDouble());
+        else
+            result.SetAsDouble(left.AsDouble() - right.AsDouble());
         break;
     case Kind::Mul:
         result.SetAsDouble(left.AsDouble() * right.AsDouble());

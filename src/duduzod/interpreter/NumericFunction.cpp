@@ -460,8 +460,25 @@ bool NumericFunction::CallMethod(QvRunContext& context, QvValue& Retval)
     }
     if (!current)
         return false;
+    const bool list = current->AsValueList() != nullptr;
     const RunStatus status = current->RunAsync(context, parts.last(), ArgList, Retval);
-    return status == RunStatus::OK || status == RunStatus::ErrorStop;
+    // A list's methods answer with their error as a value, as its element
+    // reads do.
+    if (list && status == RunStatus::ErrorStop)
+        return true;
+    return Handled(status, Retval);
+}
+
+bool NumericFunction::Handled(RunStatus status, const QvValue& Retval)
+{
+    // A method that stops ends the run here, with its own text, as a failed
+    // statement does; one that goes on with an error gives that error as
+    // its value. Only a method the object lacks is looked for elsewhere.
+    if (status == RunStatus::ErrorStop)
+        throw QvRunError(Retval.AsString());
+    if (status == RunStatus::ErrorContinue)
+        return !(Retval.CurrentType() == QvValue::ValueType::IsError && Retval.DoubleValue == QvValue::NO_SUCH_METHOD);
+    return true;
 }
 
 QvValue NumericFunction::EvalAsync(QvRunContext& context, const QString& code)

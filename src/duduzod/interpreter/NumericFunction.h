@@ -68,6 +68,8 @@ private:
     }
     bool EvalKnown(QvRunContext& context, double& number);
     bool CallMethod(QvRunContext& context, QvValue& Retval);
+    // Whether a method's answer is the call's value (ErrorStop throws).
+    static bool Handled(RunStatus status, const QvValue& Retval);
     // The list a call reads an element of, when the call is nothing else:
     // the same order of look-ups as EvalAsync, with no argument evaluated.
     // Called after KnownNumber, which has resolved the name.

@@ -484,7 +484,12 @@ QvValuePtr QvRunContext::ReadName(const QString& name)
     if (result && result->CurrentType() == QvValue::ValueType::IsError &&
         result->DoubleValue == QvValue::NO_SUCH_PROPERTY && realParent &&
         static_cast<IObjectValue*>(realParent.get()) != current.get()) {
-        result = realParent->GetValue(parts.last());
+        // The holding value's own properties (IsError, Type, ...) answer
+        // too; when it has none either, the object's message stands.
+        QvValuePtr held = realParent->GetValue(parts.last());
+        if (held &&
+            !(held->CurrentType() == QvValue::ValueType::IsError && held->DoubleValue == QvValue::NO_SUCH_PROPERTY))
+            result = std::move(held);
     }
     return result ? result : noSuchVariable();
 }
@@ -523,7 +528,12 @@ QvValuePtr QvRunContext::ReadDottedName(const QString& name, const QStringList& 
     if (result && result->CurrentType() == QvValue::ValueType::IsError &&
         result->DoubleValue == QvValue::NO_SUCH_PROPERTY && realParent &&
         static_cast<IObjectValue*>(realParent.get()) != current.get()) {
-        result = realParent->GetValue(parts.last());
+        // The holding value's own properties (IsError, Type, ...) answer
+        // too; when it has none either, the object's message stands.
+        QvValuePtr held = realParent->GetValue(parts.last());
+        if (held &&
+            !(held->CurrentType() == QvValue::ValueType::IsError && held->DoubleValue == QvValue::NO_SUCH_PROPERTY))
+            result = std::move(held);
     }
     return result ? result : noSuchVariable();
 }

@@ -3,6 +3,9 @@
 #include "duduzod/values/QvValue.h"
 #include "duduzod/values/QvValueList.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace DuDuzod {
 
 using Ruvududor::platform::Culture;
@@ -44,7 +47,9 @@ std::shared_ptr<QvValueList> RTLCsvRfc4180::Parse(const QString& str, const Cult
         row = std::make_shared<QvValueList>();
     };
     const qsizetype n = str.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    // A byte-order mark is no part of the first header name.
+    const qsizetype first = str.startsWith(QChar(0xFEFF)) ? 1 : 0;
+    for (qsizetype i = first; i < n; ++i) {
         const QChar c = str[i];
         const QChar next = i + 1 < n ? str[i + 1] : QChar();
         if (state == State::AboutToReadField) {
@@ -104,26 +109,48 @@ QString RTLCsvRfc4180::Encode(const QString& data)
     return quote ? QLatin1Char('"') + text + QLatin1Char('"') : text;
 }
 
-QString RTLCsvRfc4180::Encode(QvValueList& array)
+std::optional<QString> RTLCsvRfc4180::Encode(QvValueList& array)
 {
+    // A row is a list among the entries: its fields follow on a line of their
+    // own. Walked with a stack of its own, so no nesting reaches the C++ stack.
+    struct Level {
+        QvValueList* list;
+        std::shared_ptr<QvValueList> keep;
+        qsizetype next = 0;
+        bool first = true;
+        bool lastWasList = false;
+    };
     QString out;
-    bool first = true;
-    bool lastWasList = false;
-    for (const QvValuePtr& entry : array.data()) {
-        if (!first)
-            out += QLatin1Char(',');
-        if (entry && entry->IsArray()) {
-            out += Encode(*entry->AsArray());
-            lastWasList = true;
-            first = true;
-        } else {
-            out += Encode(entry ? entry->AsString() : QString(""));
-            lastWasList = false;
-            first = false;
+    std::vector<Level> path;
+    path.push_back({&array, nullptr});
+    while (!path.empty()) {
+        Level& level = path.back();
+        const QList<QvValuePtr>& entries = level.list->data();
+        if (level.next >= entries.size()) {
+            if (!level.lastWasList)
+                out += QStringLiteral("\r\n");
+            path.pop_back();
+            if (!path.empty()) {
+                path.back().first = true;
+                path.back().lastWasList = true;
+            }
+            continue;
         }
+        const QvValuePtr entry = entries[level.next++];
+        if (!level.first)
+            out += QLatin1Char(',');
+        if (auto row = entry ? entry->AsArray() : nullptr) {
+            const bool onPath =
+                std::any_of(path.begin(), path.end(), [&](const Level& l) { return l.list == row.get(); });
+            if (onPath || int(path.size()) >= QvValueList::MaxNesting)
+                return std::nullopt;
+            path.push_back({row.get(), row});
+            continue;
+        }
+        out += Encode(entry ? entry->AsString() : QString(""));
+        level.lastWasList = false;
+        level.first = false;
     }
-    if (!lastWasList)
-        out += QStringLiteral("\r\n");
     return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace DuDuzod {
 
@@ -19,7 +20,8 @@ public:
     static std::shared_ptr<QvValueList> Parse(const QString& str);
     static std::shared_ptr<QvValueList> Parse(const QString& str, const Ruvududor::platform::Culture& culture);
     static QString Encode(const QString& data);
-    static QString Encode(QvValueList& array);
+    // Nothing when the lists nest too deeply or hold themselves.
+    static std::optional<QString> Encode(QvValueList& array);
     static void AddField(QvValueList& row, QvValueList& topRow, QString& field,
                          const Ruvududor::platform::Culture& culture);
     static int TestParseCsv();

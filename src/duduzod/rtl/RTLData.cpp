@@ -38,7 +38,7 @@ RTLData::RTLData() : RtlObject(QStringLiteral("Data"), {})
         Retval = QvValue(IObjectValuePtr(picked));
         return RunStatus::OK;
     });
-    AddProperty(QStringLiteral("Methods"), [] { return Text(QStringLiteral("GetLocations,PickLocation,ToString")); });
+    AddProperty(QStringLiteral("Methods"), [this] { return Text(MethodsText()); });
 }
 
 } // namespace DuDuzod

@@ -233,7 +233,7 @@ void RTLDateTime::AddMembers()
         return Number(t.hour() + t.minute() / 60.0 + t.second() / 3600.0 + t.msec() / 3600000.0);
     });
     AddProperty("Iso8601", [this] { return Text(RoundTripText(now)); });
-    AddProperty("Methods", [] { return Text(QStringLiteral("Now,Subtract,ToString")); });
+    AddProperty(QStringLiteral("Methods"), [this] { return Text(MethodsText()); });
     AddProperty("Minute", [this] { return Number(now.time().minute()); });
     AddProperty("Month", [this] { return Number(now.date().month()); });
     AddProperty("MonthName", [this] {

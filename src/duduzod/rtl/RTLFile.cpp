@@ -15,6 +15,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace DuDuzod {
 
 namespace {
@@ -269,17 +271,29 @@ void RTLFile::AddMethods()
         return RunStatus::OK;
     });
     AddProperty(QStringLiteral("Methods"), [this] {
+        // The methods that can succeed on the file as it is open.
+        QStringList group;
         switch (CurrFileOpenType) {
         case OpenType::Append:
-            return Text(QStringLiteral("AppendLine,AppendText,Size,ToString"));
-        case OpenType::Read:
-            return Text(QStringLiteral("ReadAll,ReadLines,Size,ToString"));
-        case OpenType::Write:
-            return Text(QStringLiteral("WriteLine,WriteText,Size,ToString"));
-        case OpenType::None:
+            group = {QStringLiteral("Append"), QStringLiteral("Size")};
             break;
+        case OpenType::Read:
+            group = {QStringLiteral("Read"), QStringLiteral("Size")};
+            break;
+        case OpenType::Write:
+            group = {QStringLiteral("Write"), QStringLiteral("Size")};
+            break;
+        case OpenType::None:
+            return Text(MethodsText([](const QString& name) { return name.endsWith(u"Picker"); }));
         }
-        return Text(QStringLiteral("AppendPicker,ReadPicker,WritePicker,ToString"));
+        QStringList names =
+            MethodsText([&group](const QString& name) {
+                return !name.endsWith(u"Picker") &&
+                       std::any_of(group.begin(), group.end(), [&](const QString& g) { return name.startsWith(g); });
+            }).split(QLatin1Char(','));
+        // The open type's own methods first, then what every open file answers.
+        names.move(names.indexOf(QStringLiteral("Size")), names.size() - 2);
+        return Text(names.join(QLatin1Char(',')));
     });
 }
 

@@ -22,7 +22,7 @@ RTLHttp::RTLHttp() : RtlObject(QStringLiteral("HTTP"), {QStringLiteral("Methods"
     AddMethod(QStringLiteral("Put"), [this](QvRunContext& context, const QvArgList& args, QvValue& Retval) {
         return DoHttpAsync("PUT", context, QStringLiteral("Put"), args, Retval);
     });
-    AddProperty(QStringLiteral("Methods"), [] { return Text(QStringLiteral("Get,Post,Put,ToString")); });
+    AddProperty(QStringLiteral("Methods"), [this] { return Text(MethodsText()); });
 }
 
 Ruvududor::platform::IHttpClient& RTLHttp::GetStockHttpClient()

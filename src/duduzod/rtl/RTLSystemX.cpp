@@ -41,6 +41,14 @@ struct RTLSystemX::Timer {
     std::unique_ptr<Ruvududor::platform::CancellationRegistration> stopAtRunEnd;
 };
 
+namespace {
+void StopTimer(RTLSystemX::Timer& entry)
+{
+    entry.timer->stop();
+    QObject::disconnect(entry.timer.get(), nullptr, nullptr, nullptr);
+}
+} // namespace
+
 RTLSystemX::RTLSystemX() : RtlObject(QStringLiteral("System"), {"Errors", "Methods", "Version"})
 {
     AddProperty("Errors", [] {
@@ -58,7 +66,7 @@ RTLSystemX::RTLSystemX() : RtlObject(QStringLiteral("System"), {"Errors", "Metho
         return Number(storage.isValid() ? double(storage.bytesAvailable() / 1024) : 0.0);
     });
     AddProperty("FolderTemporary", [] { return Text(ApplicationData::Current().TemporaryFolder()); });
-    AddProperty("Methods", [] { return Text(QStringLiteral("SetInterval,Trace,ToString")); });
+    AddProperty(QStringLiteral("Methods"), [this] { return Text(MethodsText()); });
     AddProperty("Version", [] {
         return Text(QStringLiteral("Ruvududor %1.%2 (%3) ")
                         .arg(RVD_VERSION_MAJOR)
@@ -119,11 +127,11 @@ RunStatus RTLSystemX::SetInterval(QvRunContext& context, const QvArgList& args, 
         data->RunEnd = self->runEnd;
         live->AddCallback(data);
     });
-    // The run's end stops the timer (a nested run's end leaves it alone);
-    // stopped timers are let go at the next SetInterval.
+    // The run's end stops the timer (a nested run's end leaves it alone) and
+    // lets go of the handler, and with it the argument, which is the run's.
     entry->stopAtRunEnd = std::make_unique<Ruvududor::platform::CancellationRegistration>(entry->runEnd, [weakEntry] {
         if (auto self = weakEntry.lock())
-            self->timer->stop();
+            StopTimer(*self);
     });
     timers.removeIf([](const std::shared_ptr<Timer>& t) { return !t->timer->isActive(); });
     if (!entry->runEnd.IsCancellationRequested()) {
@@ -160,20 +168,33 @@ void RTLSystemX::ClearTraceCounts()
 
 void RTLSystemX::PossiblyTrace(bool)
 {
-    const qint64 now = Clock();
-    if (lastPrintedTrace < 0) {
-        lastPrintedTrace = now;
-        nextCheck = now + qint64(std::ceil(SecondsBetweenTraces * 1000));
+    if (CurrTraceLevel != int(TraceLevel::Standard)) {
+        // Untraced time is no part of the schedule: it starts over when tracing is switched on.
+        if (lastPrintedTrace < 0)
+            lastPrintedTrace = Clock();
+        scheduleRunning = false;
+        return;
     }
+    const qint64 now = Clock();
+    if (!scheduleRunning) {
+        scheduleRunning = true;
+        if (lastPrintedTrace >= 0) { // switched on during the run: the first line comes an interval from now
+            lastPrintedTrace = now;
+            CountsAtLastTrace = CurrCount;
+        }
+        SecondsBetweenTraces = TracesPerSecondList.isEmpty() ? 1.0 : TracesPerSecondList.first().first;
+        NTracesAtSecondBetweenTraces = 0;
+    }
+    if (lastPrintedTrace < 0)
+        lastPrintedTrace = now;
+    nextCheck = lastPrintedTrace + qint64(std::ceil(SecondsBetweenTraces * 1000));
     // The one test most statements see: is the interval over yet?
     if (now < nextCheck)
         return;
     if (double(now - lastPrintedTrace) / 1000.0 < SecondsBetweenTraces)
         return;
     AdvanceSchedule();
-    if (CurrTraceLevel == int(TraceLevel::Standard))
-        PrintTrace(now);
-    nextCheck = lastPrintedTrace + qint64(std::ceil(SecondsBetweenTraces * 1000));
+    PrintTrace(now);
 }
 
 void RTLSystemX::AdvanceSchedule()

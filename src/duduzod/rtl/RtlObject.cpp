@@ -19,15 +19,26 @@ QvValuePtr RtlObject::GetValue(const QString& name)
 
 RunStatus RtlObject::RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList, QvValue& Retval)
 {
-    auto it = methods.constFind(name);
-    if (it != methods.constEnd())
-        return it.value()(context, ArgList, Retval);
+    RunStatus status = RunStatus::OK;
+    if (methods.Run(*this, name, context, ArgList, Retval, status))
+        return status;
     if (name == QLatin1String("ToString")) {
         Retval = QvValue(QStringLiteral("Object ") + preferredName);
         return RunStatus::OK;
     }
     QvValue::MakeNoSuchMethod(Retval, this, name, QvValue::NO_SUCH_METHOD);
     return RunStatus::ErrorContinue;
+}
+
+QString RtlObject::MethodsText(const std::function<bool(const QString&)>& shown) const
+{
+    QStringList names;
+    for (const QString& name : methods.Names())
+        if (name != u"ToString" && (!shown || shown(name)))
+            names.append(name);
+    names.sort();
+    names.append(QStringLiteral("ToString"));
+    return names.join(QLatin1Char(','));
 }
 
 QvValue RtlObject::Arg(QvRunContext& context, const QvArgList& args, int index)

@@ -3,6 +3,7 @@
 // their exact names, "Object <Name>" for ToString, the no-such errors for
 // any other name, writes ignored, and argument helpers.
 #include "duduzod/values/IObjectValue.h"
+#include "duduzod/values/MethodTable.h"
 #include "duduzod/values/QvValue.h"
 
 #include <QHash>
@@ -34,7 +35,14 @@ public:
 
 protected:
     RtlObject(QString name, QStringList getNames);
-    void AddMethod(const QString& name, Method method) { methods.insert(name, std::move(method)); }
+    void AddMethod(const QString& name, Method method)
+    {
+        methods.Add(name, [method = std::move(method)](RtlObject&, QvRunContext& context, const QvArgList& args,
+                                                       QvValue& Retval) { return method(context, args, Retval); });
+    }
+    // The "Methods" text from the table: the names `shown` lets through in
+    // alphabetical order, then "ToString", which every such object answers.
+    QString MethodsText(const std::function<bool(const QString&)>& shown = {}) const;
     void AddProperty(const QString& name, Property property) { properties.insert(name, std::move(property)); }
     // Read before any property except those in `open` (the "not set" rule of
     // DateTime); answering a value stops the read there.
@@ -45,7 +53,7 @@ protected:
 private:
     QString preferredName;
     QStringList names;
-    QHash<QString, Method> methods;
+    MethodTable<RtlObject> methods;
     QHash<QString, Property> properties;
 };
 

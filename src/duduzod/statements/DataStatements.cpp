@@ -317,6 +317,10 @@ void Rand::RunAsync(QvRunContext& context)
 void Import::RunAsync(QvRunContext& context)
 {
     if (WhatToImport != QLatin1String("FUNCTIONS")) {
+        // Reported at run time, so on the run's own console.
+        CompileLog log;
+        log.Connections = context.ExternalConnections.get();
+        const ErrorLogger::Scope scope(log);
         ErrorLogger::WriteCreateError(QStringLiteral("IMPORT can only import FUNCTIONS, not ") + WhatToImport);
         return;
     }
@@ -346,12 +350,25 @@ void Dim::RunAsync(QvRunContext& context)
     if (!Size1) {
         value = std::make_shared<QvValue>(IObjectValuePtr(std::make_shared<QvValueList>()));
     } else {
-        const int count1 = Size1->EvalAsync(context).AsInt();
-        const int count2 = Size2 ? Size2->EvalAsync(context).AsInt() : 0;
-        const qint64 rows = std::max(count1, 0);
-        const qint64 entries = rows + rows * std::max(count2, 0);
-        if (entries > MaxArrayElements)
+        const auto refuse = [] {
             throw QvRunError(QStringLiteral("an array may hold at most %1 elements").arg(MaxArrayElements));
+        };
+        // A size is a whole number within the cap: NaN, a negative size, a
+        // fraction or a huge number is refused, never cut to something else.
+        const auto size = [&](const IExpressionPtr& expression) {
+            const double d = expression->EvalAsync(context).AsDouble();
+            if (!(d >= 0 && d <= double(MaxArrayElements)) || d != std::trunc(d))
+                refuse();
+            return int(d);
+        };
+        const int count1 = size(Size1);
+        const int count2 = Size2 ? size(Size2) : 0;
+        // Every cell of every dimension counts, and a row with no cells
+        // still takes the room of one.
+        const qint64 rows = count1;
+        const qint64 entries = Size2 ? rows + rows * std::max(count2, 1) : rows;
+        if (entries > MaxArrayElements)
+            refuse();
         auto list = std::make_shared<QvValueList>(count1);
         if (Size2) {
             auto& data = list->data();

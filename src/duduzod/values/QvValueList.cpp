@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <cfloat>
+#include <cmath>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -170,6 +171,13 @@ QvValueList::~QvValueList()
     Ruvududor::platform::DeferredRelease::Drain();
 }
 
+QString QvValueList::NestedTooDeeply(const QString& what)
+{
+    return QStringLiteral("%1: lists nested too deeply (more than %2 levels, or a list that holds itself)")
+        .arg(what)
+        .arg(MaxNesting);
+}
+
 void QvValueList::RegisterName(const QString& name, int index)
 {
     if (!PropertyNames.contains(name))
@@ -241,7 +249,13 @@ void QvValueList::SetProperty(const QString& name, const QvValuePtr& value)
 {
     const QvValuePtr stored = value ? value : std::make_shared<QvValue>();
     if (name == u"MaxCount") {
-        MaxCount = stored->AsInt();
+        // Named entries come from parsed text too: a capacity no list can
+        // have is refused, not cut to one that drops every value.
+        const double count = stored->AsDouble();
+        if (!(count >= 0 && count <= double(MaxEntries)) || count != std::trunc(count))
+            throw std::length_error(
+                QStringLiteral("MaxCount must be a whole number from 0 to %1").arg(MaxEntries).toStdString());
+        MaxCount = int(count);
         return;
     }
     if (name == u"RemoveAlgorithm") {
@@ -417,8 +431,8 @@ QvValuePtr QvValueList::GetValue(const QString& name)
     if (name == u"MaxCount")
         return std::make_shared<QvValue>(double(MaxCount));
     if (name == u"Methods")
-        return std::make_shared<QvValue>(QStringLiteral("Fill,Get,GetValue,") +
-                                         (ReadOnly ? QString() : QStringLiteral("Set,")) + QStringLiteral("ToString"));
+        return std::make_shared<QvValue>(
+            Methods().Text([this](const QString& method) { return !(ReadOnly && method == u"Set"); }));
     if (name == u"Type")
         return std::make_shared<QvValue>(QStringLiteral("ARRAY"));
     if (name == u"RemoveAlgorithm")
@@ -584,90 +598,116 @@ QString QvValueList::ToString()
     return QStringLiteral("[") + parts.join(u',') + u']';
 }
 
+const MethodTable<QvValueList>& QvValueList::Methods()
+{
+    using L = QvValueList;
+    static const MethodTable<QvValueList> table{
+        {QStringLiteral("Add"),
+         [](L& l, QvRunContext& c, const QvArgList& a, QvValue& r) { return l.RunAdd(c, a, r); }},
+        {QStringLiteral("AddRow"),
+         [](L& l, QvRunContext& c, const QvArgList& a, QvValue& r) {
+             auto row = std::make_shared<QvValueList>();
+             for (int i = 0; i < int(a.size()); ++i)
+                 row->Append(std::make_shared<QvValue>(QvValue::MakeFrom(EvalArg(c, a, i))));
+             r.SetAsObject(row);
+             RefuseGrowthPast(qint64(l.data().size()) + 1);
+             l.data().append(std::make_shared<QvValue>(r));
+             return RunStatus::OK;
+         }},
+        {QStringLiteral("Clear"),
+         [](L& l, QvRunContext&, const QvArgList&, QvValue&) {
+             l._data.clear();
+             // A list made from single-precision numbers would otherwise refill itself.
+             l._floatArray.reset();
+             return RunStatus::OK;
+         }},
+        {QStringLiteral("Fill"),
+         [](L& l, QvRunContext& c, const QvArgList& a, QvValue& r) {
+             if (!QvObjectUtilities::CheckArgs(1, 2, QStringLiteral("Fill"), a, r))
+                 return RunStatus::ErrorStop;
+             return l.RunFill(c, a);
+         }},
+        {QStringLiteral("Get"),
+         [](L& l, QvRunContext& c, const QvArgList& a, QvValue& r) { return l.RunGet(c, a, r); }},
+        {QStringLiteral("GetValue"),
+         [](L& l, QvRunContext& c, const QvArgList& a, QvValue& r) {
+             const QString name = QStringLiteral("GetValue");
+             if (!QvObjectUtilities::CheckArgs(2, 2, name, a, r))
+                 return RunStatus::ErrorStop;
+             if (!QvObjectUtilities::CheckArgValue(0, QStringLiteral("index"), 1, int(l.data().size()), c, name, a, r))
+                 return RunStatus::ErrorStop;
+             const int index = EvalArg(c, a, 0).AsInt();
+             const QString type = EvalArg(c, a, 1).AsString();
+             r.SetAsDouble(l.GetValue(index, type));
+             return RunStatus::OK;
+         }},
+        {QStringLiteral("HasKey"),
+         [](L& l, QvRunContext& c, const QvArgList& a, QvValue& r) {
+             if (!QvObjectUtilities::CheckArgs(1, 1, QStringLiteral("HasKey"), a, r))
+                 return RunStatus::ErrorStop;
+             const QString key = EvalArg(c, a, 0).AsString();
+             r.SetAsDouble(l.PropertyNames.contains(key) ? 1.0 : 0.0);
+             return RunStatus::OK;
+         }},
+        {QStringLiteral("MaxOf"), [](L& l, QvRunContext& c, const QvArgList& a,
+                                     QvValue& r) { return l.RunExtremeOf(c, QStringLiteral("MaxOf"), a, r); }},
+        {QStringLiteral("MinOf"), [](L& l, QvRunContext& c, const QvArgList& a,
+                                     QvValue& r) { return l.RunExtremeOf(c, QStringLiteral("MinOf"), a, r); }},
+        {QStringLiteral("RemoveAt"),
+         [](L& l, QvRunContext& c, const QvArgList& a, QvValue& r) {
+             const QString name = QStringLiteral("RemoveAt");
+             if (!QvObjectUtilities::CheckArgs(1, 1, name, a, r))
+                 return RunStatus::ErrorStop;
+             if (!QvObjectUtilities::CheckArgValue(0, QStringLiteral("index"), 1, int(l.data().size()), c, name, a, r))
+                 return RunStatus::ErrorStop;
+             const int index = EvalArg(c, a, 0).AsInt();
+             const RunStatus status = l.GetAt(index, -1, r);
+             if (status == RunStatus::OK)
+                 l.data().removeAt(index - 1);
+             return status;
+         }},
+        {QStringLiteral("Set"), [](L& l, QvRunContext& c, const QvArgList& a,
+                                   QvValue& r) { return l.RunSet(c, QStringLiteral("Set"), a, r); }},
+        {QStringLiteral("SetProperty"),
+         [](L& l, QvRunContext& c, const QvArgList& a, QvValue& r) {
+             if (!QvObjectUtilities::CheckArgs(2, 2, QStringLiteral("SetProperty"), a, r))
+                 return RunStatus::ErrorStop;
+             const QString key = EvalArg(c, a, 0).AsString();
+             l.SetProperty(key, std::make_shared<QvValue>(EvalArg(c, a, 1)));
+             return RunStatus::OK;
+         }},
+        {QStringLiteral("ToString"),
+         [](L& l, QvRunContext&, const QvArgList&, QvValue& r) {
+             r.SetAsString(NumberFormat::FormatComposite(u"{0} Length={1}", {l.PreferredName(), int(l.data().size())}));
+             return RunStatus::OK;
+         }},
+    };
+    return table;
+}
+
 RunStatus QvValueList::RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList, QvValue& Retval)
 {
     // Arguments may run program code that drops the last reference to this list.
     const auto self = weak_from_this().lock();
-    const int nargs = int(ArgList.size());
-
     // The most used method first.
     if (name == u"Get")
         return RunGet(context, ArgList, Retval);
-    if (name == u"Add")
-        return RunAdd(context, ArgList, Retval);
-    if (name == u"AddRow") {
-        auto row = std::make_shared<QvValueList>();
-        for (int i = 0; i < nargs; ++i)
-            row->Append(std::make_shared<QvValue>(QvValue::MakeFrom(EvalArg(context, ArgList, i))));
-        Retval.SetAsObject(row);
-        RefuseGrowthPast(qint64(data().size()) + 1);
-        data().append(std::make_shared<QvValue>(Retval));
-        return RunStatus::OK;
-    }
-    if (name == u"Clear") {
-        _data.clear();
-        // A list made from single-precision numbers would otherwise refill itself.
-        _floatArray.reset();
-        return RunStatus::OK;
-    }
-    if (name == u"Fill") {
-        if (!QvObjectUtilities::CheckArgs(1, 2, name, ArgList, Retval))
-            return RunStatus::ErrorStop;
-        return RunFill(context, ArgList);
-    }
-    if (name == u"GetValue") {
-        if (!QvObjectUtilities::CheckArgs(2, 2, name, ArgList, Retval))
-            return RunStatus::ErrorStop;
-        if (!QvObjectUtilities::CheckArgValue(0, QStringLiteral("index"), 1, int(data().size()), context, name, ArgList,
-                                              Retval))
-            return RunStatus::ErrorStop;
-        const int index = EvalArg(context, ArgList, 0).AsInt();
-        const QString type = EvalArg(context, ArgList, 1).AsString();
-        Retval.SetAsDouble(GetValue(index, type));
-        return RunStatus::OK;
-    }
-    if (name == u"HasKey") {
-        if (!QvObjectUtilities::CheckArgs(1, 1, name, ArgList, Retval))
-            return RunStatus::ErrorStop;
-        const QString key = EvalArg(context, ArgList, 0).AsString();
-        Retval.SetAsDouble(PropertyNames.contains(key) ? 1.0 : 0.0);
-        return RunStatus::OK;
-    }
-    if (name == u"MaxOf" || name == u"MinOf") {
-        if (!QvObjectUtilities::CheckArgs(1, 1, name, ArgList, Retval))
-            return RunStatus::ErrorStop;
-        const int column = EvalArg(context, ArgList, 0).AsInt();
-        const auto [minimum, maximum] = GetMinMaxOf(column >= 1 ? column - 1 : -1);
-        Retval.SetAsDouble(name == u"MaxOf" ? maximum : minimum);
-        return RunStatus::OK;
-    }
-    if (name == u"RemoveAt") {
-        if (!QvObjectUtilities::CheckArgs(1, 1, name, ArgList, Retval))
-            return RunStatus::ErrorStop;
-        if (!QvObjectUtilities::CheckArgValue(0, QStringLiteral("index"), 1, int(data().size()), context, name, ArgList,
-                                              Retval))
-            return RunStatus::ErrorStop;
-        const int index = EvalArg(context, ArgList, 0).AsInt();
-        const RunStatus status = GetAt(index, -1, Retval);
-        if (status == RunStatus::OK)
-            data().removeAt(index - 1);
+    RunStatus status = RunStatus::OK;
+    if (Methods().Run(*this, name, context, ArgList, Retval, status))
         return status;
-    }
-    if (name == u"Set")
-        return RunSet(context, name, ArgList, Retval);
-    if (name == u"SetProperty") {
-        if (!QvObjectUtilities::CheckArgs(2, 2, name, ArgList, Retval))
-            return RunStatus::ErrorStop;
-        const QString key = EvalArg(context, ArgList, 0).AsString();
-        SetProperty(key, std::make_shared<QvValue>(EvalArg(context, ArgList, 1)));
-        return RunStatus::OK;
-    }
-    if (name == u"ToString") {
-        Retval.SetAsString(NumberFormat::FormatComposite(u"{0} Length={1}", {PreferredName(), int(data().size())}));
-        return RunStatus::OK;
-    }
     QvValue::MakeNoSuchMethod(Retval, this, name, QvValue::NO_SUCH_METHOD);
     return RunStatus::ErrorContinue;
+}
+
+RunStatus QvValueList::RunExtremeOf(QvRunContext& context, const QString& name, const QvArgList& ArgList,
+                                    QvValue& Retval)
+{
+    if (!QvObjectUtilities::CheckArgs(1, 1, name, ArgList, Retval))
+        return RunStatus::ErrorStop;
+    const int column = EvalArg(context, ArgList, 0).AsInt();
+    const auto [minimum, maximum] = GetMinMaxOf(column >= 1 ? column - 1 : -1);
+    Retval.SetAsDouble(name == u"MaxOf" ? maximum : minimum);
+    return RunStatus::OK;
 }
 
 RunStatus QvValueList::RunAdd(QvRunContext& context, const QvArgList& ArgList, QvValue& Retval)

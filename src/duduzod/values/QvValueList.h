@@ -1,5 +1,6 @@
 #pragma once
 
+#include "duduzod/values/MethodTable.h"
 #include "duduzod/values/QvValue.h"
 
 #include <QHash>
@@ -78,6 +79,8 @@ public:
     void RunComplete() override {}
     void Dispose() override {}
     RunStatus RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList, QvValue& Retval) override;
+    // Every method a program may call on a list; "Methods" reads its names.
+    static const MethodTable<QvValueList>& Methods();
 
     // 1-based; idx2 < 0 reads a plain element.
     RunStatus GetAt(int idx1, int idx2, QvValue& Retval);
@@ -144,6 +147,11 @@ public:
     static constexpr qint64 MaxEntries = 10000000;
     // Counts entries a constructor made; enough of them start a collection.
     static void NoteNewEntries(qsizetype count);
+    // Walks through lists in lists (text forms, escapes) go this deep at
+    // most; a list met again on its own path is refused the same way.
+    static constexpr int MaxNesting = 512;
+    // "<what>: lists nested too deeply (...)", the one text of both refusals.
+    static QString NestedTooDeeply(const QString& what);
 
 private:
     static void Prefetch(const QvValue* value)
@@ -159,6 +167,7 @@ private:
     void RegisterName(const QString& name, int index);
     RunStatus RunSet(QvRunContext& context, const QString& name, const QvArgList& ArgList, QvValue& Retval);
     RunStatus RunFill(QvRunContext& context, const QvArgList& ArgList);
+    RunStatus RunExtremeOf(QvRunContext& context, const QString& name, const QvArgList& ArgList, QvValue& Retval);
 
     QList<QvValuePtr> _data;
     FloatArray _floatArray;

@@ -1,4 +1,4 @@
-REM The System object's texts; a period below 20 ms is refused with its message.
+REM The System object's texts; a period below 20 ms stops the run with its message.
 PRINT System.Methods
 PRINT System.Errors
 PRINT System.Nothing
