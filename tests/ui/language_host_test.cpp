@@ -141,6 +141,25 @@ TEST_F(KeyRuns, ARunThatFailsBeforeItPrintsOpensTheScreenOnItsError)
     EXPECT_TRUE(screen->isHidden());
 }
 
+TEST_F(KeyRuns, TheScreensCloseIconStaysInTheWindowAtEverySize)
+{
+    Run("PRINT \"hello\"");
+    auto* screen = control->findChild<DuDuzod::QvScreenControl*>("uiScreen");
+    ASSERT_TRUE(screen);
+    for (const QSize size : {QSize(320, 480), QSize(360, 640), QSize(1400, 900)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        control->resize(size);
+        QApplication::processEvents();
+        ASSERT_FALSE(screen->isHidden());
+        QWidget* close = screen->findChild<QWidget*>("uiClose");
+        ASSERT_TRUE(close);
+        EXPECT_TRUE(close->isVisible());
+        const QRect inWindow(close->mapTo(&window, QPoint(0, 0)), close->size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(inWindow)) << inWindow.x() << "," << inWindow.y();
+    }
+}
+
 TEST_F(KeyRuns, ASecondPressBeforeTheStartCancelsItAndALaterPressRunsAfresh)
 {
     Bind("P1", "STOP 42");

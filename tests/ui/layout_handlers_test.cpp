@@ -12,8 +12,8 @@
 namespace {
 
 struct LayoutNames {
-    QString hostClass;  // the layout's top-level class
-    QStringList names;  // every "click" and "tapped" value
+    QString hostClass; // the layout's top-level class
+    QStringList names; // every "click" and "tapped" value
 };
 
 LayoutNames ReadLayout(const QString& text)

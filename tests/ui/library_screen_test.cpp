@@ -224,6 +224,17 @@ TEST_F(LibraryScreen, EachLoadMakesNewAdaptersThatTakeTheEditorsKeys)
     EXPECT_EQ(screen->uiEditSigmaCode->AdapterKeyDown, screen->EditSigmaCodeAdapter());
 }
 
+TEST_F(LibraryScreen, OpeningTheLibraryPutsTheScreenAsideUntilARunPrints)
+{
+    Load();
+    control->OpenScreen();
+    control->DoProgramButton();
+    QApplication::processEvents();
+    EXPECT_TRUE(control->Screen()->isHidden());
+    control->PrintAt(DuDuzod::PrintSpaceType::Newline, "back", -1, -1);
+    EXPECT_FALSE(control->Screen()->isHidden());
+}
+
 TEST_F(LibraryScreen, ThePointerReachesTheLibraryBesideTheScreen)
 {
     Load();

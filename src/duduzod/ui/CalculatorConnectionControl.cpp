@@ -275,6 +275,9 @@ void CalculatorConnectionControl::CloseScreen()
 
 void CalculatorConnectionControl::DoProgramButton()
 {
+    // The library is what the user asked for: the character screen steps
+    // aside and comes back when a run prints or clears it.
+    ui->uiScreen->hide();
     ui->uiLibraryPopup->show();
     // The page host may just have shown the control: its place is laid
     // out anew before the mask is taken from it.
