@@ -523,9 +523,13 @@ void SimpleCalculator::DoNumericalButton(const QString& value)
         SetErrorMessage(QStringLiteral("Invalid input"));
         return;
     }
+    // A number the word cannot hold shows at once as the value it keeps.
+    const double kept = CutIfBase(*parsed);
+    if (ShouldConvertSize() && kept != *parsed)
+        newText = D2SBase(kept, _DisplaySpecifier);
     SetResultString(newText);
     _ResultStringIsTyped = typed;
-    StoreSilently(CutIfBase(*parsed));
+    StoreSilently(kept);
     _LastAction = Actions::Numerical;
 }
 

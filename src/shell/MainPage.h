@@ -178,6 +178,9 @@ public:
     void SetStopProgramCancellationTokenSource(platform::CancellationTokenSource* source) override;
     void OnStopProgram();
     void OnAppearance();
+    // Escape: hides the shown popup (the tip, the appearance panel, the
+    // library's code lists: widgets marked rvdClosesOnEscape); false when none showed.
+    bool ClosePopup();
 
     // --- tool pages: the exchange of values with the calculator
     static void DoToCalc(QAbstractButton* b, SimpleCalculator* simpleCalculator);

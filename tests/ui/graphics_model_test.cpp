@@ -426,6 +426,17 @@ TEST(GraphicsPainting, TextStandsAlignedInItsBoxUnclipped)
     }
     // A word longer than the box runs on past its edge.
     EXPECT_GT(inkOf("LT", "MMMMMMMMMMMMMMMMMMMM").right(), 160);
+
+    // Line breaks, written or real, start new lines: the ink is taller and no wider than the longest line,
+    // and a block centred down the box stays centred.
+    const QRect one = inkOf("LT", "Mm");
+    for (const char* text : {"Mm\\nMm", "Mm\nMm", "Mm\rMm", "Mm\r\nMm", "Mm\\r\\nMm"}) {
+        const QRect two = inkOf("LT", text);
+        EXPECT_GT(two.height(), one.height() * 3 / 2) << text;
+        EXPECT_LE(two.width(), one.width() + 1) << text;
+        EXPECT_NEAR(inkOf("LC", text).center().y(), 50, 4) << text;
+    }
+    EXPECT_EQ(inkOf("LT", "Mm\r\nMm").height(), inkOf("LT", "Mm\nMm").height()) << "a pair is one break";
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The character screen: its buffer's print rules, the key queue, the menu's
 // steps, its place in the parent, the INPUT popup and its stored settings;
 // and the menu icon's keywords and confirmation.
+#include <QPointer>
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -360,6 +361,14 @@ TEST_F(ScreenTest, GraphicsWindowsTakeThePointer)
     QWidget* hit = screen.childAt(inside);
     ASSERT_NE(hit, nullptr);
     EXPECT_TRUE(hit == window || window->isAncestorOf(hit));
+
+    // CLS takes the window off the screen at once, before any wait lets the event loop turn.
+    QPointer<QWidget> kept = window;
+    screen.ClsAsync(DuDuzod::QvColor(), DuDuzod::QvColor(), DuDuzod::ClearType::Cls);
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->isVisible());
+    QWidget* after = screen.childAt(inside);
+    EXPECT_FALSE(after == kept || (after && kept->isAncestorOf(after)));
 }
 
 TEST(MenuIconKeywords, GlyphsFactorsAndTheUnknownMark)

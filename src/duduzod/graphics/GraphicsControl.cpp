@@ -198,6 +198,7 @@ bool GraphicsControl::DoPointerCall(const std::vector<PointerData>& list, QPoint
                          std::make_shared<ObjectConstant>(h.Arg)};
         data->AllowSuppression = CallbackData::Suppression::AllowSuppression;
         data->RunEnd = h.RunEnd;
+        data->Source = h.Source;
         run->AddCallback(data);
     }
     return true;

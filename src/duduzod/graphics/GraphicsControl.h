@@ -5,6 +5,7 @@
 #include "duduzod/graphics/AutoGraph.h"
 #include "duduzod/graphics/CanvasModel.h"
 #include "duduzod/graphics/GraphicsMap.h"
+#include "duduzod/interpreter/CallbackData.h"
 #include "duduzod/interpreter/IGraphics.h"
 #include "duduzod/values/QvColor.h"
 #include "duduzod/values/QvValue.h"
@@ -32,6 +33,7 @@ public:
         QvRunContext* Context = nullptr;
         std::weak_ptr<QvProgramRunContext> Run;
         Ruvududor::platform::CancellationToken RunEnd;
+        quint64 Source = CallbackData::NewSource();
     };
     std::vector<PointerData> OnMovedCall, OnPressedCall, OnReleasedCall;
     // The point is in canvas pixels from the canvas's top-left corner;

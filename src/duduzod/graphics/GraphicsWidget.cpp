@@ -165,9 +165,11 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
+        // The scene leaves a release accepted whoever took it: decide by what is under the pointer (or holds
+        // it), as for moves, before the scene lets the grabbing control go.
+        const bool control = OverControl(event->position());
         QGraphicsView::mouseReleaseEvent(event);
-        if (!event->isAccepted())
-            event->setAccepted(owner_->PointerReleased(event->position()));
+        event->setAccepted(control || owner_->PointerReleased(event->position()));
     }
 
 private:

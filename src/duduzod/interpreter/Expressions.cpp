@@ -125,8 +125,19 @@ QvValue InfixExpression::EvalAsync(QvRunContext& context)
         for (InfixExpression* node = this; node->leftInfix_; node = node->leftInfix_)
             leftSpine_.push_back(node);
     QvValue value = leftSpine_.back()->leftInfix_->EvalNode(context);
-    for (auto it = leftSpine_.rbegin(); it != leftSpine_.rend(); ++it)
-        value = (*it)->Apply(context, value);
+    for (auto it = leftSpine_.rbegin(); it != leftSpine_.rend(); ++it) {
+        InfixExpression* node = *it;
+        // A text made by the chain so far grows in place: one result for
+        // the whole chain, not one copy per "+".
+        if (node->kind_ == Kind::Add && !node->KeepOperands && IsText(value)) {
+            const QString piece = node->Right->EvalAsync(context).AsString();
+            if (qint64(value.StringValue.size()) + qint64(piece.size()) > MaxTextLength)
+                throw QvRunError(QStringLiteral("a text may hold at most %1 characters").arg(MaxTextLength));
+            value.StringValue.append(piece);
+            continue;
+        }
+        value = node->Apply(context, value);
+    }
     return value;
 }
 
@@ -241,8 +252,10 @@ QvValue InfixExpression::EvalNode(QvRunContext& context)
         lefts.push_back(node->Left->EvalAsync(context));
     QvValue value = chain.back()->Right->EvalAsync(context);
     for (qsizetype i = qsizetype(chain.size()) - 1; i >= 0; --i) {
-        chain[i]->CalculatedLeft = lefts[i];
-        chain[i]->CalculatedRight = value;
+        if (chain[i]->KeepOperands) {
+            chain[i]->CalculatedLeft = lefts[i];
+            chain[i]->CalculatedRight = value;
+        }
         value = chain[i]->Combine(context, lefts[i], value);
     }
     return value;
@@ -252,7 +265,8 @@ QvValue InfixExpression::Apply(QvRunContext& context, const QvValue& left)
 {
     // Locals, not the Calculated fields: a FUNCTION called in the right
     // operand may evaluate this same node again (recursion).
-    CalculatedLeft = left;
+    if (KeepOperands)
+        CalculatedLeft = left;
     if (kind_ == Kind::And || kind_ == Kind::Or) {
         QvValue result(left);
         CalculatedRight.reset();
@@ -268,7 +282,8 @@ QvValue InfixExpression::Apply(QvRunContext& context, const QvValue& left)
         return result;
     }
     const QvValue right = Right->EvalAsync(context);
-    CalculatedRight = right;
+    if (KeepOperands)
+        CalculatedRight = right;
     return Combine(context, left, right);
 }
 

@@ -306,7 +306,10 @@ inline const Lexer::KeywordTable& Lexer::Keywords() const
 
 const Lexer::KeywordTable& Lexer::RemadeKeywords() const
 {
-    keywords = std::make_unique<KeywordTable>(*this);
+    thread_local std::shared_ptr<const KeywordTable> last;
+    if (!last || !last->MadeFrom(*this))
+        last = std::make_shared<const KeywordTable>(*this);
+    keywords = last;
     return *keywords;
 }
 

@@ -110,6 +110,9 @@ QvLibraryControl::QvLibraryControl(QWidget* parent) : QWidget(parent), ui(std::m
     uiPackagePopupTitle = ui->uiPackagePopupTitle;
     uiPackagePopupContent = ui->uiPackagePopupContent;
     uiPackagePopupMenu = ui->uiPackagePopupMenu;
+    // Escape on the main window closes them.
+    for (QWidget* popup : {uiCodePopup, uiPackagePopup})
+        popup->setProperty("rvdClosesOnEscape", true);
     uiButtonList = ui->uiButtonList;
     uiPopupImportPackageMergeConflict = ui->uiPopupImportPackageMergeConflict;
     uiPackageMergeConflict = ui->uiPackageMergeConflict;

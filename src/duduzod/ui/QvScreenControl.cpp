@@ -176,6 +176,7 @@ QvScreenControl::QvScreenControl(QWidget* parent) : QFrame(parent), CurrScreenDa
     uiFlyout = new QToolButton(this);
     uiFlyout->setObjectName(QStringLiteral("uiFlyout"));
     uiFlyout->setText(QStringLiteral("\u2630"));
+    uiFlyout->setAccessibleName(QStringLiteral("Screen menu"));
     uiFlyout->setAutoRaise(true);
     uiScreenSize = new QLabel(this);
     uiScreenSize->setObjectName(QStringLiteral("uiScreenSize"));
@@ -419,9 +420,13 @@ void QvScreenControl::ClsAsync(const QvColor& bg, const QvColor& fg, ClearType c
         uiConsole->Clear();
         ScreenBuffer.Cls();
         ShowBuffer();
-        for (const QPointer<QWidget>& w : graphicsWidgets)
-            if (w)
+        // Gone from the screen now; the widgets themselves go when the event loop next turns.
+        for (const QPointer<QWidget>& w : graphicsWidgets) {
+            if (w) {
+                w->hide();
                 w->deleteLater();
+            }
+        }
         graphicsWidgets.clear();
         AllGraphics.clear();
         RefreshSizeLabel();
