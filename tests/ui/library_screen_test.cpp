@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -547,6 +548,37 @@ TEST_F(LibraryScreen, ThePackageListNamesTheUnnamedAndMarksSharedNames)
     }
     EXPECT_EQ(shown, (QStringList{"Twin", "(no name)", "Twin"}));
     EXPECT_EQ(clashes, 2);
+}
+
+TEST_F(LibraryScreen, AProgramEditRedrawsOnlyItsOwnRow)
+{
+    Load();
+    auto p = Package("Many");
+    for (int i = 0; i < 300; ++i)
+        p->AddProgram(std::make_shared<QvProgram>(QStringLiteral("P%1").arg(i), "", "", "STOP 1"));
+    control->Library->InsertPackage(0, p);
+    screen->SetPackage(p);
+    screen->SetProgram(p->Programs()[1]);
+    auto* list = screen->findChild<QListWidget*>("uiProgramList");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 300);
+    QPointer<QWidget> first = list->itemWidget(list->item(0));
+    QPointer<QWidget> second = list->itemWidget(list->item(1));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(list->itemWidget(list->item(299)), nullptr); // made when it comes into view
+
+    p->Programs()[1]->SetName("Renamed");
+    p->Programs()[1]->SetKeyName("K");
+    QApplication::processEvents();
+    ASSERT_TRUE(first && second); // not rebuilt
+    EXPECT_EQ(second->findChild<QLabel*>("uiProgramName")->text(), "Renamed  [K]");
+    // A row made later shows the program as it is then.
+    p->Programs()[299]->SetName("Last");
+    list->scrollToBottom();
+    QApplication::processEvents();
+    QWidget* last = list->itemWidget(list->item(299));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->findChild<QLabel*>("uiProgramName")->text(), "Last");
 }
 
 TEST_F(LibraryScreen, AnUnreadableFileOfTheUserFolderIsDeletedAfterTheQuestion)
