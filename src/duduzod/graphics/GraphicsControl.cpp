@@ -28,9 +28,9 @@ QvValue Eval(QvRunContext& context, const QvArgList& args, int i)
 }
 } // namespace
 
-GraphicsControl::GraphicsControl(GraphicsType gtype, const std::optional<QvColor>& background,
+// Every type of window draws the same way; the type only matters to whoever places it.
+GraphicsControl::GraphicsControl(GraphicsType, const std::optional<QvColor>& background,
                                  const std::optional<QvColor>& foreground)
-    : CurrGraphicsType(gtype)
 {
     canvas->Width = InitialWidth;
     canvas->Height = InitialHeight;

@@ -79,7 +79,7 @@ public:
     // Removes every element; the controls' objects are let go with them.
     void ClearCanvas();
     void SetPosition(double x, double y);
-    void SetSize(double h, double w);
+    void SetSize(double h, double w) override;
 
     // The widget that shows the window; it belongs to its Qt parent.
     void SetView(QWidget* view) { view_ = view; }
@@ -102,7 +102,6 @@ public:
     std::vector<GraphicsStatePtr> States;
 
 private:
-    GraphicsType CurrGraphicsType;
     QPointer<QWidget> view_;
     void SyncView();
     void RefreshView();
