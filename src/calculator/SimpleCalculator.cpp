@@ -660,6 +660,7 @@ void SimpleCalculator::PopParenData()
 void SimpleCalculator::DoClearAll()
 {
     _MustNegate = false; // a minus typed before clearing is cleared with the rest
+    _NPartialInARow = 0;
     _PartialResults = 0.0;
     _PartialAction.clear();
     _SavedPartialAction.clear();
