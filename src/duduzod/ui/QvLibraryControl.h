@@ -149,10 +149,8 @@ public:
 
     // Named elements of the layout.
     QWidget* uiMainGrid = nullptr;
-    QWidget* uiLibraryProperties = nullptr;
     QWidget* uiPackages = nullptr;
     QWidget* uiPrograms = nullptr;
-    QWidget* uiButtonListGrid = nullptr;
     QWidget* uiEditProgramMetadata = nullptr;
     QWidget* uiShowProgramMetadata = nullptr;
     QWidget* uiEditProgram = nullptr;
@@ -168,42 +166,23 @@ public:
     QFrame* uiCodePopup = nullptr;
     QLabel* uiCodePopupTitle = nullptr;
     QScrollArea* uiCodePopupContent = nullptr;
-    QWidget* uiCodePopupMenu = nullptr;
     QFrame* uiPackagePopup = nullptr;
     QLabel* uiPackagePopupTitle = nullptr;
     QScrollArea* uiPackagePopupContent = nullptr;
-    QWidget* uiPackagePopupMenu = nullptr;
     ButtonListControl* uiButtonList = nullptr;
-    QFrame* uiPopupImportPackageMergeConflict = nullptr;
     QWidget* uiPackageMergeConflict = nullptr;
     QListWidget* uiPackageList = nullptr;
     QListWidget* uiProgramList = nullptr;
     MenuIcon* uiStopProgram = nullptr;
     // The toolbar row of each panel.
-    QWidget* uiLibraryPropertiesMenu = nullptr;
     QWidget* uiPackagesMenu = nullptr;
     QWidget* uiProgramsMenu = nullptr;
-    QWidget* uiButtonListGridMenu = nullptr;
-    QWidget* uiEditProgramMetadataMenu = nullptr;
-    QWidget* uiShowProgramMetadataMenu = nullptr;
-    QWidget* uiEditProgramMenu = nullptr;
-    QWidget* uiEditSigmaMenu = nullptr;
     QWidget* uiEditPackageMenu = nullptr;
     QWidget* uiShowPackageMenu = nullptr;
     // The properties panels' fields.
-    QLineEdit* uiEditPackageName = nullptr;
-    QPlainTextEdit* uiEditPackageDescription = nullptr;
-    QLabel* uiShowPackageName = nullptr;
     QLabel* uiShowPackageDescription = nullptr;
     QLineEdit* uiEditProgramName = nullptr;
-    QPlainTextEdit* uiEditProgramDescription = nullptr;
     QLineEdit* uiEditProgramKeyName = nullptr;
-    QLabel* uiShowProgramName = nullptr;
-    QLabel* uiShowProgramDescription = nullptr;
-    QLabel* uiShowProgramCode = nullptr;
-    QLabel* uiProgramsTitle = nullptr;
-    QLabel* uiEditProgramTitle = nullptr;
-    QLabel* uiLibraryFolders = nullptr;
 
     // ---- package and program commands, key-binding command (QvLibraryControlCommands.cpp)
 
@@ -351,6 +330,28 @@ private:
     QvProgramPtr ProgramOf(QObject* sender) const;
 
     std::unique_ptr<Ui::QvLibraryControl> ui;
+    // Named elements of the layout that only the screen's own code uses.
+    QWidget* uiLibraryProperties = nullptr;
+    QWidget* uiButtonListGrid = nullptr;
+    QWidget* uiCodePopupMenu = nullptr;
+    QWidget* uiPackagePopupMenu = nullptr;
+    QFrame* uiPopupImportPackageMergeConflict = nullptr;
+    QWidget* uiLibraryPropertiesMenu = nullptr;
+    QWidget* uiButtonListGridMenu = nullptr;
+    QWidget* uiEditProgramMetadataMenu = nullptr;
+    QWidget* uiShowProgramMetadataMenu = nullptr;
+    QWidget* uiEditProgramMenu = nullptr;
+    QWidget* uiEditSigmaMenu = nullptr;
+    QLineEdit* uiEditPackageName = nullptr;
+    QPlainTextEdit* uiEditPackageDescription = nullptr;
+    QLabel* uiShowPackageName = nullptr;
+    QPlainTextEdit* uiEditProgramDescription = nullptr;
+    QLabel* uiShowProgramName = nullptr;
+    QLabel* uiShowProgramDescription = nullptr;
+    QLabel* uiShowProgramCode = nullptr;
+    QLabel* uiProgramsTitle = nullptr;
+    QLabel* uiEditProgramTitle = nullptr;
+    QLabel* uiLibraryFolders = nullptr;
     IDoRunProgam* programRunner = nullptr;
     std::shared_ptr<QvGlobalConnections> externalConnections;
     QPointer<QvLibrary> library;
