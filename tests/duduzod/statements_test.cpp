@@ -13,8 +13,11 @@
 #include "duduzod/statements/SoundStatements.h"
 #include "duduzod/statements/TextConsole.h"
 #include "platform/NumberFormat.h"
+#include "platform/Cancellation.h"
 #include "platform/SpeechSynth.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace DuDuzod;
@@ -358,4 +361,21 @@ TEST_F(StatementsTest, ElementWritesLeaveAHeldValueAlone)
     // The run's result is a value of its own: filling the array leaves it.
     cells("a")[0]->SetAsDouble(1);
     EXPECT_EQ(context.LastAssignment->AsDouble(), 7);
+}
+
+TEST_F(StatementsTest, StopDuringPauseEndsTheRunBeforeTheNextStatement)
+{
+    PrintRecorder console;
+    auto connections = std::make_shared<QvGlobalConnections>();
+    connections->DoConsole = &console;
+    auto program =
+        DuDuzodCompiler::CompileAsync(connections, nullptr, nullptr, QStringLiteral("PAUSE 1500\nPRINT \"next\"\n"))
+            .Program;
+    Ruvududor::platform::CancellationTokenSource source;
+    QTimer::singleShot(50, [&source] { source.Cancel(); });
+    QElapsedTimer clock;
+    clock.start();
+    program->RunAsync(source.Token(), false);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(console.Lines().contains(QStringLiteral("next")));
 }
