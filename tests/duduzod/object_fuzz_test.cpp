@@ -42,7 +42,7 @@ const char* const prelude = "FUNCTION Tick(v)\n"
                             "DIM deep()\np = deep\nFOR i = 1 TO 600\nDIM q()\np.Add(q)\np = q\nNEXT i\n"
                             "d = DateTime.GetNow()\n";
 
-const QStringList atoms = {"n0", "n1", "n2", "n3", "n4", "n5", "n6", "s0$", "s1$",
+const QStringList atoms = {"n0",  "n1",  "n2", "n3", "n4", "n5", "n6",   "s0$", "s1$",
                            "s2$", "s3$", "a",  "m",  "j",  "c",  "deep", "d"};
 
 struct Target {
@@ -121,11 +121,12 @@ TEST(ObjectFuzz, GeneratedCallsEndWithAResult)
     Ruvududor::platform::Culture::SetCurrent(Ruvududor::platform::Culture::EnUS());
     Ruvududor::platform::RecordingScreenSaverInhibitor saver;
     const QList<Target> targets = Targets();
-    const int programs = qEnvironmentVariableIsSet("RVD_FUZZ_PROGRAMS") ? qEnvironmentVariableIntValue("RVD_FUZZ_PROGRAMS")
+    const int programs = qEnvironmentVariableIsSet("RVD_FUZZ_PROGRAMS")
+                             ? qEnvironmentVariableIntValue("RVD_FUZZ_PROGRAMS")
 #if defined(__SANITIZE_ADDRESS__)
-                                                                       : 60;
+                             : 60;
 #else
-                                                                       : 300;
+                             : 300;
 #endif
     const unsigned firstSeed = unsigned(qEnvironmentVariableIntValue("RVD_FUZZ_SEED"));
     for (int n = 0; n < programs; ++n) {

@@ -57,6 +57,7 @@ QStringList RunWithLib(const QString& lib, const QString& code)
 {
     static int packageTag = 0;
     auto package = std::shared_ptr<QvPackage>(reinterpret_cast<QvPackage*>(&packageTag), [](QvPackage*) {});
+    const Import::ProgramFinder saved = Import::FindProgram;
     Import::FindProgram = [lib](QvPackage&, const QString& name) -> std::optional<QString> {
         if (name == QLatin1String("lib"))
             return lib;
@@ -67,7 +68,7 @@ QStringList RunWithLib(const QString& lib, const QString& code)
     connections->DoConsole = &console;
     connections->Package = package;
     DuDuzodCompiler::CompileAsync(connections, nullptr, nullptr, code).Program->RunAsync({}, false);
-    Import::FindProgram = nullptr;
+    Import::FindProgram = saved;
     return console.Lines();
 }
 
@@ -231,6 +232,7 @@ TEST_F(StatementsTest, ImportFunctionsFromAProgramOfThePackage)
     static int packageTag = 0;
     auto package = std::shared_ptr<QvPackage>(reinterpret_cast<QvPackage*>(&packageTag), [](QvPackage*) {});
     QStringList lookedUp;
+    const Import::ProgramFinder saved = Import::FindProgram;
     Import::FindProgram = [&](QvPackage& p, const QString& name) -> std::optional<QString> {
         EXPECT_EQ(&p, package.get());
         lookedUp.append(name);
@@ -262,7 +264,7 @@ TEST_F(StatementsTest, ImportFunctionsFromAProgramOfThePackage)
               QStringLiteral(
                   "Unable to evaluate IMPORT FUNCTIONS FROM Lib because the package has no program named \"Lib\""));
     EXPECT_EQ(lookedUp, (QStringList{QStringLiteral("lib"), QStringLiteral("Lib")}));
-    Import::FindProgram = nullptr;
+    Import::FindProgram = saved;
 }
 
 TEST_F(StatementsTest, ImportInAFunctionBodyStaysWithTheFunction)

@@ -86,7 +86,8 @@ private:
     // The note function's run: after it ends no call is queued.
     Ruvududor::platform::CancellationToken functionRunEnd;
     // Where the missing-sound warning goes, once per run.
-    std::shared_ptr<QvGlobalConnections> warnConnections;
+    // Not owned: the player outlives runs, their objects must not.
+    std::weak_ptr<QvGlobalConnections> warnConnections;
     Ruvududor::platform::CancellationToken warnRunEnd;
     QString warnStatement;
     std::optional<Ruvududor::platform::CancellationToken> warnedRun;
