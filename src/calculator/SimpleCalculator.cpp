@@ -26,15 +26,15 @@ namespace {
 
 constexpr double PI = 3.141592653589793;
 
-// Round-trip text in the user's culture, as the memory cells keep numbers.
+// Round-trip text that reads back under any culture, as the memory cells keep numbers.
 QString ToR(double d)
 {
-    return NumberFormat::Format(d, u"R", Culture::Current());
+    return NumberFormat::FormatStored(d);
 }
 
 std::optional<double> ParseInCulture(const QString& text)
 {
-    return NumberFormat::TryParseDouble(text, Culture::Current());
+    return NumberFormat::TryParseStored(text);
 }
 
 // Saturating conversion: NaN gives 0, everything else is truncated and
@@ -95,6 +95,33 @@ std::optional<quint32> ParseUnsignedInBase(const QString& text, int base)
 // A number in the given culture that may still be being typed: a trailing
 // exponent mark, exponent sign or decimal separator ("1E", "1E-", "1.")
 // reads as if a 0 followed it.
+// Whether showing a value below 1 with p decimals would drop any of its
+// first three significant digits (1e-5 as 0, 8e-5 as 0.0001).
+bool LosesLeadingDigits(double d, int p)
+{
+    if (d == 0.0 || !std::isfinite(d) || std::fabs(d) >= 1.0)
+        return false;
+    // "d.ddE-xxx": the first three significant digits, rounded, and their place.
+    const QString text = NumberFormat::Format(std::fabs(d), u"E2", Culture::Invariant());
+    const qsizetype mark = text.indexOf(u'E');
+    const int exponent = text.mid(mark + 1).toInt();
+    const QString digits = text.left(mark).remove(u'.');
+    for (int i = 0; i < digits.size(); ++i)
+        if (i - exponent > p && digits.at(i) != u'0')
+            return true;
+    return false;
+}
+
+// The y-th root of x: for a negative x and an odd whole y, the real root.
+double RealRoot(double x, double y)
+{
+    if (y == 3.0)
+        return std::cbrt(x);
+    if (x < 0 && std::isfinite(y) && y == std::trunc(y) && std::fmod(y, 2.0) != 0.0)
+        return -std::pow(-x, 1.0 / y);
+    return std::pow(x, 1.0 / y);
+}
+
 std::optional<double> ParsePendingNumber(const QString& text, const Culture& culture)
 {
     if (auto v = NumberFormat::TryParseDouble(text, culture))
@@ -361,7 +388,7 @@ QString SimpleCalculator::DoubleToString(double d)
     const Culture culture = Culture::Current();
     QString text =
         NumberFormat::Format(d, QString(QStringLiteral("###################0.") + QString(p, u'#')), culture);
-    if (text.size() > 12)
+    if (text.size() > 12 || LosesLeadingDigits(d, p))
         text = NumberFormat::Format(d, QString(QStringLiteral("E") + QString::number(p)), culture);
     if (!culture.NumberDecimalSeparator.isEmpty() && text.endsWith(culture.NumberDecimalSeparator))
         text.chop(culture.NumberDecimalSeparator.size());
@@ -383,6 +410,13 @@ QString SimpleCalculator::DoubleToEngineering(double value, const QString& displ
     else
         m = v * std::pow(10.0, double(-e));
     if (m >= 1000.0) {
+        m /= 1000.0;
+        e += 3;
+    }
+    // Rounding to the shown decimals can carry into a fourth integer digit
+    // (999.99999 as "1000.0000"): normalise after it.
+    if (NumberFormat::TryParseDouble(NumberFormat::Format(m, fixed, Culture::Invariant()), Culture::Invariant())
+            .value_or(0.0) >= 1000.0) {
         m /= 1000.0;
         e += 3;
     }
@@ -546,7 +580,7 @@ double SimpleCalculator::DoNumericalButtonEnd(bool potentialChain)
     else if (op == u"x**y")
         result = std::pow(x, y);
     else if (op == u"y√x")
-        result = std::pow(x, 1.0 / y);
+        result = RealRoot(x, y);
     else if (op == u"mod")
         result = x - std::floor(x / y) * y;
     else if (op == u"and")
@@ -621,6 +655,7 @@ void SimpleCalculator::PopParenData()
 
 void SimpleCalculator::DoClearAll()
 {
+    _MustNegate = false; // a minus typed before clearing is cleared with the rest
     _PartialResults = 0.0;
     _PartialAction.clear();
     _SavedPartialAction.clear();
@@ -725,8 +760,7 @@ void SimpleCalculator::DoMonoOp(const QString& value)
         {QStringLiteral("x**2"), [](SimpleCalculator&, double x) { return x * x; }},
         {QStringLiteral("x**3"), [](SimpleCalculator&, double x) { return x * x * x; }},
         {QStringLiteral("√"), [](SimpleCalculator& c, double x) { return c.NotBelowZero(x) ? std::sqrt(x) : NaN; }},
-        {QStringLiteral("3√"),
-         [](SimpleCalculator& c, double x) { return c.NotBelowZero(x) ? std::pow(x, 0.3333333333333333) : NaN; }},
+        {QStringLiteral("3√"), [](SimpleCalculator&, double x) { return std::cbrt(x); }},
         {QStringLiteral("x!"),
          [](SimpleCalculator& c, double x) {
              if (!c.NotBelowZero(x))
@@ -988,9 +1022,10 @@ quint32 SimpleCalculator::RotateLeft(quint32 value, quint32 count, int nbytes)
         return 0;
     const quint32 mask = WidthMask(w);
     const quint32 v = value & mask;
-    const quint32 left = (v << (count & 31u)) & mask;
-    const quint32 right = v >> ((quint32(w) - count) & 31u);
-    return left | right;
+    count %= quint32(w);
+    if (count == 0)
+        return v;
+    return ((v << count) & mask) | (v >> (quint32(w) - count));
 }
 
 quint32 SimpleCalculator::RotateRight(quint32 value, quint32 count, int nbytes)
@@ -1000,9 +1035,10 @@ quint32 SimpleCalculator::RotateRight(quint32 value, quint32 count, int nbytes)
         return 0;
     const quint32 mask = WidthMask(w);
     const quint32 v = value & mask;
-    const quint32 right = v >> (count & 31u);
-    const quint32 left = (v << ((quint32(w) - count) & 31u)) & mask;
-    return left | right;
+    count %= quint32(w);
+    if (count == 0)
+        return v;
+    return (v >> count) | ((v << (quint32(w) - count)) & mask);
 }
 
 quint8 SimpleCalculator::RotateLeft(quint8 value, quint32 count)

@@ -101,9 +101,9 @@ QList<Vector> BuildVectors()
 
     const char* rt = "y√x";
     v.Op(rt, "n1000", "n3", 10);
-    v.Op(rt, "n-1000", "n3", NaN);
+    v.Op(rt, "n-1000", "n3", -10);
     v.Op(rt, "n0.0010", "n-3", 10);
-    v.Op(rt, "n-0.001", "n-3", NaN);
+    v.Op(rt, "n-0.001", "n-3", -10);
     v.Op(rt, "n1000", "n3", 10);
     v.Op(rt, "n0", "n3", 0);
     v.Op(rt, "n1.0", "n0", 1);
@@ -117,7 +117,7 @@ QList<Vector> BuildVectors()
     v.Op(rt, "n10", "c∞", 1);
     v.Op(rt, "c∞", "c∞", 1);
     v.Op(rt, "n1000", "n3", 10);
-    v.Op(rt, "c-∞", "n3", Inf);
+    v.Op(rt, "c-∞", "n3", -Inf);
     v.Op(rt, "n10", "c-∞", 1);
     v.Op(rt, "c-∞", "c-∞", 1);
 
@@ -148,10 +148,10 @@ QList<Vector> BuildVectors()
 
     v.Fn("3√", "n27", 3);
     v.Fn("3√", "n0", 0);
-    v.Fn("3√", "n-2", NaN);
+    v.Fn("3√", "n-8", -2);
     v.Fn("3√", "cNaN", NaN);
     v.Fn("3√", "c∞", Inf);
-    v.Fn("3√", "c-∞", NaN);
+    v.Fn("3√", "c-∞", -Inf);
 
     v.Fn("d→r", "n135", 2.356194490192345);
     v.Fn("d→r", "n0", 0);

@@ -127,12 +127,18 @@ void ColumnStatsControl::DoRecalculate(const QString& str, QLabel* tbRobust, QLa
     const ColumnValues column = ParseColumn(str);
     SetDataTitle(column.Title.value_or(QStringLiteral("Data")), dataIndex);
     auto& dataSet = activeDataSets[size_t(dataIndex)];
+    // A typo must not shrink the data unnoticed: the count of lines left out shows with the column's results.
+    const QString ignored = column.Ignored == 0 ? QString()
+                                                : QString::fromUtf8("✗\t(lines ignored)\t") +
+                                                      d2s().DoubleToString(double(column.Ignored)) + u'\n';
     if (column.Values.size() < 2) {
         activeBoxplots.remove(boxplot);
         dataSet.reset();
         const QString none = QStringLiteral("(not calculated)");
         for (QLabel* label : {tbClassical, tbRobust, tbCompare, tbRegression})
             label->setText(none);
+        if (!ignored.isEmpty())
+            tbClassical->setText(none + u'\n' + ignored);
         return;
     }
     dataSet = column.Values;
@@ -141,7 +147,7 @@ void ColumnStatsControl::DoRecalculate(const QString& str, QLabel* tbRobust, QLa
     StatisticsIQR iqr(column.Values);
     auto classical = std::make_shared<StatisticsClassical>(column.Values);
     tbRobust->setText(iqr.ToString(d2s()));
-    tbClassical->setText(classical->ToString(d2s()));
+    tbClassical->setText(classical->ToString(d2s()) + ignored);
     boxplot->GraphIQR = iqr;
     boxplot->GraphClassical = classical;
     boxplot->GraphSettings.ShowP10P90 = column.Values.size() >= 10;

@@ -1,5 +1,6 @@
 #pragma once
-// The logo page: the application's name and mark, and four calculator keys.
+// The logo (About) page: the application's name and mark, four calculator
+// keys, the version, the licence and the attributions.
 #include "uicontrols/PageInterfaces.h"
 #include <QWidget>
 #include <memory>
@@ -29,7 +30,11 @@ public:
     // A key: its tag runs on the engine; a tag without "#KEY" is logged.
     void OnButton(QObject* sender);
 
+    // The version, the licence and the attributions of the data and fonts.
+    static QString AboutText();
+
 private:
+    void AddAboutText();
     std::unique_ptr<Ui::LogoControl> ui;
 };
 

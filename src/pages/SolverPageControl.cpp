@@ -4,6 +4,8 @@
 #include "solvers/SolverINPC.h"
 #include "uicontrols/CalculatorExchange.h"
 #include "uicontrols/FourPanel.h"
+#include "calculator/SimpleCalculator.h"
+#include "platform/NumberFormat.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace Ruvududor {
 
@@ -245,6 +248,18 @@ EquationSolver::SolverINPC* SolverPageControl::Solver() const
 
 void SolverPageControl::OnToCalc(QAbstractButton* sender)
 {
+    // The number itself, not the box's rounded text.
+    if (sender && simpleCalculator && solver) {
+        QWidget* box =
+            CalculatorExchange::GetClosestControl(sender->parentWidget(), sender, sender->property("tag").toString());
+        const std::optional<double> value = solver->ValueOf(box);
+        if (value && std::isfinite(*value)) {
+            simpleCalculator->DoClearX();
+            simpleCalculator->DoNumericalButton(
+                platform::NumberFormat::Format(*value, u"R", platform::Culture::Invariant()));
+            return;
+        }
+    }
     CalculatorExchange::DoToCalc(sender, simpleCalculator);
 }
 

@@ -135,7 +135,7 @@ void SolverWPFMetro::Textbox_Changed(QWidget* sender)
 
     if (solver->NameIsDouble(name)) {
         const std::optional<double> value = ParseNumber(text);
-        if (!value) {
+        if (!value || (*value < 0 && solver->NonNegative.contains(name))) {
             SetErrorBorder(box, true);
             return;
         }
@@ -162,6 +162,19 @@ void SolverWPFMetro::Textbox_Changed(QWidget* sender)
         SetErrorBorder(box, true);
     }
     solver->SetRecent(name);
+}
+
+std::optional<double> SolverWPFMetro::ValueOf(QWidget* box) const
+{
+    auto* edit = qobject_cast<QLineEdit*>(box);
+    if (!edit)
+        return std::nullopt;
+    const QString key = KeyOf(edit);
+    EquationSolver::SolverINPC* solver = EqFromName(key);
+    const QString name = NameFromName(key);
+    if (!solver || !solver->HasVariable(name) || !solver->NameIsDouble(name) || !ParseNumber(edit->text()))
+        return std::nullopt;
+    return solver->GetByNameDouble(name);
 }
 
 void SolverWPFMetro::ComboBox_SetEq(QComboBox* sender)

@@ -4,6 +4,7 @@
 #include "solvers/SolverINPC.h"
 
 #include <QObject>
+#include <optional>
 #include <QPointer>
 
 class QComboBox;
@@ -36,6 +37,11 @@ public:
     void ComboBox_SetEq(QComboBox* sender);
 
     static void SetErrorBorder(QLineEdit* box, bool error);
+
+    // The number a bound box stands for: its variable's value, when the
+    // box's text reads as a number; none for a text variable or a box
+    // whose text does not read.
+    std::optional<double> ValueOf(QWidget* box) const;
 };
 
 } // namespace Lanternwick

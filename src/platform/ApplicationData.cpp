@@ -1,5 +1,6 @@
 #include "platform/ApplicationData.h"
 
+#include "platform/Installation.h"
 #include "platform/NumberFormat.h"
 
 #include <QCoreApplication>
@@ -411,10 +412,7 @@ QString ApplicationData::SettingsFolder() const
 
 QString ApplicationData::InstalledFolder()
 {
-    const QString build = QStringLiteral(RVD_ASSETS_DIR);
-    if (QFileInfo(build).isDir())
-        return build;
-    return QStringLiteral(RVD_INSTALLED_ASSETS_DIR);
+    return Installation::Folder();
 }
 
 QString ApplicationData::RoamingSettingsFile() const

@@ -98,8 +98,8 @@ public:
     QString LocalFolder() const;     // root/local (the log file lives here)
     QString TemporaryFolder() const; // root/temp
     QString SettingsFolder() const;  // root/settings
-    // The installed folder: the source tree's assets/ when run from a build,
-    // else share/ruvududor of the installation.
+    // The installed folder: share/ruvududor beside the program's bin/, else
+    // an XDG data folder's, else (run from a build) the source tree's assets/.
     static QString InstalledFolder();
 
     ApplicationDataContainer& RoamingSettings() { return *roaming_; }

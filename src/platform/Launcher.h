@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
 namespace Ruvududor::platform {
 
@@ -19,6 +20,12 @@ public:
     static ILauncher& Current();
     // Installs a replacement (tests); nullptr restores the desktop one.
     static ILauncher* SetInstance(ILauncher* launcher); // returns the one it replaced
+
+    // Told, on the main thread, when a launch opened nothing: the address or
+    // file, and why (xdg-open missing, no program for it, the program failed).
+    using NothingOpenedHandler = std::function<void(const QString& target, const QString& reason)>;
+    static void SetNothingOpenedHandler(NothingOpenedHandler handler);
+    static void TellNothingOpened(const QString& target, const QString& reason);
 };
 
 } // namespace Ruvududor::platform

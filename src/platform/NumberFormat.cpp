@@ -1159,10 +1159,17 @@ bool ParseNumberText(QStringView text, NumberStyles styles, const Culture& info,
         ++p;
     }
     bool leadingZeros = true;
+    // A group separator stands only between groups of three digits, after a
+    // first group of one to three: "1,234" is a number, "1,5" and "1,2,3" are not.
+    bool grouped = false;
+    int groupDigits = 0;
+    auto groupsWhole = [&] { return !grouped || groupDigits == 3; };
     while (p < len) {
         QChar ch = text[p];
         if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) {
             digitsSeen = true;
+            if (!decimalSeen)
+                ++groupDigits;
             if (decimalSeen) {
                 out.digits.append(char(ch.unicode()));
             } else {
@@ -1176,16 +1183,22 @@ bool ParseNumberText(QStringView text, NumberStyles styles, const Culture& info,
             }
             ++p;
         } else if (HasStyle(styles, NumberStyles::AllowDecimalPoint) && !decimalSeen && Matches(text, p, decSep)) {
+            if (!groupsWhole())
+                return false;
             decimalSeen = true;
             p += int(decSep.size());
         } else if (HasStyle(styles, NumberStyles::AllowThousands) && digitsSeen && !decimalSeen &&
                    Matches(text, p, groupSep)) {
+            if (grouped ? groupDigits != 3 : groupDigits > 3)
+                return false;
+            grouped = true;
+            groupDigits = 0;
             p += int(groupSep.size());
         } else {
             break;
         }
     }
-    if (!digitsSeen)
+    if (!digitsSeen || (!decimalSeen && !groupsWhole()))
         return false;
     if (HasStyle(styles, NumberStyles::AllowExponent) && p < len &&
         (text[p] == QLatin1Char('e') || text[p] == QLatin1Char('E'))) {
@@ -1349,6 +1362,18 @@ std::optional<double> NumberFormat::TryParseDouble(QStringView text, NumberStyle
         return std::nullopt;
     }
     return n.negative ? -value : value;
+}
+
+QString NumberFormat::FormatStored(double value)
+{
+    return Format(value, u"R", Culture::Invariant());
+}
+
+std::optional<double> NumberFormat::TryParseStored(QStringView text)
+{
+    if (std::optional<double> v = TryParseDouble(text, NumberStyles::Float, Culture::Invariant()))
+        return v;
+    return TryParseDouble(text, Culture::Current());
 }
 
 std::optional<qint64> NumberFormat::TryParseInt64(QStringView text, NumberStyles styles, const Culture& culture)

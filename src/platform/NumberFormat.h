@@ -127,13 +127,20 @@ public:
     static QString FormatVariant(const QVariant& value, QStringView format, const Culture& culture);
 
     // Parsing. Float | AllowThousands is the default style for reading a
-    // double; the infinity and NaN symbols of the culture (and
+    // double; a group separator counts only between groups of three digits
+    // after a first group of one to three ("1,234"; "1,5" is no number). The infinity and NaN symbols of the culture (and
     // "Infinity", "-Infinity", "∞", "-∞", "NaN") are accepted, case-insensitively.
     static std::optional<double> TryParseDouble(QStringView text, NumberStyles styles, const Culture& culture);
     static std::optional<double> TryParseDouble(QStringView text, const Culture& culture)
     {
         return TryParseDouble(text, NumberStyles::Float | NumberStyles::AllowThousands, culture);
     }
+    // Numbers kept in settings and memory cells: written in the invariant
+    // culture (round trip), so they read back the same under any culture.
+    // Reading takes the invariant form without group separators, then, for
+    // texts older versions wrote or a user typed, the user's culture.
+    static QString FormatStored(double value);
+    static std::optional<double> TryParseStored(QStringView text);
     // Integers: out of range gives nullopt. HexNumber reads "FF" (no "0x").
     static std::optional<qint64> TryParseInt64(QStringView text, NumberStyles styles, const Culture& culture);
     static std::optional<int> TryParseInt32(QStringView text, NumberStyles styles, const Culture& culture);

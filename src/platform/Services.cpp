@@ -9,19 +9,70 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <atomic>
 
 namespace Ruvududor::platform {
 
 namespace {
 
+// Opens through xdg-open and waits for its answer in the background, so
+// that a desktop with no program for the address is told, not silent.
 class DesktopLauncher : public ILauncher {
 public:
-    bool LaunchUriAsync(const QUrl& uri) override { return uri.isValid() && QDesktopServices::openUrl(uri); }
+    bool LaunchUriAsync(const QUrl& uri) override
+    {
+        if (!uri.isValid() || uri.isEmpty()) {
+            Launcher::TellNothingOpened(uri.toString(), QStringLiteral("not a valid address"));
+            return false;
+        }
+        return Open(uri.toString(QUrl::FullyEncoded), uri.toString());
+    }
     bool LaunchFileAsync(const QString& path) override
     {
-        return !path.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        if (path.isEmpty() || !QFileInfo::exists(path)) {
+            Launcher::TellNothingOpened(path, QStringLiteral("the file is missing"));
+            return false;
+        }
+        return Open(path, path);
+    }
+
+private:
+    static bool Open(const QString& argument, const QString& target)
+    {
+        const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (xdgOpen.isEmpty() || !QCoreApplication::instance()) {
+            if (QDesktopServices::openUrl(QUrl::fromUserInput(argument, QString(), QUrl::AssumeLocalFile)))
+                return true;
+            Launcher::TellNothingOpened(target, QStringLiteral("xdg-open is not installed (Debian's xdg-utils)"));
+            return false;
+        }
+        // Not parented: a program still open when the application quits
+        // (xdg-open can wait for it) must not be ended with it.
+        auto* process = new QProcess;
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, target](int code, QProcess::ExitStatus status) {
+                             if (status != QProcess::NormalExit || code != 0) {
+                                 const QString said = QString::fromLocal8Bit(process->readAll()).trimmed();
+                                 Launcher::TellNothingOpened(
+                                     target, QStringLiteral("xdg-open ended with %1%2")
+                                                 .arg(code)
+                                                 .arg(said.isEmpty() ? QString() : QStringLiteral(": ") + said));
+                             }
+                             process->deleteLater();
+                         });
+        QObject::connect(process, &QProcess::errorOccurred, process, [process, target](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            Launcher::TellNothingOpened(target, QStringLiteral("xdg-open could not be started"));
+            process->deleteLater();
+        });
+        process->start(xdgOpen, {argument});
+        return true;
     }
 };
 
@@ -143,6 +194,22 @@ ILauncher* Launcher::SetInstance(ILauncher* launcher)
 {
     return LauncherSlot().Set(launcher);
 }
+namespace {
+Launcher::NothingOpenedHandler& NothingOpened()
+{
+    static Launcher::NothingOpenedHandler handler;
+    return handler;
+}
+} // namespace
+void Launcher::SetNothingOpenedHandler(NothingOpenedHandler handler)
+{
+    NothingOpened() = std::move(handler);
+}
+void Launcher::TellNothingOpened(const QString& target, const QString& reason)
+{
+    if (NothingOpened())
+        NothingOpened()(target, reason);
+}
 IClipboard& Clipboard::Current()
 {
     return ClipboardSlot().Current();
@@ -262,11 +329,15 @@ RecordingLauncher::~RecordingLauncher()
 bool RecordingLauncher::LaunchUriAsync(const QUrl& uri)
 {
     Uris.append(uri);
+    if (!Result)
+        Launcher::TellNothingOpened(uri.toString(), QStringLiteral("refused"));
     return Result;
 }
 bool RecordingLauncher::LaunchFileAsync(const QString& path)
 {
     Files.append(path);
+    if (!Result)
+        Launcher::TellNothingOpened(path, QStringLiteral("refused"));
     return Result;
 }
 

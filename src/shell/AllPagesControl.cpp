@@ -364,7 +364,7 @@ void AllPagesControl::SetDuDuzod(QWidget* cc)
         return;
     // The library screen's help and web icons lead where the main page's do.
     DuDuzod::QvLibraryControl::ManualPath = [] { return ShareAndClipboard::ManualPath(); };
-    DuDuzod::QvLibraryControl::WebSite = TipAddresses::Website;
+    DuDuzod::QvLibraryControl::WebSite = TipAddresses::Website();
     if (savedMainPage) {
         control->Calculator = savedMainPage;
         control->ParentDoBack = savedMainPage;

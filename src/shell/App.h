@@ -2,12 +2,15 @@
 // The application object: starts the main page on the first launch and
 // only raises the running window on any later one, and writes the memory
 // cells when the application goes away.
+#include <QIcon>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <memory>
 
 class QLocalServer;
 class QLockFile;
+class QWidget;
 
 namespace Ruvududor {
 
@@ -32,6 +35,27 @@ public:
 
     // Raises the running window to the front.
     void Activate();
+
+    // True when the installed files are found. Else says which folders were
+    // tried, in the log, on standard error and (with a display) in a dialog.
+    static bool InstalledFilesPresent();
+    // The text that names the folders tried; empty when the files are found.
+    static QString InstalledFilesProblem();
+    // Starts as OnLaunched does, runs the start-up self-tests and checks that
+    // the keyboard and the window icon are there; prints PASS or FAIL and
+    // returns the number of failed checks.
+    int SelfTest();
+    // The screens are drawn light on their own: a dark desktop palette
+    // would put light text on them. Called before the first window is made.
+    static void UseOwnPalette();
+    // The application's icon, from the icons compiled into the program.
+    static QIcon WindowIcon();
+
+    // The kept window place, made to fit the available area of a screen.
+    static QRect PlaceWithin(const QRect& saved, const QRect& available);
+    // Size and place from the roaming settings (or the launch size), and back.
+    static void RestoreWindowPlace(QWidget* window);
+    static void SaveWindowPlace(QWidget* window);
 
     // The name the running instance listens under; one per data root.
     static QString InstanceName(const QString& dataRoot);

@@ -16,7 +16,6 @@
 namespace Ruvududor {
 
 using platform::ApplicationData;
-using platform::Culture;
 using platform::NumberFormat;
 
 namespace {
@@ -30,7 +29,7 @@ platform::ApplicationDataContainer& Settings()
 
 QString NumberText(double value)
 {
-    return NumberFormat::Format(value, u"R", Culture::Current());
+    return NumberFormat::FormatStored(value);
 }
 
 // A page this build can show, under either width form of its name.
@@ -150,7 +149,7 @@ bool AutoPropertySave::Assign(QObject* obj, const QString& name, const QString& 
         } else if (name == "StringTrigUnits")
             calc->SetStringTrigUnits(value);
         else if (name == "ResultDouble") {
-            const auto d = NumberFormat::TryParseDouble(value, Culture::Current());
+            const auto d = NumberFormat::TryParseStored(value);
             if (d && std::isfinite(*d))
                 calc->SetResultDouble(*d);
         } else
@@ -170,7 +169,7 @@ bool AutoPropertySave::Assign(QObject* obj, const QString& name, const QString& 
         }
         if (name != "NumberOfRows" && name != "NumberOfCols" && name != "NumberMargin" && name != "NumberOpacity")
             return false;
-        const std::optional<double> d = NumberFormat::TryParseDouble(value, Culture::Current());
+        const std::optional<double> d = NumberFormat::TryParseStored(value);
         if (!d || !std::isfinite(*d))
             return true;
         if (name == "NumberOfRows")
@@ -216,7 +215,7 @@ void AutoPropertySave::SetDouble(QObject* obj, const QString& Name)
     const QString value = GetSetting(Name);
     if (value.isEmpty())
         return;
-    if (!NumberFormat::TryParseDouble(value, Culture::Current()))
+    if (!NumberFormat::TryParseStored(value))
         return;
     Assign(obj, Name, value);
 }

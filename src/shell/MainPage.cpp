@@ -17,11 +17,13 @@
 #include "pages/ResultControl.h"
 #include "platform/ApplicationData.h"
 #include "platform/Cancellation.h"
+#include "platform/Launcher.h"
 #include "platform/NumberFormat.h"
 #include "shell/AllPagesControl.h"
 #include "shell/App.h"
 #include "shell/AppearancePopup.h"
 #include "shell/ColorPicker.h"
+#include "shell/Tip.h"
 #include "shell/TipPopup.h"
 #include "shell/AutoPropertySave.h"
 #include "shell/Background.h"
@@ -61,6 +63,7 @@ MainPage::~MainPage()
     // The keys go first: no key may reach an engine being torn down.
     keys.reset();
     platform::ApplicationData::Current().SetSaveFailedHandler(nullptr);
+    platform::Launcher::SetNothingOpenedHandler(nullptr);
     // The pages go first: while they are torn down they may still touch the
     // engine, the preference saver and the log.
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
@@ -183,6 +186,8 @@ void MainPage::Construct()
         _simpleCalculator->ClearDebugKeyString();
         platform::ApplicationData& data = platform::ApplicationData::Current();
         data.SetSaveFailedHandler([this] { TellSettingsCannotBeSaved(); });
+        platform::Launcher::SetNothingOpenedHandler(
+            [this](const QString& target, const QString& reason) { TellNothingOpened(target, reason); });
         if (!data.SettingsWritable())
             TellSettingsCannotBeSaved();
         Log->WriteWithTime("MainPage: end\r\n");
@@ -204,6 +209,15 @@ void MainPage::TellSettingsCannotBeSaved()
     const QString text = "Settings cannot be saved: " + folder + " cannot be written";
     log->WriteWithTime("MainPage: " + text + "\r\n");
     _simpleCalculator->SetErrorMessage(text);
+}
+
+// Help and the web address open in other programs; when none did, the
+// message line says so.
+void MainPage::TellNothingOpened(const QString& target, const QString& reason)
+{
+    log->WriteWithTime("MainPage: nothing opened " + target + ": " + reason + "\r\n");
+    if (_simpleCalculator)
+        _simpleCalculator->SetErrorMessage("Nothing opened " + target + ": no program on this desktop opens it");
 }
 
 // The start-up self-tests of the shell's neighbours; each returns its number
@@ -281,9 +295,10 @@ void MainPage::ConnectLayoutHandlers()
             on([this] { _shareAndClipboard->OnShareDataRequested(); });
         else if (handler == "OnHelp")
             on([this] { _shareAndClipboard->OnHelp(); });
-        else if (handler == "OnWebsite")
+        else if (handler == "OnWebsite") {
             on([this] { _shareAndClipboard->OnWebsite(); });
-        else if (handler == "OnStopProgram")
+            b->setVisible(!TipAddresses::Website().isEmpty()); // no address, no button
+        } else if (handler == "OnStopProgram")
             on([this] { OnStopProgram(); });
         else if (handler == "OnAppearance")
             on([this] { OnAppearance(); });

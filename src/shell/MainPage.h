@@ -208,6 +208,7 @@ private:
     void OnLoaded();
     void OnMainSelected(const QString& old, const QString& value);
     void TellSettingsCannotBeSaved();
+    void TellNothingOpened(const QString& target, const QString& reason);
     QRect AppearancePlace(const QSize& wanted) const;
 
     std::unique_ptr<CalculatorLog> log;

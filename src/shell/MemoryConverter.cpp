@@ -46,7 +46,9 @@ MemoryConverter::IndexType MemoryConverter::GetIndexType(const QString& name, in
 QvValuePtr MemoryConverter::CellValue(int index) const
 {
     const QString text = simpleCalculator->Memory().at(index);
-    const auto number = NumberFormat::TryParseDouble(text, Culture::Current());
+    if (text.isEmpty())
+        return std::make_shared<QvValue>(); // an empty cell holds no value
+    const auto number = NumberFormat::TryParseStored(text);
     return number ? std::make_shared<QvValue>(*number) : std::make_shared<QvValue>(text);
 }
 
@@ -81,8 +83,11 @@ void MemoryConverter::SetValue(const QString& name, const QvValue& value)
     const bool isNumber = value.CurrentType() == QvValue::ValueType::IsDouble;
     switch (GetIndexType(name, &index)) {
     case IndexType::ValidInteger:
-        if (simpleCalculator)
+        // A text is kept as the text, as it is under the cell's name.
+        if (simpleCalculator && isNumber)
             simpleCalculator->MemorySet(index, value.AsDouble());
+        else if (simpleCalculator)
+            simpleCalculator->MemorySet(index, value.AsString());
         return;
     case IndexType::String: {
         const int cell = simpleCalculator ? simpleCalculator->MemoryNameIndex(name) : -1;

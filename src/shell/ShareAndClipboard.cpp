@@ -120,7 +120,9 @@ void ShareAndClipboard::OnHelp()
 
 void ShareAndClipboard::OnWebsite()
 {
-    Launcher::Current().LaunchUriAsync(QUrl(TipAddresses::Website));
+    const QString address = TipAddresses::Website();
+    if (!address.isEmpty())
+        Launcher::Current().LaunchUriAsync(QUrl(address));
 }
 
 QString ShareAndClipboard::AppDetails(SimpleCalculator* calculator)

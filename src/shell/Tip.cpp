@@ -1,26 +1,51 @@
 #include "shell/Tip.h"
 
+#include "platform/ApplicationData.h"
+
+#include <QUrl>
+
 namespace Ruvududor {
+
+QString TipAddresses::Website(const QString& page)
+{
+    const auto text = platform::ApplicationData::Current().RoamingSettings().Text(WebsiteSetting);
+    if (!text)
+        return {};
+    QString address = text->trimmed();
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
+        return {};
+    if (!address.endsWith(QLatin1Char('/')))
+        address += QLatin1Char('/');
+    return address + page;
+}
+
+namespace {
+// A tip that points to the web site has no text while the site has no address.
+Tip SiteTip(const char16_t* text, const QString& page)
+{
+    const QString address = TipAddresses::Website(page);
+    return address.isEmpty() ? Tip(QString(), QString()) : Tip(QString::fromUtf16(text), address);
+}
+} // namespace
 
 QList<Tip> MakeSortedTips()
 {
     using namespace TipAddresses;
     QList<Tip> tips;
     tips.reserve(62);
-    tips.append(Tip(
-        QString::fromUtf16(
-            u"Please visit the Ruvududor website.  It's got tips and links to help you get the most out of Ruvududor."),
-        Website));
+    tips.append(SiteTip(
+        u"Please visit the Ruvududor website.  It's got tips and links to help you get the most out of Ruvududor.",
+        QString()));
     tips.append(Tip(QString::fromUtf16(u"The calculator comes with a complete PDF version of the manual"),
                     QString::fromUtf16(u"MANUAL")));
     tips.append(Tip(QString::fromUtf16(u"You can buy the Ruvududor manual on Amazon."), ManualShop));
     tips.append(
-        Tip(QString::fromUtf16(
-                u"Keeping notes of your unit conversions?  Unit Notes, from the makers of Ruvududor, keeps them tidy."),
-            OtherApp));
-    tips.append(
-        Tip(QString::fromUtf16(u"How do percent keys work?  A programmer describes many of the types of percent keys"),
-            PercentKeys));
+        SiteTip(u"Keeping notes of your unit conversions?  Unit Notes, from the makers of Ruvududor, keeps them tidy.",
+                OtherAppPage));
+    tips.append(SiteTip(u"How do percent keys work?  A programmer describes many of the types of percent keys",
+                        PercentKeysPage));
     tips.append(Tip(QString::fromUtf16(u"Calculate $7.50 + 8% tax like this: 7.5 + 8 % = and get the answer 8.1"),
                     QString::fromUtf16(u"uiCalculatorAlign")));
     tips.append(

@@ -15,14 +15,20 @@ struct Tip {
 };
 
 namespace TipAddresses {
-inline const QString Website = QStringLiteral("https://ruvududor.example.org/");
+// The roaming setting that holds the web site's address; empty (the
+// default) hides the web button and the tips that point to the site.
+inline const QString WebsiteSetting = QStringLiteral("WebsiteAddress");
+// The site's address with a final "/", and with a page of it appended;
+// empty when the setting is empty or not an http or https address.
+QString Website(const QString& page = QString());
 inline const QString ManualShop = QStringLiteral("https://www.amazon.com/s?k=Ruvududor+manual");
-inline const QString OtherApp = QStringLiteral("https://ruvududor.example.org/apps/unit-notes");
-inline const QString PercentKeys = QStringLiteral("https://ruvududor.example.org/articles/percent-keys");
+inline const QString OtherAppPage = QStringLiteral("apps/unit-notes");
+inline const QString PercentKeysPage = QStringLiteral("articles/percent-keys");
 inline const QString CalculatorInput = QStringLiteral("https://en.wikipedia.org/wiki/Calculator_input_methods");
 } // namespace TipAddresses
 
-// The 62 tips in authored order (51 with text, 11 empty slots).
+// The 62 tips in authored order (51 with text, 11 empty slots); the three
+// that point to the web site are empty slots too while it has no address.
 QList<Tip> MakeSortedTips();
 
 } // namespace Ruvududor

@@ -19,8 +19,11 @@ void Tips::InitTips()
     // mt19937's output is fixed by the standard, so the order is stable
     // from start to start and from build to build.
     std::mt19937 generator(ShuffleSeed);
-    for (int i = 0; i < 4 && !SortedTip.isEmpty(); ++i)
-        all.append(SortedTip.takeFirst());
+    for (int i = 0; i < 4 && !SortedTip.isEmpty(); ++i) {
+        Tip first = SortedTip.takeFirst();
+        if (!first.Text.isEmpty())
+            all.append(first);
+    }
     while (!SortedTip.isEmpty()) {
         const auto i = static_cast<qsizetype>(generator() % static_cast<quint32>(SortedTip.size()));
         if (!SortedTip[i].Text.isEmpty())

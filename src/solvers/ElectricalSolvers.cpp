@@ -1,5 +1,6 @@
 #include "solvers/ElectricalSolvers.h"
 
+#include <cmath>
 #include <limits>
 
 namespace Ruvududor {
@@ -18,6 +19,9 @@ ElectricalEngineeringVIRSolver::ElectricalEngineeringVIRSolver()
                 {"Watts", Names{"Volts", "Amps"}, [this] { return _Amps * _Volts; }},
                 {"Amps", Names{"Watts", "Volts"}, [this] { return _Watts / _Volts; }},
                 {"Volts", Names{"Watts", "Amps"}, [this] { return _Watts / _Amps; }},
+                // From resistance and power: V = sqrt(P R), I = sqrt(P / R).
+                {"Volts", Names{"Watts", "Ohms"}, [this] { return std::sqrt(_Watts * _Ohms); }},
+                {"Amps", Names{"Watts", "Ohms"}, [this] { return std::sqrt(_Watts / _Ohms); }},
                 {"Amps", "MilliAmps", [this] { return _MilliAmps / 1000; }},
                 {"MilliAmps", "Amps", [this] { return _Amps * 1000; }},
             });

@@ -1,6 +1,7 @@
 #include "solvers/FinancialSolvers.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Ruvududor {
 
@@ -9,9 +10,12 @@ using Names = QStringList;
 
 double FinancialMortgageSolver::PaymentFor(double i, double n, double P)
 {
-    if (std::fabs(i) <= 0.00001 || std::isnan(i))
-        return P / n;
-    return P / ((1 - std::pow(1 + i, -n)) / i);
+    // No payments have no payment: the infinities of P / 0 would look like
+    // a bracket end to the searches.
+    if (n == 0)
+        return std::numeric_limits<double>::quiet_NaN();
+    const double payment = std::fabs(i) <= 0.00001 || std::isnan(i) ? P / n : P / ((1 - std::pow(1 + i, -n)) / i);
+    return std::isfinite(payment) ? payment : std::numeric_limits<double>::quiet_NaN();
 }
 
 FinancialMortgageSolver::FinancialMortgageSolver()
@@ -47,7 +51,9 @@ FinancialMortgageSolver::FinancialMortgageSolver()
 
 FinancialCAGRSolver::FinancialCAGRSolver()
 {
-    _StartingValue = _EndingValue = _ValueRatio = _NYears = _CAGR = _CAGRPercent = 0;
+    // No value until typed: a 0 would count as an entry.
+    _StartingValue = _EndingValue = _ValueRatio = _NYears = _CAGR = _CAGRPercent =
+        std::numeric_limits<double>::quiet_NaN();
     Declare(*this,
             {RVD_VAR(StartingValue), RVD_VAR(EndingValue), RVD_VAR(ValueRatio), RVD_VAR(NYears), RVD_VAR(CAGR),
              RVD_VAR(CAGRPercent)},
@@ -64,7 +70,8 @@ FinancialCAGRSolver::FinancialCAGRSolver()
 
 FinancialWACCSolver::FinancialWACCSolver()
 {
-    _EquityValue = _DebtValue = _CostOfEquity = _CostOfDebt = _TaxRate = _WACC = 0;
+    _EquityValue = _DebtValue = _CostOfEquity = _CostOfDebt = _TaxRate = _WACC =
+        std::numeric_limits<double>::quiet_NaN();
     Declare(*this,
             {RVD_VAR(EquityValue), RVD_VAR(DebtValue), RVD_VAR(CostOfEquity), RVD_VAR(CostOfDebt), RVD_VAR(TaxRate),
              RVD_VAR(WACC)},

@@ -35,6 +35,7 @@ GeometryCircleSolver::GeometryCircleSolver()
                 {"Radius", "Area", [this] { return std::sqrt(_Area / Pi); }},
                 {"Area", "Radius", [this] { return _Radius * _Radius * Pi; }},
             });
+    NonNegative = {"Radius", "Diameter", "Circumference", "Area"};
 }
 
 GeometryRightTriangleSolver::GeometryRightTriangleSolver()
@@ -56,6 +57,7 @@ GeometryRightTriangleSolver::GeometryRightTriangleSolver()
                 {"BottomAngleRadians", Names{"Far", "Bottom"}, [this] { return std::atan2(_Far, _Bottom); }},
                 {"FarAngleRadians", Names{"Far", "Bottom"}, [this] { return std::atan2(_Bottom, _Far); }},
             });
+    NonNegative = {"Hypotenuse", "Bottom", "Far", "Area"};
 }
 
 } // namespace Ruvududor

@@ -210,8 +210,12 @@ int Solver::SolveOnePass(const QString& Changed)
                 if (!selected || !eq.RHSNames.contains(cur) || changed.contains(eq.Variable))
                     continue;
                 ++count;
-                const bool ok = SolveEquation(eq);
-                changed.append(eq.Variable);
+                bool gaveNumber = false;
+                const bool ok = SolveEquation(eq, &gaveNumber);
+                // An equation that gave no number leaves its target open for
+                // the next equation that computes it.
+                if (gaveNumber)
+                    changed.append(eq.Variable);
                 if (ok)
                     queue.push_back(eq.Variable);
             }
@@ -220,12 +224,16 @@ int Solver::SolveOnePass(const QString& Changed)
     return count;
 }
 
-bool Solver::SolveEquation(const Equation& eq)
+bool Solver::SolveEquation(const Equation& eq, bool* gaveNumber)
 {
+    if (gaveNumber)
+        *gaveNumber = false;
     if (eq.FunctionDouble) {
         const double v = eq.FunctionDouble();
         if (std::isnan(v))
             return false;
+        if (gaveNumber)
+            *gaveNumber = true;
         const double cur = GetByNameDouble(eq.Variable);
         if (!OutsideDelta(v, cur))
             return false;
@@ -235,6 +243,8 @@ bool Solver::SolveEquation(const Equation& eq)
     if (!eq.FunctionString)
         return false;
     const QString s = eq.FunctionString();
+    if (gaveNumber)
+        *gaveNumber = true;
     if (s == GetByNameString(eq.Variable))
         return false;
     SetByName(eq.Variable, s);
@@ -259,8 +269,14 @@ QStringList Solver::Unsolved()
 
 bool Solver::OutsideDelta(double NewVal, double OldVal)
 {
-    const double d = NewVal == 0.0 ? std::fabs(OldVal) : std::fabs((OldVal - NewVal) / NewVal);
-    return std::isnan(d) || d >= 0.0001;
+    // Any change a box could show is written; what stays is the last few
+    // bits of rounding, so equations that agree in value do not fight.
+    if (NewVal == OldVal)
+        return false;
+    if (NewVal == 0.0)
+        return true; // relative to 0, any other value is far
+    const double d = std::fabs((OldVal - NewVal) / NewVal);
+    return std::isnan(d) || d > RelativeTolerance;
 }
 
 double Solver::SolveFor(const QString& Modify, const QString& Match, double MinStart, double MaxStart)
@@ -278,21 +294,31 @@ double Solver::SolveFor(const QString& Modify, const QString& Match, double MinS
     const EquationFunctionDouble function = eq->FunctionDouble;
 
     const double target = GetByNameDouble(Match);
+    if (!std::isfinite(target))
+        return saved;
     double lo = kNaN;
     double hi = kNaN;
     const bool savedFlag = inSolve;
     inSolve = true;
     FlagGuard guard(inSolve, savedFlag);
 
+    // A value that already gives the target stays: the search would only
+    // move it within its rounding.
+    if (std::isfinite(saved) && !OutsideDelta(function(), target))
+        return saved;
+    bool finiteEnds = true;
     for (const double start : {MinStart, MaxStart}) {
         SetByName(Modify, start);
         const double v = function();
+        // A bracket end with no defined value says nothing about a crossing.
+        if (!std::isfinite(v))
+            finiteEnds = false;
         if (target > v)
             lo = start;
         else
             hi = start;
     }
-    if (std::isnan(lo) || std::isnan(hi)) {
+    if (!finiteEnds || std::isnan(lo) || std::isnan(hi)) {
         SetByName(Modify, saved);
         return saved;
     }

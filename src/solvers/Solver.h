@@ -55,6 +55,9 @@ public:
     QList<Equation> Equations;
     EquivLists VariableEquivLists;
     QStringList RecentlySet;
+    // Sizes that have no negative value (lengths, radii, sides, areas): a
+    // box refuses a negative entry for them.
+    QSet<QString> NonNegative;
     // The engine's own guard: true while a pass (or SolveFor's trials) runs,
     // so nested solves return at once. Not SolverINPC::InSolve, a depth count.
     bool inSolve = false;
@@ -79,12 +82,15 @@ public:
 
     int Solve(const QString& Changed);
     int SolveOnePass(const QString& Changed);
-    bool SolveEquation(const Equation& eq);
+    // gaveNumber, when given, tells whether the equation produced a value.
+    bool SolveEquation(const Equation& eq, bool* gaveNumber = nullptr);
     QStringList Unsolved();
     static bool OutsideDelta(double NewVal, double OldVal);
     double SolveFor(const QString& Modify, const QString& Match, double MinStart, double MaxStart);
 
     static constexpr int MaxSolvePasses = 5;
+    // Relative change below which a new value counts as the held one.
+    static constexpr double RelativeTolerance = 1e-12;
     static constexpr int SolveForHalvings = 70;
 
 private:

@@ -2,6 +2,8 @@
 
 #include "platform/NumberFormat.h"
 
+#include <cmath>
+
 namespace EquationSolver {
 
 SolverINPC::SolverINPC(QObject* parent) : QObject(parent)
@@ -36,13 +38,41 @@ void SolverINPC::UpdateTextBox(const QString& name)
             continue;
         QString text;
         if (NameIsDouble(name)) {
-            const QString format = element.TextBoxFormat.value_or(DefaultTextBoxFormat);
-            text = NumberFormat::FormatComposite(Culture::Current(), format, {GetByNameDouble(name)});
+            const double value = GetByNameDouble(name);
+            if (element.TextBoxFormat && *element.TextBoxFormat != DefaultTextBoxFormat)
+                text = NumberFormat::FormatComposite(Culture::Current(), *element.TextBoxFormat, {value});
+            else
+                text = BoxText(value, Culture::Current());
         } else {
             text = GetByNameString(name);
         }
         element.TextBox->SetText(text);
     }
+}
+
+QString SolverINPC::BoxText(double value, const Ruvududor::platform::Culture& culture)
+{
+    using Ruvududor::platform::NumberFormat;
+    const QString fixed2 = NumberFormat::Format(value, u"F2", culture);
+    if (!std::isfinite(value) || value == 0)
+        return fixed2;
+    const double magnitude = std::fabs(value);
+    if (magnitude >= ExponentFrom)
+        return NumberFormat::Format(value, u"G15", culture);
+    // The value rounded to three significant digits, and the fewest
+    // decimals (two at least) that hold it.
+    const int exponent = int(std::floor(std::log10(magnitude)));
+    const int thirdDigit = 2 - exponent; // decimals up to the third significant digit
+    if (thirdDigit <= 2)
+        return fixed2;
+    const double scale = std::pow(10.0, thirdDigit);
+    const double three = std::round(value * scale) / scale;
+    for (int decimals = 2; decimals <= MaxBoxDecimals; ++decimals) {
+        const double step = std::pow(10.0, decimals);
+        if (std::fabs(std::round(three * step) / step - three) <= magnitude * 1e-9)
+            return NumberFormat::Format(value, QStringLiteral("F%1").arg(decimals), culture);
+    }
+    return NumberFormat::Format(value, u"G15", culture);
 }
 
 void SolverINPC::AddElement(const QString& Name, std::shared_ptr<ITextSink> TextBox)

@@ -6,6 +6,10 @@
 
 #include <QObject>
 #include <memory>
+
+namespace Ruvududor::platform {
+class Culture;
+}
 #include <optional>
 
 namespace EquationSolver {
@@ -45,6 +49,13 @@ public:
     void UpdateTextBox(QObject* Sender, const QString& name);
     void UpdateTextBox(const QString& name);
     void AddElement(const QString& Name, std::shared_ptr<ITextSink> TextBox);
+
+    // The text of a box with the default format: two decimals, more where
+    // two would lose one of the first three significant digits, and the
+    // exponent form where fixed decimals cannot show the value.
+    static QString BoxText(double value, const Ruvududor::platform::Culture& culture);
+    static constexpr int MaxBoxDecimals = 10;
+    static constexpr double ExponentFrom = 1e15;
 
 signals:
     void PropertyChanged(const QString& name);

@@ -145,6 +145,8 @@ ColumnValues ParseColumn(const QString& text)
             if (title.startsWith(QLatin1Char('#')))
                 title.remove(0, 1);
             column.Title = title.trimmed();
+        } else {
+            ++column.Ignored;
         }
     }
     return column;

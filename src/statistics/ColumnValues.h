@@ -11,6 +11,7 @@ namespace Statistics {
 struct ColumnValues {
     QList<double> Values;
     std::optional<QString> Title; // a leading "#" removed
+    int Ignored = 0;              // lines after the title that hold no value
 };
 
 ColumnValues ParseColumn(const QString& text);

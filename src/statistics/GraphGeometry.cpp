@@ -4,25 +4,53 @@
 #include "statistics/StatisticsRegression.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace Statistics {
 
 using Ruvududor::platform::Culture;
 using Ruvududor::platform::NumberFormat;
-using Ruvududor::platform::NumberStyles;
 
 namespace {
-const QString kNiceFormat = QStringLiteral("00000000000000000000.0000000000000000000");
-
 QString DefaultText(double value)
 {
     return NumberFormat::Format(value, u"", Culture::Current());
 }
 } // namespace
 
+namespace {
+// A positive finite number as its shortest decimal digits and the power of ten of the first digit.
+struct Decimal {
+    std::string digits;
+    int exponent = 0;
+
+    explicit Decimal(double v)
+    {
+        char buffer[64];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific).ptr;
+        const std::string text(buffer, end);
+        const size_t e = text.find('e');
+        for (size_t i = 0; i < e; ++i)
+            if (text[i] != '.')
+                digits += text[i];
+        exponent = std::stoi(text.substr(e + 1));
+    }
+    // The digit standing for 10^place.
+    char At(int place) const
+    {
+        const int index = exponent - place;
+        return index >= 0 && index < int(digits.size()) ? digits[size_t(index)] : '0';
+    }
+};
+} // namespace
+
 double DrawRange::NiceNumberInRange(double lowval, double highval)
 {
+    if (!std::isfinite(lowval) || !std::isfinite(highval))
+        return highval;
     if (lowval > highval)
         return NiceNumberInRange(highval, lowval);
     if (lowval <= 0) {
@@ -32,21 +60,22 @@ double DrawRange::NiceNumberInRange(double lowval, double highval)
     }
     if (lowval == highval)
         return lowval;
-    const Culture invariant = Culture::Invariant();
-    const QString low = NumberFormat::Format(lowval, kNiceFormat, invariant);
-    const QString high = NumberFormat::Format(highval, kNiceFormat, invariant);
-    if (low == high)
-        return lowval;
-    QString result = kNiceFormat;
-    const qsizetype n = std::min({low.size(), high.size(), result.size()});
-    for (qsizetype i = 0; i < n; ++i) {
-        result[i] = high[i];
-        if (low[i] != high[i])
-            break;
+    // Digit by digit from the high end's first, by place value: the high end cut after the first
+    // digit where the two differ.
+    const Decimal low(lowval), high(highval);
+    const int last = std::min(low.exponent - int(low.digits.size()), high.exponent - int(high.digits.size()));
+    for (int place = high.exponent; place > last; --place) {
+        if (low.At(place) == high.At(place))
+            continue;
+        std::string text;
+        for (int p = high.exponent; p >= place; --p)
+            text += high.At(p);
+        text += 'e' + std::to_string(place);
+        double result = highval;
+        std::from_chars(text.data(), text.data() + text.size(), result);
+        return result;
     }
-    const auto parsed =
-        NumberFormat::TryParseDouble(result, NumberStyles::Float | NumberStyles::AllowThousands, invariant);
-    return parsed ? *parsed : highval;
+    return lowval;
 }
 
 int DrawRange::Test()
@@ -71,10 +100,15 @@ bool GraphMinMax::AllRegularNumbers() const
 
 GraphMinMax GraphMinMax::AxisRange(double min, double max)
 {
-    const double r = max - min;
+    // Parts of the span, taken apart so that no finite range overflows, and ends kept finite.
+    auto part = [&](double f) { return f * max - f * min; };
+    auto finite = [](double v) {
+        constexpr double limit = std::numeric_limits<double>::max();
+        return std::isnan(v) ? v : std::clamp(v, -limit, limit);
+    };
     GraphMinMax range;
-    range.MinDataValue = DrawRange::NiceNumberInRange(min - 0.15 * r, min - 0.25 * r);
-    range.MaxDataValue = DrawRange::NiceNumberInRange(max + 0.15 * r, max + 0.25 * r);
+    range.MinDataValue = DrawRange::NiceNumberInRange(finite(min - part(0.15)), finite(min - part(0.25)));
+    range.MaxDataValue = DrawRange::NiceNumberInRange(finite(max + part(0.15)), finite(max + part(0.25)));
     return range;
 }
 

@@ -50,10 +50,15 @@ void StatisticsClassical::SetX(double X)
     Store(_Total, _Total + X, "Total");
     Store(_TotalXSquared, _TotalXSquared + X * X, "TotalSquared");
     const double n = double(_N);
-    Store(_Mean, _Total / n, "Mean");
-    Store(_VarianceEstimate, (_TotalXSquared - _Total * _Total / n) / (n - 1), "VarianceEstimate");
+    // Welford's running mean and sum of squared deviations: Σx² − (Σx)²/N
+    // cancels to nothing for values with a large common offset (dates).
+    const double delta = X - runningMean;
+    runningMean += delta / n;
+    sumSquaredDeviations += delta * (X - runningMean);
+    Store(_Mean, runningMean, "Mean");
+    Store(_VarianceEstimate, sumSquaredDeviations / (n - 1), "VarianceEstimate");
     Store(_StandardDeviationEstimate, std::sqrt(_VarianceEstimate), "StandardDeviationEstimate");
-    Store(_VariancePopulation, (_TotalXSquared - _Total * _Total / n) / n, "VariancePopulation");
+    Store(_VariancePopulation, sumSquaredDeviations / n, "VariancePopulation");
     Store(_StandardDeviationPopulation, std::sqrt(_VariancePopulation), "StandardDeviationPopulation");
 }
 
@@ -65,6 +70,8 @@ void StatisticsClassical::Set(const QList<double>& list)
 
 void StatisticsClassical::Clear()
 {
+    runningMean = 0;
+    sumSquaredDeviations = 0;
     SetN(0);
     auto zero = [this](double& field, const char* name) {
         if (field != 0)

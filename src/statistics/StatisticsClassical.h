@@ -56,6 +56,8 @@ private:
     double _VariancePopulation = 0;
     double _StandardDeviationEstimate = 0;
     double _StandardDeviationPopulation = 0;
+    double runningMean = 0;
+    double sumSquaredDeviations = 0;
 };
 
 } // namespace Statistics

@@ -2,7 +2,9 @@
 
 #include "calculator/D2S.h"
 
+#include <boost/math/distributions/students_t.hpp>
 #include <cmath>
+#include <limits>
 
 namespace Statistics {
 
@@ -18,6 +20,7 @@ StatisticsRegression::StatisticsRegression(const QList<double>& X, const QList<d
 void StatisticsRegression::Clear()
 {
     SumXY = SumX = SumY = SumX2 = SumY2 = 0;
+    MeanX = MeanY = CentredXX = CentredXY = 0;
     Count = 0;
 }
 
@@ -37,6 +40,13 @@ void StatisticsRegression::Set(const QList<double>& X, const QList<double>& Y)
         SumY += Y[i];
         SumX2 += X[i] * X[i];
         SumY2 += Y[i] * Y[i];
+        // Centred sums, updated as Welford's: the raw sums cancel for
+        // values with a large offset (times on the x axis).
+        const double dx = X[i] - MeanX;
+        MeanX += dx / Count;
+        MeanY += (Y[i] - MeanY) / Count;
+        CentredXX += dx * (X[i] - MeanX);
+        CentredXY += dx * (Y[i] - MeanY);
     }
     XClassical->Set(X);
     YClassical->Set(Y);
@@ -46,15 +56,14 @@ double StatisticsRegression::Slope() const
 {
     if (SumX2 == 0)
         return 0;
-    const double n = Count;
-    return (SumXY * n - SumY * SumX) / (n * SumX2 - SumX * SumX);
+    return CentredXY / CentredXX;
 }
 
 double StatisticsRegression::Intercept() const
 {
     if (Count == 0)
         return 0;
-    return (SumY - SumX * Slope()) / Count;
+    return MeanY - MeanX * Slope();
 }
 
 double StatisticsRegression::Correlation() const
@@ -147,15 +156,16 @@ TTestResults StatisticsTTest::Set(const QList<double>& x, const QList<double>& y
 
 double StatisticsTTest::Student(double t, double df)
 {
-    double y = t * t / df;
-    if (y > 0.000001)
-        y = std::log(1 + y);
-    const double a = df - 0.5;
-    const double b = 48 * a * a;
-    y = a * y;
-    const double z =
-        std::sqrt(y) * (((((-0.4 * y - 3.3) * y - 24) * y - 85.5) / (0.8 * y * y + 100 + b) + y + 3) / b + 1);
-    return 2 * Gauss(-z);
+    // Exact: the regularised incomplete beta behind Student's t.
+    if (std::isnan(t) || !(df > 0))
+        return std::numeric_limits<double>::quiet_NaN();
+    const double at = std::fabs(t);
+    if (std::isinf(df))
+        return std::erfc(at / std::sqrt(2.0));
+    if (std::isinf(at))
+        return 0;
+    const boost::math::students_t distribution(df);
+    return 2 * boost::math::cdf(boost::math::complement(distribution, at));
 }
 
 // The normal distribution through erfc; the ends are exact: 0.5 at 0, and

@@ -15,6 +15,7 @@ public:
     StatisticsRegression(const QList<double>& X, const QList<double>& Y);
 
     double SumXY = 0, SumX = 0, SumY = 0, SumX2 = 0, SumY2 = 0;
+    double MeanX = 0, MeanY = 0, CentredXX = 0, CentredXY = 0;
     double Count = 0;
     // A message when the inputs are unusable; kept across later Sets.
     QString Error;

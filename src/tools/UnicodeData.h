@@ -98,6 +98,20 @@ public:
     QList<UnicodeData> Data;
     BlockDataDictionary UnicodeBlockData;
 
+    // Code points of the ranges of the standard file whose names are a prefix and the code point
+    // ("CJK UNIFIED IDEOGRAPH-4E2D"): kept as ranges, made into entries when a search reaches them.
+    struct RuleRange {
+        uint32_t First = 0;
+        uint32_t Last = 0;
+        QString Prefix; // "CJK UNIFIED IDEOGRAPH-"
+        QString Alias;
+        BlockData Block;
+        qsizetype At = 0; // the range stands before Data[At]
+        Ruvududor::CharacterType Type = Ruvududor::CharacterType::Normal;
+        UnicodeData Entry(uint32_t code) const;
+    };
+    QList<RuleRange> Ranges;
+
     // Reads the block file, the standard file, then the symbol file. On a
     // file that cannot be read it stops there (what was read stays) and
     // answers false; FailedFile() names the file.
@@ -109,6 +123,15 @@ public:
     void Search(const QString& searchstr, QList<UnicodeData>& Results) const;
     static bool Match(const UnicodeData& data, const QString& Search, MatchType matchType);
     static bool WordMatch(const QString& Data, const QString& Search, MatchType matchType);
+
+private:
+    enum class RangeAnswer { None, All, Each };
+    // Whether the word passes none, all or only some entries of the range.
+    // Some words pass at most one code point: then `only` names it.
+    static RangeAnswer RangeMatch(const RuleRange& range, const QString& word, MatchType kind,
+                                  std::optional<uint32_t>& only);
+    // The code point of hex digits as the names write them, when it lies in the range.
+    static std::optional<uint32_t> CodeOf(const RuleRange& range, QStringView hex);
 
 signals:
     // Data was cleared, or entries were appended to it.

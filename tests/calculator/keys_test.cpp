@@ -34,8 +34,19 @@ const KeyRow kKeyRows[] = {
     {"aC|n5|p+|n3|ox**2|f=", 14, "14", nullptr}, // a function does not replace the operand
     {"aC|n5|p+|n3|ox**2|f=|f=", 19, "19", nullptr},
     {"aC|n4|p*|a(|n1|p+|n2|a)", 3, "3", nullptr},
-    {"aC|n7|a)", 7, "7", nullptr},      // no open parenthesis: nothing
-    {"aC|p-|aC|n5", -5, "-5", nullptr}, // clear keeps a leading minus
+    {"aC|n7|a)", 7, "7", nullptr},    // no open parenthesis: nothing
+    {"aC|p-|aC|n5", 5, "5", nullptr}, // clear drops a leading minus
+    {"aC|p-|aC|n5|p+|n1|f=", 6, "6", nullptr},
+    {"aC|p-|aClearAll|n5", 5, "5", nullptr},
+    // Roots: the real cube root, and odd roots of negative numbers.
+    {"aC|n1000|o3√", 10, "10", nullptr},
+    {"aC|n1000|o3√|ointeger", 10, "10", nullptr},
+    {"aC|n-8|o3√", -2, "-2", nullptr},
+    {"aC|n-1000|py√x|n3|f=", -10, "-10", nullptr},
+    {"aC|n-32|py√x|n5|f=", -2, "-2", nullptr},
+    {"aC|n16|py√x|n4|f=", 2, "2", nullptr},
+    {"aC|n-16|py√x|n4|f=", NaN, "NaN", nullptr},
+    {"aC|n-8|py√x|n2.5|f=", NaN, "NaN", nullptr},
     {"aC|n10|pmod|n4|f=", 2, "2", nullptr},
     {"aC|n-10|pmod|n4|f=", 2, "2", nullptr},
     {"aC|n1|n0|p/|n0|f=", Inf, "∞", nullptr}, // no message for division by zero
@@ -45,8 +56,10 @@ const KeyRow kKeyRows[] = {
     {"aC|n1|nEE|n5", 1e5, "1E5", nullptr},
     {"aC|n1|nE", 1, "1E", nullptr},
     {"aC|n.", 0, ".", nullptr},
-    {"aC|n1|n,|n0|n0|n0", 1000, "1,000", nullptr}, // typed text is invariant: a comma groups
-    {"aC|n5|n.|f=", 5, "5", nullptr},              // "5." becomes "5" after "="
+    {"aC|n1,000", 1000, "1,000", nullptr}, // typed text is invariant: a comma groups three digits
+    {"aC|n1,5", 0, "0", nullptr, "Invalid input"},
+    {"aC|n1,2,3", 0, "0", nullptr, "Invalid input"},
+    {"aC|n5|n.|f=", 5, "5", nullptr}, // "5." becomes "5" after "="
     {"aC|n1|n.|n.", 1, "1.", nullptr, "Invalid input"},
     {"aC|n123|a⌫", 12, "12", nullptr},
     {"aC|n1.55|a⌫", 1.5, "1.5", nullptr},
@@ -358,8 +371,24 @@ TEST_F(CalculatorTest, MemoryCells)
 TEST_F(CalculatorTest, MemoryCellsUseTheUsersCulture)
 {
     SetUpCulture("de-DE");
-    EXPECT_EQ(calc->MemorySet(0, 2.5), "2,5");
-    EXPECT_EQ(calc->MemoryIncrement(0, 1), "3,5");
+    // Cells keep numbers in a form every culture reads back alike.
+    EXPECT_EQ(calc->MemorySet(0, 2.5), "2.5");
+    EXPECT_EQ(calc->MemoryIncrement(0, 1), "3.5");
+    calc->DoButton("aC|n1|p/|n4|f=|a→M");
+    EXPECT_EQ(calc->Memory()[0], "0.25");
+    // A cell an older version wrote in the user's culture still reads.
+    calc->Memory().Replace(0, "0,25");
+    calc->DoButton("aC|cM→");
+    EXPECT_EQ(calc->ResultDouble(), 0.25);
+    // Under English that text is no number, not 25.
+    Culture::SetCurrent(Culture::EnUS());
+    calc->DoButton("aC|n7|cM→");
+    EXPECT_EQ(calc->ResultDouble(), 0);
+    calc->Memory().Replace(0, "0.25");
+    calc->DoButton("aC|cM→");
+    EXPECT_EQ(calc->ResultDouble(), 0.25);
+    Culture::SetCurrent(Culture::DeDE());
+    calc->Memory().Replace(0, "3.5");
     calc->DoButton("aC|n1.5|aM+|aC|cM→");
     EXPECT_EQ(calc->ResultDouble(), 5);
     EXPECT_EQ(calc->Memory()[0], "5");

@@ -5,7 +5,11 @@
 #include "duduzod/library/ButtonToProgramList.h"
 #include "duduzod/library/QvPackageImport.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace DuDuzod;
 using namespace DuDuzod::Testing;
@@ -273,6 +277,89 @@ TEST_F(PackagesTest, LoadAppliesBindingFilesAndLogsBadOnes)
                                    QDir(InstalledFolder()).filePath("other.duduzod_buttondefinitions")));
     // Loading writes nothing.
     EXPECT_EQ(bindings.nok + bindings.nfail, 0);
+}
+
+TEST_F(PackagesTest, LoadReadsOnlyRegularFilesOfBoundedSize)
+{
+    // Each of these once hung or aborted the start: none may block or be read whole.
+    const QString user = UserFolder();
+    const auto at = [&](const char* name) { return QDir(user).filePath(name); };
+    ASSERT_EQ(::mkfifo(at("pipe.duduzod").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(at("pipe.duduzod_buttondefinitions").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", at("zero.duduzod")));
+    ASSERT_TRUE(QFile::link("/dev/zero", at("zero.duduzod_buttondefinitions")));
+    WriteFile(user, "big.duduzod", QByteArray(QvPackageImport::MaxPackageFileBytes + 1, ' '));
+    WriteFile(user, "big.duduzod_buttondefinitions", QByteArray(QvLibrary::MaxBindingsFileBytes + 1, ' '));
+    WriteFile(InstalledFolder(), "real.duduzod", JsonPackage("Linked"));
+    ASSERT_TRUE(QFile::link(QDir(InstalledFolder()).filePath("real.duduzod"), at("link.duduzod")));
+    ASSERT_TRUE(QFile::link(at("gone"), at("dangling.duduzod")));
+
+    ButtonToProgramList bindings;
+    QvLibrary library;
+    library.InstalledDirectory = QDir(root.path()).filePath("none");
+    library.InitAsync(&bindings);
+
+    // A link to a regular file is read like the file.
+    const QvPackagePtr linked = library.GetPackage("Linked");
+    ASSERT_TRUE(linked);
+    EXPECT_TRUE(linked->IsEditable());
+    QStringList entries;
+    for (const auto& p : library.Packages())
+        if (p->Name() == "UNABLE TO LOAD") {
+            entries.append(p->Description());
+            EXPECT_FALSE(p->IsEditable());
+        }
+    entries.sort();
+    EXPECT_EQ(entries.size(), 4);
+    EXPECT_TRUE(entries.contains("UNABLE TO LOAD big.duduzod: the file is larger than 16 MB"))
+        << entries.join("|").toStdString();
+    EXPECT_TRUE(entries.contains("UNABLE TO LOAD pipe.duduzod: it is not a regular file"));
+    EXPECT_TRUE(entries.contains("UNABLE TO LOAD zero.duduzod: it is not a regular file"));
+    EXPECT_TRUE(std::any_of(entries.cbegin(), entries.cend(),
+                            [](const QString& e) { return e.startsWith("UNABLE TO LOAD dangling.duduzod: "); }));
+    const QString log = LogText();
+    EXPECT_TRUE(log.contains("UNABLE TO LOAD " + at("pipe.duduzod_buttondefinitions") + ": it is not a regular file"));
+    EXPECT_TRUE(log.contains("UNABLE TO LOAD " + at("zero.duduzod_buttondefinitions") + ": it is not a regular file"));
+    EXPECT_TRUE(
+        log.contains("UNABLE TO LOAD " + at("big.duduzod_buttondefinitions") + ": the file is larger than 4 MB"));
+    EXPECT_EQ(bindings.Get("P1")->Package(), "DU DUZOD Quick Samples"); // the defaults stand
+    // Nothing skipped was changed on disk.
+    EXPECT_EQ(QFileInfo(at("big.duduzod")).size(), QvPackageImport::MaxPackageFileBytes + 1);
+}
+
+TEST_F(PackagesTest, TwoPackagesOfOneNameLoadInFileNameOrder)
+{
+    // Whatever order the folder lists them in, the user's first file name wins.
+    WriteFile(UserFolder(), "b.duduzod", R"({"Name":"Same","Description":"from b","Programs":[]})");
+    WriteFile(UserFolder(), "a.duduzod", R"({"Name":"Same","Description":"from a","Programs":[]})");
+    WriteFile(InstalledFolder(), "0.duduzod", R"({"Name":"Same","Description":"installed","Programs":[]})");
+    QvLibrary library;
+    library.InstalledDirectory = InstalledFolder();
+    library.InitAsync(nullptr);
+    QStringList order;
+    for (const auto& p : library.Packages())
+        order.append(p->Description());
+    EXPECT_EQ(order, (QStringList{"from a", "from b", "installed"}));
+    EXPECT_EQ(library.GetPackage("Same")->Filename(), "a.duduzod");
+}
+
+TEST_F(PackagesTest, ABindingFileOfManyEntriesKeepsTheLastOfEachKey)
+{
+    QByteArray json = R"({"Buttons":[)";
+    const int n = 100000;
+    for (int i = 0; i < n; ++i)
+        json += QByteArray(i ? "," : "") + R"({"Button":"K)" + QByteArray::number(i % 50000) +
+                R"(","Package":"P","Program":"R)" + QByteArray::number(i) + R"(","KeyName":"L"})";
+    json += "]}";
+    ButtonToProgramList bindings;
+    int changes = 0;
+    QObject::connect(&bindings, &ButtonToProgramList::ButtonListChanged, [&] { ++changes; });
+    ASSERT_TRUE(bindings.Init(QString::fromUtf8(json)));
+    EXPECT_EQ(bindings.ButtonList().size(), 5 + 50000);
+    EXPECT_EQ(bindings.Get("K7")->Program(), "R50007");
+    EXPECT_EQ(bindings.Get("K49999")->Program(), "R99999");
+    EXPECT_EQ(changes, 1);                       // one notice for the whole file
+    EXPECT_EQ(bindings.nok + bindings.nfail, 0); // no library: nothing written
 }
 
 TEST_F(PackagesTest, AFreshDataRootLoadsTheSamples)

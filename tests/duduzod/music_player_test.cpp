@@ -92,8 +92,9 @@ TEST(MmlNotePlayer, NotesSoundForTheirArticulationAndWaitTheRest)
         // No time at tempo 0 or length 0, and every note still gets its note-off.
         {"T0 C D", {"on 60 75", "off 60 75", "on 62 75", "off 62 75"}},
         {"C0 R0", {"on 60 75", "off 60 75"}},
-        // A refused note (above 127) sends nothing and takes no time.
-        {"O10 C O4 D", {"on 62 75", "wait 350", "off 62 75", "wait 50"}},
+        // A refused note (above 127) sends nothing and is a rest of its length.
+        {"O10 C O4 D", {"wait 400", "on 62 75", "wait 350", "off 62 75", "wait 50"}},
+        {"O10 C8 C", {"wait 200", "wait 400"}},
         // The closing program change comes only after an instrument.
         {"I81 C", {"program 80", "on 60 75", "wait 350", "off 60 75", "wait 50", "program 0"}},
         // I0 is refused (program 255), and the run still closes with program 0.
@@ -234,7 +235,7 @@ TEST(MmlNotePlayer, WithoutSoundTheRunKeepsTimeQueuesCallbacksAndWarnsOncePerRun
     rig.player->SetRunContext(*context, QStringLiteral("PLAY"));
     rig.player->AddMmlString(QStringLiteral("O10 C O4 MS D"));
     rig.scheduler->RunAll();
-    EXPECT_EQ(rig.log, (QStringList{"wait 350", "wait 50", "wait 300", "wait 100"}));
+    EXPECT_EQ(rig.log, (QStringList{"wait 350", "wait 50", "wait 400", "wait 300", "wait 100"}));
     EXPECT_EQ(TakeCalls(*context, QStringLiteral("N")).size(), 3);
     const QString warning = QStringLiteral("Warning: PLAY: no audio device, the music is not heard");
     EXPECT_EQ(console.Lines, QStringList{warning});

@@ -179,9 +179,10 @@ TEST(CityTable, SearchIgnoresCaseAndKeepsTableOrder)
     std::shared_ptr<QvValueList> upper = DataLocation::GetLocationsAsync(QStringLiteral("PARIS"), error);
     EXPECT_EQ(Names(QvValue(IObjectValuePtr(lower))), (QStringList{"Paris (11, FR)", "Parisville (US)"}));
     EXPECT_EQ(Names(QvValue(IObjectValuePtr(upper))), Names(QvValue(IObjectValuePtr(lower))));
-    // Only the ASCII name is searched.
-    EXPECT_EQ(DataLocation::GetLocationsAsync(QStringLiteral("zür"), error)->data().size(), 0);
-    EXPECT_EQ(DataLocation::GetLocationsAsync(QStringLiteral("zur"), error)->data().size(), 1);
+    // The name as written and the ASCII name are searched, each city found once.
+    for (const char* match : {"zür", "ZÜRICH", "zur", "Zurich"})
+        EXPECT_EQ(DataLocation::GetLocationsAsync(QString::fromUtf8(match), error)->data().size(), 1) << match;
+    EXPECT_EQ(DataLocation::GetLocationsAsync(QStringLiteral("zuer"), error)->data().size(), 0);
     EXPECT_EQ(DataLocation::GetLocationsAsync(QString(), error)->data().size(), 3);
 }
 

@@ -100,8 +100,32 @@ TEST(Csv, ReadingRows)
     EXPECT_EQ(List(*empty->data()[1])->GetValue("c")->AsDouble(), 3);
     EXPECT_FALSE(List(*empty->data()[1])->PropertyNames.contains(""));
 
+    // A field is a number only with group separators between groups of three digits.
+    const struct {
+        const char* field;
+        double number; // NaN: the field stays text
+    } fields[] = {
+        {"\"1,5\"", std::nan("")}, {"\"1,2,3\"", std::nan("")}, {"\"1,234\"", 1234}, {"\"12,345.5\"", 12345.5}};
+    for (const auto& f : fields) {
+        const QvValuePtr v = List(*RTLCsvRfc4180::Parse(QString("p\n") + f.field)->data()[1])->GetValue("p");
+        if (std::isnan(f.number)) {
+            EXPECT_EQ(v->CurrentType(), QvValue::ValueType::IsString) << f.field;
+        } else {
+            EXPECT_EQ(v->AsDouble(), f.number) << f.field;
+        }
+    }
+
+    // A byte-order mark is no part of the first header name; later ones are text.
+    const QString mark(QChar(0xFEFF));
+    auto marked = RTLCsvRfc4180::Parse(mark + "a,b\n1," + mark + "x");
+    EXPECT_EQ(List(*marked->data()[0])->data()[0]->AsString(), "a");
+    EXPECT_EQ(List(*marked->data()[1])->GetValue("a")->AsDouble(), 1);
+    EXPECT_EQ(Text(marked, 1, "b"), mark + "x");
+
     CultureScope german(Culture::DeDE());
     EXPECT_EQ(List(*RTLCsvRfc4180::Parse("p\n\"1,5\"")->data()[1])->GetValue("p")->AsDouble(), 1.5);
+    EXPECT_EQ(List(*RTLCsvRfc4180::Parse("p\n1.5")->data()[1])->GetValue("p")->CurrentType(),
+              QvValue::ValueType::IsString);
 }
 
 TEST(Csv, Writing)
@@ -123,28 +147,85 @@ TEST(Csv, Writing)
 
 TEST(Json, ReadingDocuments)
 {
-    auto doc = StringUtils::ParseJson("[1, \"two\", [3], {\"a\":1}, true]");
+    auto doc = StringUtils::ParseJson("[1, \"two\", [3], {\"a\":1, \"in\": {\"k\": [true]}}, true, false, null]");
     ASSERT_TRUE(doc);
-    ASSERT_EQ(doc->Count(), 5);
+    ASSERT_EQ(doc->Count(), 7);
     EXPECT_TRUE(doc->data()[2]->IsArray());
-    EXPECT_EQ(doc->data()[3]->CurrentType(), QvValue::ValueType::IsError);
-    EXPECT_EQ(doc->data()[3]->DoubleValue, 700);
-    EXPECT_EQ(doc->data()[4]->AsString(), "Cant convert json type Boolean ");
+    // Ordinary JSON keeps its data: nested objects as named lists, booleans as 1 and 0, null as nothing.
+    ASSERT_TRUE(doc->data()[3]->IsArray());
+    auto object = List(*doc->data()[3]);
+    EXPECT_EQ(object->GetValue("a")->AsDouble(), 1);
+    auto inner = List(*object->GetValue("in"));
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(List(*inner->GetValue("k"))->data()[0]->AsDouble(), 1);
+    EXPECT_EQ(doc->data()[4]->CurrentType(), QvValue::ValueType::IsDouble);
+    EXPECT_EQ(doc->data()[4]->AsDouble(), 1);
+    EXPECT_EQ(doc->data()[5]->AsDouble(), 0);
+    EXPECT_EQ(doc->data()[6]->CurrentType(), QvValue::ValueType::IsNoValue);
+    auto settings = StringUtils::ParseJson("{\"ok\": true, \"none\": null, \"inner\": {\"MaxCount\": 2, \"k\": 1}}");
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->GetValue("ok")->AsDouble(), 1);
+    EXPECT_EQ(List(*settings->GetValue("inner"))->MaxCount, 2) << "list settings hold in nested objects too";
 
     auto duplicate = StringUtils::ParseJson("{\"a\":1,\"b\":2,\"a\":3}");
     ASSERT_TRUE(duplicate);
     EXPECT_EQ(duplicate->Count(), 2);
     EXPECT_EQ(duplicate->data()[0]->AsDouble(), 3) << "a repeated name replaces the first in place";
-    auto settings = StringUtils::ParseJson("{\"MaxCount\": 5, \"b\": 1}");
-    EXPECT_EQ(settings->MaxCount, 5);
-    EXPECT_EQ(settings->Count(), 1);
-
+    auto top = StringUtils::ParseJson("{\"MaxCount\": 5, \"b\": 1}");
+    EXPECT_EQ(top->MaxCount, 5);
+    EXPECT_EQ(top->Count(), 1);
     EXPECT_EQ(StringUtils::ParseJson("42")->Count(), 0) << "a top-level scalar gives an empty list";
-    for (const char* bad : {"", "[1,]", "{\"a\" 1}", "[01]", "\"\x01\"", "tru", "[1] x", "{'a':1}"})
-        EXPECT_FALSE(StringUtils::ParseJson(bad)) << bad;
+
+    // Numbers out of range: too small is a signed zero, too large a signed infinity.
+    const struct {
+        const char* text;
+        double value;
+    } numbers[] = {{"[1E-400]", 0.0},       {"[-1E-400]", -0.0},  {"[1E400]", HUGE_VAL},
+                   {"[-1e400]", -HUGE_VAL}, {"[4e-320]", 4e-320}, {"[\"\\u0041\\u00e9\"]", 0}};
+    for (const auto& n : numbers) {
+        auto list = StringUtils::ParseJson(n.text);
+        ASSERT_TRUE(list) << n.text;
+        const QvValue& v = *list->data()[0];
+        if (v.CurrentType() == QvValue::ValueType::IsString) {
+            EXPECT_EQ(v.AsString(), QString::fromUtf8("Aé"));
+            continue;
+        }
+        EXPECT_EQ(v.AsDouble(), n.value) << n.text;
+        EXPECT_EQ(std::signbit(v.AsDouble()), std::signbit(n.value)) << n.text;
+    }
+
+    // Text that is no JSON: nothing, and the place where reading stopped, counted from 1.
+    const struct {
+        const char* text;
+        qsizetype place;
+    } bad[] = {{"", 1},
+               {"[1,]", 4},
+               {"{\"a\" 1}", 6},
+               {"[01]", 3},
+               {"\"\x01\"", 2},
+               {"tru", 1},
+               {"[1] x", 5},
+               {"{'a':1}", 2},
+               {"[\"\\u0x41\"]", 6},
+               {"[\"\\u 041\"]", 5},
+               {"[\"\\u+041\"]", 5},
+               {"[\"\\u04\"]", 7}};
+    for (const auto& b : bad) {
+        qsizetype place = 0;
+        EXPECT_FALSE(StringUtils::ParseJson(b.text, &place)) << b.text;
+        EXPECT_EQ(place, b.place) << b.text;
+    }
     EXPECT_FALSE(StringUtils::ParseJson(QString(600, '[') + QString(600, ']')));
     EXPECT_TRUE(StringUtils::ParseJson(QString(512, '[') + QString(512, ']')));
     EXPECT_FALSE(StringUtils::ParseJson(QString(2000000, '[')));
+
+    RTLString strings;
+    RunStatus status = RunStatus::ErrorStop;
+    const QvValue refused = RunMethod(strings, "Parse", {S("json"), S("[\"\\u0x41\"]")}, &status);
+    EXPECT_EQ(status, RunStatus::OK);
+    EXPECT_EQ(refused.CurrentType(), QvValue::ValueType::IsError);
+    EXPECT_EQ(refused.DoubleValue, 700);
+    EXPECT_EQ(refused.StringValue, "Not JSON: error at character 6");
 }
 
 TEST(Json, Writing)
@@ -164,13 +245,21 @@ TEST(Json, Writing)
     pairs->Append(pair("x", QvValue(1.5)));
     pairs->Append(pair("big", QvValue(1e20)));
     pairs->Append(pair("t", QvValue(QString("hi"))));
+    pairs->Append(pair("nan", QvValue(std::nan(""))));
+    pairs->Append(pair("inf", QvValue(-HUGE_VAL)));
     pairs->Append(std::make_shared<QvValue>(3.0)); // not a pair: skipped
     for (const Culture& c : {Culture::EnUS(), Culture::DeDE()}) {
         CultureScope scope(c);
         const QvValue out =
             RunMethod(strings, "Escape",
                       {S("json"), std::make_shared<ObjectConstant>(std::static_pointer_cast<IObjectValue>(pairs))});
-        EXPECT_EQ(out.AsString(), "{\n\"x\":1.5,\n\"big\":1E+20,\n\"t\":\"hi\"\n}") << c.Name.toStdString();
+        EXPECT_EQ(out.AsString(), "{\n\"x\":1.5,\n\"big\":1E+20,\n\"t\":\"hi\",\n\"nan\":null,\n\"inf\":null\n}")
+            << c.Name.toStdString();
+        // What is written reads back.
+        auto back = StringUtils::ParseJson(out.AsString());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->GetValue("big")->AsDouble(), 1e20);
+        EXPECT_EQ(back->GetValue("nan")->CurrentType(), QvValue::ValueType::IsNoValue);
     }
     RunStatus status = RunStatus::OK;
     const QvValue refused = RunMethod(strings, "Parse", {S("JSON"), S("[]")}, &status);
@@ -426,5 +515,29 @@ TEST(SystemObject, TraceLinesFollowTheSchedule)
     const int before = console.Lines.size();
     step(100000);
     EXPECT_EQ(console.Lines.size(), before) << "level 0 prints nothing";
+
+    // Switched on after minutes untraced, the schedule starts then: lines a second apart.
+    console.Lines.clear();
+    RTLSystemX late;
+    late.Context = &context;
+    auto lateStep = [&](qint64 ms) {
+        fakeNow += ms;
+        late.PossiblyTrace(true);
+        ++late.CurrCount.NStatement;
+    };
+    for (int i = 0; i < 120; ++i)
+        lateStep(1000);
+    RTLSystemX::SetTraceLevel(1);
+    lateStep(0);
+    lateStep(500);
+    EXPECT_TRUE(console.Lines.isEmpty());
+    lateStep(500);
+    ASSERT_EQ(console.Lines.size(), 1);
+    EXPECT_EQ(console.Lines[0], "2 statements @ 2.00 statements/second ");
+    for (int i = 0; i < 4; ++i)
+        lateStep(1000);
+    EXPECT_EQ(console.Lines.size(), 5);
+    EXPECT_EQ(late.SecondsBetweenTraces, 5.0);
+    RTLSystemX::SetTraceLevel(0);
     RTLSystemX::Clock = saved;
 }

@@ -325,8 +325,23 @@ TEST(NumberFormat, ParseDoubles)
         {"1E+2", en, 100},
         {"1e-2", en, 0.01},
         {"1,5", de, 1.5},
-        {"1.5", de, 15}, // the point is the group separator there
         {"1.234,5", de, 1234.5},
+        // A group separator only between groups of three digits.
+        {"1.5", de, std::nullopt},
+        {"1,5", en, std::nullopt},
+        {"1,2,3", en, std::nullopt},
+        {"3,14", inv, std::nullopt},
+        {"1,234", en, 1234},
+        {"12,345,678.5", en, 12345678.5},
+        {"0,001", en, 1},
+        {"-1,000e2", en, -100000},
+        {"1234,567", en, std::nullopt},
+        {"1,2345", en, std::nullopt},
+        {"1,23.5", en, std::nullopt},
+        {"1,", en, std::nullopt},
+        {"1,,000", en, std::nullopt},
+        {"1.234.567", de, 1234567},
+        {"1.23.456", de, std::nullopt},
         {"1E", inv, std::nullopt},
         {"1E-", inv, std::nullopt},
         {".", inv, std::nullopt},
@@ -371,6 +386,8 @@ TEST(NumberFormat, ParseIntegers)
     EXPECT_EQ(NumberFormat::TryParseInt64(u" -12 ", NumberStyles::Integer, inv), -12);
     EXPECT_FALSE(NumberFormat::TryParseInt64(u"1,000", NumberStyles::Integer, inv).has_value());
     EXPECT_EQ(NumberFormat::TryParseInt64(u"1,000", NumberStyles::Integer | NumberStyles::AllowThousands, inv), 1000);
+    EXPECT_FALSE(
+        NumberFormat::TryParseInt64(u"1,00", NumberStyles::Integer | NumberStyles::AllowThousands, inv).has_value());
     EXPECT_EQ(NumberFormat::TryParseInt64(u"9223372036854775807", NumberStyles::Integer, inv),
               std::numeric_limits<qint64>::max());
     EXPECT_FALSE(NumberFormat::TryParseInt64(u"9223372036854775808", NumberStyles::Integer, inv).has_value());

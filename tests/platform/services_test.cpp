@@ -1,6 +1,9 @@
 #include "platform/EventSource.h"
 #include "platform/TestDoubles.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Ruvududor::platform;
@@ -65,4 +68,49 @@ TEST(Services, EventSourceIsOffUnlessEnabled)
     QLoggingCategory::setFilterRules("ruvududor.test.events.debug=true");
     EXPECT_TRUE(source.IsEnabled());
     QLoggingCategory::setFilterRules(QString());
+}
+
+// The desktop launcher asks xdg-open and hears its answer: a stand-in on the
+// PATH plays xdg-open, failing as it does when no program takes the address.
+TEST(Services, TheDesktopLauncherTellsWhenXdgOpenOpenedNothing)
+{
+    QTemporaryDir bin;
+    const QByteArray path = qgetenv("PATH");
+    auto standIn = [&bin](int status) {
+        QFile script(bin.path() + "/xdg-open");
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(QByteArray("#!/bin/sh\necho \"$1\" > \"$0.asked\"\n"
+                                "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit ") +
+                     QByteArray::number(status) + "\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    qputenv("PATH", bin.path().toUtf8() + ":" + path);
+    QStringList told;
+    Launcher::SetNothingOpenedHandler(
+        [&told](const QString& target, const QString& reason) { told << target + " | " + reason; });
+
+    standIn(3);
+    EXPECT_TRUE(Launcher::Current().LaunchUriAsync(QUrl("https://example.invalid/page")));
+    for (int i = 0; i < 200 && told.isEmpty(); ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith("https://example.invalid/page | xdg-open ended with 3: xdg-open: no method"))
+        << told[0].toStdString();
+
+    told.clear();
+    standIn(0);
+    QFile::remove(bin.path() + "/xdg-open.asked");
+    EXPECT_TRUE(Launcher::Current().LaunchFileAsync(bin.path() + "/xdg-open"));
+    for (int i = 0; i < 200 && !QFile::exists(bin.path() + "/xdg-open.asked"); ++i)
+        QTest::qWait(10);
+    QTest::qWait(100); // its end is heard
+    EXPECT_TRUE(told.isEmpty());
+
+    EXPECT_FALSE(Launcher::Current().LaunchFileAsync(bin.path() + "/no-such-file"));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].endsWith("the file is missing"));
+
+    Launcher::SetNothingOpenedHandler(nullptr);
+    qputenv("PATH", path);
 }

@@ -200,6 +200,20 @@ TEST(ConversionSolvers, SameValueStartsNoSolve)
     EXPECT_EQ(seen.names.count("Donuts"), 1);
 }
 
+TEST(ConversionSolvers, ASmallChangeReachesEveryUnit)
+{
+    TemperatureSolver t;
+    t.SetDegreesC(100);
+    t.SetDegreesC(100.01);
+    EXPECT_NEAR(t.DegreesF(), 212.018, 1e-9);
+    EXPECT_NEAR(t.DegreesKelvin(), 373.16, 1e-9);
+
+    LengthSolver l;
+    l.SetKilometers(10000);
+    l.SetKilometers(10000.5);
+    EXPECT_NEAR(l.Meters(), 10000500, 1e-6);
+}
+
 TEST(ConversionSolvers, VolumeWeightFollowsTheNewestEntry)
 {
     VolumeSolver v;

@@ -1,5 +1,6 @@
 // The equation engine on small solvers built here.
 #include "solvers/SolverDeclaration.h"
+#include "platform/NumberFormat.h"
 #include "utilities/CalculatorLog.h"
 
 #include <QFile>
@@ -13,6 +14,7 @@ using EquationSolver::Solver;
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
 
 // C = A + B, A = C - B, B = C - A: no one-input equation, so no equivalence.
 class AbcSolver : public EquationSolver::SolverINPC {
@@ -44,6 +46,25 @@ public:
                 {{"Y", QStringList{"X"}, [this] { return 2 * _X; }},
                  {"Z", QStringList{"X"}, [this] { return 10 - _X; }},
                  {"Label", QStringList{"Y"}, [this] { return QStringLiteral("y=%1").arg(_Y); }}});
+    }
+};
+
+// Two equations for T: T = A / B first, T = A · C second; W = 1 / A.
+class TwoWaysSolver : public EquationSolver::SolverINPC {
+    RVD_SOLVER_DOUBLE(A)
+    RVD_SOLVER_DOUBLE(B)
+    RVD_SOLVER_DOUBLE(C)
+    RVD_SOLVER_DOUBLE(T)
+    RVD_SOLVER_DOUBLE(W)
+
+public:
+    TwoWaysSolver()
+    {
+        _A = _B = _C = _T = _W = NaN;
+        Declare(*this, {RVD_VAR(A), RVD_VAR(B), RVD_VAR(C), RVD_VAR(T), RVD_VAR(W)},
+                {{"T", QStringList{"A", "B"}, [this] { return _A / _B; }},
+                 {"T", QStringList{"A", "C"}, [this] { return _A * _C; }},
+                 {"W", QStringList{"A"}, [this] { return 1 / _A; }}});
     }
 };
 
@@ -101,9 +122,21 @@ TEST(SolverEngine, OutsideDelta)
         bool outside;
     };
     const Case cases[] = {
-        {1.0, 1.00005, false}, {1.0, 1.00011, true},  {1.0, 0.99995, false}, {100.0, 100.0099, false},
-        {100.0, 100.01, true}, {0.0, 0.00005, false}, {0.0, 0.0001, true},   {0.0, -0.0002, true},
-        {1.0, NaN, true},      {0.0, NaN, true},      {5.0, 5.0, false},     {-2.0, -2.0001, false},
+        // Any change a box could show counts; the last bits of rounding do not.
+        {1.0, 1.00005, true},
+        {1.0, 1 + 1e-9, true},
+        {1.0, 1 + 4e-16, false},
+        {100.0, 100.01, true},
+        {212.0, 212.0 * (1 + 1e-13), false},
+        {0.0, 0.00005, true},
+        {0.0, 1e-300, true},
+        {0.0, 0.0, false},
+        {1.0, NaN, true},
+        {0.0, NaN, true},
+        {5.0, 5.0, false},
+        {-2.0, -2.0001, true},
+        {Inf, Inf, false},
+        {1e7, 1e7 + 1e-4, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Solver::OutsideDelta(c.newVal, c.oldVal), c.outside)
@@ -121,11 +154,14 @@ TEST(SolverEngine, SmallChangeLeavesDependantsAloneButNaNIsAlwaysWritten)
     s.SetX(1000);
     EXPECT_EQ(yWrites, 1);
     EXPECT_DOUBLE_EQ(s.Y(), 2000);
-    s.SetX(1000.01); // Y would be 2000.02: within 1e-4
-    EXPECT_EQ(yWrites, 1);
-    EXPECT_DOUBLE_EQ(s.Y(), 2000);
+    s.SetX(1000.01); // a change a box shows is written
+    EXPECT_EQ(yWrites, 2);
+    EXPECT_DOUBLE_EQ(s.Y(), 2000.02);
+    s.SetX(1000.01 * (1 + 1e-15)); // within the last bits: Y stays
+    EXPECT_EQ(yWrites, 2);
+    EXPECT_DOUBLE_EQ(s.Y(), 2000.02);
     s.SetX(NaN); // a NaN input leaves the targets alone and is not unsolved
-    EXPECT_DOUBLE_EQ(s.Y(), 2000);
+    EXPECT_DOUBLE_EQ(s.Y(), 2000.02);
     EXPECT_TRUE(s.Unsolved().isEmpty());
 }
 
@@ -173,6 +209,41 @@ TEST(SolverEngine, SolveFor)
     // No numeric equation for the match.
     EXPECT_DOUBLE_EQ(s.SolveFor("X", "Label", -100, 100), 3);
     EXPECT_DOUBLE_EQ(s.SolveFor("X", "X", -100, 100), 3);
+}
+
+TEST(SolverEngine, AnEquationWithNoValueLeavesItsTargetToTheNext)
+{
+    for (const bool cFirst : {true, false}) {
+        SCOPED_TRACE(cFirst);
+        TwoWaysSolver s;
+        if (cFirst) {
+            s.SetC(2);
+            s.SetA(3);
+        } else {
+            s.SetA(3);
+            s.SetC(2);
+        }
+        EXPECT_DOUBLE_EQ(s.T(), 6); // A / B has no value: A · C computes T
+        EXPECT_TRUE(s.Unsolved().isEmpty());
+    }
+}
+
+TEST(SolverEngine, SolveForRefusesABracketEndWithNoValue)
+{
+    TwoWaysSolver s;
+    s.blockSignals(true);
+    s.SetA(2);
+    s.SetW(0.25);
+    // 1 / A is infinite at A = 0: no bracket, A stays.
+    EXPECT_DOUBLE_EQ(s.SolveFor("A", "W", 0, 10), 2);
+    EXPECT_FALSE(s.inSolve);
+    EXPECT_NEAR(s.SolveFor("A", "W", 1, 10), 4, 1e-9);
+    // A value that already gives the match stays exactly.
+    s.SetA(4);
+    EXPECT_EQ(s.SolveFor("A", "W", 1, 10), 4);
+    // An infinite match is no target.
+    s.SetW(Inf);
+    EXPECT_DOUBLE_EQ(s.SolveFor("A", "W", -1, 10), 4);
 }
 
 TEST(SolverEngine, TrialWritesStartNoSolve)
@@ -273,4 +344,37 @@ TEST(SolverEngine, UnknownNameLogsOnceReadsNaNIgnoresWrites)
     EXPECT_TRUE(s.SolveEquation(s.Equations.back()));
     EXPECT_NO_FATAL_FAILURE(s.Solve("A"));
     Ruvududor::CalculatorLog::ResetForTests();
+}
+
+TEST(SolverEngine, BoxTextKeepsTheFirstThreeDigits)
+{
+    using Ruvududor::platform::Culture;
+    const std::pair<double, const char*> cases[] = {
+        {1.5, "1.50"},
+        {212, "212.00"},
+        {5000.0001, "5000.00"},
+        {12345.678, "12345.68"},
+        {0.1, "0.10"},
+        {0.25, "0.25"},
+        {0.005, "0.005"},
+        {-0.005, "-0.005"},
+        {0.001, "0.001"},
+        {0.123456, "0.123"},
+        {0.07177346, "0.0718"},
+        {0.0001234, "0.000123"},
+        {0.009999, "0.01"},
+        {1e-10, "0.0000000001"},
+        {1.5e-12, "1.5E-12"},
+        {1e308, "1E+308"},
+        {1e15, "1E+15"},
+        {999999999999999, "999999999999999.00"},
+        {0, "0.00"},
+        {NaN, "NaN"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(EquationSolver::SolverINPC::BoxText(value, Culture::EnUS()).toStdString(), text) << value;
+    EXPECT_EQ(EquationSolver::SolverINPC::BoxText(Inf, Culture::EnUS()),
+              Ruvududor::platform::NumberFormat::Format(Inf, u"F2", Culture::EnUS()));
+    EXPECT_EQ(EquationSolver::SolverINPC::BoxText(0.005, Culture::DeDE()).toStdString(), "0,005");
+    EXPECT_EQ(EquationSolver::SolverINPC::BoxText(98.6, Culture::DeDE()).toStdString(), "98,60");
 }

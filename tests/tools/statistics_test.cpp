@@ -112,23 +112,88 @@ TEST(StatisticsRegression, LinesTTestAndErrors)
     EXPECT_EQ(StatisticsTTest::Gauss(-6.5), 0);
 }
 
+TEST(StatisticsClassical, ALargeCommonOffsetKeepsTheSpread)
+{
+    struct Case {
+        const char* what;
+        QList<double> values;
+        double mean, sampleVariance, populationVariance;
+    };
+    const Case cases[] = {
+        {"three seconds of 2001", {1e9, 1e9 + 1, 1e9 + 2}, 1e9 + 1, 1, 2.0 / 3},
+        {"tenths over 1e9", {1e9 + 0.1, 1e9 + 0.2, 1e9 + 0.3}, 1e9 + 0.2, 0.01, 0.02 / 3},
+        {"a mid-2020s timestamp", {1.7e9, 1.7e9 + 60, 1.7e9 + 120, 1.7e9 + 180}, 1.7e9 + 90, 6000, 4500},
+        {"1e15 and steps of 2", {1e15, 1e15 + 2, 1e15 + 4}, 1e15 + 2, 4, 8.0 / 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StatisticsClassical s(c.values);
+        EXPECT_NEAR(s.Mean(), c.mean, std::fabs(c.mean) * 1e-15);
+        EXPECT_NEAR(s.VarianceEstimate(), c.sampleVariance, c.sampleVariance * 1e-5); // 1e9 + 0.1 is stored to 1e-7
+        EXPECT_NEAR(s.VariancePopulation(), c.populationVariance, c.populationVariance * 1e-5);
+        EXPECT_NEAR(s.StandardDeviationEstimate(), std::sqrt(c.sampleVariance), std::sqrt(c.sampleVariance) * 1e-6);
+    }
+    // Cleared, the next values start afresh.
+    StatisticsClassical s(QList<double>{1e9, 1e9 + 1});
+    s.Clear();
+    s.Set({3, 5});
+    EXPECT_DOUBLE_EQ(s.Mean(), 4);
+    EXPECT_DOUBLE_EQ(s.VarianceEstimate(), 2);
+
+    // A line over times: x = 1e9 + 0, 1, 2, y = 1, 3, 5.
+    StatisticsRegression line(QList<double>{1e9, 1e9 + 1, 1e9 + 2}, QList<double>{1, 3, 5});
+    EXPECT_NEAR(line.Slope(), 2, 1e-9);
+    EXPECT_NEAR(line.EstimateY(1e9 + 3), 7, 1e-5);
+    EXPECT_NEAR(line.Correlation(), 1, 1e-9);
+}
+
+TEST(StatisticsTTest, ExactStudentP)
+{
+    // Two-tailed p: df 1 is 1 − 2 atan(t) / π, df 2 is 1 − t / √(t² + 2);
+    // a very large df is the normal distribution.
+    struct Case {
+        double t, df, p;
+    };
+    const Case cases[] = {
+        {10, 1, 1 - 2 * std::atan(10.0) / M_PI}, {1, 1, 0.5}, {-10, 1, 1 - 2 * std::atan(10.0) / M_PI},
+        {3, 2, 1 - 3 / std::sqrt(11.0)},         {0, 5, 1},   {1.959963984540054, 1e12, 0.05},
+        {2.2281388519649385, 10, 0.05}, // the 97.5 % point of t with 10 degrees
+        {12.706204736174703, 1, 0.05},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(StatisticsTTest::Student(c.t, c.df), c.p, 1e-9) << "t " << c.t << " df " << c.df;
+    EXPECT_TRUE(std::isnan(StatisticsTTest::Student(2, 0)));
+    EXPECT_TRUE(std::isnan(StatisticsTTest::Student(std::nan(""), 3)));
+}
+
 TEST(DrawRange, NiceNumbersAndAxisRanges)
 {
     for (const Culture& c : {Culture::EnUS(), Culture::DeDE()}) {
         CultureScope scope(c);
         const struct {
             double low, high, expected;
-        } cases[] = {{3.2, 7.9, 7}, {3.2, 3.25, 3.25}, {5, 5, 5}, {0.001, 0.002, 0.002}, {7.22, 7.8, 7.8}};
+        } cases[] = {{3.2, 7.9, 7},         {3.2, 3.25, 3.25}, {5, 5, 5},
+                     {0.001, 0.002, 0.002}, {7.22, 7.8, 7.8},  {8.5e19, 9.1e19, 9e19},
+                     {1e-25, 2e-25, 2e-25}, {0.5, 1.5, 1},     {123456789.5, 123456790.25, 123456790}};
         for (const auto& k : cases)
             EXPECT_EQ(DrawRange::NiceNumberInRange(k.low, k.high), k.expected) << k.low << " " << k.high;
         const struct {
             double min, max, low, high;
-        } ranges[] = {{5, 8, 4.5, 8.7}, {1, 16, -2, 19}, {100, 200, 80, 220}};
+        } ranges[] = {{5, 8, 4.5, 8.7},
+                      {1, 16, -2, 19},
+                      {100, 200, 80, 220},
+                      {1e20, 1.6e20, 9e19, 1.7e20}, // beyond 20 integer digits
+                      {-1.6e20, -1e20, -1.7e20, -9e19},
+                      {1e-25, 2e-25, 8e-26, 2.2e-25}, // below 19 decimals
+                      {-1e308, 1e308, -1.5e308, 1.5e308}};
         for (const auto& r : ranges) {
             const GraphMinMax range = GraphMinMax::AxisRange(r.min, r.max);
-            EXPECT_EQ(range.MinDataValue, r.low);
-            EXPECT_EQ(range.MaxDataValue, r.high);
+            EXPECT_EQ(range.MinDataValue, r.low) << r.min << " " << r.max;
+            EXPECT_EQ(range.MaxDataValue, r.high) << r.min << " " << r.max;
         }
+        const GraphMinMax widest = GraphMinMax::AxisRange(-1.7e308, 1.7e308);
+        EXPECT_TRUE(widest.AllRegularNumbers()) << "no finite range gives an infinite axis";
+        EXPECT_LT(widest.MinDataValue, -1.7e308);
     }
 }
 
@@ -180,6 +245,12 @@ TEST(ColumnValues, LinesOfAColumn)
     EXPECT_EQ(c.Values[2], 7200);
     EXPECT_EQ(c.Values[3], -(24 + 2) * 3600.0);
     EXPECT_EQ(c.Values[4], double(QDate(1, 1, 1).daysTo(QDate(2020, 1, 2))) * 86400);
+    EXPECT_EQ(c.Ignored, 1) << "the title is not counted, Weight is";
+    const ColumnValues typo = ParseColumn("1\n1O\n3\nx y\n");
+    EXPECT_EQ(typo.Values, QList<double>({1, 3}));
+    EXPECT_EQ(typo.Title, QStringLiteral("1O"));
+    EXPECT_EQ(typo.Ignored, 1);
+    EXPECT_EQ(ParseColumn("5\n6").Ignored, 0);
     for (const char* notSpan : {"24:00", "1:60", "1:30:60", "abc", "1:"})
         EXPECT_FALSE(ParseTimeSpanSeconds(notSpan)) << notSpan;
 

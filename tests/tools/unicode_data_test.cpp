@@ -28,7 +28,8 @@ protected:
         Write(files.Blocks, "# Blocks\n\n0000..007F; Basic Latin\n0080..00FF; Latin-1 Supplement\n"
                             "zz..00FF; Broken\n0100;017F..Latin Extended-A\n"
                             "3400..4DBF; CJK Unified Ideographs Extension A\n"
-                            "E000..F8FF; Private Use Area\nFFF0..FFFF; Specials\n1F600..1F64F; Emoticons\n");
+                            "AC00..D7AF; Hangul Syllables\nE000..F8FF; Private Use Area\nFFF0..FFFF; Specials\n"
+                            "1F600..1F64F; Emoticons\n");
         Write(files.Data, "# comment line\n"
                           "0000;<control>;Cc;0;BN;;;;;N;NULL;;;;\n"
                           "0041;LATIN CAPITAL LETTER A;Lu;0;L;;;;;N;;;;0061;\n"
@@ -38,7 +39,11 @@ protected:
                           "00AA;FEMININE ORDINAL INDICATOR;Lo;0;L;<super> 0061;;;;N;;;;;\n"
                           "0100;LATIN CAPITAL LETTER A WITH MACRON;Lu;0;L;0041 0304;;;;N;;;;0101;\n"
                           "3400;<CJK Ideograph Extension A, First>;Lo;0;L;;;;;N;;;;;\n"
-                          "4DBF;<CJK Ideograph Extension A, Last>;Lo;0;L;;;;;N;;;;;\n"
+                          "3402;<CJK Ideograph Extension A, Last>;Lo;0;L;;;;;N;;;;;\n"
+                          "AC00;<Hangul Syllable, First>;Lo;0;L;;;;;N;;;;;\n"
+                          "AC01;<Hangul Syllable, Last>;Lo;0;L;;;;;N;;;;;\n"
+                          "E000;<Private Use, First>;Co;0;L;;;;;N;;;;;\n"
+                          "E002;<Private Use, Last>;Co;0;L;;;;;N;;;;;\n"
                           "0042;TOO FEW FIELDS;Lu;0\n"
                           "XYZ;NOT HEX;Lu;0;L;;;;;N;;;;;\n"
                           "1F600;GRINNING FACE;So;0;ON;;;;;N;;;;;\n"
@@ -46,12 +51,14 @@ protected:
         Write(files.Symbol, "# icons\nE147;ADD CIRCLE;So;0;ON;;;;;N;;;;;\n");
     }
 
-    const UnicodeData* Find(const UnicodeDictionary& d, const QString& uplus)
+    // The entry of a code point, as a search finds it.
+    std::optional<UnicodeData> Find(const UnicodeDictionary& d, const QString& uplus)
     {
-        for (const UnicodeData& e : d.Data)
-            if (e.UPlusName == uplus)
-                return &e;
-        return nullptr;
+        QList<UnicodeData> found;
+        d.Search(uplus, found);
+        if (found.size() != 1)
+            return std::nullopt;
+        return found[0];
     }
 
     QTemporaryDir dir;
@@ -77,7 +84,7 @@ TEST_F(UnicodeFixture, EntriesOfTheCharacterFiles)
 {
     UnicodeDictionary d(files);
     ASSERT_TRUE(d.Init());
-    const UnicodeData* a = Find(d, "U+41");
+    const auto a = Find(d, "U+41");
     ASSERT_TRUE(a);
     EXPECT_EQ(a->Name, "LATIN CAPITAL LETTER A");
     EXPECT_EQ(a->Alias, "");
@@ -86,27 +93,49 @@ TEST_F(UnicodeFixture, EntriesOfTheCharacterFiles)
     EXPECT_EQ(a->BlockUC, "BASIC LATIN");
     EXPECT_EQ(a->ToString(), "U+41 (LATIN CAPITAL LETTER A)");
 
-    const UnicodeData* nul = Find(d, "U+0");
+    const auto nul = Find(d, "U+0");
     ASSERT_TRUE(nul);
     EXPECT_EQ(nul->Name, "NULL");
     EXPECT_EQ(nul->Alias, "<CONTROL>");
-    const UnicodeData* c80 = Find(d, "U+80");
+    const auto c80 = Find(d, "U+80");
     ASSERT_TRUE(c80);
     EXPECT_EQ(c80->Name, "U+80");
     EXPECT_EQ(c80->Alias, "<control>");
 
-    EXPECT_TRUE(Find(d, "U+3400"));
-    EXPECT_TRUE(Find(d, "U+4DBF"));
-    EXPECT_FALSE(Find(d, "U+3401"));
+    // Inside a range every code point that has a name by rule is an entry; a range without such names
+    // keeps its two ends as written.
+    const struct {
+        const char* uplus;
+        const char* name; // "" when there is no entry
+        const char* block;
+    } ranged[] = {{"U+3400", "CJK UNIFIED IDEOGRAPH-3400", "CJK Unified Ideographs Extension A"},
+                  {"U+3401", "CJK UNIFIED IDEOGRAPH-3401", "CJK Unified Ideographs Extension A"},
+                  {"U+3402", "CJK UNIFIED IDEOGRAPH-3402", "CJK Unified Ideographs Extension A"},
+                  {"U+3403", "", ""},
+                  {"U+AC00", "HANGUL SYLLABLE GA", "Hangul Syllables"},
+                  {"U+AC01", "HANGUL SYLLABLE GAG", "Hangul Syllables"},
+                  {"U+E000", "<Private Use, First>", "Private Use Area"},
+                  {"U+E001", "", ""},
+                  {"U+E002", "<Private Use, Last>", "Private Use Area"}};
+    for (const auto& r : ranged) {
+        const auto e = Find(d, r.uplus);
+        ASSERT_EQ(e.has_value(), *r.name != 0) << r.uplus;
+        if (!e)
+            continue;
+        EXPECT_EQ(e->Name, r.name);
+        EXPECT_EQ(e->NameUC, QString(r.name).toUpper());
+        EXPECT_EQ(e->Block, r.block);
+        EXPECT_EQ(e->UTF32(), QString(r.uplus).mid(2).toUInt(nullptr, 16));
+    }
     EXPECT_FALSE(Find(d, "U+42")) << "fewer than 11 fields";
     EXPECT_FALSE(Find(d, "U+100")) << "its block line is malformed, so it lies in no block";
 
-    const UnicodeData* face = Find(d, "U+1F600");
+    const auto face = Find(d, "U+1F600");
     ASSERT_TRUE(face);
     EXPECT_EQ(face->UnicodeString.size(), 2);
     EXPECT_TRUE(face->NeedsUPlusNameWindows());
     EXPECT_EQ(face->UPlusNameWindows(), "U+d83d U+de00");
-    const UnicodeData* fffd = Find(d, "U+FFFD");
+    const auto fffd = Find(d, "U+FFFD");
     ASSERT_TRUE(fffd);
     EXPECT_EQ(fffd->UPlusNameWindows(), "U+FFFD");
 
@@ -116,7 +145,7 @@ TEST_F(UnicodeFixture, EntriesOfTheCharacterFiles)
     EXPECT_EQ(icon.Alias, "ICON ");
     EXPECT_EQ(icon.CharacterType, CharacterType::Symbol);
     EXPECT_EQ(icon.Block, "Private Use Area");
-    EXPECT_EQ(d.Data.size(), 11);
+    EXPECT_EQ(d.Data.size(), 13) << "the ideographs are ranges";
 
     UnicodeData::Enumerator e(*a);
     QStringList seen;
@@ -132,7 +161,7 @@ TEST_F(UnicodeFixture, MissingFileStopsTheLoadWhereItIs)
     UnicodeDictionary d(files);
     EXPECT_FALSE(d.Init());
     EXPECT_EQ(d.FailedFile(), files.Symbol);
-    EXPECT_EQ(d.Data.size(), 10) << "the standard file's entries stay";
+    EXPECT_EQ(d.Data.size(), 12) << "the standard file's entries stay";
 }
 
 TEST_F(UnicodeFixture, SearchWords)
@@ -147,6 +176,7 @@ TEST_F(UnicodeFixture, SearchWords)
             out << e.UPlusName;
         return out.join(',').toStdString();
     };
+#define RANGED "U+3400,U+3401,U+3402,U+AC00,U+AC01,U+E000,U+E002"
     const struct {
         const char* search;
         const char* expected;
@@ -155,12 +185,14 @@ TEST_F(UnicodeFixture, SearchWords)
         {"U+0041", ""},
         {"-U+41", "U+41"},
         {"latin -capital", "U+0,U+3D,U+61,U+80,U+AA"}, // block names count too
-        {"a", "U+41,U+61,U+3400,U+4DBF"},              // whole word or string only: "... EXTENSION A" is a block
+        {"a", "U+41,U+61,U+3400,U+3401,U+3402"},       // whole word or string only: "... EXTENSION A" is a block
+        {"u+3401", "U+3401"},
+        {"hangul =gag", "U+AC01"},
         {"latin ", "U+0,U+41,U+3D,U+61,U+80,U+AA"},
         {"=sign", "U+3D"},
-        {"-=sign", "U+0,U+41,U+3D,U+61,U+80,U+AA,U+3400,U+4DBF,U+1F600,U+FFFD,U+E147"},
-        {"-=x", "U+0,U+41,U+3D,U+61,U+80,U+AA,U+3400,U+4DBF,U+1F600,U+FFFD,U+E147"},
-        {"-equals", "U+0,U+41,U+61,U+80,U+AA,U+3400,U+4DBF,U+1F600,U+FFFD,U+E147"},
+        {"-=sign", "U+0,U+41,U+3D,U+61,U+80,U+AA," RANGED ",U+1F600,U+FFFD,U+E147"},
+        {"-=x", "U+0,U+41,U+3D,U+61,U+80,U+AA," RANGED ",U+1F600,U+FFFD,U+E147"},
+        {"-equals", "U+0,U+41,U+61,U+80,U+AA," RANGED ",U+1F600,U+FFFD,U+E147"},
         {"grinning face", "U+1F600"},
         {"emoticons", "U+1F600"},
         {"icon add", "U+E147"},
@@ -172,6 +204,7 @@ TEST_F(UnicodeFixture, SearchWords)
     // Two spaces make an empty whole-word test: it passes entries with an
     // empty string (most have an empty alias).
     EXPECT_EQ(names("latin  a"), "U+41,U+61");
+#undef RANGED
 }
 
 TEST(UnicodeDictionaryFiles, TheInstalledDataFindsFriedShrimp)
@@ -185,4 +218,13 @@ TEST(UnicodeDictionaryFiles, TheInstalledDataFindsFriedShrimp)
     d.Search("fried shrimp", found);
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0].UPlusName, "U+1F364");
+    // Ideographs and Hangul syllables inside the ranges of the data.
+    for (auto [uplus, name] : {std::pair{"U+4E2D", "CJK UNIFIED IDEOGRAPH-4E2D"},
+                               {"U+D7A3", "HANGUL SYLLABLE HIH"},
+                               {"U+20000", "CJK UNIFIED IDEOGRAPH-20000"}}) {
+        found.clear();
+        d.Search(uplus, found);
+        ASSERT_EQ(found.size(), 1) << uplus;
+        EXPECT_EQ(found[0].Name, name);
+    }
 }

@@ -85,6 +85,103 @@ TEST_F(EditorRow, KeyTable)
     }
 }
 
+TEST_F(EditorRow, WholeCharacters)
+{
+    // Each is one character on screen, made of several UTF-16 units.
+    const QString characters[] = {
+        QStringLiteral("\U0001F680"),                 // an emoji (a surrogate pair)
+        QStringLiteral("\U0001F1E9\U0001F1EA"),       // a flag: two regional indicators
+        QStringLiteral("\U0001F6A9"),                 // the flag a code flag uses
+        QStringLiteral("e\u0301\u0323"),              // a letter with two combining marks
+        QStringLiteral("\U0001F44D\U0001F3FD"),       // an emoji with a skin-tone modifier
+        QStringLiteral("\U0001F469\u200D\U0001F4BB"), // a joined emoji sequence
+        QStringLiteral("\U00020B9F"),                 // a CJK character outside the BMP
+        QStringLiteral("\u6F22"),                     // a CJK character of one unit
+    };
+    for (const QString& x : characters) {
+        SCOPED_TRACE(x.toStdString());
+        const int n = int(x.size());
+        const QString text = "a" + x + "b";
+        struct Step {
+            const char* name;
+            int start, end;
+            std::vector<Key> keys;
+            QString expectText;
+            int expectStart, expectEnd;
+        };
+        const Step steps[] = {
+            {"backspace after it", 1 + n, -1, {K(Qt::Key_Backspace)}, "ab", 1, 1},
+            {"delete before it", 1, -1, {K(Qt::Key_Delete)}, "ab", 1, 1},
+            {"right over it", 1, -1, {K(Qt::Key_Right)}, text, 1 + n, 1 + n},
+            {"left over it", 1 + n, -1, {K(Qt::Key_Left)}, text, 1, 1},
+            {"shift right takes it whole", 1, -1, {Shift(Qt::Key_Right)}, text, 1, 1 + n},
+            {"shift left takes it whole", 1 + n, -1, {Shift(Qt::Key_Left)}, text, 1, 1 + n},
+            {"a caret inside goes before it", 1 + n / 2 + (n > 1 ? 0 : 1), -1, {}, text, n > 1 ? 1 : 2, n > 1 ? 1 : 2},
+            {"typing inside types before it",
+             2,
+             -1,
+             {Type("x")},
+             n > 1 ? "ax" + x + "b" : "a" + x + "xb",
+             n > 1 ? 2 : 3,
+             n > 1 ? 2 : 3},
+            {"a selection into it takes it whole", 0, 2, {}, text, 0, n > 1 ? 1 + n : 2},
+            {"ctrl right goes past it", 1, -1, {Ctrl(Qt::Key_Right)}, text, -1, -1},
+        };
+        for (const Step& st : steps) {
+            SCOPED_TRACE(st.name);
+            editor.SetText(text + "\n");
+            Put(0, st.start, st.end);
+            for (const Key& k : st.keys)
+                Press(k);
+            ASSERT_NE(Current(), nullptr);
+            EXPECT_EQ(Current()->Text(), st.expectText);
+            const CoreTextRange at = Current()->_selection;
+            if (st.expectStart < 0) {
+                EXPECT_TRUE(Graphemes::IsBoundary(Current()->Text(), at.StartCaretPosition));
+                EXPECT_GT(at.StartCaretPosition, 1);
+            } else {
+                EXPECT_EQ(at.StartCaretPosition, st.expectStart);
+                EXPECT_EQ(at.EndCaretPosition, st.expectEnd);
+            }
+        }
+
+        // A click anywhere on the character puts the caret before it (or after, past its end).
+        LanguageEditorLine line;
+        line.WidthFunction = [](const QString& t) { return 10.0 * t.size(); };
+        line.AddToLeft(Inline{false, text, {}});
+        for (int unit = 0; unit < n; ++unit)
+            EXPECT_EQ(line.MeasureClick(10.0 + 10 * unit + 5), 1) << unit;
+        EXPECT_EQ(line.MeasureClick(10.0 + 10 * n + 1), 1 + n);
+    }
+}
+
+TEST_F(EditorRow, NoEditLeavesHalfACharacter)
+{
+    const QChar high(0xD83D), low(0xDE80);
+    editor.SetText(QStringLiteral("PRINT \"\" \n"));
+    Put(0, 7);
+    // A character typed as its two halves arrives whole.
+    Press(Type(QString(high)));
+    Press(Type(QString(low)));
+    EXPECT_EQ(Current()->Text(), QStringLiteral("PRINT \"\U0001F680\" "));
+    EXPECT_EQ(Current()->_selection, (CoreTextRange{9, 9}));
+    // A lone half from the clipboard or an input method becomes U+FFFD.
+    QGuiApplication::clipboard()->setText(QString(low) + "x");
+    Press(Ctrl(Qt::Key_V));
+    Current()->EditContext_TextUpdating({0, 0}, QString(high), {1, 1});
+    const QString text = Current()->Text();
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate()) {
+            ASSERT_LT(i + 1, text.size());
+            EXPECT_TRUE(text.at(i + 1).isLowSurrogate());
+            ++i;
+        } else {
+            EXPECT_FALSE(text.at(i).isLowSurrogate()) << i;
+        }
+    }
+    EXPECT_EQ(text.count(QChar::ReplacementCharacter), 2);
+}
+
 TEST_F(EditorRow, CopyCutPasteInARow)
 {
     editor.SetText(QStringLiteral("PRINT abc\n"));

@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace DuDuzod;
 using namespace DuDuzod::Graphics;
 
@@ -174,20 +176,25 @@ TEST(GraphicsShapes, BoxEditsMoveAndResizeTheElement)
     EXPECT_EQ(c.model->Elements().size(), 3u);
 }
 
-TEST(GraphicsShapes, IntersectIsStrict)
+TEST(GraphicsShapes, IntersectIsStrictOnTheBoxesAsTheyStand)
 {
     Canvas c;
-    auto a = c.Rect(0, 0, 10, 10);
     struct Case {
         double x1, y1, x2, y2, expected;
-    } cases[] = {{10, 0, 20, 10, 0}, {5, 5, 15, 15, 1}, {0, 10, 10, 20, 0}, {-5, -5, 0.5, 0.5, 1}};
-    for (const Case& k : cases) {
-        auto other = c.Rect(k.x1, k.y1, k.x2, k.y2);
-        QvValue r;
-        EXPECT_EQ(Invoke(*a, "Intersect", {std::make_shared<ObjectConstant>(IObjectValuePtr(other))}, &r),
-                  RunStatus::OK);
-        EXPECT_DOUBLE_EQ(r.AsDouble(), k.expected) << k.x1 << "," << k.y1;
+    } cases[] = {{10, 0, 20, 10, 0}, {5, 5, 15, 15, 1}, {0, 10, 10, 20, 0},    {-5, -5, 0.5, 0.5, 1}, {15, 15, 5, 5, 1},
+                 {20, 10, 10, 0, 0}, {2, 5, 5, 2, 1},   {-5, 0.5, 0.5, -5, 1}, {10.5, 2, 12, 5, 0}};
+    // Whichever corner comes first, the same box on screen gives the same answer.
+    for (auto [x1, y1, x2, y2] : {std::array{0, 0, 10, 10}, {10, 10, 0, 0}, {0, 10, 10, 0}, {10, 0, 0, 10}}) {
+        auto a = c.Rect(x1, y1, x2, y2);
+        for (const Case& k : cases) {
+            auto other = c.Rect(k.x1, k.y1, k.x2, k.y2);
+            QvValue r;
+            EXPECT_EQ(Invoke(*a, "Intersect", {std::make_shared<ObjectConstant>(IObjectValuePtr(other))}, &r),
+                      RunStatus::OK);
+            EXPECT_DOUBLE_EQ(r.AsDouble(), k.expected) << x1 << "," << y1 << " with " << k.x1 << "," << k.y1;
+        }
     }
+    auto a = c.Rect(0, 0, 10, 10);
     QvValue r;
     EXPECT_EQ(Invoke(*a, "Intersect", {N(3)}, &r), RunStatus::OK);
     EXPECT_EQ(r.StringValue, QStringLiteral("argument is not a rectangle"));
@@ -524,8 +531,15 @@ TEST(GraphicsWindow, SizeAndScales)
     w.Do("SetSize", {200, 300});
     EXPECT_DOUBLE_EQ(w.g.GetValue(QStringLiteral("H"))->AsDouble(), 188);
     EXPECT_DOUBLE_EQ(w.g.GetValue(QStringLiteral("W"))->AsDouble(), 288);
-    EXPECT_DOUBLE_EQ(w.g.Top()->XY2X(300, 0), 288); // the pixel map runs over the outer size
-    EXPECT_DOUBLE_EQ(w.g.Top()->XY2Y(0, 200), 0);
+    // The pixel map runs over the canvas as it is after the resize: one unit a pixel.
+    EXPECT_DOUBLE_EQ(w.g.Top()->XY2X(288, 0), 288);
+    EXPECT_DOUBLE_EQ(w.g.Top()->XY2X(100, 0), 100);
+    EXPECT_DOUBLE_EQ(w.g.Top()->XY2Y(0, 188), 0);
+    EXPECT_DOUBLE_EQ(w.g.Top()->XY2Y(0, 50), 138);
+    w.Do("Rectangle", {0, 0, 288, 188}); // the canvas's own size covers it whole
+    EXPECT_DOUBLE_EQ(w.Last().Left, 0);
+    EXPECT_DOUBLE_EQ(*w.Last().Width, 288);
+    EXPECT_DOUBLE_EQ(*w.Last().Height, 188);
     for (auto [h, v] : {std::pair{5.0, 5.0}, {std::nan(""), 100.0}, {-3.0, 100.0}}) {
         w.Do("SetSize", {h, v});
         EXPECT_DOUBLE_EQ(w.g.GetValue(QStringLiteral("H"))->AsDouble(), 188);
@@ -670,6 +684,25 @@ TEST(GraphicsGraphs, NamedUpdateWithLongerOrShorterDataMovesOnlyTheLinesItHas)
     EXPECT_EQ(e[1]->P2, secondEnd);
     w.Do("Update", {}); // a redraw draws the data as it is now
     EXPECT_EQ(e.size(), 1u);
+}
+
+TEST(GraphicsGraphs, GraphYDrawsLargeValuesAtFullPrecision)
+{
+    // Steps of 3 on 1e8 (and seconds since 1970) are lost in single precision.
+    for (double base : {1e8, 1.7e9}) {
+        Window w;
+        Invoke(w.g, "GraphY", {Obj(Numbers({base, base + 3, base + 6}))});
+        const auto& e = w.g.Canvas()->Elements();
+        ASSERT_EQ(e.size(), 2u) << base;
+        EXPECT_DOUBLE_EQ(e[0]->P1.y(), 190) << base;
+        EXPECT_DOUBLE_EQ(e[0]->P2.y(), 100) << base;
+        EXPECT_DOUBLE_EQ(e[1]->P2.y(), 10) << base;
+        auto name = std::make_shared<StringConstant>(QStringLiteral("N"));
+        Invoke(w.g, "GraphY", {Obj(Numbers({base + 6, base + 3, base})), name});
+        Invoke(w.g, "GraphY", {Obj(Numbers({base + 6, base + 3, base})), name});
+        EXPECT_DOUBLE_EQ(e[2]->P1.y(), 10) << base;
+        EXPECT_DOUBLE_EQ(e[2]->P2.y(), 100) << base;
+    }
 }
 
 TEST(GraphicsGraphs, FlatDataShowsAndXYSkipsBadRows)

@@ -229,6 +229,10 @@ TEST_F(LibraryRuns, SigmaSums)
         {"=n", "1", "x", "End must be a number"},
         {"=n", "a", "b", "Start must be a number"},
         {"=n +", "a", "b", "Program did not compile"},
+        // A formula is an expression, also when it starts with a number.
+        {"=2*n", "1", "3", "12"},
+        {"=1/4", "1", "2", "0.5"},
+        {"= 10 - n", "1", "2", "17"},
         {"=n", "2147483646", "2147483647", "4294967293"},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "duduzod/editor/LanguageEditor.h"
@@ -69,7 +71,7 @@ protected:
     QvLibraryControl screen;
 };
 
-TEST_F(LibraryTestCommands, F7SavesTheEditedTextThenTestsItAndLeavesTheRunsStopAlone)
+TEST_F(LibraryTestCommands, F7SavesTheEditedTextThenTestsItAsTheRunTheStopReaches)
 {
     auto running = std::make_shared<Ruvududor::platform::CancellationTokenSource>();
     screen.ProgramRunCts = running;
@@ -83,8 +85,36 @@ TEST_F(LibraryTestCommands, F7SavesTheEditedTextThenTestsItAndLeavesTheRunsStopA
     EXPECT_EQ(ShownTitle(), "✘: ERROR: 1 errors in 1 tests");
     EXPECT_EQ(ShownText(), "1 ERRORS when running tests\n✘: 5 ERRORS: TESTA in program One and Mine\n");
     EXPECT_EQ(dialog.Texts.last().PrimaryButtonText, "OK");
-    EXPECT_EQ(screen.ProgramRunCts, running);
+    // The test was the latest run: the stop reaches it, not the older run.
+    EXPECT_NE(screen.ProgramRunCts, running);
     EXPECT_FALSE(running->IsCancellationRequested());
+    EXPECT_TRUE(screen.uiStopProgram->isHidden()); // shown only while it ran
+}
+
+TEST_F(LibraryTestCommands, ATestThatLoopsIsStoppedByStopAndByEscape)
+{
+    mine()->AddProgram(std::make_shared<QvProgram>(
+        "Loops", "", "", "FUNCTION TESTLOOP()\nFOR i = 1 TO 1E15\nx = x + 1\nNEXT i\nRETURN 0\n"));
+    const auto loops = mine()->Programs().last();
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape);
+        bool stopShown = false;
+        QTimer::singleShot(100, &screen, [&] {
+            stopShown = !screen.uiStopProgram->isHidden();
+            if (escape) {
+                screen.activateWindow();
+                QTest::keyClick(&screen, Qt::Key_Escape);
+            } else {
+                emit screen.uiStopProgram->Tapped();
+            }
+        });
+        screen.DoTestProgram(loops);
+        EXPECT_TRUE(stopShown);
+        EXPECT_TRUE(screen.uiStopProgram->isHidden());
+        EXPECT_TRUE(ShownTitle().startsWith("✘: STOPPED")) << ShownTitle().toStdString();
+        EXPECT_TRUE(ShownText().contains("✘: STOPPED: TESTLOOP in program Loops and Mine\n"))
+            << ShownText().toStdString();
+    }
 }
 
 TEST_F(LibraryTestCommands, AProgramsIconTestsItsOwnProgramAndThePackageIconTheCurrentPackage)

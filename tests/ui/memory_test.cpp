@@ -201,7 +201,7 @@ TEST_F(MemoryCells, LanguageMemoryObjectReadsCellsByIndexOrNameAndKeepsOtherKeys
         {"-1", QvValue::ValueType::IsNoValue, ""},
         {"100", QvValue::ValueType::IsNoValue, ""},
         {"never stored", QvValue::ValueType::IsNoValue, ""},
-        {"4", QvValue::ValueType::IsString, ""}, // an empty cell is the empty text
+        {"4", QvValue::ValueType::IsNoValue, ""}, // an empty cell holds no value
     };
     for (const Read& r : reads) {
         const auto v = memory.GetValue(r.name);
@@ -211,8 +211,11 @@ TEST_F(MemoryCells, LanguageMemoryObjectReadsCellsByIndexOrNameAndKeepsOtherKeys
         }
     }
 
-    memory.SetValue("3", QvValue("abc"));
-    EXPECT_EQ(calc.Memory().at(3), QvValue::DoubleToText(std::nan("")));
+    memory.SetValue("3", QvValue("abc")); // a text is kept, under the index as under the name
+    EXPECT_EQ(calc.Memory().at(3), "abc");
+    EXPECT_EQ(memory.GetValue("3")->AsString(), "abc");
+    memory.SetValue("3", QvValue("2.5"));
+    EXPECT_EQ(memory.GetValue("3")->AsDouble(), 2.5);
     memory.SetValue("Memory3", QvValue("abc"));
     EXPECT_EQ(calc.Memory().at(3), "abc");
     memory.SetValue("1.5", QvValue(1.0));
@@ -234,7 +237,9 @@ TEST_F(MemoryCells, LanguageMemoryObjectReadsCellsByIndexOrNameAndKeepsOtherKeys
 
     auto functions = memory.GetFunctions();
     ASSERT_TRUE(functions.contains("GetOrDefault") && functions.contains("IsSet"));
-    EXPECT_EQ(functions["IsSet"]->EvalAsync(context, {Arg(QvValue("4"))}).AsDouble(), 1);
+    EXPECT_EQ(functions["IsSet"]->EvalAsync(context, {Arg(QvValue("4"))}).AsDouble(), 0); // an empty cell
+    EXPECT_EQ(functions["IsSet"]->EvalAsync(context, {Arg(QvValue("3"))}).AsDouble(), 1);
+    EXPECT_EQ(functions["GetOrDefault"]->EvalAsync(context, {Arg(QvValue("4")), Arg(QvValue(5.0))}).AsDouble(), 5);
     EXPECT_EQ(functions["IsSet"]->EvalAsync(context, {Arg(QvValue("never stored"))}).AsDouble(), 0);
     int evals = 0;
     EXPECT_EQ(functions["GetOrDefault"]->EvalAsync(context, {Arg(QvValue("20")), Arg(QvValue(1.0), &evals)}).AsDouble(),

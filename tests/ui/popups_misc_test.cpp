@@ -1,5 +1,6 @@
 #include "calculator/SimpleCalculator.h"
 #include "pages/LogoControl.h"
+#include "platform/Installation.h"
 #include "platform/ApplicationData.h"
 #include "platform/TestDoubles.h"
 #include "shell/Messages.h"
@@ -7,6 +8,7 @@
 #include "shell/Screenshot.h"
 #include "shell/SimpleSettingsNarrow.h"
 #include "utilities/CalculatorLog.h"
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -118,4 +120,19 @@ TEST(PopupsLogoPage, KeysRunOnTheEngineAndBareTagsAreLogged)
     EXPECT_FALSE(text.contains("invalid key sequence  #KEY"));
     CalculatorLog::ResetForTests();
     ApplicationData::Reload();
+}
+
+TEST(LogoPage, SaysTheVersionTheLicenceAndTheAttributions)
+{
+    CalculatorLog log;
+    SimpleCalculator calculator;
+    LogoControl logo;
+    logo.Initialize(&log, &calculator, nullptr);
+    auto* about = logo.findChild<QLabel*>("uiAboutText");
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->text(), LogoControl::AboutText());
+    for (const QString& part : {"Version " + Ruvududor::platform::Installation::Version(), QString("GPL-3.0-or-later"),
+                                QString("Contains data from GeoNames (geonames.org), licensed under CC BY 4.0"),
+                                QString("CDC 2000 growth charts"), QString("Apache-2.0"), QString("fonts")})
+        EXPECT_TRUE(about->text().contains(part)) << part.toStdString();
 }

@@ -177,6 +177,41 @@ TEST_F(PrefsTest, SuspendWritesTheMemoryCells)
 }
 
 } // namespace
+
+TEST_F(PrefsTest, SavedNumbersReadTheSameUnderAnotherCulture)
+{
+    using platform::Culture;
+    Culture::SetCurrent(Culture::DeDE());
+    MainPage* page = NewPage();
+    page->simpleCalculator()->DoButton("aC|n1|p/|n4|f=|a→M");
+    EXPECT_EQ(Roaming("ResultDouble"), "0.25");
+    EXPECT_EQ(page->simpleCalculator()->Memory()[0], "0.25");
+
+    Culture::SetCurrent(Culture::EnUS());
+    page = Restart();
+    EXPECT_EQ(page->simpleCalculator()->ResultDouble(), 0.25);
+    page->simpleCalculator()->DoButton("aC|cM→");
+    EXPECT_EQ(page->simpleCalculator()->ResultDouble(), 0.25);
+
+    // Texts an older version wrote in the user's culture.
+    struct Case {
+        const char* culture;
+        const char* stored;
+        double expected;
+    };
+    const Case cases[] = {{"de-DE", "0,25", 0.25},
+                          {"en-US", "0,25", 0},
+                          {"en-US", "0.25", 0.25},
+                          {"de-DE", "0.25", 0.25},
+                          {"de-DE", "1234,5", 1234.5}};
+    for (const Case& c : cases) {
+        Culture::SetCurrent(Culture::FromName(c.culture));
+        platform::ApplicationData::Current().RoamingSettings().Clear();
+        SetRoaming("ResultDouble", c.stored);
+        page = Restart();
+        EXPECT_EQ(page->simpleCalculator()->ResultDouble(), c.expected) << c.culture << " " << c.stored;
+    }
+}
 } // namespace RuvududorTest
 
 namespace RuvududorTest {

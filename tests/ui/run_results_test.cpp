@@ -116,9 +116,15 @@ TEST_F(ResultDialogTest, ToTheCalculatorInTheUsersCulture)
     };
     const double none = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {"en-US", QvValue(3.5), 3.5, "untouched"},     {"de-DE", QvValue(3.5), 3.5, "untouched"},
-        {"de-DE", QvValue("2,25"), 2.25, "untouched"}, {"en-US", QvValue("-1,234.5"), -1234.5, "untouched"},
-        {"en-US", QvValue("hello"), none, "hello"},    {"de-DE", QvValue("1.5e"), none, "1.5e"},
+        {"en-US", QvValue(3.5), 3.5, "untouched"},
+        {"de-DE", QvValue(3.5), 3.5, "untouched"},
+        {"de-DE", QvValue("2,25"), 2.25, "untouched"},
+        {"en-US", QvValue("-1,234.5"), -1234.5, "untouched"},
+        {"en-US", QvValue("hello"), none, "hello"},
+        {"de-DE", QvValue("1.5e"), none, "1.5e"},
+        // Every digit of the value, not the fifteen the dialog shows.
+        {"en-US", QvValue(1.0 / 3.0), 1.0 / 3.0, "untouched"},
+        {"de-DE", QvValue(0.1 + 0.2), 0.1 + 0.2, "untouched"},
     };
     for (const Case& c : cases) {
         Culture::SetCurrent(Culture::FromName(c.culture));
@@ -131,7 +137,7 @@ TEST_F(ResultDialogTest, ToTheCalculatorInTheUsersCulture)
             EXPECT_EQ(calculator.numberSets, 0) << label.toStdString();
         } else {
             EXPECT_EQ(calculator.numberSets, 1) << label.toStdString();
-            EXPECT_DOUBLE_EQ(calculator.value, c.number) << label.toStdString();
+            EXPECT_EQ(calculator.value, c.number) << label.toStdString();
         }
         EXPECT_EQ(calculator.message, c.message) << label.toStdString();
     }

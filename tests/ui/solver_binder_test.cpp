@@ -2,6 +2,7 @@
 #include "pages/SolverWPFMetro.h"
 #include "platform/NumberFormat.h"
 #include "solvers/ConversionSolvers.h"
+#include "solvers/GeometrySolvers.h"
 #include "solvers/SolverDeclaration.h"
 #include "utilities/CalculatorLog.h"
 
@@ -206,6 +207,24 @@ TEST_F(SolverBinder, TypingInGermanShowsCommas)
     EXPECT_EQ(page.k->text(), "274,65");
 }
 
+TEST_F(SolverBinder, GroupSeparatorsOnlyBetweenGroupsOfThree)
+{
+    TemperaturePage page;
+    const struct {
+        const char* typed;
+        bool red;
+        double degrees;
+    } rows[] = {{"1,5", true, 1}, {"1,2,3", true, 1}, {"1,500", false, 1500}, {"2,000.5", false, 2000.5}};
+    for (const auto& r : rows) {
+        page.c->selectAll();
+        QTest::keyClicks(page.c, "1");
+        page.c->selectAll();
+        QTest::keyClicks(page.c, r.typed);
+        EXPECT_EQ(IsRed(page.c), r.red) << r.typed;
+        EXPECT_DOUBLE_EQ(page.solver.DegreesC(), r.degrees) << r.typed;
+    }
+}
+
 TEST_F(SolverBinder, ABadTextMarksTheBoxAndChangesNothing)
 {
     TemperaturePage page;
@@ -229,6 +248,29 @@ TEST_F(SolverBinder, ABadTextMarksTheBoxAndChangesNothing)
     QTest::keyClicks(page.c, "x");
     QTest::keyClick(page.c, Qt::Key_Backspace);
     EXPECT_FALSE(IsRed(page.c));
+}
+
+TEST_F(SolverBinder, ANegativeSizeMarksTheBox)
+{
+    QWidget root;
+    root.setLayout(new QHBoxLayout);
+    QLineEdit* radius = Box(&root, "Radiusauto");
+    QLineEdit* diameter = Box(&root, "Diameterauto");
+    Ruvududor::GeometryCircleSolver solver;
+    SolverWPFMetro binder(&solver, &root);
+    root.show();
+    QTest::keyClicks(radius, "-3");
+    EXPECT_TRUE(IsRed(radius));
+    EXPECT_TRUE(std::isnan(solver.Radius()));
+    EXPECT_TRUE(diameter->text().isEmpty());
+    radius->clear();
+    QTest::keyClicks(radius, "3");
+    EXPECT_FALSE(IsRed(radius));
+    EXPECT_EQ(diameter->text(), "6.00");
+    diameter->clear();
+    QTest::keyClicks(diameter, "-6");
+    EXPECT_TRUE(IsRed(diameter));
+    EXPECT_DOUBLE_EQ(solver.Radius(), 3);
 }
 
 TEST_F(SolverBinder, PasteAndFromCalculatorSolveLikeTyping)

@@ -250,9 +250,10 @@ TEST_F(SolverPagesTest, TemperatureAndMortgageSolveWhileTyping)
         EXPECT_EQ(BoxOf(mortgage, variable)->text(), text) << variable;
     Type(BoxOf(mortgage, "InterestPerYear"), "6");
     EXPECT_EQ(BoxOf(mortgage, "Payment")->text(), "599.55");
-    EXPECT_EQ(BoxOf(mortgage, "Interest")->text(), "0.01");
+    EXPECT_EQ(BoxOf(mortgage, "Interest")->text(), "0.005"); // two decimals would show 0.01
+    // The number goes over, not the rounded text: 100000 · 0.005 / (1 − 1.005^−360).
     Button(mortgage, "Payment", true)->click();
-    EXPECT_EQ(main->simpleCalculator()->ResultString(), "599.55");
+    EXPECT_NEAR(main->simpleCalculator()->ResultDouble(), 599.55052515275, 1e-9);
 }
 
 TEST_F(SolverPagesTest, ExchangeWithTheCalculator)
@@ -267,11 +268,11 @@ TEST_F(SolverPagesTest, ExchangeWithTheCalculator)
     Button(page, "DegreesKelvin", true)->click();
     EXPECT_EQ(calc->ErrorMessage(), "Invalid input");
 
-    // The shown two-decimal text arrives as a fresh entry.
+    // The box's number arrives as a fresh entry.
     Type(BoxOf(page, "DegreesC"), "12.5");
     calc->DoButton("aC|n7|p+|n99");
     Button(page, "DegreesF", true)->click();
-    EXPECT_EQ(calc->ResultString(), "54.50");
+    EXPECT_EQ(calc->ResultString(), "54.5");
     EXPECT_DOUBLE_EQ(calc->ResultDouble(), 54.5);
     calc->DoButton("f=");
     EXPECT_DOUBLE_EQ(calc->ResultDouble(), 61.5); // 7 + the entry, not 7 + 99

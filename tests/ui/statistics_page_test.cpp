@@ -83,6 +83,18 @@ TEST_F(StatisticsPageTest, TitlesTimesAndTooFewValues)
     EXPECT_EQ(page->DataTitle1().toStdString(), "Data");
 }
 
+TEST_F(StatisticsPageTest, IgnoredLinesShowWithTheColumnsResults)
+{
+    const QString ignored = QString::fromUtf8("✗\t(lines ignored)\t");
+    Data(0)->setPlainText("# Size\n1\n1O\n3\nn/a");
+    EXPECT_EQ(*page->ActiveDataSet(0), QList<double>({1, 3}));
+    EXPECT_TRUE(Text("uiClassicalResults0").endsWith(ignored + "2\n")) << Text("uiClassicalResults0").toStdString();
+    Data(0)->setPlainText("# Size\n1\nx");
+    EXPECT_EQ(Text("uiClassicalResults0"), "(not calculated)\n" + ignored + "1\n");
+    Data(0)->setPlainText("1\n3");
+    EXPECT_FALSE(Text("uiClassicalResults0").contains(ignored));
+}
+
 TEST_F(StatisticsPageTest, PercentileMarksFromTenValues)
 {
     Data(0)->setPlainText("1\n2\n3\n4\n5\n6\n7\n8\n9");

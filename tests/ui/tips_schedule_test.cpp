@@ -31,7 +31,12 @@ struct Navigation : ITipNavigation {
 
 class TipsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ApplicationData::ReloadFrom(root.path()); }
+    void SetUp() override
+    {
+        ApplicationData::ReloadFrom(root.path());
+        // The schedule's tests see every tip; the site's address is empty by default.
+        ApplicationData::Current().RoamingSettings().SetText(TipAddresses::WebsiteSetting, "https://ruvududor.test");
+    }
     void TearDown() override { ApplicationData::Reload(); }
 
     platform::ApplicationDataContainer& Local() { return ApplicationData::Current().LocalSettings(); }
@@ -119,6 +124,35 @@ TEST_F(TipsTest, DisplayOrderIsFixedFirstFourThenAStableShuffle)
     b.InitTips();
     for (int i = 0; i < 51; ++i)
         EXPECT_EQ((*a.AllTips)[i].Text, (*b.AllTips)[i].Text);
+}
+
+TEST_F(TipsTest, TheTipsThatPointToTheSiteNeedItsAddress)
+{
+    auto& roaming = ApplicationData::Current().RoamingSettings();
+    auto siteLinks = [] {
+        QStringList links;
+        for (const Tip& t : MakeSortedTips())
+            if (t.Link.contains("ruvududor"))
+                links << t.Link;
+        return links;
+    };
+    EXPECT_EQ(siteLinks(), (QStringList{"https://ruvududor.test/", "https://ruvududor.test/apps/unit-notes",
+                                        "https://ruvududor.test/articles/percent-keys"}));
+
+    for (const char* unusable : {"", "   ", "ruvududor.test", "ftp://ruvududor.test/", "javascript:alert(1)"}) {
+        SCOPED_TRACE(unusable);
+        roaming.SetText(TipAddresses::WebsiteSetting, unusable);
+        EXPECT_EQ(TipAddresses::Website(), "");
+        EXPECT_TRUE(siteLinks().isEmpty());
+        Tips tips;
+        tips.InitTips();
+        ASSERT_EQ(tips.AllTips->size(), 48);
+        EXPECT_EQ((*tips.AllTips)[0].Text, "The calculator comes with a complete PDF version of the manual");
+        for (const Tip& t : *tips.AllTips)
+            EXPECT_FALSE(t.Text.isEmpty() || t.Text.contains("website"));
+    }
+    roaming.Remove(TipAddresses::WebsiteSetting);
+    EXPECT_EQ(TipAddresses::Website(), "");
 }
 
 TEST_F(TipsTest, EachShowingTakesTheNextTipAndWrapsAfterTheLast)

@@ -675,7 +675,7 @@ void LanguageEditor::Paste(int selectedCount)
     const QMimeData* data = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->mimeData() : nullptr;
     if (!data || !data->hasText())
         return;
-    const QString clip = data->text();
+    const QString clip = Graphemes::Whole(data->text());
     bool inProgram = false;
     for (const StatementPtr& s : currSelectedItems)
         inProgram = inProgram || IndexOfStatement(s.get()) >= 0;
@@ -787,11 +787,21 @@ void LanguageEditor::CoreWindow_KeyDown(MyKeyEventArgs& args, const QString& typ
     }
 
     // Typed text takes the row's text-input path, as an input method's commit does.
-    if (!typedText.isEmpty()) {
+    // A character typed as two events (its surrogate halves) is put in whole.
+    QString typed = typedText;
+    if (!pendingHighSurrogate.isNull() && !typed.isEmpty()) {
+        typed.prepend(pendingHighSurrogate);
+        pendingHighSurrogate = QChar();
+    }
+    if (!typed.isEmpty() && typed.back().isHighSurrogate()) {
+        pendingHighSurrogate = typed.back();
+        typed.chop(1);
+    }
+    if (!typed.isEmpty()) {
         if (auto* c = RowControl(current.get()); c && c->ActsAsFocused() && IndexOfStatement(current.get()) >= 0) {
             const CoreTextRange r = c->NormalizeSelection(c->_selection);
-            const int caret = std::min(r.StartCaretPosition, r.EndCaretPosition) + int(typedText.size());
-            c->EditContext_TextUpdating(r, typedText, {caret, caret});
+            const int caret = std::min(r.StartCaretPosition, r.EndCaretPosition) + int(typed.size());
+            c->EditContext_TextUpdating(r, typed, {caret, caret});
         }
     }
 

@@ -35,6 +35,7 @@ public:
     IKeyDown* AdapterKeyDown = nullptr;
     QString EditorName = QStringLiteral("(not set)");
     bool ProgramIsRunning = false;
+    QChar pendingHighSurrogate; // the first half of a character typed in two events
     QString LastFindString = QStringLiteral("");
     GotoType LastGotoType = GotoType::Line;
     QString LastGotoString = QStringLiteral("");

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,83 @@ bool WordClass(QChar c)
     return c.isLetterOrNumber();
 }
 } // namespace
+
+// ---- whole characters ----
+
+bool Graphemes::IsBoundary(const QString& text, int pos)
+{
+    if (pos <= 0 || pos >= text.size())
+        return true;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(pos);
+    return finder.isAtBoundary();
+}
+
+int Graphemes::Previous(const QString& text, int pos)
+{
+    pos = std::clamp(pos, 0, int(text.size()));
+    if (pos == 0)
+        return 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(pos);
+    const qsizetype previous = finder.toPreviousBoundary();
+    return previous < 0 ? 0 : int(previous);
+}
+
+int Graphemes::Next(const QString& text, int pos)
+{
+    pos = std::clamp(pos, 0, int(text.size()));
+    if (pos == text.size())
+        return pos;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(pos);
+    const qsizetype next = finder.toNextBoundary();
+    return next < 0 ? int(text.size()) : int(next);
+}
+
+int Graphemes::Down(const QString& text, int pos)
+{
+    pos = std::clamp(pos, 0, int(text.size()));
+    return IsBoundary(text, pos) ? pos : Previous(text, pos);
+}
+
+int Graphemes::Up(const QString& text, int pos)
+{
+    pos = std::clamp(pos, 0, int(text.size()));
+    return IsBoundary(text, pos) ? pos : Next(text, pos);
+}
+
+QList<int> Graphemes::Boundaries(const QString& text)
+{
+    QList<int> all{0};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype p = finder.toNextBoundary(); p > 0; p = finder.toNextBoundary())
+        all.append(int(p));
+    if (all.last() != text.size())
+        all.append(int(text.size()));
+    return all;
+}
+
+QString Graphemes::Whole(const QString& text)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out.at(i);
+        if (c.isHighSurrogate() && i + 1 < out.size() && out.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            out[i] = QChar::ReplacementCharacter;
+    }
+    return out;
+}
+
+CoreTextRange Graphemes::Snap(const QString& text, CoreTextRange range)
+{
+    const int a = std::min(range.StartCaretPosition, range.EndCaretPosition);
+    const int b = std::max(range.StartCaretPosition, range.EndCaretPosition);
+    const int start = Down(text, a);
+    return {start, a == b ? start : Up(text, b)};
+}
 
 // ---- LanguageEditorLine ----
 
@@ -69,23 +147,28 @@ int LanguageEditorLine::MeasureClick(double distance) const
 {
     const QString text = Text();
     const double fontSize = Font.pixelSize() > 0 ? Font.pixelSize() : 12.0;
-    const int n = int(text.size());
+    // The caret goes before a whole character, never between its parts.
+    const QList<int> bounds = Graphemes::Boundaries(text);
+    const int n = int(bounds.size()) - 1; // characters
     if (n < 2)
-        return n == 1 && distance >= 4.0 ? 1 : 0;
-    int step = int(std::ceil((n + 1) * 0.5));
-    int guess = step - 1;
-    for (int tries = 0; tries < n; ++tries) {
-        step = int(std::ceil(step * 0.5));
-        guess = std::clamp(guess, 0, n);
-        const auto [w1, w2] = TextSizeRange(fontSize, text, guess);
-        if (w1 > distance)
-            guess -= step;
-        else if (distance >= w2)
-            guess += step;
+        return n == 1 && distance >= 4.0 ? int(text.size()) : 0;
+    const auto width = [&](int end) {
+        if (WidthFunction)
+            return WidthFunction(text.left(end));
+        QFont f = Font;
+        f.setPixelSize(std::max(1, int(std::lround(fontSize))));
+        return QFontMetricsF(f).horizontalAdvance(text.left(end));
+    };
+    // The last character whose left edge is at or before the distance.
+    int low = 0, high = n;
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (width(bounds[mid]) <= distance)
+            low = mid;
         else
-            return guess;
+            high = mid - 1;
     }
-    return std::clamp(guess, 0, n);
+    return bounds[low];
 }
 
 // ---- LanguageEditorStatement ----
@@ -134,10 +217,7 @@ void LanguageEditorStatement::SetActsAsFocusedQuietly(bool value)
 
 CoreTextRange LanguageEditorStatement::NormalizeSelection(CoreTextRange selection) const
 {
-    const int len = int(Text().size());
-    selection.StartCaretPosition = std::clamp(selection.StartCaretPosition, 0, len);
-    selection.EndCaretPosition = std::clamp(selection.EndCaretPosition, 0, len);
-    return selection;
+    return Graphemes::Snap(Text(), selection);
 }
 
 QString LanguageEditorStatement::CalculateEffectOfReplacingText(const QString& text) const
@@ -151,10 +231,7 @@ QString LanguageEditorStatement::CalculateEffectOfReplacingText(const QString& t
 
 void LanguageEditorStatement::SetCursorPos(int cursorPos, int endCursorPos)
 {
-    const int len = int(Text().size());
-    const int start = std::clamp(cursorPos, 0, len);
-    const int end = endCursorPos < 0 ? start : std::clamp(endCursorPos, 0, len);
-    _selection = {std::min(start, end), std::max(start, end)};
+    _selection = Graphemes::Snap(Text(), {cursorPos, endCursorPos < 0 ? cursorPos : endCursorPos});
     UpdateTextAndCaret();
     emit Notify();
 }
@@ -162,11 +239,13 @@ void LanguageEditorStatement::SetCursorPos(int cursorPos, int endCursorPos)
 void LanguageEditorStatement::ReplaceText(CoreTextRange range, const QString& text)
 {
     const QString old = Text();
-    const int a = std::clamp(std::min(range.StartCaretPosition, range.EndCaretPosition), 0, int(old.size()));
-    const int b = std::clamp(std::max(range.StartCaretPosition, range.EndCaretPosition), 0, int(old.size()));
+    const CoreTextRange whole = Graphemes::Snap(old, range);
+    const int a = whole.StartCaretPosition;
+    const int b = whole.EndCaretPosition;
+    const QString added = Graphemes::Whole(text);
     if (statement)
-        statement->SetText(old.left(a) + text + old.mid(b));
-    const int caret = a + int(text.size());
+        statement->SetText(old.left(a) + added + old.mid(b));
+    const int caret = Graphemes::Down(Text(), a + int(added.size()));
     _selection = {caret, caret};
     UpdateTextAndCaret();
     emit Notify();
@@ -174,8 +253,7 @@ void LanguageEditorStatement::ReplaceText(CoreTextRange range, const QString& te
 
 void LanguageEditorStatement::SetSelectionAndNotify(CoreTextRange selection)
 {
-    _selection = {std::min(selection.StartCaretPosition, selection.EndCaretPosition),
-                  std::max(selection.StartCaretPosition, selection.EndCaretPosition)};
+    _selection = Graphemes::Snap(Text(), selection);
     UpdateTextAndCaret();
     emit Notify();
 }
@@ -183,10 +261,16 @@ void LanguageEditorStatement::SetSelectionAndNotify(CoreTextRange selection)
 void LanguageEditorStatement::AdjustSelectionEndpoint(int direction)
 {
     CoreTextRange r = _selection;
+    const QString text = Text();
+    // Snapped away from the anchor, so a step never stops inside a character.
+    const auto step = [&](int pos) {
+        pos = std::clamp(pos + direction, 0, int(text.size()));
+        return direction < 0 ? Graphemes::Down(text, pos) : Graphemes::Up(text, pos);
+    };
     if (_extendingLeft)
-        r.StartCaretPosition = std::max(0, r.StartCaretPosition + direction);
+        r.StartCaretPosition = step(r.StartCaretPosition);
     else
-        r.EndCaretPosition = std::min(int(Text().size()), r.EndCaretPosition + direction);
+        r.EndCaretPosition = step(r.EndCaretPosition);
     SetSelectionAndNotify(r);
 }
 
@@ -224,8 +308,8 @@ int LanguageEditorStatement::GetDistance(bool workOnStart, bool isCtrl, bool che
         return checkToTheLeft ? GetLeftDistance(pos - 1) : GetRightDistance(pos);
     const QString text = Text();
     if (checkToTheLeft)
-        return pos >= 2 && pos <= text.size() && Lexer::IsLowSurrogate(text.at(pos - 1)) ? 2 : 1;
-    return pos >= 0 && pos + 1 < text.size() && Lexer::IsHighSurrogate(text.at(pos)) ? 2 : 1;
+        return pos > 0 ? std::max(1, pos - Graphemes::Previous(text, pos)) : 1;
+    return pos < text.size() ? std::max(1, Graphemes::Next(text, pos) - pos) : 1;
 }
 
 void LanguageEditorStatement::CopyToClipboard(const QString& text)
@@ -274,9 +358,7 @@ void LanguageEditorStatement::CoreWindow_KeyDown(MyKeyEventArgs& args)
                 statement->Editor->DoCombineLine(statement, -1, 0);
         } else {
             const int p = range.StartCaretPosition;
-            const int n =
-                p >= 2 && Lexer::IsLowSurrogate(text.at(p - 1)) && Lexer::IsHighSurrogate(text.at(p - 2)) ? 2 : 1;
-            DeleteRange({p - n, p});
+            DeleteRange({Graphemes::Previous(text, p), p});
         }
         return;
     case Qt::Key_Delete:
@@ -287,9 +369,7 @@ void LanguageEditorStatement::CoreWindow_KeyDown(MyKeyEventArgs& args)
                 statement->Editor->DoCombineLine(statement, 1, range.StartCaretPosition);
         } else {
             const int p = range.StartCaretPosition;
-            const int n =
-                p + 1 < len && Lexer::IsHighSurrogate(text.at(p)) && Lexer::IsLowSurrogate(text.at(p + 1)) ? 2 : 1;
-            DeleteRange({p, p + n});
+            DeleteRange({p, Graphemes::Next(text, p)});
         }
         return;
     case Qt::Key_Left:
@@ -323,7 +403,9 @@ void LanguageEditorStatement::CoreWindow_KeyDown(MyKeyEventArgs& args)
             const int p = key == Qt::Key_End
                               ? len
                               : std::min(len, range.EndCaretPosition + GetDistance(_extendingLeft, ctrl, false, range));
-            SetSelectionAndNotify({p, p});
+            // A word ends before a combining mark: the step still goes forward.
+            const int forward = Graphemes::Up(text, p);
+            SetSelectionAndNotify({forward, forward});
         }
         return;
     default:
@@ -445,20 +527,22 @@ void LanguageEditorStatement::EditContext_TextUpdating(CoreTextRange range, cons
                                                        CoreTextRange newSelection)
 {
     const CoreTextRange r = NormalizeSelection(range);
-    const int a = std::min(r.StartCaretPosition, r.EndCaretPosition);
-    const int b = std::max(r.StartCaretPosition, r.EndCaretPosition);
+    const int a = r.StartCaretPosition;
+    const int b = r.EndCaretPosition;
     const QString text = Text();
+    const QString added = Graphemes::Whole(newText);
     if (statement)
-        statement->SetText(text.left(a) + newText + text.mid(b));
-    const int caret = std::clamp(newSelection.StartCaretPosition, 0, int(Text().size()));
+        statement->SetText(text.left(a) + added + text.mid(b));
+    // The caret the input method asks for, moved by what snapping the range changed.
+    const int shift = a - std::min(range.StartCaretPosition, range.EndCaretPosition);
+    const int caret = Graphemes::Down(Text(), newSelection.StartCaretPosition + shift);
     _selection = {caret, caret};
     UpdateTextAndCaret();
 }
 
 void LanguageEditorStatement::EditContext_SelectionUpdating(CoreTextRange selection)
 {
-    _selection = {std::min(selection.StartCaretPosition, selection.EndCaretPosition),
-                  std::max(selection.StartCaretPosition, selection.EndCaretPosition)};
+    _selection = Graphemes::Snap(Text(), selection);
     UpdateTextAndCaret();
 }
 

@@ -19,6 +19,22 @@ struct CoreTextRange {
     bool operator==(const CoreTextRange&) const = default;
 };
 
+// Whole characters (grapheme clusters: a surrogate pair, a letter with its
+// combining marks, an emoji with its modifiers, a flag's two letters). The
+// caret and the ends of a selection only ever stand on their boundaries.
+struct Graphemes {
+    static bool IsBoundary(const QString& text, int pos);
+    static int Previous(const QString& text, int pos); // the boundary before pos
+    static int Next(const QString& text, int pos);     // the boundary after pos
+    static int Down(const QString& text, int pos);     // pos, or the boundary before
+    static int Up(const QString& text, int pos);       // pos, or the boundary after
+    static QList<int> Boundaries(const QString& text); // 0 ... size
+    // A lone surrogate becomes U+FFFD, so no edit leaves half a character.
+    static QString Whole(const QString& text);
+    // Start down, end up; a caret down.
+    static CoreTextRange Snap(const QString& text, CoreTextRange range);
+};
+
 // One physical line of a row, cut at the selection into three parts.
 class LanguageEditorLine {
 public:

@@ -26,7 +26,17 @@ void Widen(double& lo, double& hi, bool keepZero)
     }
 }
 
-void ScaleY(GraphicsControl& g, const std::vector<float>& v, std::shared_ptr<QvValueList>& data)
+// The list's numbers at full precision: a single-precision copy flattens large values with small steps.
+std::vector<double> Values(QvValueList& data)
+{
+    std::vector<double> values;
+    values.reserve(size_t(data.Count()));
+    for (const QvValuePtr& entry : data.data())
+        values.push_back(entry ? entry->AsDouble() : std::nan(""));
+    return values;
+}
+
+void ScaleY(GraphicsControl& g, const std::vector<double>& v, std::shared_ptr<QvValueList>& data)
 {
     double lo = data->Min(), hi = data->Max();
     Widen(lo, hi, true);
@@ -42,15 +52,14 @@ void AutoGraphY::Display(GraphicsControl& g)
     lines_.clear();
     if (!Data)
         return;
-    const QvValueList::FloatArray values = Data->AsFloatArray();
-    if (!values || values->size() < 2)
+    const std::vector<double> v = Values(*Data);
+    if (v.size() < 2)
         return;
-    const std::vector<float>& v = *values;
     PushedState pushed(g);
     ScaleY(g, v, Data);
     lines_.reserve(v.size() - 1);
     for (size_t i = 1; i < v.size(); ++i)
-        lines_.push_back(g.Line(double(i - 1), double(v[i - 1]), double(i), double(v[i])));
+        lines_.push_back(g.Line(double(i - 1), v[i - 1], double(i), v[i]));
 }
 
 void AutoGraphY::UpdateData(GraphicsControl& g, std::shared_ptr<QvValueList> data)
@@ -60,15 +69,12 @@ void AutoGraphY::UpdateData(GraphicsControl& g, std::shared_ptr<QvValueList> dat
         QvRunContext::AddError(QStringLiteral("Exception while AutoGraphY is the new data is no list"));
         return;
     }
-    const QvValueList::FloatArray values = Data->AsFloatArray();
-    if (!values)
-        return;
-    const std::vector<float>& v = *values;
+    const std::vector<double> v = Values(*Data);
     PushedState pushed(g);
     if (v.size() >= 2)
         ScaleY(g, v, Data);
     for (size_t i = 1; i < v.size() && i - 1 < lines_.size(); ++i)
-        g.UpdateLine(*lines_[i - 1], double(i - 1), double(v[i - 1]), double(i), double(v[i]));
+        g.UpdateLine(*lines_[i - 1], double(i - 1), v[i - 1], double(i), v[i]);
 }
 
 void AutoGraphXY::Display(GraphicsControl& g)

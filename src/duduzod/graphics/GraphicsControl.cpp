@@ -173,8 +173,9 @@ void GraphicsControl::SetSize(double h, double w)
         map.XMap.PixelMax = cw;
         map.XMap.ScaleMin = 0;
         map.YMap.ScaleMin = 0;
-        map.XMap.ScaleMax = w;
-        map.YMap.ScaleMax = h;
+        // One unit a pixel of the canvas as it now is, as pointer positions are counted.
+        map.XMap.ScaleMax = cw;
+        map.YMap.ScaleMax = ch;
     }
     SyncView();
 }

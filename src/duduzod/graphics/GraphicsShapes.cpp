@@ -5,6 +5,7 @@
 #include "duduzod/values/QvObjectUtilities.h"
 #include "duduzod/values/QvValueList.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace DuDuzod::Graphics {
@@ -176,7 +177,11 @@ RunStatus GraphicsPrimitiveRectangleShape::RunAsync(QvRunContext& context, const
             Retval.SetError(1, QStringLiteral("argument is not a rectangle"));
             return RunStatus::OK;
         }
-        const bool overlap = other->x2 > x1 && x2 > other->x1 && other->y2 > y1 && y2 > other->y1;
+        // Boxes as they stand on screen, whichever corner was given first.
+        auto overlaps = [](double a1, double a2, double b1, double b2) {
+            return std::max(b1, b2) > std::min(a1, a2) && std::max(a1, a2) > std::min(b1, b2);
+        };
+        const bool overlap = overlaps(x1, x2, other->x1, other->x2) && overlaps(y1, y2, other->y1, other->y2);
         Retval = QvValue(overlap ? 1.0 : 0.0);
         return RunStatus::OK;
     }

@@ -111,7 +111,6 @@ private:
     quint32 entriesEpoch_ = 0;
     int parts_ = 0;
     int depth_ = 0;
-    int maxDepth_ = 0;
 };
 
 } // namespace DuDuzod

@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include <utility>
+
 namespace DuDuzod {
 
 // ---- one binding
@@ -101,10 +103,16 @@ ButtonToProgramList::ButtonToProgramList(QObject* parent) : QObject(parent)
 
 ButtonToProgram* ButtonToProgramList::Get(const QString& button) const
 {
-    for (ButtonToProgram* binding : buttonList)
-        if (binding->Button() == button)
-            return binding;
-    return nullptr;
+    // A binding's key may be renamed through its setter: the index is then
+    // made again, first binding of each key.
+    if (indexStale) {
+        byButton.clear();
+        for (ButtonToProgram* binding : buttonList)
+            if (!byButton.contains(binding->Button()))
+                byButton.insert(binding->Button(), binding);
+        indexStale = false;
+    }
+    return byButton.value(button, nullptr);
 }
 
 void ButtonToProgramList::Set(const QString& button, const QString& package, const QString& program,
@@ -112,8 +120,18 @@ void ButtonToProgramList::Set(const QString& button, const QString& package, con
 {
     ButtonToProgram* binding = Get(button);
     if (!binding) {
-        buttonList.append(new ButtonToProgram(button, package, program, keyName, this));
-        emit ButtonListChanged();
+        auto* added = new ButtonToProgram(button, package, program, keyName, this);
+        buttonList.append(added);
+        if (!byButton.contains(button))
+            byButton.insert(button, added);
+        connect(added, &ButtonToProgram::PropertyChanged, this, [this](const QString& name) {
+            if (name == QLatin1String("Button"))
+                indexStale = true;
+        });
+        if (reading > 0)
+            changedWhileReading = true;
+        else
+            emit ButtonListChanged();
     } else {
         // One write for the whole update, not one per changed property.
         ++setting;
@@ -129,10 +147,13 @@ void ButtonToProgramList::Set(const QString& button, const QString& package, con
             watched.insert(binding);
             connect(binding, &ButtonToProgram::PropertyChanged, this, &ButtonToProgramList::OnBindingChanged);
         } else if (changedWhileSetting) {
-            SaveAsync(nullptr);
+            SaveOrDefer();
         }
     }
-    emit OnUpdate(this);
+    if (reading > 0)
+        updatedWhileReading = true;
+    else
+        emit OnUpdate(this);
 }
 
 void ButtonToProgramList::OnBindingChanged()
@@ -141,7 +162,16 @@ void ButtonToProgramList::OnBindingChanged()
         changedWhileSetting = true;
         return;
     }
-    SaveAsync(nullptr);
+    SaveOrDefer();
+}
+
+void ButtonToProgramList::SaveOrDefer()
+{
+    // A file read applies many bindings: it writes once, at its end.
+    if (reading > 0)
+        saveWhileReading = true;
+    else
+        SaveAsync(nullptr);
 }
 
 void ButtonToProgramList::Attach(QvLibrary* library)
@@ -152,6 +182,23 @@ void ButtonToProgramList::Attach(QvLibrary* library)
 }
 
 bool ButtonToProgramList::Init(const QString& contents, QString* error)
+{
+    ++reading;
+    const bool ok = Read(contents, error);
+    if (--reading == 0) {
+        const bool changed = std::exchange(changedWhileReading, false);
+        const bool updated = std::exchange(updatedWhileReading, false);
+        if (std::exchange(saveWhileReading, false))
+            SaveAsync(nullptr);
+        if (changed)
+            emit ButtonListChanged();
+        if (updated)
+            emit OnUpdate(this);
+    }
+    return ok;
+}
+
+bool ButtonToProgramList::Read(const QString& contents, QString* error)
 {
     const auto fail = [error](const QString& why) {
         if (error)

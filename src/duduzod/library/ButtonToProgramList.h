@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMetaObject>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -84,11 +85,20 @@ signals:
 
 private:
     void OnBindingChanged();
+    void SaveOrDefer();
+    bool Read(const QString& contents, QString* error);
 
     QList<ButtonToProgram*> buttonList;
     QSet<ButtonToProgram*> watched;
     int setting = 0;
     bool changedWhileSetting = false;
+    // While a file is read: what to raise (and whether to write) at its end.
+    int reading = 0;
+    bool changedWhileReading = false;
+    bool updatedWhileReading = false;
+    bool saveWhileReading = false;
+    mutable QHash<QString, ButtonToProgram*> byButton;
+    mutable bool indexStale = false;
 };
 
 } // namespace DuDuzod

@@ -4,10 +4,10 @@
 #include "duduzod/library/ButtonToProgramList.h"
 #include "duduzod/library/QvPackageImport.h"
 #include "platform/ApplicationData.h"
+#include "platform/BoundedFileRead.h"
 #include "utilities/CalculatorLog.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSet>
 
 #include <algorithm>
@@ -22,6 +22,12 @@ void LogUnreadableBindings(const QString& path, const QString& error)
 {
     Ruvududor::CalculatorLog log;
     log.WriteWithTime(QStringLiteral("Key bindings: unable to read {0}: {1}\r\n"), {path, error});
+}
+
+void LogSkippedBindings(const QString& path, const QString& reason)
+{
+    Ruvududor::CalculatorLog log;
+    log.WriteWithTime(QStringLiteral("UNABLE TO LOAD {0}: {1}\r\n"), {path, reason});
 }
 } // namespace
 
@@ -91,7 +97,10 @@ void QvLibrary::Init(const QString& folder, bool editable, ButtonToProgramList* 
     if (!dir.exists())
         return;
     // Hidden files too: a package once saved as ".duduzod" must come back.
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    // System entries too, so a FIFO or a device under a package's name shows
+    // as a failed entry (the reader refuses it unread). By file name, so which
+    // of two packages of one name comes first does not hang on the folder.
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& name : names) {
         const QString path = dir.filePath(name);
         if (name.endsWith(PackageExtension)) {
@@ -104,13 +113,14 @@ void QvLibrary::Init(const QString& folder, bool editable, ButtonToProgramList* 
             package->SetIsEditable(editable && !unreadable);
             AddPackage(package);
         } else if (bindings && name.endsWith(BindingsExtension)) {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) {
-                LogUnreadableBindings(path, file.errorString());
+            const Ruvududor::platform::BoundedRead read =
+                Ruvududor::platform::ReadRegularFile(path, MaxBindingsFileBytes);
+            if (!read.ok) {
+                LogSkippedBindings(path, read.error);
                 continue;
             }
             QString error;
-            if (!bindings->Init(QString::fromUtf8(file.readAll()), &error))
+            if (!bindings->Init(QString::fromUtf8(read.bytes), &error))
                 LogUnreadableBindings(path, error);
         }
     }

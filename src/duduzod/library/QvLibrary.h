@@ -30,7 +30,9 @@ public:
     // then orders the packages: editable first, each group by name in the
     // user's culture, equal names in load order.
     void InitAsync(ButtonToProgramList* bindings);
-    // Loads the package and key-binding files of one folder.
+    static constexpr qint64 MaxBindingsFileBytes = 4 * 1024 * 1024;
+
+    // Loads the package and key-binding files of one folder, in file-name order.
     void Init(const QString& folder, bool editable, ButtonToProgramList* bindings);
 
     // The user's folder for packages and key bindings (made when missing).

@@ -2,6 +2,7 @@
 
 #include "duduzod/interpreter/CultureText.h"
 #include "duduzod/library/QvPackage.h"
+#include "platform/BoundedFileRead.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,20 +68,28 @@ bool QvPackageImport::InitFromFile(const QString& path, QvPackage& newPackage, b
     if (failedEntry)
         *failedEntry = false;
     const QString filename = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        InitFailedPackage(newPackage, filename, file.errorString());
+    const Ruvududor::platform::BoundedRead read = Ruvududor::platform::ReadRegularFile(path, MaxPackageFileBytes);
+    if (!read.ok) {
+        InitUnreadablePackage(newPackage, filename, read.error);
         if (failedEntry)
             *failedEntry = true;
         return false;
     }
-    QString text = QString::fromUtf8(file.readAll());
+    QString text = QString::fromUtf8(read.bytes);
     // Editors may put a byte-order mark first; it is no part of the text.
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     if (text.startsWith(QLatin1Char('{')))
         return InitFromJson(newPackage, filename, text, failedEntry);
     return InitFromMd(newPackage, filename, SplitLines(text));
+}
+
+void QvPackageImport::InitUnreadablePackage(QvPackage& package, const QString& filename, const QString& reason)
+{
+    package.ClearPrograms();
+    package.SetName(QStringLiteral("UNABLE TO LOAD"));
+    package.SetDescription(QStringLiteral("UNABLE TO LOAD %1: %2").arg(filename, reason));
+    package.SetMustSave(false);
 }
 
 void QvPackageImport::InitFailedPackage(QvPackage& package, const QString& filename, const QString& message)

@@ -18,6 +18,9 @@ public:
         ReadingProgramPostComment = 4,
     };
 
+    // No package file comes near this; a bigger one is refused unread.
+    static constexpr qint64 MaxPackageFileBytes = 16 * 1024 * 1024;
+
     // Reads the file into the package. failedEntry (when given) tells that the
     // file could not be read or parsed, so the package is the failed entry.
     static bool InitFromFile(const QString& path, QvPackage& newPackage, bool* failedEntry = nullptr);
@@ -27,6 +30,9 @@ public:
     static bool InitFromMd(QvPackage& package, const QString& filename, const QStringList& lines);
     // The "UNABLE TO LOAD" entry holding the reason in its description.
     static void InitFailedPackage(QvPackage& package, const QString& filename, const QString& message);
+    // The same for a file that could not be read at all (missing, too large,
+    // not a regular file): "UNABLE TO LOAD <file>: <reason>".
+    static void InitUnreadablePackage(QvPackage& package, const QString& filename, const QString& reason);
 
     // Lines split at CR LF, LF or CR; a final line end gives no empty last line.
     static QStringList SplitLines(const QString& text);

@@ -86,6 +86,8 @@ void TestRunner::TestResult::AddTestPass(const QString& text)
 
 QString TestRunner::TestResult::Title() const
 {
+    if (Stopped)
+        return QStringLiteral("✘: STOPPED: %1 errors in %2 tests before the stop").arg(NError).arg(NTest);
     if (NTest == 0)
         return QStringLiteral("✘: ERROR: No tests were run");
     if (NError == 0)
@@ -100,6 +102,8 @@ QString TestRunner::TestResult::ToString()
     QString details;
     for (const SingleTestResult& single : AllResults)
         details += single.Result;
+    if (Stopped)
+        return Title() + QLatin1Char('\n') + details;
     if (NTest == 0)
         return QStringLiteral("✘: ERROR: No tests were run");
     if (NError == 0)
@@ -122,16 +126,16 @@ void TestRunner::AddTestPass(const QString& text)
 }
 
 TestRunner::TestResult TestRunner::RunProgramTestsAsync(const std::shared_ptr<QvGlobalConnections>& externals,
-                                                        QvLibrary*, const Ruvududor::platform::CancellationToken&,
+                                                        QvLibrary*, const Ruvududor::platform::CancellationToken& ct,
                                                         const QvPackagePtr& package, const QvProgramPtr& program)
 {
     TestResult result;
-    RunProgramTest(result, externals, package, program);
+    RunProgramTest(result, externals, package, program, ct);
     return result;
 }
 
 TestRunner::TestResult TestRunner::RunPackageTestsAsync(const std::shared_ptr<QvGlobalConnections>& externals,
-                                                        QvLibrary*, const Ruvududor::platform::CancellationToken&,
+                                                        QvLibrary*, const Ruvududor::platform::CancellationToken& ct,
                                                         const QvPackagePtr& package)
 {
     TestResult result;
@@ -140,25 +144,27 @@ TestRunner::TestResult TestRunner::RunPackageTestsAsync(const std::shared_ptr<Qv
     // A copy: a test may change the package's list while the walk goes on.
     const QList<QvProgramPtr> programs = package->Programs();
     for (const QvProgramPtr& program : programs)
-        RunProgramTest(result, externals, package, program);
+        if (!result.Stopped)
+            RunProgramTest(result, externals, package, program, ct);
     return result;
 }
 
 TestRunner::TestResult TestRunner::RunLibraryTestsAsync(const std::shared_ptr<QvGlobalConnections>& externals,
                                                         QvLibrary* library,
-                                                        const Ruvududor::platform::CancellationToken&)
+                                                        const Ruvududor::platform::CancellationToken& ct)
 {
     TestResult result;
     const WaitCursor waitCursor;
     const QList<QvPackagePtr> packages = library ? library->Packages() : QList<QvPackagePtr>();
     for (const QvPackagePtr& package : packages) {
-        if (!package)
+        if (!package || result.Stopped)
             continue;
         const int before = result.NTest;
         const QList<QvProgramPtr> programs = package->Programs();
         for (const QvProgramPtr& program : programs)
-            RunProgramTest(result, externals, package, program);
-        if (result.NTest == before)
+            if (!result.Stopped)
+                RunProgramTest(result, externals, package, program, ct);
+        if (result.NTest == before && !result.Stopped)
             result.AddTestError(QStringLiteral("✘: ERROR: Package ") + package->Name() +
                                 QStringLiteral(" has no tests\n"));
     }
@@ -166,8 +172,13 @@ TestRunner::TestResult TestRunner::RunLibraryTestsAsync(const std::shared_ptr<Qv
 }
 
 void TestRunner::RunProgramTest(TestResult& result, const std::shared_ptr<QvGlobalConnections>& externals,
-                                const QvPackagePtr& package, const QvProgramPtr& program)
+                                const QvPackagePtr& package, const QvProgramPtr& program,
+                                const Ruvududor::platform::CancellationToken& ct)
 {
+    if (ct.IsCancellationRequested()) {
+        result.Stopped = true;
+        return;
+    }
     (void)hooksInstalled;
     // Once, at the first use: by then every hook variable is initialized
     // (a static initializer of another file may run before they are).
@@ -207,6 +218,8 @@ void TestRunner::RunProgramTest(TestResult& result, const std::shared_ptr<QvGlob
         QvProgramRunContext& shared = *context.ProgramRunContext;
         const QvRunContext::StackMark stackMark;
         compiledProgram->SetupDataStatements();
+        // The stop control and Escape reach the test functions' run loops.
+        context.SetCt(ct);
         shared.CurrTestRunner = this;
         const auto endRun = qScopeGuard([&shared] {
             shared.CurrTestRunner = nullptr;
@@ -231,6 +244,12 @@ void TestRunner::RunProgramTest(TestResult& result, const std::shared_ptr<QvGlob
             if (!function)
                 continue;
             const QvValue value = function->EvalAsync(context, QvArgList());
+            if (ct.IsCancellationRequested()) {
+                // What a stopped function returns is no verdict.
+                result.Stopped = true;
+                result.AllResults.append({false, QStringLiteral("✘: STOPPED: ") + f + QLatin1Char('\n')});
+                break;
+            }
             switch (value.CurrentType()) {
             case QvValue::ValueType::IsDouble: {
                 const double x = value.AsDouble();

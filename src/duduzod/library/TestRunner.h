@@ -31,6 +31,8 @@ public:
         QList<SingleTestResult> AllResults;
         int NError = 0;
         int NTest = 0; // passes and failures
+        // The user stopped the tests: what ran stands, the rest did not run.
+        bool Stopped = false;
 
         void AddTestError(const QString& text);
         void AddTestPass(const QString& text);
@@ -46,8 +48,9 @@ public:
     // The test under way: test + " in program " + program + " and " + package.
     QString FunctionProgramAndPackageName;
 
-    // The library and the token are accepted and not used: a test cannot be
-    // cancelled. externals' console receives the compiler's output.
+    // The library is accepted and not used. A cancelled token stops the
+    // test under way and runs no more (the result is marked Stopped).
+    // externals' console receives the compiler's output.
     TestResult RunProgramTestsAsync(const std::shared_ptr<QvGlobalConnections>& externals, QvLibrary* library,
                                     const Ruvududor::platform::CancellationToken& ct, const QvPackagePtr& package,
                                     const QvProgramPtr& program);
@@ -60,7 +63,8 @@ public:
 
     // Tests one program into result; failures become outcomes, nothing escapes.
     void RunProgramTest(TestResult& result, const std::shared_ptr<QvGlobalConnections>& externals,
-                        const QvPackagePtr& package, const QvProgramPtr& program);
+                        const QvPackagePtr& package, const QvProgramPtr& program,
+                        const Ruvududor::platform::CancellationToken& ct);
 
     void AddTestError(const QString& text);
     void AddTestPass(const QString& text);

@@ -191,13 +191,21 @@ void MmlNotePlayer::Continue()
                 SynthPtr synth;
                 if (!AcquireSynth(synth))
                     break;
-                phase = Phase::EndCheck; // a refused note takes no time
-                if (synth) {
-                    synth->NoteOn(note.MidiNote(), note.Velocity);
-                } else {
-                    // Without sound the run keeps the time it would take with it.
-                    Ruvududor::platform::MidiSynth::CheckRange(note.MidiNote(), "key");
-                    WarnNoAudio();
+                phase = Phase::EndCheck;
+                try {
+                    if (synth) {
+                        synth->NoteOn(note.MidiNote(), note.Velocity);
+                    } else {
+                        // Without sound the run keeps the time it would take with it.
+                        Ruvududor::platform::MidiSynth::CheckRange(note.MidiNote(), "key");
+                        WarnNoAudio();
+                    }
+                } catch (...) {
+                    // A note the synthesizer refuses is a rest of its length, so the rest of the tune keeps time.
+                    ++nexception;
+                    if (!playCt.IsCancellationRequested())
+                        WaitFor(sound + silence, Phase::EndCheck);
+                    break;
                 }
                 phase = Phase::Sounding;
                 break;

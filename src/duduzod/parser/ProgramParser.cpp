@@ -20,7 +20,10 @@ void ProgramParser::Parse(const QString& rawtext, const std::function<void(const
     const Lexer lexer;
     const StatementParser parser(lexer);
     int sourceLine = 1;
-    for (const auto& [count, text] : Lexer::SplitIntoLines(rawtext)) {
+    for (const auto& split : Lexer::SplitIntoLines(rawtext)) {
+        // Plain references, not a structured binding: the lambda below captures them.
+        const int count = split.first;
+        const QString& text = split.second;
         // A line past the limits is refused as a whole; the message shows
         // its start only, as such a line is long.
         const auto refuse = [&](const QString& message) {

@@ -193,13 +193,13 @@ QString DataLocation::InitAsync()
 
 std::shared_ptr<QvValueList> DataLocation::GetLocationsAsync(const QString& match, QString& error)
 {
-    const QString lower = match.toLower();
     error = InitAsync();
     if (!error.isEmpty())
         return nullptr;
     auto result = std::make_shared<QvValueList>();
+    // The name as written and its ASCII spelling, so "São Paulo" and "Sao Paulo" both find it.
     for (const City& city : TheTable().cities)
-        if (city.asciiname.toLower().contains(lower))
+        if (city.name.contains(match, Qt::CaseInsensitive) || city.asciiname.contains(match, Qt::CaseInsensitive))
             result->Append(std::make_shared<QvValue>(IObjectValuePtr(city.AsValueList())));
     return result;
 }

@@ -39,6 +39,8 @@ public:
         SkipBlanks();
         return i == s.size();
     }
+    // Where reading stopped: the first character that does not fit, counted from 1.
+    qsizetype Place() const { return i + 1; }
 
 private:
     static constexpr int MaxDepth = 512;
@@ -72,6 +74,7 @@ private:
         }
         if (c == u't' || c == u'f') {
             node.kind = JsonNode::Kind::Boolean;
+            node.number = c == u't' ? 1 : 0;
             return Literal(QLatin1String("true")) || Literal(QLatin1String("false"));
         }
         if (c == u'n') {
@@ -149,6 +152,18 @@ private:
         }
     }
 
+    static int HexDigit(QChar c)
+    {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            return u - u'0';
+        if (u >= u'a' && u <= u'f')
+            return u - u'a' + 10;
+        if (u >= u'A' && u <= u'F')
+            return u - u'A' + 10;
+        return -1;
+    }
+
     bool String(QString& out)
     {
         ++i; // opening quote
@@ -157,8 +172,10 @@ private:
             const QChar c = s[i++];
             if (c == u'"')
                 return true;
-            if (c.unicode() < 0x20)
+            if (c.unicode() < 0x20) {
+                --i; // the place is the character itself
                 return false;
+            }
             if (c != u'\\') {
                 out.append(c);
                 continue;
@@ -192,17 +209,19 @@ private:
                 out.append(u'\t');
                 break;
             case 'u': {
-                if (i + 4 > s.size())
-                    return false;
-                bool ok = false;
-                const ushort unit = s.mid(i, 4).toUShort(&ok, 16);
-                if (!ok)
-                    return false;
+                // exactly four hex digits: no sign, blank or 0x prefix
+                ushort unit = 0;
+                for (int k = 0; k < 4; ++k, ++i) {
+                    const int digit = i < s.size() ? HexDigit(s[i]) : -1;
+                    if (digit < 0)
+                        return false;
+                    unit = ushort(unit * 16 + digit);
+                }
                 out.append(QChar(unit));
-                i += 4;
                 break;
             }
             default:
+                --i;
                 return false;
             }
         }
@@ -239,9 +258,13 @@ private:
         bool ok = false;
         node.kind = JsonNode::Kind::Number;
         node.number = s.mid(start, i - start).toDouble(&ok);
-        if (!ok) // out of range: the number's sign as an infinity
-            node.number =
-                s[start] == u'-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        if (!ok) {
+            // The syntax was checked above, so only the range failed: too small a number is a zero,
+            // too large one an infinity, each with the number's sign.
+            const bool negative = s[start] == u'-';
+            const double magnitude = std::isinf(node.number) ? std::numeric_limits<double>::infinity() : 0.0;
+            node.number = negative ? -magnitude : magnitude;
+        }
         return true;
     }
 
@@ -249,27 +272,9 @@ private:
     qsizetype i = 0;
 };
 
-QString JsonTypeName(JsonNode::Kind kind)
-{
-    switch (kind) {
-    case JsonNode::Kind::Null:
-        return QStringLiteral("Null");
-    case JsonNode::Kind::Boolean:
-        return QStringLiteral("Boolean");
-    case JsonNode::Kind::Number:
-        return QStringLiteral("Number");
-    case JsonNode::Kind::String:
-        return QStringLiteral("String");
-    case JsonNode::Kind::Array:
-        return QStringLiteral("Array");
-    case JsonNode::Kind::Object:
-        return QStringLiteral("Object");
-    }
-    return QString();
-}
-
 std::shared_ptr<QvValueList> JsonValueToValueList(const JsonNode& value);
 
+// The reader's depth limit bounds the recursion through nested arrays and objects.
 QvValuePtr JsonValueToValue(const JsonNode& value)
 {
     switch (value.kind) {
@@ -277,12 +282,15 @@ QvValuePtr JsonValueToValue(const JsonNode& value)
         return std::make_shared<QvValue>(value.number);
     case JsonNode::Kind::String:
         return std::make_shared<QvValue>(value.text);
+    case JsonNode::Kind::Boolean:
+        return std::make_shared<QvValue>(value.number);
+    case JsonNode::Kind::Null:
+        return std::make_shared<QvValue>();
     case JsonNode::Kind::Array:
+    case JsonNode::Kind::Object:
         return std::make_shared<QvValue>(std::static_pointer_cast<IObjectValue>(JsonValueToValueList(value)));
-    default:
-        return std::make_shared<QvValue>(
-            QvValue::MakeError(700, QStringLiteral("Cant convert json type %1 ").arg(JsonTypeName(value.kind))));
     }
+    return std::make_shared<QvValue>();
 }
 
 std::shared_ptr<QvValueList> JsonValueToValueList(const JsonNode& value)
@@ -300,8 +308,11 @@ std::shared_ptr<QvValueList> JsonValueToValueList(const JsonNode& value)
 
 QString JsonMemberValue(const QvValue& value)
 {
-    if (value.CurrentType() == QvValue::ValueType::IsDouble)
+    if (value.CurrentType() == QvValue::ValueType::IsDouble) {
+        if (!std::isfinite(value.DoubleValue))
+            return QStringLiteral("null"); // JSON has no NaN or infinity
         return NumberFormat::Format(value.DoubleValue, u"G15", Culture::Invariant());
+    }
     if (value.CurrentType() == QvValue::ValueType::IsObject)
         if (auto* date = dynamic_cast<RTLDateTime*>(value.ObjectValue.get()))
             return StringUtils::EncodeJson(date->GetValue(QStringLiteral("Iso8601"))->AsString());
@@ -310,11 +321,15 @@ QString JsonMemberValue(const QvValue& value)
 
 } // namespace
 
-std::shared_ptr<QvValueList> StringUtils::ParseJson(const QString& data)
+std::shared_ptr<QvValueList> StringUtils::ParseJson(const QString& data, qsizetype* errorPlace)
 {
     JsonNode root;
-    if (!JsonReader(data).Read(root))
+    JsonReader reader(data);
+    if (!reader.Read(root)) {
+        if (errorPlace)
+            *errorPlace = reader.Place();
         return nullptr;
+    }
     return JsonValueToValueList(root);
 }
 
@@ -481,7 +496,12 @@ RunStatus RTLString::Parse(QvRunContext& context, const QvArgList& args, QvValue
         return RunStatus::OK;
     }
     if (kind == QLatin1String("json")) {
-        Retval = QvValue(std::static_pointer_cast<IObjectValue>(StringUtils::ParseJson(text)));
+        qsizetype place = 0;
+        auto list = StringUtils::ParseJson(text, &place);
+        if (list)
+            Retval = QvValue(std::static_pointer_cast<IObjectValue>(list));
+        else
+            Retval.SetError(700, QStringLiteral("Not JSON: error at character %1").arg(place));
         return RunStatus::OK;
     }
     Retval.SetError(1, QStringLiteral("Unknown Parse kind %1").arg(kind));

@@ -26,8 +26,9 @@ private:
 
 class StringUtils {
 public:
-    // None when the text is no JSON (RFC 8259, nesting at most 512 deep).
-    static std::shared_ptr<QvValueList> ParseJson(const QString& data);
+    // None when the text is no JSON (RFC 8259, nesting at most 512 deep); then errorPlace, when given,
+    // gets the character (counted from 1) where reading stopped.
+    static std::shared_ptr<QvValueList> ParseJson(const QString& data, qsizetype* errorPlace = nullptr);
     // The text as a JSON string literal.
     static QString EncodeJson(const QString& data);
 };

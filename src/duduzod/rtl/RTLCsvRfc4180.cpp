@@ -47,7 +47,9 @@ std::shared_ptr<QvValueList> RTLCsvRfc4180::Parse(const QString& str, const Cult
         row = std::make_shared<QvValueList>();
     };
     const qsizetype n = str.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    // A byte-order mark is no part of the first header name.
+    const qsizetype first = str.startsWith(QChar(0xFEFF)) ? 1 : 0;
+    for (qsizetype i = first; i < n; ++i) {
         const QChar c = str[i];
         const QChar next = i + 1 < n ? str[i + 1] : QChar();
         if (state == State::AboutToReadField) {

@@ -168,20 +168,33 @@ void RTLSystemX::ClearTraceCounts()
 
 void RTLSystemX::PossiblyTrace(bool)
 {
-    const qint64 now = Clock();
-    if (lastPrintedTrace < 0) {
-        lastPrintedTrace = now;
-        nextCheck = now + qint64(std::ceil(SecondsBetweenTraces * 1000));
+    if (CurrTraceLevel != int(TraceLevel::Standard)) {
+        // Untraced time is no part of the schedule: it starts over when tracing is switched on.
+        if (lastPrintedTrace < 0)
+            lastPrintedTrace = Clock();
+        scheduleRunning = false;
+        return;
     }
+    const qint64 now = Clock();
+    if (!scheduleRunning) {
+        scheduleRunning = true;
+        if (lastPrintedTrace >= 0) { // switched on during the run: the first line comes an interval from now
+            lastPrintedTrace = now;
+            CountsAtLastTrace = CurrCount;
+        }
+        SecondsBetweenTraces = TracesPerSecondList.isEmpty() ? 1.0 : TracesPerSecondList.first().first;
+        NTracesAtSecondBetweenTraces = 0;
+    }
+    if (lastPrintedTrace < 0)
+        lastPrintedTrace = now;
+    nextCheck = lastPrintedTrace + qint64(std::ceil(SecondsBetweenTraces * 1000));
     // The one test most statements see: is the interval over yet?
     if (now < nextCheck)
         return;
     if (double(now - lastPrintedTrace) / 1000.0 < SecondsBetweenTraces)
         return;
     AdvanceSchedule();
-    if (CurrTraceLevel == int(TraceLevel::Standard))
-        PrintTrace(now);
-    nextCheck = lastPrintedTrace + qint64(std::ceil(SecondsBetweenTraces * 1000));
+    PrintTrace(now);
 }
 
 void RTLSystemX::AdvanceSchedule()

@@ -46,6 +46,7 @@ private:
 
     qint64 lastPrintedTrace = -1; // unset
     qint64 nextCheck = 0;         // the clock time the interval can first be over
+    bool scheduleRunning = false; // tracing was on at the last statement
 
 public:
     struct Timer;

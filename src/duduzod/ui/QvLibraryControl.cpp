@@ -18,6 +18,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -144,6 +146,9 @@ QvLibraryControl::QvLibraryControl(QWidget* parent) : QWidget(parent), ui(std::m
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->viewport()->installEventFilter(this);
     }
+    uiProgramList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(uiProgramList->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &QvLibraryControl::BuildVisibleProgramRows);
 
     // The properties panels edit the model as the user types.
     connect(uiEditPackageName, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -190,23 +195,30 @@ bool QvLibraryControl::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Resize) {
         if (watched == uiPackageList->viewport())
             FitRows(uiPackageList);
-        else if (watched == uiProgramList->viewport())
+        else if (watched == uiProgramList->viewport()) {
             FitRows(uiProgramList);
+            BuildVisibleProgramRows();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void QvLibraryControl::FitRows(QListWidget* list)
 {
+    for (int i = 0; i < list->count(); ++i)
+        FitRow(list, list->item(i));
+}
+
+void QvLibraryControl::FitRow(QListWidget* list, QListWidgetItem* item)
+{
     const int width = list->viewport()->width();
-    for (int i = 0; i < list->count(); ++i) {
-        QListWidgetItem* item = list->item(i);
-        QWidget* row = list->itemWidget(item);
-        if (!row)
-            continue;
-        const int height = row->layout() ? row->layout()->totalHeightForWidth(width) : row->sizeHint().height();
-        item->setSizeHint(QSize(width, height > 0 ? height : row->sizeHint().height()));
+    QWidget* row = list->itemWidget(item);
+    if (!row) {
+        item->setSizeHint(QSize(width, item->sizeHint().height()));
+        return;
     }
+    const int height = row->layout() ? row->layout()->totalHeightForWidth(width) : row->sizeHint().height();
+    item->setSizeHint(QSize(width, height > 0 ? height : row->sizeHint().height()));
 }
 
 void QvLibraryControl::ApplyIconProperties()
@@ -374,11 +386,9 @@ void QvLibraryControl::SetProgram(const QvProgramPtr& value)
         disconnect(c);
     programWatch.clear();
     program = value;
+    // Its row in the list follows through the list's own watch.
     if (program)
-        programWatch << connect(program.get(), &QvProgram::PropertyChanged, this, [this] {
-            ShowProgramProperties();
-            RefreshProgramList();
-        });
+        programWatch << connect(program.get(), &QvProgram::PropertyChanged, this, [this] { ShowProgramProperties(); });
     ShowProgramProperties();
     NotifyPropertyChanged(QStringLiteral("Program"));
 }
@@ -419,6 +429,10 @@ void QvLibraryControl::RefreshPackageList()
     uiPackageList->clear();
     if (!library)
         return;
+    QHash<QString, int> nameCount;
+    for (const QvPackagePtr& p : library->Packages())
+        ++nameCount[p->Name()];
+    QSet<QString> seen;
     for (const QvPackagePtr& p : library->Packages()) {
         auto* row = new ListRow;
         row->setProperty("package", Ref(p.get())); // the row's data context
@@ -437,9 +451,21 @@ void QvLibraryControl::RefreshPackageList()
             lock, &MenuIcon::Tapped, this, [this, lock] { OnEditPackageT(lock); }, Qt::QueuedConnection);
         layout->addWidget(lock, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
-        auto* name = PlainLabel(p->Name(), row, QStringLiteral("font-weight: bold; font-size: 15px;"));
+        auto* name = PlainLabel(ShownPackageName(*p), row, QStringLiteral("font-weight: bold; font-size: 15px;"));
         name->setObjectName(QStringLiteral("uiPackageName"));
         texts->addWidget(name);
+        if (nameCount.value(p->Name()) > 1) {
+            // Keys and IMPORT find a package by its name: only the first counts.
+            const bool first = !seen.contains(p->Name());
+            seen.insert(p->Name());
+            const QString file = p->Filename().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(p->Filename());
+            auto* clash =
+                PlainLabel(first ? QStringLiteral("Another package has this name; this one is used") + file
+                                 : QStringLiteral("An earlier package has this name and is used instead") + file,
+                           row, QStringLiteral("color: #c04000;"));
+            clash->setObjectName(QStringLiteral("uiPackageNameClash"));
+            texts->addWidget(clash);
+        }
         auto* description = PlainLabel(p->Description(), row);
         description->setObjectName(QStringLiteral("uiPackageDescription"));
         texts->addWidget(description);
@@ -456,54 +482,124 @@ void QvLibraryControl::RefreshPackageList()
 
 void QvLibraryControl::RefreshProgramList()
 {
+    // Dropping the context drops every row's watch of its program.
+    delete programRowsContext;
+    programRowsContext = new QObject(this);
+    programItems.clear();
+    listedPrograms.clear();
     uiProgramList->clear();
-    uiProgramsTitle->setText(package ? package->Name() : QString());
+    uiProgramsTitle->setText(package ? ShownPackageName(*package) : QString());
     const bool editable = package && package->IsEditable();
     ui->uiAddNewProgram->setVisible(editable);
     ui->uiUnlockPackage->setVisible(package && !editable);
     ui->uiEditPackageButton->setProperty("tag", Ref(package.get()));
     if (!package)
         return;
+    // Items are cheap, row widgets are not: a row gets its widgets when it
+    // comes into view, so a package of thousands of programs opens at once.
+    const QSize estimate(uiProgramList->viewport()->width(), programRowHeightEstimate);
     for (const QvProgramPtr& p : package->Programs()) {
-        auto* row = new ListRow;
-        row->setProperty("tag", Ref(p.get()));
-        row->OnTapped = [this](QObject* sender) { OnEditProgramMetadataT(sender); };
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(4, 4, 4, 4);
-        auto* texts = new QVBoxLayout;
-        QString title = p->Name();
-        if (!p->KeyName().isEmpty())
-            title += QStringLiteral("  [") + p->KeyName() + QLatin1Char(']');
-        auto* name = PlainLabel(title, row, QStringLiteral("font-weight: bold; font-size: 15px;"));
-        name->setObjectName(QStringLiteral("uiProgramName"));
-        texts->addWidget(name);
-        auto* description = PlainLabel(p->Description(), row);
-        description->setObjectName(QStringLiteral("uiProgramDescription"));
-        texts->addWidget(description);
-        layout->addLayout(texts, 1);
-        auto* edit = new MenuIcon(row);
-        edit->setObjectName(QStringLiteral("uiProgramEdit"));
-        edit->SetIconFontSize(22);
-        edit->SetMenuTextEZ(QStringLiteral("EDIT"));
-        edit->SetAltText(QStringLiteral("Edit code"));
-        edit->setToolTip(edit->AltText());
-        edit->setProperty("tag", Ref(p.get()));
-        const QvProgramPtr shown = p;
-        connect(
-            edit, &MenuIcon::Tapped, this,
-            [this, shown] {
-                SetProgram(shown);
-                OnEditShortcutProgramT();
-            },
-            Qt::QueuedConnection);
-        layout->addWidget(edit, 0, Qt::AlignTop);
-        for (const auto& decorate : ProgramRowDecorators)
-            decorate(row, p);
         auto* item = new QListWidgetItem(uiProgramList);
-        item->setSizeHint(row->sizeHint());
-        uiProgramList->setItemWidget(item, row);
+        item->setData(Qt::UserRole, Ref(p.get()));
+        item->setSizeHint(estimate);
+        programItems.insert(p.get(), item);
+        listedPrograms.append(p);
+        QvProgram* raw = p.get();
+        connect(p.get(), &QvProgram::PropertyChanged, programRowsContext, [this, raw] { UpdateProgramRow(raw); });
     }
-    FitRows(uiProgramList);
+    BuildVisibleProgramRows();
+}
+
+void QvLibraryControl::BuildVisibleProgramRows()
+{
+    const int count = uiProgramList->count();
+    if (count == 0)
+        return;
+    const QRect view = uiProgramList->viewport()->rect();
+    const QModelIndex top = uiProgramList->indexAt(view.topLeft());
+    const QModelIndex bottom = uiProgramList->indexAt(QPoint(0, view.bottom()));
+    const int first = top.isValid() ? top.row() : 0;
+    // Some rows past the view, so a scroll step finds its rows made.
+    const int slack = 20;
+    const int last = std::min(count - 1, (bottom.isValid() ? bottom.row() : first + view.height() / 20) + slack);
+    bool built = false;
+    for (int i = first; i <= last; ++i) {
+        QListWidgetItem* item = uiProgramList->item(i);
+        if (uiProgramList->itemWidget(item))
+            continue;
+        if (i >= listedPrograms.size())
+            break;
+        const QvProgramPtr& p = listedPrograms[i];
+        uiProgramList->setItemWidget(item, BuildProgramRow(p));
+        FitRow(uiProgramList, item);
+        built = true;
+    }
+    if (built && uiProgramList->itemWidget(uiProgramList->item(first)))
+        programRowHeightEstimate = uiProgramList->item(first)->sizeHint().height();
+}
+
+QWidget* QvLibraryControl::BuildProgramRow(const QvProgramPtr& p)
+{
+    auto* row = new ListRow;
+    row->setProperty("tag", Ref(p.get()));
+    row->OnTapped = [this](QObject* sender) { OnEditProgramMetadataT(sender); };
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* texts = new QVBoxLayout;
+    auto* name = PlainLabel(ProgramRowTitle(*p), row, QStringLiteral("font-weight: bold; font-size: 15px;"));
+    name->setObjectName(QStringLiteral("uiProgramName"));
+    texts->addWidget(name);
+    auto* description = PlainLabel(p->Description(), row);
+    description->setObjectName(QStringLiteral("uiProgramDescription"));
+    texts->addWidget(description);
+    layout->addLayout(texts, 1);
+    auto* edit = new MenuIcon(row);
+    edit->setObjectName(QStringLiteral("uiProgramEdit"));
+    edit->SetIconFontSize(22);
+    edit->SetMenuTextEZ(QStringLiteral("EDIT"));
+    edit->SetAltText(QStringLiteral("Edit code"));
+    edit->setToolTip(edit->AltText());
+    edit->setProperty("tag", Ref(p.get()));
+    const std::weak_ptr<QvProgram> shown = p;
+    connect(
+        edit, &MenuIcon::Tapped, this,
+        [this, shown] {
+            if (const QvProgramPtr target = shown.lock()) {
+                SetProgram(target);
+                OnEditShortcutProgramT();
+            }
+        },
+        Qt::QueuedConnection);
+    layout->addWidget(edit, 0, Qt::AlignTop);
+    for (const auto& decorate : ProgramRowDecorators)
+        decorate(row, p);
+    return row;
+}
+
+QString QvLibraryControl::ShownPackageName(const QvPackage& p)
+{
+    return p.Name().isEmpty() ? QStringLiteral("(no name)") : p.Name();
+}
+
+QString QvLibraryControl::ProgramRowTitle(const QvProgram& p)
+{
+    QString title = p.Name();
+    if (!p.KeyName().isEmpty())
+        title += QStringLiteral("  [") + p.KeyName() + QLatin1Char(']');
+    return title;
+}
+
+void QvLibraryControl::UpdateProgramRow(QvProgram* changed)
+{
+    QListWidgetItem* item = programItems.value(changed);
+    QWidget* row = item ? uiProgramList->itemWidget(item) : nullptr;
+    if (!row)
+        return; // made with the current texts when it comes into view
+    if (auto* name = row->findChild<QLabel*>(QStringLiteral("uiProgramName")))
+        name->setText(ProgramRowTitle(*changed));
+    if (auto* description = row->findChild<QLabel*>(QStringLiteral("uiProgramDescription")))
+        description->setText(changed->Description());
+    FitRow(uiProgramList, item);
 }
 
 void QvLibraryControl::ShowPackageProperties()

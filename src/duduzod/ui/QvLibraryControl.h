@@ -27,15 +27,18 @@ class IDoBack;
 }
 
 namespace Ruvududor::platform {
+class CancellationToken;
 class CancellationTokenSource;
-}
+} // namespace Ruvududor::platform
 
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPlainTextEdit;
 class QScrollArea;
+class QShortcut;
 
 namespace DuDuzod {
 
@@ -320,6 +323,13 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The rows of a list take its width and the height their texts need.
     void FitRows(QListWidget* list);
+    void FitRow(QListWidget* list, QListWidgetItem* item);
+    void BuildVisibleProgramRows();
+    QWidget* BuildProgramRow(const QvProgramPtr& p);
+    static QString ProgramRowTitle(const QvProgram& p);
+    static QString ShownPackageName(const QvPackage& p);
+    // A property change redraws its own row, not the whole list.
+    void UpdateProgramRow(QvProgram* changed);
     void ConnectLayoutHandlers();
     void RegisterOwnHandlers();
     void ApplyIconProperties();
@@ -351,6 +361,10 @@ private:
     QList<QMetaObject::Connection> programWatch;
     bool filling = false; // the properties fields are being filled from the model
     bool packageListPending = false;
+    QObject* programRowsContext = nullptr; // owns the rows' watches of their programs
+    QHash<QvProgram*, QListWidgetItem*> programItems;
+    QList<QvProgramPtr> listedPrograms; // in the list's row order
+    int programRowHeightEstimate = 48;
     QvProgramPtr editorProgram; // whose code the program editor holds
     QString editorLoadedText;   // the editor's text as it was loaded or saved
 
@@ -370,12 +384,16 @@ private:
     void showException(class RunResult& retval, const QString& prefix, const char* what);
 
     class BackgroundCompiler* constantlyCompileCode = nullptr;
+    QShortcut* escapeStops = nullptr;
     std::unique_ptr<class IConsole> programErrorConsole;
     std::unique_ptr<class IConsole> sigmaErrorConsole;
 
     // ---- tests, help and web (QvLibraryControlTests.cpp)
 
     void wireTestCommands();
+    // Runs a walk of tests as a run: stop icons shown, Escape and stop cancel it.
+    TestRunner::TestResult
+    runTests(const std::function<TestRunner::TestResult(const Ruvududor::platform::CancellationToken&)>& walk);
 
     // ---- import, conflicts, flags and snippets (QvLibraryControlImport.cpp)
 

@@ -23,6 +23,7 @@
 #include "platform/Cancellation.h"
 
 #include <QAbstractButton>
+#include <QShortcut>
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
@@ -146,6 +147,14 @@ void QvLibraryControl::loadedRunSteps()
 
 void QvLibraryControl::showRunning(ProgramState state)
 {
+    // While something runs, Escape anywhere on the screen stops it; else
+    // Escape is the editors' own key.
+    if (!escapeStops) {
+        escapeStops = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        escapeStops->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(escapeStops, &QShortcut::activated, this, &QvLibraryControl::StopProgram);
+    }
+    escapeStops->setEnabled(state == ProgramState::Running);
     SetupProgramUI(state);
     if (uiStopSigma)
         uiStopSigma->setVisible(state == ProgramState::Running);
@@ -175,7 +184,7 @@ std::shared_ptr<DuDuzodProgram> QvLibraryControl::DoCompileProgramAsync(const QS
 
 std::shared_ptr<DuDuzodProgram> QvLibraryControl::DoCompileSigmaAsync(const QString& code)
 {
-    return compileInto(uiEditSigmaError, sigma, ProgramParser::RemoveFirstEquals(code), sigmaErrorConsole);
+    return compileInto(uiEditSigmaError, sigma, SigmaSum::FormulaProgram(code), sigmaErrorConsole);
 }
 
 void QvLibraryControl::UpdateErrors(const QList<CompileError>& errors)

@@ -2,6 +2,7 @@
 // and web icons.
 #include "duduzod/editor/LanguageEditor.h"
 #include "duduzod/editor/SyntaxHighlightEditorDuDuzodAdapter.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/library/QvLibrary.h"
 #include "duduzod/ui/MenuIcon.h"
 #include "duduzod/ui/QvLibraryControl.h"
@@ -12,6 +13,7 @@
 
 #include <QBoxLayout>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QUrl>
 
 namespace DuDuzod {
@@ -96,16 +98,43 @@ void QvLibraryControl::OnTestProgramT(QObject* sender)
     DoTestProgram(ProgramOf(sender));
 }
 
+TestRunner::TestResult QvLibraryControl::runTests(
+    const std::function<TestRunner::TestResult(const Ruvududor::platform::CancellationToken&)>& walk)
+{
+    // A test is a run: the stop icons and Escape cancel it, as they do a program.
+    const auto cts = ProgramRunCts = std::make_shared<Ruvududor::platform::CancellationTokenSource>();
+    IDoStopProgram* stop = externalConnections ? externalConnections->DoStopProgram : nullptr;
+    if (stop) {
+        stop->SetStopProgramCancellationTokenSource(cts.get());
+        stop->SetStopProgramVisibility(Visibility::Visible);
+    }
+    // The editor takes no keys meanwhile, and has its focus back as it was.
+    Edit::SyntaxHighlightEditorDuDuzodAdapter* adapter = editProgramCodeAdapter;
+    const bool hadFocus = adapter && adapter->SetFocusOnEditor(false);
+    if (hadFocus)
+        adapter->SetFocusOnEditor(true);
+    Edit::INeedToKnowWhenRunning* editor = EditorForRunning = uiEditProgramCode;
+    editor->Start();
+    showRunning(ProgramState::Running);
+    const auto done = qScopeGuard([this, stop, editor, adapter, hadFocus] {
+        showRunning(ProgramState::Stopped);
+        if (stop)
+            stop->SetStopProgramVisibility(Visibility::Collapsed);
+        editor->Stop();
+        if (adapter && adapter == editProgramCodeAdapter)
+            adapter->SetFocusOnEditor(hadFocus);
+    });
+    return Guarded([&] { return walk(cts->Token()); });
+}
+
 void QvLibraryControl::DoTestProgram(const QvProgramPtr& p)
 {
-    // The test's own source: stop and Escape keep reaching a run under way
-    // (ProgramRunCts), and a test cannot be cancelled anyway.
-    Ruvududor::platform::CancellationTokenSource cts;
     QvPackagePtr owner = p ? Shared(p->Package()) : nullptr;
     if (!owner)
         owner = package;
-    TestResult result =
-        Guarded([&] { return TestRunner().RunProgramTestsAsync(externalConnections, library, cts.Token(), owner, p); });
+    TestResult result = runTests([&](const Ruvududor::platform::CancellationToken& ct) {
+        return TestRunner().RunProgramTestsAsync(externalConnections, library, ct, owner, p);
+    });
     // The dialog gets the keys; the editor has them back only if it had them.
     const bool editorHadFocus = editProgramCodeAdapter && editProgramCodeAdapter->SetFocusOnEditor(false);
     ShowTestResults(result);
@@ -120,17 +149,17 @@ void QvLibraryControl::OnTestPackageT()
 
 void QvLibraryControl::DoTestPackage(const QvPackagePtr& p)
 {
-    Ruvududor::platform::CancellationTokenSource cts;
-    TestResult result =
-        Guarded([&] { return TestRunner().RunPackageTestsAsync(externalConnections, library, cts.Token(), p); });
+    TestResult result = runTests([&](const Ruvududor::platform::CancellationToken& ct) {
+        return TestRunner().RunPackageTestsAsync(externalConnections, library, ct, p);
+    });
     ShowTestResults(result);
 }
 
 void QvLibraryControl::OnTestLibraryT()
 {
-    Ruvududor::platform::CancellationTokenSource cts;
-    TestResult result =
-        Guarded([&] { return TestRunner().RunLibraryTestsAsync(externalConnections, library, cts.Token()); });
+    TestResult result = runTests([&](const Ruvududor::platform::CancellationToken& ct) {
+        return TestRunner().RunLibraryTestsAsync(externalConnections, library, ct);
+    });
     ShowTestResults(result);
 }
 

@@ -1,6 +1,7 @@
 #include "duduzod/ui/RunResultDialog.h"
 
 #include "duduzod/interpreter/ICalculator.h"
+#include "duduzod/values/QvValue.h"
 #include "platform/Clipboard.h"
 #include "platform/MessageDialog.h"
 #include "platform/NumberFormat.h"
@@ -35,7 +36,9 @@ void RunResultDialog::Show(const RunResult& retval, ICalculator* calculator)
                                                           {kOk, second}, -1, -1);
     if (chosen != 1)
         return;
-    if (calculator)
+    if (calculator && retval.Result && retval.Result->CurrentType() == QvValue::ValueType::IsDouble)
+        calculator->SetNumericValue(retval.Result->AsDouble()); // the value itself, not its shown digits
+    else if (calculator)
         SendToCalculator(text, *calculator);
     else
         Clipboard::Current().SetText(text);

@@ -15,7 +15,8 @@ public:
     // Shows retval (nothing for a STOP SILENT result) and carries out the
     // chosen button.
     static void Show(const RunResult& retval, ICalculator* calculator);
-    // "→▣": a number in the user's culture becomes the calculator's value,
+    // "→▣": a number the run gave goes on as it is; text that reads as a
+    // number in the user's culture becomes the calculator's value,
     // any other text goes to its message line.
     static void SendToCalculator(const QString& text, ICalculator& calculator);
 };

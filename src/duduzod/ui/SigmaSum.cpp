@@ -1,5 +1,6 @@
 #include "duduzod/ui/SigmaSum.h"
 
+#include "duduzod/parser/ProgramParser.h"
 #include "duduzod/values/QvValue.h"
 #include "platform/NumberFormat.h"
 
@@ -10,6 +11,16 @@ namespace DuDuzod {
 using Ruvududor::platform::Culture;
 using Ruvududor::platform::NumberFormat;
 using Ruvududor::platform::NumberStyles;
+
+QString SigmaSum::FormulaProgram(const QString& text)
+{
+    const QString expression = ProgramParser::RemoveFirstEquals(text);
+    if (expression.size() == text.size())
+        return text;
+    // A bare leading number would read as a line label: the assignment keeps
+    // the whole text an expression, and the last assigned value is the result.
+    return QStringLiteral("SigmaValue = ") + expression;
+}
 
 bool SigmaSum::ReadBounds(const QString& startText, const QString& endText, int& start, int& end, QString& error)
 {

@@ -17,6 +17,12 @@ public:
     // is looked at first) or else for the end.
     static bool ReadBounds(const QString& startText, const QString& endText, int& start, int& end, QString& error);
 
+    // The program a Sigma text compiles to: a formula (a text whose first
+    // non-blank character is "=") is an expression, assigned to a result
+    // variable so that any expression works ("=2*n", "=1/3"); any other text
+    // is a program as it stands.
+    static QString FormulaProgram(const QString& text);
+
     // Runs runOnce(n) for n = start .. end, looking at the token before each
     // n, and returns status OK with the total of the results read as numbers
     // and the latest non-empty message. The counter is 64-bit, so an end of

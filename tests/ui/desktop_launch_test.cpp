@@ -1,0 +1,56 @@
+// Help and the web address open in other programs: the web button needs an
+// address, and a launch that opened nothing is said on the message line.
+#include <QAbstractButton>
+#include <QTest>
+
+#include "mainpage_fixture.h"
+#include "platform/Launcher.h"
+#include "platform/TestDoubles.h"
+#include "shell/Tip.h"
+
+namespace RuvududorTest {
+namespace {
+
+using DesktopLaunchTest = MainPageTest;
+
+QAbstractButton* WebButton(MainPage* page)
+{
+    for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
+        if (b->property("click").toString() == "OnWebsite")
+            return b;
+    return nullptr;
+}
+
+TEST_F(DesktopLaunchTest, TheWebButtonIsThereOnlyWithAnAddress)
+{
+    MainPage* page = NewPage();
+    ASSERT_NE(WebButton(page), nullptr);
+    EXPECT_TRUE(WebButton(page)->isHidden());
+
+    SetRoaming(Ruvududor::TipAddresses::WebsiteSetting, "https://calc.test/home");
+    page = Restart();
+    ASSERT_FALSE(WebButton(page)->isHidden());
+    platform::RecordingLauncher launcher;
+    WebButton(page)->click();
+    ASSERT_EQ(launcher.Uris.size(), 1);
+    EXPECT_EQ(launcher.Uris[0].toString(), "https://calc.test/home/");
+}
+
+TEST_F(DesktopLaunchTest, ALaunchThatOpensNothingIsToldOnTheMessageLineAndInTheLog)
+{
+    MainPage* page = NewPage();
+    platform::RecordingLauncher launcher;
+    launcher.Result = false;
+    for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
+        if (b->property("click").toString() == "OnHelp") {
+            b->click();
+            break;
+        }
+    ASSERT_EQ(launcher.Files.size(), 1);
+    const QString message = page->simpleCalculator()->ErrorMessage();
+    EXPECT_TRUE(message.startsWith("Nothing opened " + launcher.Files[0])) << message.toStdString();
+    EXPECT_TRUE(LogText().contains("MainPage: nothing opened " + launcher.Files[0] + ": refused"));
+}
+
+} // namespace
+} // namespace RuvududorTest
