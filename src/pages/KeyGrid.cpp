@@ -71,6 +71,8 @@ KeyGridLayout ParseKeyGrid(const QString& text)
                     grid.Errors.append(QString("line %1: unknown option '%2'").arg(n + 1).arg(option));
             }
         }
+        if (fields.size() > 4)
+            key.SpokenName = fields[4].trimmed();
         grid.Columns = std::max(grid.Columns, key.Col + key.ColSpan);
         grid.Rows = std::max(grid.Rows, key.Row + key.RowSpan);
         grid.Keys.append(key);

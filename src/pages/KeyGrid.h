@@ -1,9 +1,10 @@
 #pragma once
 // The key-grid description a keyboard reads from the installed layouts
 // (layouts/keyboards/<Keyboard>.keys). One key per line:
-//   row col [rowSpan colSpan] ; caption ; tag [; options]
+//   row col [rowSpan colSpan] ; caption ; tag [; options [; spoken name]]
 // options: on=button|format|precision|size (the handler, default button),
 // name=<objectName>, font=small|tiny, viewbox (the caption shrinks to fit).
+// The spoken name is what a screen reader says for a symbol caption.
 // A line "grid <name> <columns> <rows>" names the key grid and its size.
 #include <QList>
 #include <QString>
@@ -18,6 +19,7 @@ struct KeyLayout {
     QString Handler = "button";
     QString Name;
     QString Font;
+    QString SpokenName;
     bool CaptionViewbox = false;
 };
 

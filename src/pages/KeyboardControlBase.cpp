@@ -8,6 +8,7 @@
 
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHash>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -34,11 +35,23 @@ QString SecondField(const QString& tag)
     return f.size() >= 2 ? f[1] : QString();
 }
 
+// What a screen reader says for the keyboard itself.
+QString SpokenName(const QString& layout)
+{
+    static const QHash<QString, QString> names = {{"KeyboardCalculatorControl", "Standard keys"},
+                                                  {"KeyboardAdvancedControl", "Function keys"},
+                                                  {"KeyboardProgrammerControl", "Programmer keys"},
+                                                  {"KeyboardFormatControl", "Display format keys"},
+                                                  {"KeyboardConstantsControl", "Constant keys"}};
+    return names.value(layout, QStringLiteral("Keys"));
+}
+
 } // namespace
 
 KeyboardControlBase::KeyboardControlBase(const QString& name, QWidget* parent) : QWidget(parent), layoutName(name)
 {
     setObjectName(name);
+    setAccessibleName(SpokenName(name));
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     LoadLayout();
@@ -75,7 +88,10 @@ void KeyboardControlBase::LoadLayout()
         key->setProperty("keyFont", k.Font);
         key->setProperty("captionViewbox", k.CaptionViewbox);
         key->setProperty("keyHandler", k.Handler);
-        key->setFocusPolicy(Qt::NoFocus);
+        if (!k.SpokenName.isEmpty())
+            key->setAccessibleName(k.SpokenName);
+        // Tab reaches every key; a click leaves the focus where it was.
+        key->setFocusPolicy(Qt::TabFocus);
         key->setMinimumSize(8, 8);
         key->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         keyGridLayout->addWidget(key, k.Row, k.Col, k.RowSpan, k.ColSpan);

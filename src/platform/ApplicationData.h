@@ -99,7 +99,7 @@ public:
     QString TemporaryFolder() const; // root/temp
     QString SettingsFolder() const;  // root/settings
     // The installed folder: share/ruvududor beside the program's bin/, else
-    // an XDG data folder's, else (run from a build) the source tree's assets/.
+    // (run from a build) the source tree's assets/, else an XDG data folder's.
     static QString InstalledFolder();
 
     ApplicationDataContainer& RoamingSettings() { return *roaming_; }

@@ -62,11 +62,13 @@ QStringList CandidateFolders(const QString& programFolder, const QStringList& xd
     };
     if (!programFolder.isEmpty())
         add(programFolder + QLatin1String("/../share/ruvududor"));
+    // A build reads the files of its own tree before any installed copy,
+    // which may be older (an install into ~/.local is an XDG data folder).
+    if (inBuildTree)
+        add(QStringLiteral(RVD_ASSETS_DIR));
     for (const QString& data : xdgDataFolders)
         if (!data.isEmpty())
             add(data + QLatin1String("/ruvududor"));
-    if (inBuildTree)
-        add(QStringLiteral(RVD_ASSETS_DIR));
     return candidates;
 }
 

@@ -23,8 +23,8 @@ struct FolderSearch {
 };
 
 // The folders to look in, in order: share/ruvududor beside the program's own
-// bin/ folder, then every XDG data folder's ruvududor/, then, for a program
-// that runs from its build tree, the source tree's assets/.
+// bin/ folder, then, for a program that runs from its build tree, the source
+// tree's assets/, then every XDG data folder's ruvududor/.
 QStringList CandidateFolders(const QString& programFolder, const QStringList& xdgDataFolders, bool inBuildTree);
 // The first candidate that holds every file the program needs.
 FolderSearch FindFolder(const QStringList& candidates);

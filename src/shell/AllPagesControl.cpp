@@ -365,6 +365,8 @@ void AllPagesControl::SetDuDuzod(QWidget* cc)
     // The library screen's help and web icons lead where the main page's do.
     DuDuzod::QvLibraryControl::ManualPath = [] { return ShareAndClipboard::ManualPath(); };
     DuDuzod::QvLibraryControl::WebSite = TipAddresses::Website();
+    if (QWidget* web = cc->findChild<QWidget*>(QStringLiteral("uiWebButton")))
+        web->setVisible(!DuDuzod::QvLibraryControl::WebSite.isEmpty()); // no address, no icon
     if (savedMainPage) {
         control->Calculator = savedMainPage;
         control->ParentDoBack = savedMainPage;

@@ -10,6 +10,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QScreen>
+#include <QSessionManager>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QThread>
@@ -17,6 +18,7 @@
 #include <stdexcept>
 
 #include "platform/ApplicationData.h"
+#include "platform/QuitSignals.h"
 #include "platform/Installation.h"
 #include "platform/MessageDialog.h"
 #include "utilities/CalculatorLog.h"
@@ -49,12 +51,16 @@ App::App(QObject* parent) : QObject(parent)
     currentApp = this;
     if (QCoreApplication::instance())
         connect(qApp, &QCoreApplication::aboutToQuit, this, &App::OnSuspending);
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(
+            gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { Quit(); }, Qt::DirectConnection);
 }
 
 App::~App()
 {
     if (server)
         server->close();
+    quitSignals.reset();
     ownedPage.reset();
     instanceLock.reset();
     if (currentApp == this)
@@ -143,6 +149,9 @@ bool App::OnLaunched()
     if (!BecomeTheInstance(name))
         return false;
 
+    quitSignals = std::make_unique<platform::QuitSignals>();
+    connect(quitSignals.get(), &platform::QuitSignals::QuitRequested, this, [this] { Quit(); });
+
     DuDuzod::InstallRunTimeLibrary();
     DuDuzod::Graphics::InstallGraphicsWindows();
     try {
@@ -179,6 +188,16 @@ void App::Activate()
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void App::Quit()
+{
+    if (quitting)
+        return;
+    quitting = true;
+    if (QWidget* window = mainPage ? mainPage->window() : (ownedPage ? ownedPage.get() : nullptr))
+        window->close();
+    QCoreApplication::exit(0);
 }
 
 void App::OnSuspending()

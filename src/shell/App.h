@@ -14,6 +14,10 @@ class QWidget;
 
 namespace Ruvududor {
 
+namespace platform {
+class QuitSignals;
+}
+
 class MainPage;
 
 class App : public QObject {
@@ -35,6 +39,12 @@ public:
 
     // Raises the running window to the front.
     void Activate();
+
+    // Ends the application as a close of its window does (the window's
+    // close saves the library, quitting writes the settings and the memory
+    // cells, the instance lock goes with the application object), for a
+    // signal to end or the session's end.
+    void Quit();
 
     // True when the installed files are found. Else says which folders were
     // tried, in the log, on standard error and (with a display) in a dialog.
@@ -72,6 +82,8 @@ private:
     void OnNewConnection();
 
     std::unique_ptr<QLockFile> instanceLock;
+    std::unique_ptr<platform::QuitSignals> quitSignals;
+    bool quitting = false;
     std::unique_ptr<MainPage> ownedPage;
     QLocalServer* server = nullptr;
 };

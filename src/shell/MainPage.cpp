@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QTimer>
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "calculator/ICalculatorConnection.h"
 #include "duduzod/values/QvValue.h"
+#include "shell/FocusRing.h"
 #include "shell/MemoryConverter.h"
 #include "calculator/SimpleCalculator.h"
 #include "pages/Dice.h"
@@ -128,6 +130,9 @@ void MainPage::Construct()
         _uiAppearancePopup1->setObjectName("uiAppearancePopup1");
         _uiAppearancePopup1->setAutoFillBackground(true);
         _uiAppearancePopup1->setVisible(false);
+        _uiTipPopup->setProperty("rvdClosesOnEscape", true);
+        _uiAppearancePopup1->setProperty("rvdClosesOnEscape", true);
+        new FocusRing(this);
         for (QAbstractButton* b : findChildren<QAbstractButton*>())
             if (b->property("click").toString() == "OnAppearance")
                 _uiAppearancePopup1->SetOpener(b);
@@ -146,6 +151,11 @@ void MainPage::Construct()
 
         keys = std::make_unique<PhysicalKeys>(this, _simpleCalculator, [this] { navigation->BackRequested(); });
         qApp->installEventFilter(keys.get());
+        keys->SetShortcuts({.copy = [this] { _shareAndClipboard->OnCopyToClipboard(); },
+                            .paste = [this] { _shareAndClipboard->OnPasteFromClipboard(); },
+                            .close = [this] { window()->close(); },
+                            .help = [this] { _shareAndClipboard->OnHelp(); },
+                            .closePopup = [this] { return ClosePopup(); }});
 
         SetBackgroundColor(QColor(0, 128, 0, 0x20));
 
@@ -216,8 +226,10 @@ void MainPage::TellSettingsCannotBeSaved()
 void MainPage::TellNothingOpened(const QString& target, const QString& reason)
 {
     log->WriteWithTime("MainPage: nothing opened " + target + ": " + reason + "\r\n");
+    // The message line is short: a file by its name, the log has the path.
+    const QString name = target.startsWith('/') ? QFileInfo(target).fileName() : target;
     if (_simpleCalculator)
-        _simpleCalculator->SetErrorMessage("Nothing opened " + target + ": no program on this desktop opens it");
+        _simpleCalculator->SetErrorMessage("Nothing opened " + name + " (no program for it)");
 }
 
 // The start-up self-tests of the shell's neighbours; each returns its number
@@ -267,43 +279,66 @@ void MainPage::NotifyPropertyChanged(const QString& propertyName)
 }
 
 // Buttons of the layout name their handler in the dynamic property "click".
+QHash<QString, std::function<void(QAbstractButton*)>> MainPage::LayoutHandlers()
+{
+    MenuNavigation* nav = navigation;
+    return {
+        {"OnSelectMain", [nav](QAbstractButton* b) { nav->OnSelectMain(b); }},
+        {"OnSelectSub", [nav](QAbstractButton* b) { nav->OnSelectSub(b); }},
+        {"OnSetAlignment", [nav](QAbstractButton* b) { nav->OnSetAlignment(b); }},
+        {"OnOpenButtons", [nav](QAbstractButton*) { nav->OnOpenButtons(); }},
+        {"OnCloseButtons", [nav](QAbstractButton*) { nav->OnCloseButtons(); }},
+        {"OnBackButton", [nav](QAbstractButton*) { nav->BackRequested(); }},
+        {"OnCopyToClipboard", [this](QAbstractButton*) { _shareAndClipboard->OnCopyToClipboard(); }},
+        {"OnPasteFromClipboard", [this](QAbstractButton*) { _shareAndClipboard->OnPasteFromClipboard(); }},
+        {"OnShare", [this](QAbstractButton*) { _shareAndClipboard->OnShareDataRequested(); }},
+        {"OnHelp", [this](QAbstractButton*) { _shareAndClipboard->OnHelp(); }},
+        {"OnWebsite", [this](QAbstractButton*) { _shareAndClipboard->OnWebsite(); }},
+        {"OnStopProgram", [this](QAbstractButton*) { OnStopProgram(); }},
+        {"OnAppearance", [this](QAbstractButton*) { OnAppearance(); }},
+    };
+}
+
+QStringList MainPage::LayoutHandlerNames()
+{
+    return LayoutHandlers().keys();
+}
+
 void MainPage::ConnectLayoutHandlers()
 {
+    const auto handlers = LayoutHandlers();
     for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
-        const QString handler = b->property("click").toString();
-        if (handler.isEmpty())
+        const QString name = b->property("click").toString();
+        if (name.isEmpty())
             continue;
-        auto on = [this, b](auto member) { connect(b, &QAbstractButton::clicked, this, member); };
-        MenuNavigation* nav = navigation;
-        if (handler == "OnSelectMain")
-            on([nav, b] { nav->OnSelectMain(b); });
-        else if (handler == "OnSelectSub")
-            on([nav, b] { nav->OnSelectSub(b); });
-        else if (handler == "OnSetAlignment")
-            on([nav, b] { nav->OnSetAlignment(b); });
-        else if (handler == "OnOpenButtons")
-            on([nav] { nav->OnOpenButtons(); });
-        else if (handler == "OnCloseButtons")
-            on([nav] { nav->OnCloseButtons(); });
-        else if (handler == "OnBackButton")
-            on([nav] { nav->BackRequested(); });
-        else if (handler == "OnCopyToClipboard")
-            on([this] { _shareAndClipboard->OnCopyToClipboard(); });
-        else if (handler == "OnPasteFromClipboard")
-            on([this] { _shareAndClipboard->OnPasteFromClipboard(); });
-        else if (handler == "OnShare")
-            on([this] { _shareAndClipboard->OnShareDataRequested(); });
-        else if (handler == "OnHelp")
-            on([this] { _shareAndClipboard->OnHelp(); });
-        else if (handler == "OnWebsite") {
-            on([this] { _shareAndClipboard->OnWebsite(); });
+        const auto it = handlers.constFind(name);
+        if (it == handlers.constEnd()) {
+            // A layout test keeps every name answered; a stray one is told, not hidden.
+            qWarning("MainPage: no handler answers \"%s\" of %s", qUtf8Printable(name),
+                     qUtf8Printable(b->objectName()));
+            continue;
+        }
+        const auto handler = it.value();
+        connect(b, &QAbstractButton::clicked, this, [handler, b] { handler(b); });
+        if (name == QLatin1String("OnWebsite"))
             b->setVisible(!TipAddresses::Website().isEmpty()); // no address, no button
-        } else if (handler == "OnStopProgram")
-            on([this] { OnStopProgram(); });
-        else if (handler == "OnAppearance")
-            on([this] { OnAppearance(); });
     }
     ui->uiStopProgram->setVisible(false);
+    // The stop button's room stays while it is hidden: nothing below it
+    // moves when a program starts, so a key pressed then hits that key.
+    QSizePolicy stopPolicy = ui->uiStopProgram->sizePolicy();
+    stopPolicy.setRetainSizeWhenHidden(true);
+    ui->uiStopProgram->setSizePolicy(stopPolicy);
+    // Tab reaches every button of the layout (a click leaves the focus where
+    // it was); a caption of symbols alone is said as the button's tip.
+    for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
+        if (b->focusPolicy() == Qt::NoFocus)
+            b->setFocusPolicy(Qt::TabFocus);
+        const bool hasWords =
+            std::any_of(b->text().begin(), b->text().end(), [](QChar c) { return c.isLetterOrNumber(); });
+        if (!hasWords && b->accessibleName().isEmpty())
+            b->setAccessibleName(b->toolTip());
+    }
 }
 
 // --- physical keyboard ------------------------------------------------------
@@ -573,6 +608,17 @@ void MainPage::SetStopProgramVisibility(DuDuzod::Visibility visibility)
 void MainPage::SetStopProgramCancellationTokenSource(platform::CancellationTokenSource* source)
 {
     _stopProgramSources.SetStopProgramCancellationTokenSource(source);
+}
+
+bool MainPage::ClosePopup()
+{
+    for (QWidget* popup : findChildren<QWidget*>()) {
+        if (popup->property("rvdClosesOnEscape").toBool() && popup->isVisible()) {
+            popup->hide();
+            return true;
+        }
+    }
+    return false;
 }
 
 void MainPage::OnAppearance()

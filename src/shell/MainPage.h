@@ -5,6 +5,7 @@
 // (MenuNavigation), the hardware keys (PhysicalKeys) and the exchange of
 // values with the pages' boxes (CalculatorExchange) are parts of their own.
 #include <QColor>
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -177,6 +178,9 @@ public:
     void SetStopProgramCancellationTokenSource(platform::CancellationTokenSource* source) override;
     void OnStopProgram();
     void OnAppearance();
+    // Escape: hides the shown popup (the tip, the appearance panel, the
+    // library's code lists: widgets marked rvdClosesOnEscape); false when none showed.
+    bool ClosePopup();
 
     // --- tool pages: the exchange of values with the calculator
     static void DoToCalc(QAbstractButton* b, SimpleCalculator* simpleCalculator);
@@ -193,6 +197,8 @@ public:
 
     // Sum of the error counts of the start-up self-tests.
     static int StartupSelfTests();
+    // The names a layout button may give in its "click" property.
+    QStringList LayoutHandlerNames();
 
 signals:
     void PropertyChanged(const QString& name);
@@ -204,6 +210,7 @@ protected:
 
 private:
     void Construct();
+    QHash<QString, std::function<void(QAbstractButton*)>> LayoutHandlers();
     void ConnectLayoutHandlers();
     void OnLoaded();
     void OnMainSelected(const QString& old, const QString& value);

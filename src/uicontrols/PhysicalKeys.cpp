@@ -1,5 +1,6 @@
 #include "uicontrols/PhysicalKeys.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -26,6 +27,34 @@ bool IsTextBox(const QWidget* w)
            (w && w->inherits("DuDuzod::Edit::LanguageEditor"));
 }
 
+constexpr Qt::KeyboardModifiers kCommandModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+// The keys Backspace, Escape and Delete have codes of their own here; they
+// act only when their press was seen, so a popup that took the press (to
+// close) does not clear the entry with the release.
+constexpr int kBackspace = 8;
+constexpr int kEscape = 27;
+constexpr int kDelete = 46;
+
+bool IsEditingKey(int vk)
+{
+    return vk == kBackspace || vk == kEscape || vk == kDelete;
+}
+
+bool IsCalculatorKey(const QWidget* w)
+{
+    return w && w->property("tag").toString().startsWith(QLatin1String("#KEY"));
+}
+
+// A focused menu entry or icon answers Enter itself; on a calculator key
+// Enter stays "=".
+bool TakesEnter(const QWidget* w)
+{
+    if (!w || IsCalculatorKey(w))
+        return false;
+    return qobject_cast<const QAbstractButton*>(w) || w->inherits("DuDuzod::MenuIcon");
+}
+
 } // namespace
 
 PhysicalKeys::PhysicalKeys(QWidget* window, SimpleCalculator* simpleCalculator, std::function<void()> backRequested,
@@ -49,6 +78,12 @@ int PhysicalKeys::VirtualKey(const QKeyEvent* e, bool* shifted)
         return e->nativeVirtualKey() == 0xffe2 ? 161 : 16; // right Shift on X11
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         return 13;
+    if (key == Qt::Key_Backspace)
+        return kBackspace;
+    if (key == Qt::Key_Escape)
+        return kEscape;
+    if (key == Qt::Key_Delete && !(keypad && shift))
+        return kDelete;
     if (keypad) {
         if (key >= Qt::Key_0 && key <= Qt::Key_9)
             return 96 + (key - Qt::Key_0);
@@ -201,6 +236,13 @@ bool PhysicalKeys::OnKeyUp(int k, bool focusIsTextBox)
     case 67:
         calc->DoAction("C");
         return true;
+    case kBackspace:
+        calc->DoAction(QStringLiteral("⌫"));
+        return true;
+    case kEscape:
+    case kDelete:
+        calc->DoAction("ClearX");
+        return true;
     case 106:
         calc->DoPartialButton("*");
         return true;
@@ -220,6 +262,35 @@ bool PhysicalKeys::OnKeyUp(int k, bool focusIsTextBox)
     default:
         return false;
     }
+}
+
+bool PhysicalKeys::RunShortcut(const QKeyEvent* e, bool textBox)
+{
+    const int key = e->key();
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = mods == Qt::ControlModifier;
+    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    const std::function<void()>* action = nullptr;
+    if (key == Qt::Key_Escape && mods == Qt::NoModifier && shortcuts.closePopup) {
+        if (e->isAutoRepeat())
+            return false;
+        return shortcuts.closePopup();
+    }
+    if (ctrl && key == Qt::Key_Q)
+        action = &shortcuts.close;
+    else if (mods == Qt::NoModifier && key == Qt::Key_F1)
+        action = &shortcuts.help;
+    // Copy and paste of a text box stay the text box's.
+    else if (!textBox && ctrl && (key == Qt::Key_C || (key == Qt::Key_Insert && !keypad)))
+        action = &shortcuts.copy;
+    else if (!textBox &&
+             ((ctrl && key == Qt::Key_V) || (mods == Qt::ShiftModifier && key == Qt::Key_Insert && !keypad)))
+        action = &shortcuts.paste;
+    if (!action || !*action)
+        return false;
+    if (!e->isAutoRepeat())
+        (*action)();
+    return true;
 }
 
 bool PhysicalKeys::eventFilter(QObject* watched, QEvent* event)
@@ -257,9 +328,35 @@ bool PhysicalKeys::eventFilter(QObject* watched, QEvent* event)
         bool shifted = false;
         const int vk = VirtualKey(ke, &shifted);
         OnKeyDown(vk);
+        if (vk == 16 || vk == 161)
+            return false;
+        // A key whose press was taken here leaves its release alone too.
+        auto taken = [this, ke] {
+            if (!ke->isAutoRepeat())
+                pressedKeys.insert(ke->nativeScanCode(), {0, false});
+        };
+        if (RunShortcut(ke, textBox)) {
+            taken();
+            ke->accept();
+            return true;
+        }
+        if (ke->modifiers() & kCommandModifiers) {
+            taken();
+            return false;
+        }
+        if (vk == 13 && !textBox && TakesEnter(focus)) {
+            taken();
+            if (auto* button = qobject_cast<QAbstractButton*>(focus)) {
+                if (!ke->isAutoRepeat())
+                    button->click();
+                ke->accept();
+                return true;
+            }
+            return false; // the control presses itself
+        }
         // The key means what it meant when pressed: Shift is often let go
         // a moment before the key itself.
-        if (!ke->isAutoRepeat() && vk != 16 && vk != 161)
+        if (!ke->isAutoRepeat())
             pressedKeys.insert(ke->nativeScanCode(), {vk, shifted || bool(ke->modifiers() & Qt::ShiftModifier)});
         return false;
     }
@@ -270,11 +367,14 @@ bool PhysicalKeys::eventFilter(QObject* watched, QEvent* event)
     bool shiftHeld = shifted || (ke->modifiers() & Qt::ShiftModifier);
     if (vk != 16 && vk != 161) {
         const auto pressed = pressedKeys.find(ke->nativeScanCode());
-        if (pressed != pressedKeys.end()) {
+        const bool pressSeen = pressed != pressedKeys.end();
+        if (pressSeen) {
             vk = pressed->vk;
             shiftHeld = pressed->shift;
             pressedKeys.erase(pressed);
         }
+        if ((ke->modifiers() & kCommandModifiers) || (IsEditingKey(vk) && !pressSeen))
+            return false;
         // A Shift released while another window had the focus is never
         // seen; the key's own state says whether Shift was held.
         isLeftShift = shiftHeld && !isRightShift;

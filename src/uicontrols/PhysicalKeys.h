@@ -1,6 +1,8 @@
 #pragma once
 // The hardware keyboard (and the mouse's back button) as calculator keys:
 // watches the key events of one window and runs the keys on the engine.
+// A key held with Ctrl, Alt or Meta is never a calculator key; a few of
+// them are the window's shortcuts.
 #include <QHash>
 #include <QObject>
 #include <functional>
@@ -18,6 +20,17 @@ public:
     // backRequested runs for Alt+Left, the Back key and the mouse's back button.
     PhysicalKeys(QWidget* window, SimpleCalculator* simpleCalculator, std::function<void()> backRequested,
                  QObject* parent = nullptr);
+
+    // What the window's shortcuts do; an empty one leaves its key alone.
+    // closePopup runs for Escape and answers whether it closed anything.
+    struct Shortcuts {
+        std::function<void()> copy;  // Ctrl+C, Ctrl+Insert
+        std::function<void()> paste; // Ctrl+V, Shift+Insert
+        std::function<void()> close; // Ctrl+Q
+        std::function<void()> help;  // F1
+        std::function<bool()> closePopup;
+    };
+    void SetShortcuts(Shortcuts value) { shortcuts = std::move(value); }
 
     // Virtual-key code of a Qt key event (0 when it has none); shifted
     // tells that the key's character is one only Shift makes.
@@ -37,6 +50,8 @@ private:
     QWidget* window;
     SimpleCalculator* simpleCalculator;
     std::function<void()> backRequested;
+    Shortcuts shortcuts;
+    bool RunShortcut(const QKeyEvent* e, bool textBox);
     bool isLeftShift = false;
     bool isRightShift = false;
     struct PressedKey {

@@ -15,7 +15,12 @@ struct BaseRow {
 };
 
 const BaseRow kBaseRows[] = {
-    {"base16", "1", "aC|nF|nF|nF", 255, "FFF"}, // typed text stays, value is cut
+    {"base16", "1", "aC|nF|nF|nF", 255, "FF"}, // the display shows the value kept
+    {"base10", "1", "aC|n2|n5|n5|n5", 251, "251"},
+    {"base10", "1", "aC|n2555|p+|n1|f=", 252, "252"},
+    {"base10", "1", "aC|n2555|n5", 211, "211"}, // typing goes on from the kept value
+    {"base2", "1", "aC|n111111111", 255, "11111111"},
+    {"base10", "2", "aC|n65536", 0, "0"},
     {"base16", "1", "aC|nF|nF|nF|p+|n0|f=", 255, "FF"},
     {"base16", "4", "aC|nf|nf", 255, "ff"},
     {"base10", "2", "aC|n3|p-|n5|f=", 65534, "65534"},

@@ -1,5 +1,5 @@
 // Callbacks queued from another thread run only while the program waits,
-// one per function name (the newest), in arrival order.
+// one per source and function (the newest), in arrival order.
 #include "duduzod/interpreter_fixtures.h"
 
 #include "duduzod/compiler/DuDuzodCompiler.h"
@@ -75,30 +75,36 @@ TEST_F(CallbacksTest, QueuedFromAThreadRunDuringPauseCoalescedInOrder)
 {
     Harness h(QString::fromLatin1(kFunctions) + QStringLiteral("PRINT \"start\"\nPAUSE 6\nPRINT \"end\"\n"));
     QList<CallbackDataPtr> requests;
+    const quint64 timer = CallbackData::NewSource(), button = CallbackData::NewSource(),
+                  other = CallbackData::NewSource();
     h.hook->OnFirstUpdate = [&](QvRunContext& context) {
         QvRunContext* root = &context;
         std::thread worker([&] {
-            const double args[] = {1, 2, 3, 4};
-            const char* names[] = {"A", "B", "A", "A"};
-            for (int i = 0; i < 4; ++i)
-                requests.append(
-                    Callbacks::AddCallback(h.Run(), root, QString::fromLatin1(names[i]), {Number(args[i])}));
-            requests.append(Callbacks::AddCallback(h.Run(), root, QStringLiteral("Missing"), {}));
+            // Three calls of A from one timer, one of B, one of A from another timer, one of A from no
+            // known source, and one of a missing function.
+            const struct {
+                const char* name;
+                double arg;
+                quint64 source;
+            } calls[] = {{"A", 1, timer}, {"B", 2, button}, {"A", 3, timer},      {"A", 4, timer},
+                         {"A", 5, other}, {"A", 6, 0},      {"Missing", 0, other}};
+            for (const auto& c : calls)
+                requests.append(Callbacks::AddCallback(h.Run(), root, QString::fromLatin1(c.name), {Number(c.arg)},
+                                                       CallbackData::Suppression::AllowSuppression, c.source));
         });
         worker.join();
     };
     h.program->RunAsync({}, false);
 
     EXPECT_EQ(h.console.Lines(), (QStringList{QStringLiteral("start"), QStringLiteral("B2"), QStringLiteral("A4"),
-                                              QStringLiteral("end")}));
-    ASSERT_EQ(requests.size(), 5);
-    EXPECT_EQ(requests.at(0)->CurrStatus, CallbackData::Status::Suppressed);
-    EXPECT_EQ(requests.at(1)->CurrStatus, CallbackData::Status::Complete);
-    EXPECT_EQ(requests.at(2)->CurrStatus, CallbackData::Status::Suppressed);
-    EXPECT_EQ(requests.at(3)->CurrStatus, CallbackData::Status::Complete);
-    EXPECT_EQ(requests.at(4)->CurrStatus, CallbackData::Status::Failed);
+                                              QStringLiteral("A5"), QStringLiteral("A6"), QStringLiteral("end")}));
+    ASSERT_EQ(requests.size(), 7);
+    using S = CallbackData::Status;
+    const S expected[] = {S::Suppressed, S::Complete, S::Suppressed, S::Complete, S::Complete, S::Complete, S::Failed};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(requests.at(i)->CurrStatus, expected[i]) << i;
     EXPECT_EQ(h.Run().Tracing->CurrCount.NCallbackSuppressed, 2);
-    EXPECT_EQ(h.Run().Tracing->CurrCount.NCallback.End, 3);
+    EXPECT_EQ(h.Run().Tracing->CurrCount.NCallback.End, 5);
     EXPECT_TRUE(RunTracing::Errors().contains(QStringLiteral("Callback Missing could not be found")));
 }
 

@@ -24,18 +24,20 @@ void MakeInstalledFolder(const QString& folder, const QStringList& leaveOut = {}
     }
 }
 
-TEST(Installation, LooksBesideTheProgramThenInTheDataFoldersThenInTheSourceTreeOfABuild)
+TEST(Installation, LooksBesideTheProgramThenInTheDataFoldersAndABuildFirstInItsSourceTree)
 {
     const QStringList installed =
         Installation::CandidateFolders("/opt/rvd/bin", {"/home/u/.local/share", "/usr/share"}, false);
     EXPECT_EQ(installed,
               QStringList({"/opt/rvd/share/ruvududor", "/home/u/.local/share/ruvududor", "/usr/share/ruvududor"}));
 
+    // A build's own files come before an installed copy that may be older.
     const QStringList built = Installation::CandidateFolders("/opt/rvd/bin", {"/usr/share", "/usr/share/"}, true);
     ASSERT_EQ(built.size(), 3) << built.join(" ").toStdString(); // the same folder is looked at once
-    EXPECT_EQ(built[1], "/usr/share/ruvududor");
-    EXPECT_TRUE(built[2].endsWith("/assets"));
-    EXPECT_FALSE(built[2].startsWith("/opt"));
+    EXPECT_EQ(built[0], "/opt/rvd/share/ruvududor");
+    EXPECT_TRUE(built[1].endsWith("/assets"));
+    EXPECT_FALSE(built[1].startsWith("/opt"));
+    EXPECT_EQ(built[2], "/usr/share/ruvududor");
 }
 
 TEST(Installation, TakesTheFirstCompleteFolderAndSaysWhatTheOthersLack)

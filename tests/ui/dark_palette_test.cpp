@@ -113,7 +113,7 @@ protected:
     QPalette saved;
 };
 
-TEST_F(DarkPaletteTest, TheMenuTheDisplayAndAToolPageStayReadable)
+TEST_F(DarkPaletteTest, TheMenuTheDisplayAndThePagesStayReadable)
 {
     MainPage* page = NewPage(1200, 800);
     EXPECT_EQ(page->palette().color(QPalette::WindowText).lightness() < 128, true) << "dark text on the light design";
@@ -124,6 +124,10 @@ TEST_F(DarkPaletteTest, TheMenuTheDisplayAndAToolPageStayReadable)
     ExpectEveryTextReadable(page, "tool_page");
     page->DoSelectMain("uiLogoAlign");
     ExpectEveryTextReadable(page, "about_page");
+    page->DoSelectMain("uiMemoryAlign");
+    ExpectEveryTextReadable(page, "memory_page");
+    page->DoSelectMain("uiCalculatorLibraryConnectionPopupAlign");
+    ExpectEveryTextReadable(page, "library_screen");
 }
 
 } // namespace

@@ -21,15 +21,27 @@ QAbstractButton* WebButton(MainPage* page)
     return nullptr;
 }
 
+// The library screen's globe icon, made with the language views.
+QWidget* LibraryWebIcon(MainPage* page)
+{
+    page->DoSelectMain("uiCalculatorLibraryConnectionPopupAlign");
+    QApplication::processEvents();
+    return page->findChild<QWidget*>("uiWebButton");
+}
+
 TEST_F(DesktopLaunchTest, TheWebButtonIsThereOnlyWithAnAddress)
 {
     MainPage* page = NewPage();
     ASSERT_NE(WebButton(page), nullptr);
     EXPECT_TRUE(WebButton(page)->isHidden());
+    ASSERT_NE(LibraryWebIcon(page), nullptr);
+    EXPECT_TRUE(LibraryWebIcon(page)->isHidden());
 
     SetRoaming(Ruvududor::TipAddresses::WebsiteSetting, "https://calc.test/home");
     page = Restart();
     ASSERT_FALSE(WebButton(page)->isHidden());
+    EXPECT_FALSE(LibraryWebIcon(page)->isHidden());
+    page->DoSelectMain("uiCalculatorAlign");
     platform::RecordingLauncher launcher;
     WebButton(page)->click();
     ASSERT_EQ(launcher.Uris.size(), 1);
@@ -48,7 +60,7 @@ TEST_F(DesktopLaunchTest, ALaunchThatOpensNothingIsToldOnTheMessageLineAndInTheL
         }
     ASSERT_EQ(launcher.Files.size(), 1);
     const QString message = page->simpleCalculator()->ErrorMessage();
-    EXPECT_TRUE(message.startsWith("Nothing opened " + launcher.Files[0])) << message.toStdString();
+    EXPECT_EQ(message, "Nothing opened RuvududorBasicReference.html (no program for it)");
     EXPECT_TRUE(LogText().contains("MainPage: nothing opened " + launcher.Files[0] + ": refused"));
 }
 

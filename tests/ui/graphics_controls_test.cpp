@@ -7,6 +7,7 @@
 #include "duduzod/interpreter/Constants.h"
 #include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/statements/Callbacks.h"
 
 #include <QGraphicsView>
 #include <QImage>
@@ -248,4 +249,55 @@ TEST(GraphicsControls, WidgetsStackInDrawingOrderAndAnswerTheUser)
     // Cls takes the widgets away with the elements.
     run.Do("Cls", {});
     EXPECT_TRUE(static_cast<GraphicsWidget*>(run.widget.get())->ControlWidgets().empty());
+}
+
+TEST(GraphicsControls, ClicksOfTwoButtonsOnOneFunctionEachRun)
+{
+    LiveWindow run;
+    run.Control("Button", 10, 10, 110, 40, "One", "OnGo");
+    run.Control("Button", 10, 60, 110, 90, "Two", "OnGo");
+    run.widget->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(run.widget.get()));
+    const std::vector<QWidget*> widgets = static_cast<GraphicsWidget*>(run.widget.get())->ControlWidgets();
+    ASSERT_EQ(widgets.size(), 2u);
+    for (QWidget* w : {widgets[0], widgets[1], widgets[0]})
+        QTest::mouseClick(w, Qt::LeftButton);
+    ASSERT_EQ(run.program->NPendingCallbacks(), 3);
+    // The second click of the first button replaces its first; the other button keeps its own.
+    EXPECT_EQ(Callbacks::CallAllCallbacksAsync(*run.program), 2);
+    EXPECT_EQ(run.program->Tracing->CurrCount.NCallbackSuppressed, 1);
+}
+
+TEST(GraphicsControls, ReleasesOnTheCanvasReachTheReleaseHandlers)
+{
+    LiveWindow run;
+    run.Control("Button", 10, 10, 110, 40, "Go", "OnGo");
+    run.Do("SetReleased", {S("OnUp"), N(3)});
+    run.widget->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(run.widget.get()));
+    QWidget* viewport = static_cast<GraphicsWidget*>(run.widget.get())->CanvasView()->viewport();
+    const int inset = 6;
+    const double height = run.g.Canvas()->Height;
+    // Four clicks on the bare canvas: four releases, each with its point from the bottom-left corner.
+    for (int i = 0; i < 4; ++i) {
+        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(inset + 200 + i, inset + 50));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(inset + 200 + i, inset + 50));
+    }
+    QList<CallbackDataPtr> calls = run.program->TakePendingCallbacks();
+    ASSERT_EQ(calls.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(calls[i]->FunctionName, QStringLiteral("OnUp"));
+        EXPECT_DOUBLE_EQ(calls[i]->ArgList[1]->EvalAsync(*run.context).AsDouble(), 200 + i);
+        EXPECT_DOUBLE_EQ(calls[i]->ArgList[2]->EvalAsync(*run.context).AsDouble(), height - 50);
+        EXPECT_DOUBLE_EQ(calls[i]->ArgList[3]->EvalAsync(*run.context).AsDouble(), 3);
+    }
+    // A release on the button belongs to the button, also one that ends off it after a press on it.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(inset + 30, inset + 175));
+    calls = run.program->TakePendingCallbacks();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0]->FunctionName, QStringLiteral("OnGo"));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(inset + 30, inset + 175));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(inset + 250, inset + 100));
+    for (const CallbackDataPtr& c : run.program->TakePendingCallbacks())
+        EXPECT_NE(c->FunctionName, QStringLiteral("OnUp"));
 }

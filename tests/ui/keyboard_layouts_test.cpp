@@ -196,7 +196,7 @@ TEST(KeyGridDescription, UnreadableLinesAreReportedAndSkipped)
     const KeyGridLayout grid = ParseKeyGrid("# comment\n"
                                             "grid uiKeys 2 1\n"
                                             "0 0 ; 7 ; #KEYnum|n7\n"
-                                            "0 1 1 2 ; = ; #KEY4func|f= ; name=uiEqual1 font=small\n"
+                                            "0 1 1 2 ; = ; #KEY4func|f= ; name=uiEqual1 font=small ; Equals\n"
                                             "0 x ; bad ; #KEYnum|n1\n"
                                             "1 1 ; no tag\n"
                                             "1 2 ; odd ; #KEYnum|n2 ; shiny\n"
@@ -206,6 +206,8 @@ TEST(KeyGridDescription, UnreadableLinesAreReportedAndSkipped)
     EXPECT_EQ(grid.Keys[1].Name, "uiEqual1");
     EXPECT_EQ(grid.Keys[1].ColSpan, 2);
     EXPECT_EQ(grid.Keys[1].Font, "small");
+    EXPECT_EQ(grid.Keys[1].SpokenName, "Equals");
+    EXPECT_TRUE(grid.Keys[0].SpokenName.isEmpty());
     EXPECT_EQ(grid.Columns, 3); // grown to hold the spanning key
     ASSERT_EQ(grid.Errors.size(), 4);
     EXPECT_TRUE(grid.Errors[0].contains("line 5"));

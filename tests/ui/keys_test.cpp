@@ -1,8 +1,16 @@
-// Typing on a hardware keyboard reaches the calculator.
+// Typing on a hardware keyboard reaches the calculator; keys held with
+// Ctrl, Alt or Meta are the window's shortcuts or nothing.
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
 
+#include "duduzod/ui/CalculatorConnectionControl.h"
+#include "duduzod/ui/QvLibraryControl.h"
 #include "mainpage_fixture.h"
+#include "platform/TestDoubles.h"
+#include "shell/FocusRing.h"
+#include "shell/AppearancePopup.h"
+#include "shell/TipPopup.h"
 
 namespace RuvududorTest {
 namespace {
@@ -13,6 +21,7 @@ struct Key {
 };
 constexpr auto S = Qt::ShiftModifier;
 constexpr auto K = Qt::KeypadModifier;
+constexpr auto Ctrl = Qt::ControlModifier;
 
 struct KeyCase {
     const char* name;
@@ -94,6 +103,23 @@ TEST_F(KeysTest, KeySequencesTable)
           {Qt::Key_Equal}},
          6},
         {"other letters are left alone", {{Qt::Key_6}, {Qt::Key_X}, {Qt::Key_A}, {Qt::Key_7}}, 67},
+        {"Backspace removes the last digit", {{Qt::Key_1}, {Qt::Key_2}, {Qt::Key_3}, {Qt::Key_Backspace}}, 12},
+        {"Delete clears the entry, not the sum",
+         {{Qt::Key_5}, {Qt::Key_Plus, S}, {Qt::Key_4}, {Qt::Key_Delete}, {Qt::Key_2}, {Qt::Key_Return}},
+         7},
+        {"Escape clears the entry, not the sum",
+         {{Qt::Key_5}, {Qt::Key_Plus, S}, {Qt::Key_4}, {Qt::Key_Escape}, {Qt::Key_3}, {Qt::Key_Return}},
+         8},
+        {"keys held with Ctrl, Alt or Meta are no calculator keys",
+         {{Qt::Key_4},
+          {Qt::Key_2},
+          {Qt::Key_C, Ctrl | S},
+          {Qt::Key_5, Qt::AltModifier},
+          {Qt::Key_Plus, Qt::MetaModifier},
+          {Qt::Key_Backspace, Ctrl},
+          {Qt::Key_Escape, Qt::AltModifier},
+          {Qt::Key_Return, Ctrl}},
+         42},
     };
     MainPage* page = NewPage();
     SimpleCalculator* calc = page->simpleCalculator();
@@ -166,6 +192,147 @@ TEST_F(KeysTest, TextBoxesKeepTheirKeysButShiftIsTracked)
         QTest::keyClicks(box, "12");
         EXPECT_EQ(box->text(), "12");
         EXPECT_EQ(calc->ResultDouble(), 0.0);
+    }
+}
+
+TEST_F(KeysTest, ShortcutsCopyPasteCloseAndOpenTheManual)
+{
+    platform::RecordingClipboard clipboard;
+    platform::RecordingLauncher launcher;
+    MainPage* page = NewPage();
+    SimpleCalculator* calc = page->simpleCalculator();
+    calc->DoClearAll();
+    Type(page, {{Qt::Key_4}, {Qt::Key_2}, {Qt::Key_C, Ctrl}});
+    EXPECT_EQ(calc->ResultString(), "42");
+    EXPECT_EQ(clipboard.Text, "42");
+    clipboard.Text = "7";
+    Type(page, {{Qt::Key_V, Ctrl}});
+    EXPECT_EQ(calc->ResultString(), "7");
+    Type(page, {{Qt::Key_Plus, S}, {Qt::Key_1}, {Qt::Key_Return}, {Qt::Key_Insert, Ctrl}});
+    EXPECT_EQ(clipboard.Text, "8");
+    clipboard.Text = "3";
+    Type(page, {{Qt::Key_Insert, S}});
+    EXPECT_EQ(calc->ResultString(), "3");
+
+    EXPECT_TRUE(launcher.Files.isEmpty());
+    Type(page, {{Qt::Key_F1}});
+    ASSERT_EQ(launcher.Files.size(), 1);
+    EXPECT_TRUE(launcher.Files[0].contains("RuvududorBasicReference")) << launcher.Files[0].toStdString();
+
+    // Copy and paste of a text box stay the box's.
+    auto* box = new QLineEdit(page->uiAllPages());
+    box->show();
+    page->activateWindow();
+    box->setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() == box) {
+        clipboard.Text = "9";
+        QTest::keyClick(box, Qt::Key_V, Ctrl);
+        QTest::keyClick(box, Qt::Key_C, Ctrl);
+        EXPECT_EQ(calc->ResultString(), "3");
+        EXPECT_EQ(clipboard.Text, "9");
+    }
+
+    ASSERT_TRUE(page->isVisible());
+    Type(page, {{Qt::Key_Q, Ctrl}});
+    EXPECT_FALSE(page->isVisible());
+}
+
+TEST_F(KeysTest, EscapeClosesAPopupAndKeepsTheEntry)
+{
+    MainPage* page = NewPage();
+    SimpleCalculator* calc = page->simpleCalculator();
+    auto* connection = dynamic_cast<DuDuzod::CalculatorConnectionControl*>(page->CalculatorConnection());
+    ASSERT_NE(connection, nullptr);
+    connection->SetUp();
+    QWidget* popups[] = {page->uiTipPopup(), page->uiAppearancePopup1(), connection->LibraryScreen()->uiCodePopup};
+    for (QWidget* popup : popups) {
+        calc->DoClearAll();
+        Type(page, {{Qt::Key_4}, {Qt::Key_5}});
+        for (QWidget* w = popup; w; w = w->parentWidget())
+            w->show();
+        ASSERT_TRUE(popup->isVisible()) << popup->objectName().toStdString();
+        Type(page, {{Qt::Key_Escape}});
+        EXPECT_FALSE(popup->isVisible()) << popup->objectName().toStdString();
+        EXPECT_EQ(calc->ResultString(), "45") << popup->objectName().toStdString();
+    }
+    Type(page, {{Qt::Key_Escape}}); // no popup: the entry goes
+    EXPECT_EQ(calc->ResultDouble(), 0.0);
+}
+
+// Tab walks the menu and the keys with a visible frame; Enter presses a
+// menu entry, Space a key.
+TEST_F(KeysTest, TabReachesTheMenuAndTheKeys)
+{
+    MainPage* page = NewPage();
+    SimpleCalculator* calc = page->simpleCalculator();
+    calc->DoClearAll();
+    page->activateWindow();
+    if (!QTest::qWaitForWindowActive(page))
+        GTEST_SKIP() << "no active window on this platform";
+    auto* ring = page->findChild<Ruvududor::FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    QAbstractButton* menuEntry = page->MenuButton("uiMemoryAlign");
+    ASSERT_NE(menuEntry, nullptr);
+    QAbstractButton* seven = nullptr;
+    QWidget* first = nullptr;
+    bool menuReached = false;
+    for (int n = 0; n < 200 && !(menuReached && seven); ++n) {
+        Type(page, {{Qt::Key_Tab}});
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        if (!first)
+            first = focus;
+        EXPECT_EQ(ring->Target(), focus);
+        EXPECT_TRUE(ring->isVisible());
+        menuReached = menuReached || focus == menuEntry;
+        if (focus->property("tag").toString() == "#KEYnum|n7")
+            seven = qobject_cast<QAbstractButton*>(focus);
+    }
+    EXPECT_TRUE(menuReached);
+    ASSERT_NE(seven, nullptr);
+    seven->setFocus(Qt::TabFocusReason);
+    Type(page, {{Qt::Key_Space}});
+    EXPECT_EQ(calc->ResultString(), "7");
+    Type(page, {{Qt::Key_Return}}); // on a key Enter stays "="
+    EXPECT_EQ(calc->ResultString(), "7");
+
+    QWidget* before = QApplication::focusWidget();
+    Type(page, {{Qt::Key_Tab}});
+    Type(page, {{Qt::Key_Backtab, S}});
+    EXPECT_EQ(QApplication::focusWidget(), before);
+
+    // A click ends the walk: the frame goes, and Enter is "=" again, not
+    // the menu entry that had the focus.
+    menuEntry->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(seven, Qt::LeftButton); // after "=": a new entry 7
+    EXPECT_FALSE(ring->isVisible());
+    EXPECT_NE(QApplication::focusWidget(), menuEntry);
+    Type(page, {{Qt::Key_Plus, S}, {Qt::Key_1}, {Qt::Key_Return}});
+    EXPECT_EQ(calc->ResultString(), "8");
+    EXPECT_NE(page->SelectMain(), "uiMemoryAlign");
+
+    menuEntry->setFocus(Qt::TabFocusReason);
+    Type(page, {{Qt::Key_Return}});
+    EXPECT_EQ(page->SelectMain(), "uiMemoryAlign");
+    EXPECT_EQ(calc->ResultString(), "8");
+}
+
+TEST_F(KeysTest, TheKeysStayInPlaceWhileAProgramRuns)
+{
+    MainPage* page = NewPage();
+    QWidget* key = nullptr;
+    for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->property("tag").toString() == "#KEYnum|n5")
+            key = b;
+    ASSERT_NE(key, nullptr);
+    const QRect before(key->mapTo(page, QPoint(0, 0)), key->size());
+    for (bool running : {true, false}) {
+        page->SetStopProgramVisibility(running ? DuDuzod::Visibility::Visible : DuDuzod::Visibility::Collapsed);
+        ASSERT_EQ(page->uiStopProgram()->isVisible(), running);
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+        EXPECT_EQ(QRect(key->mapTo(page, QPoint(0, 0)), key->size()), before) << "running " << running;
     }
 }
 

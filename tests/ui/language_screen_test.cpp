@@ -1,6 +1,7 @@
 // The character screen: its buffer's print rules, the key queue, the menu's
 // steps, its place in the parent, the INPUT popup and its stored settings;
 // and the menu icon's keywords and confirmation.
+#include <QPointer>
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -99,6 +100,38 @@ TEST(ScreenBuffer, ScrollsAtTheLastShownRowAndAfterASizeSwitch)
     EXPECT_EQ(b.LastRow, 9);
     EXPECT_EQ(Row(b, 9), QStringLiteral("small"));
     EXPECT_EQ(b.ToString().count(QStringLiteral("\r\n")), 10);
+}
+
+TEST(ScreenBuffer, APrintOfSeveralLinesScrollsForEachLine)
+{
+    const struct {
+        const char* text;
+        int before;                    // lines printed first
+        std::vector<const char*> last; // the bottom rows afterwards, the last shown row last
+    } rows[] = {
+        {"A\nB\nC\nD\nE", 21, {"20", "A", "B", "C", "D", "E"}},
+        {"A\r\nB\rC", 24, {"23", "A", "B", "C"}},
+        {"A\n\nB", 24, {"23", "A", "", "B"}},
+        {"A\n", 24, {"22", "23", "A"}},
+    };
+    for (const auto& r : rows) {
+        FixedScreenBuffer b;
+        for (int i = 0; i < r.before; ++i)
+            b.Print(PST::Newline, QString::number(i), -1, -1);
+        b.Print(PST::Newline, QString::fromUtf8(r.text), -1, -1);
+        const int first = b.MaxRow - int(r.last.size());
+        for (int i = 0; i < int(r.last.size()); ++i)
+            EXPECT_EQ(Row(b, first + i), QString::fromUtf8(r.last[i])) << r.text << " row " << first + i;
+    }
+    // The next print goes right under the last printed line.
+    FixedScreenBuffer b;
+    for (int i = 0; i < 24; ++i)
+        b.Print(PST::Newline, QString::number(i), -1, -1);
+    b.Print(PST::Newline, QStringLiteral("A\nB"), -1, -1);
+    b.Print(PST::Newline, QStringLiteral("C"), -1, -1);
+    EXPECT_EQ(Row(b, 21), QStringLiteral("A"));
+    EXPECT_EQ(Row(b, 22), QStringLiteral("B"));
+    EXPECT_EQ(Row(b, 23), QStringLiteral("C"));
 }
 
 TEST(ScreenBuffer, PrintsOutsideAndReadBacksOutsideGiveNothing)
@@ -360,6 +393,14 @@ TEST_F(ScreenTest, GraphicsWindowsTakeThePointer)
     QWidget* hit = screen.childAt(inside);
     ASSERT_NE(hit, nullptr);
     EXPECT_TRUE(hit == window || window->isAncestorOf(hit));
+
+    // CLS takes the window off the screen at once, before any wait lets the event loop turn.
+    QPointer<QWidget> kept = window;
+    screen.ClsAsync(DuDuzod::QvColor(), DuDuzod::QvColor(), DuDuzod::ClearType::Cls);
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->isVisible());
+    QWidget* after = screen.childAt(inside);
+    EXPECT_FALSE(after == kept || (after && kept->isAncestorOf(after)));
 }
 
 TEST(MenuIconKeywords, GlyphsFactorsAndTheUnknownMark)

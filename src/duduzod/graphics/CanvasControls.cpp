@@ -38,6 +38,7 @@ void GraphicsPrimitiveControl::Queue(QvArgList extra)
         data->ArgList.push_back(std::move(e));
     data->AllowSuppression = CallbackData::Suppression::AllowSuppression;
     data->RunEnd = runEnd;
+    data->Source = callbackSource;
     r->AddCallback(data);
 }
 

@@ -5,6 +5,7 @@
 // real widgets. Clicks and new values are queued as callbacks of the run
 // that made the control, and of no later run.
 #include "duduzod/graphics/GraphicsShapes.h"
+#include "duduzod/interpreter/CallbackData.h"
 #include "platform/Cancellation.h"
 
 namespace DuDuzod {
@@ -32,6 +33,7 @@ private:
     QvRunContext* context = nullptr;
     std::weak_ptr<QvProgramRunContext> run;
     Ruvududor::platform::CancellationToken runEnd;
+    const quint64 callbackSource = CallbackData::NewSource();
     QString function;
 };
 

@@ -75,8 +75,11 @@ void PaintText(QPainter& painter, const CanvasElement& e)
     }
     option.setAlignment(across);
     // Lay out to find the text's height, then place it in the box; no clipping.
+    // The layout breaks lines only at U+2028: line feeds, carriage returns and their pairs become that.
     QString text = e.Text;
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(text, font);
     layout.setTextOption(option);
     layout.beginLayout();

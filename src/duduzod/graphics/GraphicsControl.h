@@ -5,7 +5,9 @@
 #include "duduzod/graphics/AutoGraph.h"
 #include "duduzod/graphics/CanvasModel.h"
 #include "duduzod/graphics/GraphicsMap.h"
+#include "duduzod/interpreter/CallbackData.h"
 #include "duduzod/interpreter/IGraphics.h"
+#include "duduzod/values/MethodTable.h"
 #include "duduzod/values/QvColor.h"
 #include "duduzod/values/QvValue.h"
 #include "platform/Cancellation.h"
@@ -32,6 +34,7 @@ public:
         QvRunContext* Context = nullptr;
         std::weak_ptr<QvProgramRunContext> Run;
         Ruvududor::platform::CancellationToken RunEnd;
+        quint64 Source = CallbackData::NewSource();
     };
     std::vector<PointerData> OnMovedCall, OnPressedCall, OnReleasedCall;
     // The point is in canvas pixels from the canvas's top-left corner;
@@ -59,6 +62,8 @@ public:
     void InitializeForRun() override {}
     void RunComplete() override {}
     RunStatus RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList, QvValue& Retval) override;
+    // The window's methods by name; "Methods" is made from it.
+    static const MethodTable<GraphicsControl>& Methods();
 
     void SetAlignment() override {}
     void Update() override;

@@ -4,6 +4,7 @@
 #include "platform/Cancellation.h"
 
 #include <QString>
+#include <atomic>
 #include <memory>
 
 namespace DuDuzod {
@@ -24,6 +25,16 @@ struct CallbackData {
     // Cancelled once the run that queued it has ended; such a callback is
     // dropped, never run.
     Ruvududor::platform::CancellationToken RunEnd;
+    // The event source (one timer, one control, one pointer handler, one note player): a drain keeps
+    // only the newest call of each source and function; 0 is a source of its own per call.
+    quint64 Source = 0;
+
+    // A number for a new event source, never 0 and never given twice.
+    static quint64 NewSource()
+    {
+        static std::atomic<quint64> next{0};
+        return ++next;
+    }
 };
 
 using CallbackDataPtr = std::shared_ptr<CallbackData>;

@@ -4,9 +4,11 @@
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
-#include <unicode/stsearch.h>
+#include <unicode/ucol.h>
+#include <unicode/usearch.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -59,6 +61,77 @@ int CultureText::Compare(const QString& a, const QString& b, bool ignoreCase)
     return r == UCOL_LESS ? -1 : (r == UCOL_EQUAL ? 0 : 1);
 }
 
+namespace {
+// One search per thread, kept for its locale and pattern: a program calls
+// the same search many times over one text.
+class KeptSearch {
+public:
+    KeptSearch() = default;
+    KeptSearch(const KeptSearch&) = delete;
+    KeptSearch& operator=(const KeptSearch&) = delete;
+    ~KeptSearch()
+    {
+        Close();
+        if (collator_)
+            ucol_close(collator_);
+    }
+    // The search for what under locale, set on the first window of text.
+    UStringSearch* For(const QByteArray& locale, const QString& what, QStringView window)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        if (search_ && locale == locale_ && what == pattern_) {
+            usearch_setText(search_, Utf16(window), static_cast<int32_t>(window.size()), &status);
+            return U_SUCCESS(status) ? search_ : nullptr;
+        }
+        Close();
+        if (locale != locale_ || !collator_) {
+            if (collator_)
+                ucol_close(collator_);
+            collator_ = ucol_open(locale.constData(), &status);
+            if (U_FAILURE(status)) {
+                collator_ = nullptr;
+                return nullptr;
+            }
+            ucol_setStrength(collator_, UCOL_TERTIARY);
+            locale_ = locale;
+        }
+        pattern_ = what;
+        search_ = usearch_openFromCollator(Utf16(pattern_), static_cast<int32_t>(pattern_.size()), Utf16(window),
+                                           static_cast<int32_t>(window.size()), collator_, nullptr, &status);
+        if (U_FAILURE(status)) {
+            Close();
+            return nullptr;
+        }
+        return search_;
+    }
+
+private:
+    static const UChar* Utf16(QStringView text) { return reinterpret_cast<const UChar*>(text.utf16()); }
+    void Close()
+    {
+        if (search_)
+            usearch_close(search_);
+        search_ = nullptr;
+        pattern_.clear();
+    }
+    UStringSearch* search_ = nullptr;
+    UCollator* collator_ = nullptr;
+    QByteArray locale_;
+    QString pattern_;
+};
+
+// Where the text may be cut without changing what the search sees near the
+// cut: between two ASCII units no contraction, combining mark or surrogate
+// pair reaches across.
+bool CutsCleanly(const QString& text, qsizetype at)
+{
+    return at <= 0 || at >= text.size() || (text.at(at - 1).unicode() < 0x80 && text.at(at).unicode() < 0x80);
+}
+
+// Units of context kept on each side of the part searched.
+constexpr qsizetype Context = 32;
+} // namespace
+
 qsizetype CultureText::IndexOf(const QString& text, const QString& what, qsizetype start)
 {
     if (start < 0)
@@ -68,18 +141,35 @@ qsizetype CultureText::IndexOf(const QString& text, const QString& what, qsizety
     if (start >= text.size())
         return -1;
     const QByteArray locale = LocaleName();
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString pattern = ToIcu(what);
-    const icu::UnicodeString target = ToIcu(text);
-    icu::StringSearch search(pattern, target, icu::Locale(locale.constData()), nullptr, status);
-    if (U_FAILURE(status))
-        return text.indexOf(what, start);
-    search.getCollator()->setStrength(icu::Collator::TERTIARY);
-    search.reset();
-    const int32_t found = search.following(static_cast<int32_t>(start), status);
-    if (U_FAILURE(status) || found == USEARCH_DONE)
-        return -1;
-    return found;
+    thread_local KeptSearch kept;
+    // The search runs on a window from a little before start; a match is
+    // taken once the window reaches well past its end, so a match near start
+    // costs near nothing. The window grows four times over until then.
+    qsizetype from = std::max<qsizetype>(0, start - Context);
+    while (!CutsCleanly(text, from))
+        --from;
+    qsizetype reach = std::max<qsizetype>(256, 4 * what.size());
+    for (;;) {
+        qsizetype to = std::min(text.size(), start + reach);
+        while (!CutsCleanly(text, to))
+            ++to;
+        const QStringView window = QStringView(text).mid(from, to - from);
+        UStringSearch* search = kept.For(locale, what, window);
+        if (!search)
+            return text.indexOf(what, start);
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t found = usearch_following(search, static_cast<int32_t>(start - from), &status);
+        if (U_FAILURE(status))
+            return -1;
+        if (found != USEARCH_DONE) {
+            const qsizetype end = from + found + usearch_getMatchedLength(search);
+            if (to == text.size() || end + Context <= to)
+                return from + found;
+        } else if (to == text.size()) {
+            return -1;
+        }
+        reach *= 4;
+    }
 }
 
 } // namespace DuDuzod

@@ -139,10 +139,9 @@ bool DuDuzodStringFunctions::POSAsync(QvRunContext& c, Args a, QvValue& r)
     qint64 start = Int(c, a, 2);
     if (start < 1)
         start = 1;
-    if (start > s.size())
-        start = s.size();
-    if (s.isEmpty()) {
-        // No position to search from in an empty text.
+    if (start > s.size()) {
+        // Nothing lies past the end (nor in an empty text): a loop that
+        // steps past each match ends after the last one.
         r.SetAsDouble(0);
         return true;
     }

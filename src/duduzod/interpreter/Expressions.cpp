@@ -125,8 +125,19 @@ QvValue InfixExpression::EvalAsync(QvRunContext& context)
         for (InfixExpression* node = this; node->leftInfix_; node = node->leftInfix_)
             leftSpine_.push_back(node);
     QvValue value = leftSpine_.back()->leftInfix_->EvalNode(context);
-    for (auto it = leftSpine_.rbegin(); it != leftSpine_.rend(); ++it)
-        value = (*it)->Apply(context, value);
+    for (auto it = leftSpine_.rbegin(); it != leftSpine_.rend(); ++it) {
+        InfixExpression* node = *it;
+        // A text made by the chain so far grows in place: one result for
+        // the whole chain, not one copy per "+".
+        if (node->kind_ == Kind::Add && !node->KeepOperands && IsText(value)) {
+            const QString piece = node->Right->EvalAsync(context).AsString();
+            if (qint64(value.StringValue.size()) + qint64(piece.size()) > MaxTextLength)
+                throw QvRunError(QStringLiteral("a text may hold at most %1 characters").arg(MaxTextLength));
+            value.StringValue.append(piece);
+            continue;
+        }
+        value = node->Apply(context, value);
+    }
     return value;
 }
 
@@ -218,7 +229,7 @@ double InfixExpression::WithNumber(QvRunContext& context, double a)
         return truth(a >= b);
     case Kind::Approx:
     case Kind::NotApprox: {
-        const bool approx = DuDuzodMathFunctions::ApproxEqual(std::fabs(a), std::fabs(b), 5);
+        const bool approx = DuDuzodMathFunctions::ApproxEqual(a, b, 5);
         return truth(kind_ == Kind::Approx ? approx : !approx);
     }
     default:
@@ -241,8 +252,10 @@ QvValue InfixExpression::EvalNode(QvRunContext& context)
         lefts.push_back(node->Left->EvalAsync(context));
     QvValue value = chain.back()->Right->EvalAsync(context);
     for (qsizetype i = qsizetype(chain.size()) - 1; i >= 0; --i) {
-        chain[i]->CalculatedLeft = lefts[i];
-        chain[i]->CalculatedRight = value;
+        if (chain[i]->KeepOperands) {
+            chain[i]->CalculatedLeft = lefts[i];
+            chain[i]->CalculatedRight = value;
+        }
         value = chain[i]->Combine(context, lefts[i], value);
     }
     return value;
@@ -252,7 +265,8 @@ QvValue InfixExpression::Apply(QvRunContext& context, const QvValue& left)
 {
     // Locals, not the Calculated fields: a FUNCTION called in the right
     // operand may evaluate this same node again (recursion).
-    CalculatedLeft = left;
+    if (KeepOperands)
+        CalculatedLeft = left;
     if (kind_ == Kind::And || kind_ == Kind::Or) {
         QvValue result(left);
         CalculatedRight.reset();
@@ -268,7 +282,8 @@ QvValue InfixExpression::Apply(QvRunContext& context, const QvValue& left)
         return result;
     }
     const QvValue right = Right->EvalAsync(context);
-    CalculatedRight = right;
+    if (KeepOperands)
+        CalculatedRight = right;
     return Combine(context, left, right);
 }
 
@@ -330,9 +345,8 @@ QvValue InfixExpression::Combine(QvRunContext& context, const QvValue& left, con
         break;
     case Kind::Approx:
     case Kind::NotApprox: {
-        const bool approx =
-            text ? CultureText::Compare(left.AsString(), right.AsString(), true) == 0
-                 : DuDuzodMathFunctions::ApproxEqual(std::fabs(left.AsDouble()), std::fabs(right.AsDouble()), 5);
+        const bool approx = text ? CultureText::Compare(left.AsString(), right.AsString(), true) == 0
+                                 : DuDuzodMathFunctions::ApproxEqual(left.AsDouble(), right.AsDouble(), 5);
         setTruth(kind_ == Kind::Approx ? approx : !approx);
         break;
     }
@@ -493,7 +507,8 @@ QString NumericInput::ToString() const
 
 QvValue NumericInput::EvalAsync(QvRunContext& context)
 {
-    const QvValue defaultValue = DefaultValue ? DefaultValue->EvalAsync(context) : QvValue(NaN);
+    // No default: the box starts empty, and a typed number comes back as a number.
+    const QvValue defaultValue = DefaultValue ? DefaultValue->EvalAsync(context) : QvValue(QString());
     const QString prompt = Prompt ? Prompt->EvalAsync(context).AsString() : QStringLiteral("Enter a value:");
     context.ProgramRunContext->Tracing->CurrCount.NInput.DoStart();
     QString answer;
@@ -505,6 +520,10 @@ QvValue NumericInput::EvalAsync(QvRunContext& context)
     // The wait may have run the event loop; the counters are still the run's.
     context.ProgramRunContext->Tracing->CurrCount.NInput.DoEnd();
 
+    if (!DefaultValue) {
+        const double number = QvValue::TextToDouble(answer);
+        return std::isnan(number) || answer.trimmed().isEmpty() ? QvValue(answer) : QvValue(number);
+    }
     if (defaultValue.CurrentType() == QvValue::ValueType::IsDouble) {
         const double number = QvValue::TextToDouble(answer);
         if (!std::isnan(number))

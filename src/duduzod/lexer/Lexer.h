@@ -207,9 +207,10 @@ private:
     void ForgetReads() const;
 
     // The four keyword tables merged for one lookup without a copy of the
-    // word; made again when a table has been changed.
+    // word; made again when a table has been changed, and shared by the
+    // lexers of a thread made from the same tables (VAL makes one a call).
     struct KeywordTable;
-    mutable std::unique_ptr<KeywordTable> keywords;
+    mutable std::shared_ptr<const KeywordTable> keywords;
     const KeywordTable& Keywords() const;
     const KeywordTable& RemadeKeywords() const;
 };

@@ -294,6 +294,7 @@ void MmlNotePlayer::QueueCallback(const MmlNote& played)
                      std::make_shared<StringConstant>(played.ToString())};
     data->AllowSuppression = CallbackData::Suppression::AllowSuppression;
     data->RunEnd = functionRunEnd;
+    data->Source = callbackSource;
     context->ProgramRunContext->AddCallback(data);
 }
 

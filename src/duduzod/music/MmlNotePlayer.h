@@ -2,6 +2,7 @@
 // Plays music macro language text in the background while the program goes
 // on: the events wait in a queue, and a run sends them one after another to
 // the shared synthesizer, stepped by timers, never by waiting in place.
+#include "duduzod/interpreter/CallbackData.h"
 #include "duduzod/interpreter/IMmlNotePlayer.h"
 #include "duduzod/music/MidiSynth.h"
 #include "duduzod/music/MmlNote.h"
@@ -85,6 +86,7 @@ private:
 
     // The note function's run: after it ends no call is queued.
     Ruvududor::platform::CancellationToken functionRunEnd;
+    const quint64 callbackSource = CallbackData::NewSource();
     // Where the missing-sound warning goes, once per run.
     // Not owned: the player outlives runs, their objects must not.
     std::weak_ptr<QvGlobalConnections> warnConnections;

@@ -12,6 +12,7 @@
 #include <QStorageInfo>
 #include <QSysInfo>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -36,6 +37,7 @@ RTLSystemX::ClockFunction RTLSystemX::Clock = MonotonicMilliseconds;
 // One SetInterval: a repeating timer on the UI thread that queues a callback
 // into its run, and stops for good when that run has ended.
 struct RTLSystemX::Timer {
+    const quint64 source = CallbackData::NewSource();
     std::unique_ptr<QTimer> timer;
     Ruvududor::platform::CancellationToken runEnd;
     std::unique_ptr<Ruvududor::platform::CancellationRegistration> stopAtRunEnd;
@@ -125,15 +127,21 @@ RunStatus RTLSystemX::SetInterval(QvRunContext& context, const QvArgList& args, 
         data->ArgList = callbackArgs;
         data->AllowSuppression = CallbackData::Suppression::AllowSuppression;
         data->RunEnd = self->runEnd;
+        data->Source = self->source;
         live->AddCallback(data);
     });
     // The run's end stops the timer (a nested run's end leaves it alone) and
     // lets go of the handler, and with it the argument, which is the run's.
+    // Stopped entries are pruned by a later SetInterval once the list has
+    // doubled, so a call costs the same however many came before.
     entry->stopAtRunEnd = std::make_unique<Ruvududor::platform::CancellationRegistration>(entry->runEnd, [weakEntry] {
         if (auto self = weakEntry.lock())
             StopTimer(*self);
     });
-    timers.removeIf([](const std::shared_ptr<Timer>& t) { return !t->timer->isActive(); });
+    if (timers.size() >= prunedAt) {
+        timers.removeIf([](const std::shared_ptr<Timer>& t) { return !t->timer->isActive(); });
+        prunedAt = std::max<qsizetype>(16, 2 * timers.size());
+    }
     if (!entry->runEnd.IsCancellationRequested()) {
         entry->timer->start();
         timers.append(entry);

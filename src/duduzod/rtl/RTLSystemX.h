@@ -53,6 +53,7 @@ public:
 
 private:
     QList<std::shared_ptr<Timer>> timers;
+    qsizetype prunedAt = 16; // the list's length that lets stopped timers go
 };
 
 } // namespace DuDuzod

@@ -10,13 +10,14 @@
 namespace DuDuzod {
 
 CallbackDataPtr Callbacks::AddCallback(QvProgramRunContext& run, QvRunContext* context, const QString& functionName,
-                                       const QvArgList& arglist, CallbackData::Suppression suppression)
+                                       const QvArgList& arglist, CallbackData::Suppression suppression, quint64 source)
 {
     auto data = std::make_shared<CallbackData>();
     data->Context = context;
     data->FunctionName = functionName;
     data->ArgList = arglist;
     data->AllowSuppression = suppression;
+    data->Source = source;
     run.AddCallback(data);
     return data;
 }
@@ -28,21 +29,26 @@ int Callbacks::CallAllCallbacksAsync(QvProgramRunContext& run)
     const QList<CallbackDataPtr> pending = run.TakePendingCallbacks();
     auto& counts = run.Tracing->CurrCount;
     QList<CallbackDataPtr> toCall;
-    QSet<QString> names;
+    // Calls merge only within one source: two timers or two buttons on one function each get theirs.
+    QSet<std::pair<quint64, QString>> keys;
+    auto sameKey = [](const CallbackData& a, const CallbackData& b) {
+        return a.Source != 0 && a.Source == b.Source && a.FunctionName == b.FunctionName;
+    };
     for (const auto& cb : pending) {
         if (!cb || cb->RunEnd.IsCancellationRequested())
             continue;
-        if (cb->AllowSuppression != CallbackData::Suppression::NoSuppress) {
-            if (names.contains(cb->FunctionName)) {
+        if (cb->AllowSuppression != CallbackData::Suppression::NoSuppress && cb->Source != 0) {
+            const std::pair<quint64, QString> key{cb->Source, cb->FunctionName};
+            if (keys.contains(key)) {
                 ++counts.NCallbackSuppressed;
                 for (qsizetype i = toCall.size() - 1; i >= 0; --i) {
-                    if (toCall.at(i)->FunctionName == cb->FunctionName) {
+                    if (sameKey(*toCall.at(i), *cb)) {
                         toCall.at(i)->CurrStatus = CallbackData::Status::Suppressed;
                         toCall.removeAt(i);
                     }
                 }
             } else {
-                names.insert(cb->FunctionName);
+                keys.insert(key);
             }
         }
         toCall.append(cb);

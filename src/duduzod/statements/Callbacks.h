@@ -13,9 +13,10 @@ public:
     // Builds a request and queues it; safe from any thread.
     static CallbackDataPtr
     AddCallback(QvProgramRunContext& run, QvRunContext* context, const QString& functionName, const QvArgList& arglist,
-                CallbackData::Suppression suppression = CallbackData::Suppression::AllowSuppression);
-    // Empties the queue, keeps the newest request per function name and runs
-    // the survivors in arrival order; answers how many ran.
+                CallbackData::Suppression suppression = CallbackData::Suppression::AllowSuppression,
+                quint64 source = 0);
+    // Empties the queue, keeps the newest request per source and function and
+    // runs the survivors in arrival order; answers how many ran.
     static int CallAllCallbacksAsync(QvProgramRunContext& run);
     // Runs one request; a failure is recorded, never passed on.
     static void Call(CallbackData& data);

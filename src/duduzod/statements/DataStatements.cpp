@@ -19,8 +19,8 @@ namespace DuDuzod {
 
 namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-// The highest index a list's Set takes.
-constexpr double MaxElementIndex = 9999;
+// The highest index an element write can name; the list holds it to its own size.
+constexpr double MaxElementIndex = MaxArrayElements;
 static_assert(QvValueList::MaxEntries == MaxArrayElements, "lists grow as far as DIM makes them");
 } // namespace
 
@@ -46,35 +46,82 @@ bool Let::TryAppend(QvRunContext& context)
 {
     if (!appendChecked_) {
         appendChecked_ = true;
-        auto* sum = dynamic_cast<InfixExpression*>(Expression.get());
-        auto* left = sum ? dynamic_cast<VariableValue*>(sum->Left.get()) : nullptr;
-        IExpression* right = sum ? sum->Right.get() : nullptr;
-        const bool plainRight = dynamic_cast<StringConstant*>(right) || dynamic_cast<NumericConstant*>(right) ||
-                                dynamic_cast<VariableValue*>(right);
-        if (!Index1 && sum && sum->Op == QStringLiteral("+") && left && left->VariableName == Variable && plainRight &&
-            !Variable.contains(QLatin1Char('.')))
-            appendRight_ = right;
+        // The chain of "+" down the left operands must start at the target.
+        std::vector<InfixExpression*> chain;
+        IExpression* node = Expression.get();
+        while (auto* sum = dynamic_cast<InfixExpression*>(node)) {
+            if (sum->Op != QStringLiteral("+"))
+                break;
+            chain.push_back(sum);
+            node = sum->Left.get();
+        }
+        auto* left = dynamic_cast<VariableValue*>(node);
+        if (!Index1 && !chain.empty() && left && left->VariableName == Variable && !Variable.contains(QLatin1Char('.')))
+            appendParts_.assign(chain.rbegin(), chain.rend());
     }
-    if (!appendRight_)
+    if (appendParts_.empty())
         return false;
-    QvValuePtr target;
-    if (!context.HasGlobals()) {
+    const auto find = [&](QvValuePtr& found) {
+        if (context.HasGlobals())
+            return context.GetValue(Variable, NaN, found);
         // The same look-up as GetValue for a plain name, through the slot.
         const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
-        if (!entry)
+        if (entry)
+            found = *entry;
+        return entry != nullptr;
+    };
+    QvValuePtr target;
+    if (!find(target) || !target || target->CurrentType() != QvValue::ValueType::IsString)
+        return false;
+    // Held by the variable (and the last assignment) only, besides here.
+    const long uses = target.use_count() - 1;
+    if (uses != 1 && !(uses == 2 && context.LastAssignment == target))
+        return false;
+    for (const InfixExpression* part : appendParts_)
+        if (part->KeepOperands)
             return false;
-        target = *entry;
-    } else if (!context.GetValue(Variable, NaN, target)) {
-        return false;
+    // The text as the left operand read it; the operands may run code that
+    // changes the variable, which the check below sees.
+    QvValue before = *target;
+    const QString& text = before.StringValue;
+    QString tail;
+    for (InfixExpression* part : appendParts_) {
+        const QString piece = part->Right->EvalAsync(context).AsString();
+        if (qint64(text.size()) + qint64(tail.size()) + qint64(piece.size()) > MaxTextLength)
+            throw QvRunError(QStringLiteral("a text may hold at most %1 characters").arg(MaxTextLength));
+        tail.append(piece);
     }
-    if (!target || target->CurrentType() != QvValue::ValueType::IsString)
-        return false;
-    const QString tail = appendRight_->EvalAsync(context).AsString();
-    if (qint64(target->StringValue.size()) + qint64(tail.size()) > MaxTextLength)
-        throw QvRunError(QStringLiteral("a text may hold at most %1 characters").arg(MaxTextLength));
-    target->StringValue.append(tail);
-    context.LastAssignment = target;
+    QvValuePtr now;
+    if (find(now) && now == target && target->CurrentType() == QvValue::ValueType::IsString &&
+        target->StringValue.constData() == text.constData() && target->StringValue.size() == text.size()) {
+        before = QvValue(); // the text's only holder is the variable again
+        target->StringValue.append(tail);
+        context.LastAssignment = target;
+        return true;
+    }
+    before.SetAsString(text + tail);
+    StoreAppended(context, std::move(before));
     return true;
+}
+
+void Let::StoreAppended(QvRunContext& context, QvValue value)
+{
+    if (plain_ && !context.HasGlobals()) {
+        const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
+        if (entry && context.MayWriteInPlace(*entry)) {
+            **entry = std::move(value);
+            if (context.LastAssignment.get() != entry->get())
+                context.LastAssignment = *entry;
+            return;
+        }
+        auto right = std::make_shared<QvValue>(std::move(value));
+        context.Set(Variable, false, right);
+        context.LastAssignment = right;
+        return;
+    }
+    auto right = std::make_shared<QvValue>(std::move(value));
+    context.Set(Variable, right);
+    context.LastAssignment = right;
 }
 
 [[gnu::always_inline]] inline bool Let::PlannedWrite(QvRunContext& context)
@@ -100,8 +147,9 @@ void Let::RunAsync(QvRunContext& context)
     // The common numeric line, as the general path below does it: the plan
     // only reads names, so when it cannot finish the line that path starts
     // over. A plan is made only on that path's plain-name branch and is
-    // dropped when the name changes; a line that may append a text goes there.
-    if (plan_ && planFor_ == Expression.get() && classifiedFor_ == Variable.constData() && !appendRight_ && !Index1 &&
+    // dropped when the name changes. A line that appends to a text never
+    // runs its plan to the end: the plan reads the target, a text.
+    if (plan_ && planFor_ == Expression.get() && classifiedFor_ == Variable.constData() && !Index1 &&
         !context.HasGlobals() && PlannedWrite(context)) [[likely]]
         return;
     if (classifiedFor_ != Variable.constData()) {
@@ -229,10 +277,8 @@ bool Let::WriteElement(QvRunContext& context, const QvValue& first, const QvValu
     int j = 0;
     if (!place(first, i) || (second && !place(*second, j)))
         return false;
-    // A registered object of that name takes the write.
-    if (context.ExternalConnections && !context.ExternalConnections->Externals.isEmpty() &&
-        context.ExternalConnections->Externals.value(Variable))
-        return false;
+    // The program's own array first, as reads find it; a registered object
+    // of that name takes the write only when there is none.
     const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
     if (!entry || (*entry)->CurrentType() != QvValue::ValueType::IsObject || !(*entry)->ObjectValue)
         return false;

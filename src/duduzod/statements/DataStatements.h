@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace DuDuzod {
 
@@ -43,16 +44,23 @@ private:
     const QChar* classifiedFor_ = nullptr;
     bool plain_ = false;
     QvNameRef ref_;
-    // "t$ = t$ + ..." with a right operand that runs no code: the text grows
-    // in place, so a loop that builds a text takes linear time.
-    bool AppendInPlace(QvRunContext& context) { return (!appendChecked_ || appendRight_) && TryAppend(context); }
+    // "t$ = t$ + a + b ...": the text grows in place by the other operands,
+    // so a loop that builds a text takes linear time.
+    bool AppendInPlace(QvRunContext& context)
+    {
+        return (!appendChecked_ || !appendParts_.empty()) && TryAppend(context);
+    }
     bool TryAppend(QvRunContext& context);
+    // The result of the whole line when the text changed while the operands
+    // ran: what the line gives without the in-place path.
+    void StoreAppended(QvRunContext& context, QvValue value);
     // name(i[, j]) = value on a list of this context, at a place it has,
     // with whole-number indexes; false, with nothing done, for any other
     // write.
     bool WriteElement(QvRunContext& context, const QvValue& first, const QvValue* second, const QvValue& value);
     bool appendChecked_ = false;
-    IExpression* appendRight_ = nullptr;
+    // The operands after the target's own name, left to right.
+    std::vector<InfixExpression*> appendParts_;
     // The number of an expression of numbers and plain names through its
     // flat plan; false, with nothing evaluated, when there is none or a
     // name holds something else.

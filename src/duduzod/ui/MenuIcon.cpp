@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -73,6 +74,8 @@ MenuIcon::MenuIcon(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("uiMain"));
     setAutoFillBackground(true);
+    // Tab reaches the icon; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 0, 2, 0);
     button = new QLabel(menuText, this);
@@ -200,6 +203,19 @@ void MenuIcon::mouseReleaseEvent(QMouseEvent* event)
     OnRelease();
     event->accept();
     if (wasPressed && rect().contains(event->position().toPoint()))
+        emit Tapped();
+}
+
+void MenuIcon::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool presses = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!presses || (event->modifiers() & ~Qt::KeypadModifier)) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat())
         emit Tapped();
 }
 

@@ -176,6 +176,7 @@ QvScreenControl::QvScreenControl(QWidget* parent) : QFrame(parent), CurrScreenDa
     uiFlyout = new QToolButton(this);
     uiFlyout->setObjectName(QStringLiteral("uiFlyout"));
     uiFlyout->setText(QStringLiteral("\u2630"));
+    uiFlyout->setAccessibleName(QStringLiteral("Screen menu"));
     uiFlyout->setAutoRaise(true);
     uiScreenSize = new QLabel(this);
     uiScreenSize->setObjectName(QStringLiteral("uiScreenSize"));
@@ -204,6 +205,10 @@ QvScreenControl::QvScreenControl(QWidget* parent) : QFrame(parent), CurrScreenDa
                                  QStringLiteral("Show or hide the console"));
     menu->addStretch(1);
     uiClose = makeIcon(QStringLiteral("uiClose"), QStringLiteral("X"), QString(), QStringLiteral("Close"));
+    // The close icon sits by the menu button at the screen's left, always
+    // shown: a screen wider than a small window still keeps it in view.
+    menu->removeWidget(uiClose);
+    uiClose->setParent(uiMainGrid);
     for (MenuIcon* icon : {sizeDown, sizeUp})
         connect(icon, &MenuIcon::Tapped, this, [this, icon] { OnScreenSize(icon->property("tag").toString()); });
     for (MenuIcon* icon : {fontDown, fontUp})
@@ -217,6 +222,7 @@ QvScreenControl::QvScreenControl(QWidget* parent) : QFrame(parent), CurrScreenDa
 
     auto* top = new QHBoxLayout;
     top->addWidget(uiFlyout);
+    top->addWidget(uiClose);
     top->addWidget(uiScreenSize);
     top->addStretch(1);
     main->addLayout(top);
@@ -414,9 +420,13 @@ void QvScreenControl::ClsAsync(const QvColor& bg, const QvColor& fg, ClearType c
         uiConsole->Clear();
         ScreenBuffer.Cls();
         ShowBuffer();
-        for (const QPointer<QWidget>& w : graphicsWidgets)
-            if (w)
+        // Gone from the screen now; the widgets themselves go when the event loop next turns.
+        for (const QPointer<QWidget>& w : graphicsWidgets) {
+            if (w) {
+                w->hide();
                 w->deleteLater();
+            }
+        }
         graphicsWidgets.clear();
         AllGraphics.clear();
         RefreshSizeLabel();
