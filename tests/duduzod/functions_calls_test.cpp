@@ -25,8 +25,9 @@ protected:
     void TearDown() override
     {
         EnUSTest::TearDown();
-        NumericFunction::Compiler = nullptr;
+        NumericFunction::Compiler = savedCompiler;
     }
+    const NumericFunction::ValCompiler savedCompiler = NumericFunction::Compiler;
 
     // A user FUNCTION that counts its calls and returns its tag.
     void Define(const QString& name, double tag)

@@ -18,11 +18,13 @@ protected:
     {
         RunTracing::ClearErrors();
         playCompleted = 0;
+        savedRunComplete = DuDuzodProgram::PlayRunComplete;
         DuDuzodProgram::PlayRunComplete = [this] { ++playCompleted; };
         object = std::make_shared<FakeObject>("Obj");
         h.connections->AddExternal(object);
     }
-    void TearDown() override { DuDuzodProgram::PlayRunComplete = nullptr; }
+    void TearDown() override { DuDuzodProgram::PlayRunComplete = savedRunComplete; }
+    std::function<void()> savedRunComplete;
 
     Harness h;
     std::shared_ptr<FakeObject> object;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 using namespace DuDuzod;
 using namespace ValuesTest;
@@ -690,3 +691,24 @@ TEST_F(ListMethods, ClearEmptiesASinglePrecisionList)
 }
 
 } // namespace
+
+TEST(Lists, NestedListsFreedWhenTheirThreadEnds)
+{
+    // A list kept by a thread's own storage dies after the thread's queue of
+    // deferred releases is gone; it must still be freed, once.
+    std::thread([] {
+        thread_local std::shared_ptr<QvValueList> kept;
+        kept = std::make_shared<QvValueList>();
+        QvValueList* at = kept.get();
+        for (int i = 0; i < 100; ++i) {
+            auto next = std::make_shared<QvValueList>();
+            at->data().append(std::make_shared<QvValue>(IObjectValuePtr(next)));
+            at = next.get();
+        }
+        // The queue is made only now, after `kept`, so it goes first.
+        auto pair = std::make_shared<QvValueList>();
+        pair->data().append(std::make_shared<QvValue>(IObjectValuePtr(std::make_shared<QvValueList>())));
+        pair.reset();
+    }).join();
+    SUCCEED();
+}

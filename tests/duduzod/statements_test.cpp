@@ -13,8 +13,11 @@
 #include "duduzod/statements/SoundStatements.h"
 #include "duduzod/statements/TextConsole.h"
 #include "platform/NumberFormat.h"
+#include "platform/Cancellation.h"
 #include "platform/SpeechSynth.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace DuDuzod;
@@ -54,6 +57,7 @@ QStringList RunWithLib(const QString& lib, const QString& code)
 {
     static int packageTag = 0;
     auto package = std::shared_ptr<QvPackage>(reinterpret_cast<QvPackage*>(&packageTag), [](QvPackage*) {});
+    const Import::ProgramFinder saved = Import::FindProgram;
     Import::FindProgram = [lib](QvPackage&, const QString& name) -> std::optional<QString> {
         if (name == QLatin1String("lib"))
             return lib;
@@ -64,7 +68,7 @@ QStringList RunWithLib(const QString& lib, const QString& code)
     connections->DoConsole = &console;
     connections->Package = package;
     DuDuzodCompiler::CompileAsync(connections, nullptr, nullptr, code).Program->RunAsync({}, false);
-    Import::FindProgram = nullptr;
+    Import::FindProgram = saved;
     return console.Lines();
 }
 
@@ -229,6 +233,7 @@ TEST_F(StatementsTest, ImportFunctionsFromAProgramOfThePackage)
     static int packageTag = 0;
     auto package = std::shared_ptr<QvPackage>(reinterpret_cast<QvPackage*>(&packageTag), [](QvPackage*) {});
     QStringList lookedUp;
+    const Import::ProgramFinder saved = Import::FindProgram;
     Import::FindProgram = [&](QvPackage& p, const QString& name) -> std::optional<QString> {
         EXPECT_EQ(&p, package.get());
         lookedUp.append(name);
@@ -260,7 +265,7 @@ TEST_F(StatementsTest, ImportFunctionsFromAProgramOfThePackage)
               QStringLiteral(
                   "Unable to evaluate IMPORT FUNCTIONS FROM Lib because the package has no program named \"Lib\""));
     EXPECT_EQ(lookedUp, (QStringList{QStringLiteral("lib"), QStringLiteral("Lib")}));
-    Import::FindProgram = nullptr;
+    Import::FindProgram = saved;
 }
 
 TEST_F(StatementsTest, ImportInAFunctionBodyStaysWithTheFunction)
@@ -359,4 +364,21 @@ TEST_F(StatementsTest, ElementWritesLeaveAHeldValueAlone)
     // The run's result is a value of its own: filling the array leaves it.
     cells("a")[0]->SetAsDouble(1);
     EXPECT_EQ(context.LastAssignment->AsDouble(), 7);
+}
+
+TEST_F(StatementsTest, StopDuringPauseEndsTheRunBeforeTheNextStatement)
+{
+    PrintRecorder console;
+    auto connections = std::make_shared<QvGlobalConnections>();
+    connections->DoConsole = &console;
+    auto program =
+        DuDuzodCompiler::CompileAsync(connections, nullptr, nullptr, QStringLiteral("PAUSE 1500\nPRINT \"next\"\n"))
+            .Program;
+    Ruvududor::platform::CancellationTokenSource source;
+    QTimer::singleShot(50, [&source] { source.Cancel(); });
+    QElapsedTimer clock;
+    clock.start();
+    program->RunAsync(source.Token(), false);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(console.Lines().contains(QStringLiteral("next")));
 }

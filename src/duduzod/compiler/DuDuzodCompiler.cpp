@@ -26,7 +26,7 @@ const bool hooksInstalled = (DuDuzodCompiler::InstallHooks(), true);
 
 void DuDuzodCompiler::InstallHooks()
 {
-    // Set again at every compile: a host or a test may have replaced them.
+    // Set once, when the program starts; a test that replaces one puts it back.
     NumericFunction::Compiler = [](const QString& code, std::shared_ptr<QvGlobalConnections> connections) {
         return CompileAsync(std::move(connections), nullptr, nullptr, code).Program;
     };
@@ -46,7 +46,10 @@ CompileResult DuDuzodCompiler::CompileAsync(std::shared_ptr<QvGlobalConnections>
                                             std::shared_ptr<QvProgram> program, const QString& code)
 {
     (void)hooksInstalled;
-    InstallHooks();
+    // Once, at the first use: by then every hook variable is initialized
+    // (a static initializer of another file may run before they are).
+    static const bool installedOnce = (InstallHooks(), true);
+    (void)installedOnce;
     QElapsedTimer clock;
     clock.start();
     CompileResult result;

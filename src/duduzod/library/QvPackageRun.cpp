@@ -64,7 +64,10 @@ QvValue QvPackage::RunAsync(const std::shared_ptr<QvGlobalConnections>& external
                             Ruvududor::platform::CancellationTokenSource* cts, bool keepVariables)
 {
     (void)hooksInstalled;
-    InstallHooks();
+    // Once, at the first use: by then every hook variable is initialized
+    // (a static initializer of another file may run before they are).
+    static const bool installedOnce = (InstallHooks(), true);
+    (void)installedOnce;
     if (!program)
         return QvValue();
     int count = 0;

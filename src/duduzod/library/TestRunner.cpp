@@ -180,7 +180,10 @@ void TestRunner::RunProgramTest(TestResult& result, const std::shared_ptr<QvGlob
         return;
     }
     (void)hooksInstalled;
-    InstallHooks();
+    // Once, at the first use: by then every hook variable is initialized
+    // (a static initializer of another file may run before they are).
+    static const bool installedOnce = (InstallHooks(), true);
+    (void)installedOnce;
     if (!program) {
         result.AddTestError(QStringLiteral("✘: ERROR: No program to test\n"));
         return;

@@ -300,13 +300,14 @@ void MmlNotePlayer::QueueCallback(const MmlNote& played)
 
 void MmlNotePlayer::WarnNoAudio()
 {
-    if (!warnConnections || warnRunEnd.IsCancellationRequested())
+    const auto connections = warnConnections.lock();
+    if (!connections || warnRunEnd.IsCancellationRequested())
         return;
     if (warnedRun && *warnedRun == warnRunEnd)
         return;
     warnedRun = warnRunEnd;
-    warnConnections->WriteLine(QStringLiteral("Warning: ") + warnStatement +
-                               QStringLiteral(": no audio device, the music is not heard"));
+    connections->WriteLine(QStringLiteral("Warning: ") + warnStatement +
+                           QStringLiteral(": no audio device, the music is not heard"));
 }
 
 } // namespace DuDuzod

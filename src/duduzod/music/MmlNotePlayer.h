@@ -88,7 +88,8 @@ private:
     Ruvududor::platform::CancellationToken functionRunEnd;
     const quint64 callbackSource = CallbackData::NewSource();
     // Where the missing-sound warning goes, once per run.
-    std::shared_ptr<QvGlobalConnections> warnConnections;
+    // Not owned: the player outlives runs, their objects must not.
+    std::weak_ptr<QvGlobalConnections> warnConnections;
     Ruvududor::platform::CancellationToken warnRunEnd;
     QString warnStatement;
     std::optional<Ruvududor::platform::CancellationToken> warnedRun;

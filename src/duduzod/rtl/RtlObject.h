@@ -25,6 +25,8 @@ public:
     void InitializeForRun() override {}
     void RunComplete() override {}
     RunStatus RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList, QvValue& Retval) override;
+    // The names of the method table, in the order they were added.
+    QStringList MethodNames() const { return methods.Names(); }
 
     // Evaluates argument index (0-based) in context; nothing when it is missing.
     static QvValue Arg(QvRunContext& context, const QvArgList& args, int index);
