@@ -109,9 +109,12 @@ TEST(WriterEscapes, HtmlAndRtf)
         {"&lt;", "&amp;lt;", "&lt;"},
         {"\\{\u00e9", "\\{\u00e9", "\\\\\\{\\u233?"},
         {"}\\\\", "}\\\\", "\\}\\\\\\\\"},
-        {"\u007f\u0080\u00ff\u20ac\uffff", "\u007f\u0080\u00ff\u20ac\uffff", "\u007f\\u128?\\u255?\\u8364?\\u65535?"},
+        // \u values are signed 16-bit numbers: from 32768 on, less 65536.
+        {"\u007f\u0080\u00ff\u20ac\u7fff\u8000\uffff", "\u007f\u0080\u00ff\u20ac\u7fff\u8000\uffff",
+         "\u007f\\u128?\\u255?\\u8364?\\u32767?\\u-32768?\\u-1?"},
+        {"\ud55c\u4e2d", "\ud55c\u4e2d", "\\u-10916?\\u20013?"}, // Hangul, CJK
         // Beyond the BMP: one group per surrogate.
-        {QString::fromUcs4(U"x\U0001F600"), QString::fromUcs4(U"x\U0001F600"), "x\\u55357?\\u56832?"},
+        {QString::fromUcs4(U"x\U0001F600"), QString::fromUcs4(U"x\U0001F600"), "x\\u-10179?\\u-8704?"},
         {"tab\tand\r\nbreak", "tab\tand\r\nbreak", "tab\tand\r\nbreak"},
     };
     for (const Case& c : cases) {
@@ -154,9 +157,15 @@ TEST_F(ExportTest, LibraryFormFollowsTheChosenTypeAndGetsItsExtension)
         bool html;
     };
     const Case cases[] = {
-        {"a.html", -1, "a.html", true},   {"b.rtf", -1, "b.rtf", false}, {"c.RTF", -1, "c.RTF", false},
-        {"d", -1, "d.html", true},        {"e", 1, "e.rtf", false},      {"f.html", 1, "f.html.rtf", false},
+        {"a.html", -1, "a.html", true},
+        {"b.rtf", -1, "b.rtf", false},
+        {"c.RTF", -1, "c.RTF", false},
+        {"d", -1, "d.html", true},
+        {"e", 1, "e.rtf", false},
+        {"f.html", 1, "f.html", true},
         {"g.txt", 0, "g.txt.html", true},
+        // A typed extension decides the form; the chosen type only adds a missing one.
+        {"h.rtf", 0, "h.rtf", false},
     };
     for (const Case& c : cases) {
         picker.Answers.push_back(Out(c.picked));

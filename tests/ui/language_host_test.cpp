@@ -121,6 +121,45 @@ TEST_F(KeyRuns, StopValuesGoToTheCalculatorAndErrorsChangeNothing)
     EXPECT_FALSE(control->IsRunning("P9"));
 }
 
+TEST_F(KeyRuns, ARunThatFailsBeforeItPrintsOpensTheScreenOnItsError)
+{
+    auto* screen = control->findChild<DuDuzod::QvScreenControl*>("uiScreen");
+    ASSERT_TRUE(screen);
+    const char* failing[] = {
+        "FUNCTION f(n)\nRETURN f(n + 1)\nEND FUNCTION\nSTOP f(1)", // runaway recursion
+        "STOP 3 +",                                                // does not compile
+    };
+    for (const char* code : failing) {
+        SCOPED_TRACE(code);
+        control->CloseScreen();
+        Run(code);
+        EXPECT_FALSE(screen->isHidden());
+    }
+    // A run that ends well leaves the screen as it was.
+    control->CloseScreen();
+    Run("STOP 4");
+    EXPECT_TRUE(screen->isHidden());
+}
+
+TEST_F(KeyRuns, TheScreensCloseIconStaysInTheWindowAtEverySize)
+{
+    Run("PRINT \"hello\"");
+    auto* screen = control->findChild<DuDuzod::QvScreenControl*>("uiScreen");
+    ASSERT_TRUE(screen);
+    for (const QSize size : {QSize(320, 480), QSize(360, 640), QSize(1400, 900)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        control->resize(size);
+        QApplication::processEvents();
+        ASSERT_FALSE(screen->isHidden());
+        QWidget* close = screen->findChild<QWidget*>("uiClose");
+        ASSERT_TRUE(close);
+        EXPECT_TRUE(close->isVisible());
+        const QRect inWindow(close->mapTo(&window, QPoint(0, 0)), close->size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(inWindow)) << inWindow.x() << "," << inWindow.y();
+    }
+}
+
 TEST_F(KeyRuns, ASecondPressBeforeTheStartCancelsItAndALaterPressRunsAfresh)
 {
     Bind("P1", "STOP 42");
@@ -281,6 +320,14 @@ TEST_F(LanguageHostApp, AKeyRunReadsAndWritesCalculatorAndMemory)
         EXPECT_EQ(page->NumericValue(), 42);
         EXPECT_EQ(control->Screen()->Inkeys(), "5");
     }
+
+    // An array named Memory hides the object for writes as for reads.
+    package->AddProgram(std::make_shared<QvProgram>("shadow", "", "S", "DIM Memory(3)\nMemory(2) = 7\nSTOP Memory(2)"));
+    control->QvButtonList->Set("P4", "Mine", "shadow", "Sh");
+    control->DoRunButtonProgramAsync("P4");
+    Ruvududor::platform::WaitUntil([&] { return !control->IsRunning("P4"); }, {}, 5000, 1);
+    EXPECT_EQ(page->NumericValue(), 7);
+    EXPECT_EQ(page->simpleCalculator()->Memory()[2], "");
 }
 
 } // namespace
