@@ -1,6 +1,7 @@
 #include "pages/AsciiTableControl.h"
 
 #include "uicontrols/FourPanel.h"
+#include "uicontrols/NarrowWatcher.h"
 
 #include "ui_AsciiEntryControl.h"
 #include "ui_AsciiTableControl.h"
@@ -43,6 +44,10 @@ AsciiTableControl::AsciiTableControl(QWidget* parent) : QWidget(parent), ui(std:
     uiMain->setObjectName(QStringLiteral("uiMain"));
     uiMain->SetItemMain(content);
     layout->addWidget(uiMain);
+    new NarrowWatcher(this, NarrowBelow, [this](bool narrow) {
+        if (narrow != narrowCells)
+            PlaceCells(narrow);
+    });
 }
 
 AsciiTableControl::~AsciiTableControl() = default;
@@ -103,14 +108,6 @@ void AsciiTableControl::PlaceCells(bool narrow)
         grid->setColumnMinimumWidth(column, !narrow && column == columns ? 12 : 0);
     for (int row = 0; row < grid->rowCount(); ++row)
         grid->setRowMinimumHeight(row, narrow && row == rows ? 12 : 0);
-}
-
-void AsciiTableControl::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const bool narrow = width() < NarrowBelow;
-    if (narrow != narrowCells)
-        PlaceCells(narrow);
 }
 
 } // namespace Ruvududor

@@ -42,9 +42,6 @@ public:
 
     static const QString& ExtraCharacters();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     // Eight columns of sixteen codes, or narrow four of thirty-two; the
     // extra characters after a gap.

@@ -6,6 +6,7 @@
 #include "statistics/ColumnValues.h"
 #include "statistics/StatisticsRegression.h"
 #include "uicontrols/FourPanel.h"
+#include "uicontrols/NarrowWatcher.h"
 
 #include "ui_ColumnStatsControl.h"
 
@@ -14,14 +15,6 @@
 #include <limits>
 
 namespace Statistics {
-
-void ColumnStatsControl::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const bool narrow = width() < NarrowBelow;
-    if (narrow != narrowColumns)
-        ArrangeColumns(narrow);
-}
 
 void ColumnStatsControl::ArrangeColumns(bool narrow)
 {
@@ -75,6 +68,11 @@ ColumnStatsControl::ColumnStatsControl(QWidget* parent)
     uiMain->setObjectName(QStringLiteral("uiMain"));
     uiMain->SetItemMain(content);
     layout->addWidget(uiMain);
+
+    new Ruvududor::NarrowWatcher(this, NarrowBelow, [this](bool narrow) {
+        if (narrow != narrowColumns)
+            ArrangeColumns(narrow);
+    });
 
     for (GraphType type : graphTypeConverter.EnumValues())
         ui->uiGraphTypeSelect->addItem(graphTypeConverter.Convert(type), QVariant::fromValue(type));

@@ -62,7 +62,6 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Wide, the two columns side by side; narrow, the second column's

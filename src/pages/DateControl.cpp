@@ -1,4 +1,5 @@
 #include "pages/DateControl.h"
+#include "uicontrols/NarrowWatcher.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -78,6 +79,7 @@ DateControl::DateControl(QWidget* parent) : QWidget(parent), ui(std::make_unique
     connect(uiFrom, &CalendarDatePicker::DateChanged, this, &DateControl::OnDateChanged);
     connect(uiTo, &CalendarDatePicker::DateChanged, this, &DateControl::OnDateChanged);
     connect(uiDaysToAdd, &QLineEdit::textChanged, this, &DateControl::OnAddTextChanged);
+    new NarrowWatcher(this, NarrowBelow, [this](bool narrow) { ArrangeRows(narrow); });
 }
 
 DateControl::~DateControl() = default;
@@ -97,11 +99,10 @@ void DateControl::showEvent(QShowEvent* event)
     }
 }
 
-void DateControl::resizeEvent(QResizeEvent* event)
+void DateControl::ArrangeRows(bool narrow)
 {
-    QWidget::resizeEvent(event);
     // Narrow, each calendar choice goes below its picker.
-    const auto direction = width() < NarrowBelow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    const auto direction = narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
     for (QBoxLayout* row : {static_cast<QBoxLayout*>(ui->uiFromRow), static_cast<QBoxLayout*>(ui->uiToRow)})
         if (row->direction() != direction)
             row->setDirection(direction);

@@ -70,10 +70,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString CalendarOf(const QString& displayName) const;
+    void ArrangeRows(bool narrow);
     std::unique_ptr<Ui::DateControl> ui;
     bool loaded = false;
     static constexpr int NarrowBelow = 520;

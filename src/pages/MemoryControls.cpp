@@ -2,6 +2,7 @@
 
 #include "calculator/SimpleCalculator.h"
 #include "uicontrols/CommonButtonMeasures.h"
+#include "uicontrols/NarrowWatcher.h"
 #include "ui_MemoryRegisterControl.h"
 
 #include <QEvent>
@@ -231,18 +232,15 @@ MemoryControl::MemoryControl(QWidget* parent) : QWidget(parent)
     layout->addWidget(uiMain);
     uiMemoryOne = new MemoryOneControl;
     uiMain->SetItemMain(uiMemoryOne);
-}
-
-void MemoryControl::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    // The rows take two lines when one would need more than the page's
-    // width (less the frame's margins and a scroll bar).
-    for (MemoryRegisterControl* row : findChildren<MemoryRegisterControl*>()) {
-        const bool twoLines = width() < row->OneLineWidth() + 40;
-        if (twoLines != row->narrow)
-            row->Arrange(twoLines);
-    }
+    // The rows take two lines when one would need more than the room (less
+    // the frame's margins and a scroll bar).
+    new NarrowWatcher(
+        this, [this] { return uiMemoryOne->Row(0)->OneLineWidth() + 40; },
+        [this](bool narrow) {
+            for (int i = 0; i < MemoryOneControl::NRows; ++i)
+                if (uiMemoryOne->Row(i)->narrow != narrow)
+                    uiMemoryOne->Row(i)->Arrange(narrow);
+        });
 }
 
 void MemoryControl::Inialize(IMemoryButtonHandler* mbh, QObject* Source)

@@ -89,7 +89,6 @@ public:
 
 protected:
     bool event(QEvent* e) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void OnLoaded();

@@ -2,6 +2,7 @@
 // display's share of the height, and the appearance panel's place.
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,6 +213,21 @@ TEST_F(SmallWindowsTest, EveryToolPageFitsAPhoneWidth)
         const QStringList faults = WiderThanTheWindow(page, shown);
         EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     }
+}
+
+TEST_F(SmallWindowsTest, AlignedPagesFollowTheWindowBackToTheirWideForm)
+{
+    MainPage* page = NewPage(360, 640);
+    page->DoSelectMain("uiDateAlign");
+    QApplication::processEvents();
+    auto* row = Shown(page)->findChild<QBoxLayout*>("uiFromRow");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->direction(), QBoxLayout::TopToBottom);
+    page->resize(1400, 900);
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+    EXPECT_EQ(row->direction(), QBoxLayout::LeftToRight);
+    EXPECT_TRUE(WiderThanTheWindow(page, Shown(page)).isEmpty());
 }
 
 } // namespace
