@@ -514,6 +514,37 @@ TEST(GraphicsWindow, PenAfterEachMethod)
     EXPECT_EQ(w.result.DoubleValue, QvValue::NO_SUCH_METHOD);
 }
 
+TEST(GraphicsWindow, MethodsNamesWhatTheWindowAndItsShapesAnswer)
+{
+    // Every name of a Methods text is a method (no name gets the no-such-method error), and the
+    // methods the text once left out or named wrongly are where they belong.
+    auto everyNameAnswers = [](IObjectValue& object) {
+        const QStringList names = object.GetValue(QStringLiteral("Methods"))->AsString().split(u',');
+        for (const QString& name : names) {
+            QvValue r;
+            Invoke(object, name.toLatin1().constData(), {}, &r);
+            EXPECT_FALSE(r.CurrentType() == QvValue::ValueType::IsError && r.DoubleValue == QvValue::NO_SUCH_METHOD)
+                << object.PreferredName().toStdString() << "." << name.toStdString();
+        }
+        return names;
+    };
+    Window w;
+    const QStringList window = everyNameAnswers(w.g);
+    for (const char* name : {"Clear", "Ellipse", "SetMoved", "SetPressed", "SetReleased", "SetTapped", "Arc", "GraphY"})
+        EXPECT_TRUE(window.contains(QLatin1String(name))) << name;
+    EXPECT_FALSE(window.contains(QStringLiteral("Canvas")));
+    EXPECT_FALSE(window.contains(QStringLiteral("ToString")));
+    QvValue r;
+    EXPECT_EQ(Invoke(w.g, "ToString", {}, &r), RunStatus::ErrorContinue);
+
+    Canvas c;
+    EXPECT_EQ(everyNameAnswers(*c.Rect(0, 0, 1, 1)), (QStringList{"Intersect", "ToString"}));
+    GraphicsPrimitivePolygon polygon(c.model, c.state, 100, 200);
+    EXPECT_EQ(everyNameAnswers(polygon), (QStringList{"AddPoints", "SetPoints", "Intersect", "ToString"}));
+    EXPECT_EQ(Invoke(polygon, "Frob", {}, &r), RunStatus::ErrorContinue);
+    EXPECT_EQ(r.DoubleValue, QvValue::NO_SUCH_METHOD);
+}
+
 TEST(GraphicsWindow, PushStrokePopAndFreshState)
 {
     Window w;
