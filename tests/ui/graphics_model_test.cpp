@@ -238,8 +238,11 @@ TEST(GraphicsShapes, CircleRadiusAndText)
     EXPECT_EQ(oval.GetNames().first(), QStringLiteral("Radius"));
 
     c.state->Fill = QBrush(Qt::green);
-    GraphicsPrimitiveText text(c.model, c.state, 100, 200, 0, 0, 50, 20, QStringLiteral("one\\ntwo"), 12);
+    // A value's text is shown as it is: "\\n" in a literal became a line break at compile time.
+    GraphicsPrimitiveText text(c.model, c.state, 100, 200, 0, 0, 50, 20, QStringLiteral("one\ntwo"), 12);
     EXPECT_EQ(text.GetValue(QStringLiteral("Text"))->AsString(), QStringLiteral("one\ntwo"));
+    text.SetValue(QStringLiteral("Text"), QvValue(QStringLiteral("C:\\new")));
+    EXPECT_EQ(text.GetValue(QStringLiteral("Text"))->AsString(), QStringLiteral("C:\\new"));
     EXPECT_EQ(text.Element()->Fill.color(), QColor(Qt::green));
     text.SetValue(QStringLiteral("Fill"), QvValue(QStringLiteral("red")));
     EXPECT_EQ(text.Element()->Fill.color(), QColor(Qt::green));
@@ -427,10 +430,12 @@ TEST(GraphicsPainting, TextStandsAlignedInItsBoxUnclipped)
     // A word longer than the box runs on past its edge.
     EXPECT_GT(inkOf("LT", "MMMMMMMMMMMMMMMMMMMM").right(), 160);
 
-    // Line breaks, written or real, start new lines: the ink is taller and no wider than the longest line,
-    // and a block centred down the box stays centred.
+    // Line breaks start new lines: the ink is taller and no wider than the longest line, and a block
+    // centred down the box stays centred. ("\\n" written in a program's literal is a break by then; in a
+    // value made at run time the two characters are text, and stay on the line.)
     const QRect one = inkOf("LT", "Mm");
-    for (const char* text : {"Mm\\nMm", "Mm\nMm", "Mm\rMm", "Mm\r\nMm", "Mm\\r\\nMm"}) {
+    EXPECT_LT(inkOf("LT", "Mm\\nMm").height(), one.height() * 3 / 2);
+    for (const char* text : {"Mm\nMm", "Mm\rMm", "Mm\r\nMm"}) {
         const QRect two = inkOf("LT", text);
         EXPECT_GT(two.height(), one.height() * 3 / 2) << text;
         EXPECT_LE(two.width(), one.width() + 1) << text;
@@ -627,6 +632,40 @@ TEST(GraphicsWindow, GrabShowsLineAndRectangleAtTheirPixels)
     Invoke(g, "SetSize", {N(std::numeric_limits<double>::infinity()), N(300)});
     Invoke(g, "SetPosition", {N(std::nan("")), N(1e300)});
     EXPECT_EQ(widget->size(), QSize(312, 212));
+}
+
+TEST(GraphicsWindow, RepaintsShowShapesMovedAfterTheirFirstPaint)
+{
+    // Hundreds of shapes let go of, and one the program keeps and moves
+    // between paints: the kept one shows where it is now.
+    GraphicsWindowParts parts = MakeGraphicsWindow(std::nullopt, std::nullopt);
+    QWidget screen;
+    screen.resize(400, 300);
+    parts.Widget->setParent(&screen);
+    parts.Widget->move(31, 17);
+    auto& g = static_cast<GraphicsControl&>(*parts.Object);
+    g.SetValue(QStringLiteral("Background"), QvValue(QStringLiteral("white")));
+    g.SetValue(QStringLiteral("Fill"), QvValue(QStringLiteral("blue")));
+    g.SetValue(QStringLiteral("Stroke"), QvValue(QStringLiteral("blue")));
+    for (int i = 0; i < 300; ++i)
+        Invoke(g, "Rectangle", {N(i % 100), N(150), N(i % 100 + 5), N(190)});
+    g.SetValue(QStringLiteral("Fill"), QvValue(QStringLiteral("red")));
+    g.SetValue(QStringLiteral("Stroke"), QvValue(QStringLiteral("red")));
+    QvValue kept;
+    Invoke(g, "Rectangle", {N(200), N(20), N(240), N(60)}, &kept);
+    screen.show();
+    const int x = 31 + 6, y = 17 + 6; // the window's place and frame
+    const auto at = [&](int px, int py) { return screen.grab().toImage().pixelColor(x + px, y + py); };
+    EXPECT_EQ(at(220, 160), QColor(Qt::red));
+    EXPECT_EQ(at(50, 30), QColor(Qt::blue));
+    Write(*kept.ObjectValue, "X1", 250);
+    EXPECT_EQ(at(220, 160), QColor(Qt::white));
+    EXPECT_EQ(at(270, 160), QColor(Qt::red));
+    EXPECT_EQ(at(50, 30), QColor(Qt::blue));
+    kept = QvValue(); // let go: it stays where it was last
+    Invoke(g, "Rectangle", {N(0), N(100), N(5), N(105)});
+    EXPECT_EQ(at(270, 160), QColor(Qt::red));
+    EXPECT_EQ(at(50, 30), QColor(Qt::blue));
 }
 
 TEST(GraphicsWindow, WidgetKeepsTheWindowAfterTheRunLetsGo)

@@ -276,7 +276,7 @@ GraphicsPrimitiveText::GraphicsPrimitiveText(CanvasModelPtr canvas, GraphicsStat
 {
     MakeElement(ElementKind::Text, false);
     Place(true);
-    fe->Text = QvValue::ReplaceNewline(text);
+    fe->Text = text;
     fe->FontSize = size;
     fe->Fill = state->Fill;
     uiCanvas->Append(fe);
@@ -294,7 +294,7 @@ QvValuePtr GraphicsPrimitiveText::GetValue(const QString& name)
 void GraphicsPrimitiveText::SetValue(const QString& name, const QvValue& value)
 {
     if (name == QLatin1String("Text")) {
-        fe->Text = QvValue::ReplaceNewline(value.AsString());
+        fe->Text = value.AsString();
     } else if (name == QLatin1String("FontSize")) {
         fe->FontSize = value.AsDouble();
     } else if (name == QLatin1String("Alignment")) {

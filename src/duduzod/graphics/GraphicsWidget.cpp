@@ -6,6 +6,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -86,9 +87,75 @@ public:
     QRectF boundingRect() const override { return {-1e5, -1e5, 2e5, 2e5}; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
     {
+        // Elements no shape object holds any more can never change: they
+        // are painted once into a picture kept for the next paints, so a
+        // paint during a run costs the elements added since the last one.
+        // The picture lies over the paint device in its own coordinates
+        // (where a redirected paint puts them is the painter's business).
+        QPaintDevice* device = painter->device();
+        const qreal ratio = device ? device->devicePixelRatioF() : 1;
+        const QSize size = device ? QSize(device->width(), device->height()) : QSize();
+        const QTransform transform = painter->combinedTransform();
+        if (size != keptSize_ || ratio != keptRatio_ || transform != keptTransform_ || keptCount_ > Elements.size())
+            Forget();
+        keptSize_ = size;
+        keptRatio_ = ratio;
+        keptTransform_ = transform;
+        // A picture for a run long enough to need it, within the budget.
+        const QSize pixels = size * ratio;
+        const qint64 bytes = qint64(pixels.width()) * pixels.height() * 4;
+        if (kept_.isNull() && Elements.size() >= MinKept && bytes > 0 && KeptBytes() + bytes <= MaxKeptBytes) {
+            kept_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            kept_.setDevicePixelRatio(ratio);
+            kept_.fill(Qt::transparent);
+            KeptBytes() += bytes;
+        }
+        std::size_t settled = keptCount_;
+        while (!kept_.isNull() && settled < Elements.size() && Elements[settled].use_count() <= Holders)
+            ++settled;
+        if (settled > keptCount_) {
+            QPainter onKept(&kept_);
+            onKept.setTransform(transform);
+            onKept.setRenderHint(QPainter::Antialiasing, true);
+            PaintElements(onKept,
+                          {Elements.begin() + std::ptrdiff_t(keptCount_), Elements.begin() + std::ptrdiff_t(settled)});
+            keptCount_ = settled;
+        }
+        if (keptCount_ > 0) {
+            painter->save();
+            painter->resetTransform();
+            painter->drawImage(QPointF(0, 0), kept_);
+            painter->restore();
+        }
         painter->setRenderHint(QPainter::Antialiasing, true);
-        PaintElements(*painter, Elements);
+        if (keptCount_ < Elements.size())
+            PaintElements(*painter, {Elements.begin() + std::ptrdiff_t(keptCount_), Elements.end()});
     }
+
+    ~ElementRunItem() override { Forget(); }
+
+private:
+    // The canvas model and this item.
+    static constexpr long Holders = 2;
+    static constexpr std::size_t MinKept = 256;
+    static constexpr qint64 MaxKeptBytes = qint64(64) << 20; // for all windows together
+    static qint64& KeptBytes()
+    {
+        static qint64 bytes = 0;
+        return bytes;
+    }
+    void Forget()
+    {
+        if (!kept_.isNull())
+            KeptBytes() -= qint64(kept_.width()) * kept_.height() * 4;
+        kept_ = QImage();
+        keptCount_ = 0;
+    }
+    QImage kept_;
+    QSize keptSize_;
+    qreal keptRatio_ = 0;
+    QTransform keptTransform_;
+    std::size_t keptCount_ = 0;
 };
 
 class GraphicsCanvasView : public QGraphicsView {

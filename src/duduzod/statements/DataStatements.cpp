@@ -19,8 +19,8 @@ namespace DuDuzod {
 
 namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-// The highest index a list's Set takes.
-constexpr double MaxElementIndex = 9999;
+// The highest index an element write can name; the list holds it to its own size.
+constexpr double MaxElementIndex = MaxArrayElements;
 static_assert(QvValueList::MaxEntries == MaxArrayElements, "lists grow as far as DIM makes them");
 } // namespace
 
@@ -147,9 +147,10 @@ void Let::RunAsync(QvRunContext& context)
     // The common numeric line, as the general path below does it: the plan
     // only reads names, so when it cannot finish the line that path starts
     // over. A plan is made only on that path's plain-name branch and is
-    // dropped when the name changes; a line that may append a text goes there.
-    if (plan_ && planFor_ == Expression.get() && classifiedFor_ == Variable.constData() && appendParts_.empty() &&
-        !Index1 && !context.HasGlobals() && PlannedWrite(context)) [[likely]]
+    // dropped when the name changes. A line that appends to a text never
+    // runs its plan to the end: the plan reads the target, a text.
+    if (plan_ && planFor_ == Expression.get() && classifiedFor_ == Variable.constData() && !Index1 &&
+        !context.HasGlobals() && PlannedWrite(context)) [[likely]]
         return;
     if (classifiedFor_ != Variable.constData()) {
         classifiedFor_ = Variable.constData();
@@ -276,10 +277,8 @@ bool Let::WriteElement(QvRunContext& context, const QvValue& first, const QvValu
     int j = 0;
     if (!place(first, i) || (second && !place(*second, j)))
         return false;
-    // A registered object of that name takes the write.
-    if (context.ExternalConnections && !context.ExternalConnections->Externals.isEmpty() &&
-        context.ExternalConnections->Externals.value(Variable))
-        return false;
+    // The program's own array first, as reads find it; a registered object
+    // of that name takes the write only when there is none.
     const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
     if (!entry || (*entry)->CurrentType() != QvValue::ValueType::IsObject || !(*entry)->ObjectValue)
         return false;
