@@ -49,113 +49,94 @@ QString TagOf(const QObject* o)
     return tag.typeId() == QMetaType::QString ? tag.toString() : QString();
 }
 
+template <class Page>
+QWidget* Make()
+{
+    return new Page();
+}
+
+struct PageEntry {
+    QString name;
+    AllPagesControl::Factory factory;
+};
+
+// Every page the host knows, with the factory of its page.
+const QList<PageEntry>& PageTable()
+{
+    static const QList<PageEntry> pages = [] {
+        QList<PageEntry> list = {
+            {"uiGamesCoin", Make<GamesCoinControl>},
+            {"uiGamesDice4", Make<GamesDice4Control>},
+            {"uiGamesDice6", Make<GamesDice6Control>},
+            {"uiGamesDice6_1", Make<GamesDice6_1Control>},
+            {"uiGamesDice6_2", Make<GamesDice6_2Control>},
+            {"uiGamesDice8", Make<GamesDice8Control>},
+            {"uiGamesDice12", Make<GamesDice12Control>},
+            {"uiGamesDice20", Make<GamesDice20Control>},
+            {"uiConversionsWeight", Make<ConversionsWeightControl>},
+            {"uiConversionsUSFarmVolume", Make<ConversionsUSFarmVolumeControl>},
+            {"uiConversionsTemperature", Make<ConversionsTemperatureControl>},
+            {"uiConversionsArea", Make<ConversionsAreaControl>},
+            {"uiConversionsLength", Make<ConversionsLengthControl>},
+            {"uiConversionsEnergy", Make<ConversionsEnergyControl>},
+            {"uiElectricalEngineeringColorCode", Make<ElectricalEngineeringColorCodeControl>},
+            {"uiElectricalEngineeringResistor", Make<ElectricalEngineeringResistorControl>},
+            {"uiElectricalEngineeringVIR", Make<ElectricalEngineeringVIRControl>},
+            {"uiElectricalEngineeringCapacitor", Make<ElectricalEngineeringCapacitorControl>},
+            {"uiFinancialCAGR", Make<FinancialCAGRControl>},
+            {"uiFinancialMortgage", Make<FinancialMortgageControl>},
+            {"uiFinancialWACC", Make<FinancialWACCControl>},
+            {"uiGeometrySlope", Make<GeometrySlopeControl>},
+            {"uiGeometryRightTriangle", Make<GeometryRightTriangleControl>},
+            {"uiGeometryCircle", Make<GeometryCircleControl>},
+            {"uiHealthBMIChildren", Make<HealthBMIChildrenControl>},
+            {"uiHealthPulseCounter", Make<HealthPulseCounterControl>},
+            {"uiHealthIdealHeartRate", Make<HealthIdealHeartRateControl>},
+            {"uiHealthBMIAdult", Make<HealthBMIAdultControl>},
+            {"uiCalculatorAlign", Make<KeyboardCalculatorFourPanelControl>},
+            {"uiAdvancedWideAlign", Make<KeyboardAdvancedWideFourPanelControl>},
+            {"uiAdvancedNarrowAlign", Make<KeyboardAdvancedNarrowFourPanelControl>},
+            {"uiCalculatorProgrammerAlign", Make<KeyboardProgrammerFourPanelControl>},
+            {"uiFormatAlign", Make<KeyboardFormatFourPanelControl>},
+            {"uiConstantsAlign", Make<KeyboardConstantsFourPanelControl>},
+            {"uiLogoAlign", Make<LogoControl>},
+            {"uiMemoryAlign", Make<MemoryControl>},
+            {"uiFeedback", Make<FeedbackFourPanelControl>},
+            {"uiSource", Make<Harborlight::UIControls::DisplaySourceCode>},
+            {"uiColumnStatsAlign", Make<Statistics::ColumnStatsControl>},
+            {"uiDateAlign", Make<DateControl>},
+            {"uiConversionsAsciiTableAlign", Make<AsciiTableControl>},
+            {"uiConversionsUnicodeDataAlign", Make<UnicodeTableControl>},
+        };
+        // One control serves the four language views (made once, then reused).
+        for (const QString& view : kConnectionPopupNames)
+            list.append({view, Make<DuDuzod::CalculatorConnectionControl>});
+        return list;
+    }();
+    return pages;
+}
+
 } // namespace
 
-// Every page name the factory knows. A name whose class is not built yet
-// has no entry in FactoryTable(): asking for it logs the name and creates
-// nothing, and the menu shows no button for it.
 const QStringList& AllPagesControl::PageNames()
 {
-    static const QStringList names = {
-        "uiGamesCoin",
-        "uiGamesDice4",
-        "uiGamesDice6",
-        "uiGamesDice6_1",
-        "uiGamesDice6_2",
-        "uiGamesDice8",
-        "uiGamesDice12",
-        "uiGamesDice20",
-        "uiConversionsWeight",
-        "uiConversionsUSFarmVolume",
-        "uiConversionsTemperature",
-        "uiConversionsArea",
-        "uiConversionsLength",
-        "uiConversionsEnergy",
-        "uiElectricalEngineeringColorCode",
-        "uiElectricalEngineeringResistor",
-        "uiElectricalEngineeringVIR",
-        "uiElectricalEngineeringCapacitor",
-        "uiFinancialCAGR",
-        "uiFinancialMortgage",
-        "uiFinancialWACC",
-        "uiGeometrySlope",
-        "uiGeometryRightTriangle",
-        "uiGeometryCircle",
-        "uiHealthBMIChildren",
-        "uiHealthPulseCounter",
-        "uiHealthIdealHeartRate",
-        "uiHealthBMIAdult",
-        "uiCalculatorAlign",
-        "uiAdvancedWideAlign",
-        "uiAdvancedNarrowAlign",
-        "uiCalculatorProgrammerAlign",
-        "uiFormatAlign",
-        "uiConstantsAlign",
-        "uiLogoAlign",
-        "uiMemoryAlign",
-        "uiFeedback",
-        "uiSource",
-        "uiColumnStatsAlign",
-        "uiDateAlign",
-        "uiConversionsAsciiTableAlign",
-        "uiConversionsUnicodeDataAlign",
-        "uiCalculatorQuickConnectionPopupAlign",
-        "uiCalculatorSigmaConnectionPopupAlign",
-        "uiCalculatorNewProgramConnectionPopupAlign",
-        "uiCalculatorLibraryConnectionPopupAlign",
-    };
+    static const QStringList names = [] {
+        QStringList list;
+        for (const PageEntry& page : PageTable())
+            list.append(page.name);
+        return list;
+    }();
     return names;
 }
 
+// A factory removed by RegisterFactory leaves its name known: asking for it
+// logs the name and creates nothing, and the menu shows no button for it.
 QHash<QString, AllPagesControl::Factory>& AllPagesControl::FactoryTable()
 {
     static QHash<QString, Factory> table = [] {
         QHash<QString, Factory> t;
-        t["uiCalculatorAlign"] = [] { return new KeyboardCalculatorFourPanelControl(); };
-        t["uiAdvancedWideAlign"] = [] { return new KeyboardAdvancedWideFourPanelControl(); };
-        t["uiAdvancedNarrowAlign"] = [] { return new KeyboardAdvancedNarrowFourPanelControl(); };
-        t["uiCalculatorProgrammerAlign"] = [] { return new KeyboardProgrammerFourPanelControl(); };
-        t["uiFormatAlign"] = [] { return new KeyboardFormatFourPanelControl(); };
-        t["uiConstantsAlign"] = [] { return new KeyboardConstantsFourPanelControl(); };
-        t["uiLogoAlign"] = [] { return new LogoControl(); };
-        t["uiMemoryAlign"] = [] { return new MemoryControl(); };
-        t["uiFeedback"] = [] { return new FeedbackFourPanelControl(); };
-        t["uiSource"] = [] { return new Harborlight::UIControls::DisplaySourceCode(); };
-        t["uiDateAlign"] = [] { return new DateControl(); };
-        t["uiGamesCoin"] = [] { return new GamesCoinControl(); };
-        t["uiGamesDice4"] = [] { return new GamesDice4Control(); };
-        t["uiGamesDice6"] = [] { return new GamesDice6Control(); };
-        t["uiGamesDice6_1"] = [] { return new GamesDice6_1Control(); };
-        t["uiGamesDice6_2"] = [] { return new GamesDice6_2Control(); };
-        t["uiGamesDice8"] = [] { return new GamesDice8Control(); };
-        t["uiGamesDice12"] = [] { return new GamesDice12Control(); };
-        t["uiGamesDice20"] = [] { return new GamesDice20Control(); };
-        t["uiConversionsAsciiTableAlign"] = [] { return new AsciiTableControl(); };
-        t["uiConversionsUnicodeDataAlign"] = [] { return new UnicodeTableControl(); };
-        t["uiColumnStatsAlign"] = [] { return new Statistics::ColumnStatsControl(); };
-        t["uiHealthPulseCounter"] = [] { return new HealthPulseCounterControl(); };
-        t["uiConversionsTemperature"] = [] { return new ConversionsTemperatureControl(); };
-        t["uiConversionsWeight"] = [] { return new ConversionsWeightControl(); };
-        t["uiConversionsUSFarmVolume"] = [] { return new ConversionsUSFarmVolumeControl(); };
-        t["uiConversionsArea"] = [] { return new ConversionsAreaControl(); };
-        t["uiConversionsLength"] = [] { return new ConversionsLengthControl(); };
-        t["uiConversionsEnergy"] = [] { return new ConversionsEnergyControl(); };
-        t["uiGeometrySlope"] = [] { return new GeometrySlopeControl(); };
-        t["uiGeometryCircle"] = [] { return new GeometryCircleControl(); };
-        t["uiGeometryRightTriangle"] = [] { return new GeometryRightTriangleControl(); };
-        t["uiFinancialMortgage"] = [] { return new FinancialMortgageControl(); };
-        t["uiFinancialCAGR"] = [] { return new FinancialCAGRControl(); };
-        t["uiFinancialWACC"] = [] { return new FinancialWACCControl(); };
-        t["uiElectricalEngineeringVIR"] = [] { return new ElectricalEngineeringVIRControl(); };
-        t["uiElectricalEngineeringResistor"] = [] { return new ElectricalEngineeringResistorControl(); };
-        t["uiElectricalEngineeringCapacitor"] = [] { return new ElectricalEngineeringCapacitorControl(); };
-        t["uiElectricalEngineeringColorCode"] = [] { return new ElectricalEngineeringColorCodeControl(); };
-        t["uiHealthBMIAdult"] = [] { return new HealthBMIAdultControl(); };
-        t["uiHealthBMIChildren"] = [] { return new HealthBMIChildrenControl(); };
-        t["uiHealthIdealHeartRate"] = [] { return new HealthIdealHeartRateControl(); };
-        // One control serves the four language views (made once, then reused).
-        for (const QString& view : kConnectionPopupNames)
-            t[view] = [] { return new DuDuzod::CalculatorConnectionControl(); };
+        for (const PageEntry& page : PageTable())
+            t.insert(page.name, page.factory);
         return t;
     }();
     return table;

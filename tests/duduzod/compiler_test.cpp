@@ -90,6 +90,27 @@ TEST_F(CompilerTest, SummaryLine)
     EXPECT_TRUE(bad.console.first().contains(QStringLiteral("Create Error: "))) << bad.console.first().toStdString();
 }
 
+// Messages name a code by its enumeration name, not by the word written.
+TEST_F(CompilerTest, CommandNames)
+{
+    using C = LexerTypes::Cmd;
+    const std::pair<C, const char*> cases[] = {
+        {C::FOR, "FOR"},
+        {C::STR, "STR"},
+        {C::CHR, "CHR"},
+        {C::ENDIF, "ENDIF"},
+        {C::ParseError, "ParseError"},
+        {C::NotCommand, "NotCommand"},
+        {C::IMPORTFUNCTIONSFROM, "IMPORTFUNCTIONSFROM"},
+        {C::BLANKLINE, "BLANKLINE"},
+        {C::WAIT, "WAIT"},
+        {C::OR, "OR"},
+        {static_cast<C>(999), "999"},
+    };
+    for (const auto& [cmd, name] : cases)
+        EXPECT_EQ(DuDuzodStatementAdapter::CmdName(cmd), QString::fromLatin1(name)) << name;
+}
+
 TEST_F(CompilerTest, ConversionErrorTextsOfRecordsTheParserNeverMakes)
 {
     DuDuzodStatementAdapter adapter;

@@ -1,8 +1,10 @@
 // The lexer: keyword and operator tables, words, numbers, strings, flags,
 // logical lines.
+#include "duduzod/lexer/Commands.h"
 #include "duduzod/lexer/Lexer.h"
 #include "platform/NumberFormat.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -139,6 +141,35 @@ TEST_F(LexerTest, EveryKeywordHasItsCodeAndKind)
     const Lexer lexer;
     EXPECT_EQ(lexer.ReservedPrimaryWords.size(), 32);
     EXPECT_EQ(lexer.ReservedSecondaryWords.size(), 14);
+}
+
+// The command list is the one source of the keyword tables: every word it
+// gives is read as its code, and no code or word is listed twice.
+TEST_F(LexerTest, EveryWordOfTheCommandListIsReadAsItsCode)
+{
+    QSet<int> codes;
+    QSet<QString> names;
+    QSet<QString> words;
+    int withWord = 0;
+    for (const CommandEntry& entry : Commands()) {
+        const QString name = QString::fromUtf16(entry.name.data(), qsizetype(entry.name.size()));
+        EXPECT_FALSE(codes.contains(int(entry.cmd))) << name.toStdString();
+        EXPECT_FALSE(names.contains(name)) << name.toStdString();
+        codes.insert(int(entry.cmd));
+        names.insert(name);
+        if (entry.table == CommandEntry::Table::None)
+            continue;
+        ++withWord;
+        const QString word = QString::fromUtf16(entry.Word().data(), qsizetype(entry.Word().size()));
+        EXPECT_FALSE(words.contains(word)) << word.toStdString();
+        words.insert(word);
+        const QList<Word> read = Words(word);
+        ASSERT_EQ(read.size(), 1) << word.toStdString();
+        EXPECT_EQ(read[0].Cmd, entry.cmd) << word.toStdString();
+    }
+    const Lexer lexer;
+    EXPECT_EQ(withWord, lexer.ReservedPrimaryWords.size() + lexer.ReservedSecondaryWords.size() +
+                            lexer.ReservedOperatorWords.size() + lexer.ReservedCorvaneOperatorWords.size());
 }
 
 TEST_F(LexerTest, OperatorsAndTheirKinds)

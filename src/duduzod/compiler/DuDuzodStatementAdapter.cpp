@@ -1,6 +1,7 @@
 #include "duduzod/compiler/DuDuzodStatementAdapter.h"
 
 #include "duduzod/interpreter/ErrorLogger.h"
+#include "duduzod/lexer/Commands.h"
 #include "duduzod/parser/ParsedStatements.h"
 #include "duduzod/parser/ProgramParser.h"
 #include "duduzod/statements/ConsoleStatements.h"
@@ -18,127 +19,7 @@ using C = LexerTypes::Cmd;
 
 QString DuDuzodStatementAdapter::CmdName(LexerTypes::Cmd cmd)
 {
-    switch (cmd) {
-    case C::ParseError:
-        return QStringLiteral("ParseError");
-    case C::NotCommand:
-        return QStringLiteral("NotCommand");
-    case C::ASSERT:
-        return QStringLiteral("ASSERT");
-    case C::BEEP:
-        return QStringLiteral("BEEP");
-    case C::CALL:
-        return QStringLiteral("CALL");
-    case C::CLS:
-        return QStringLiteral("CLS");
-    case C::CONSOLE:
-        return QStringLiteral("CONSOLE");
-    case C::DATA:
-        return QStringLiteral("DATA");
-    case C::DIM:
-        return QStringLiteral("DIM");
-    case C::DUMP:
-        return QStringLiteral("DUMP");
-    case C::ELSE:
-        return QStringLiteral("ELSE");
-    case C::END:
-        return QStringLiteral("END");
-    case C::ENDIF:
-        return QStringLiteral("ENDIF");
-    case C::EXPRESSION:
-        return QStringLiteral("EXPRESSION");
-    case C::FOR:
-        return QStringLiteral("FOR");
-    case C::FOREVER:
-        return QStringLiteral("FOREVER");
-    case C::FUNCTION:
-        return QStringLiteral("FUNCTION");
-    case C::GLOBAL:
-        return QStringLiteral("GLOBAL");
-    case C::GOSUB:
-        return QStringLiteral("GOSUB");
-    case C::GOTO:
-        return QStringLiteral("GOTO");
-    case C::IF:
-        return QStringLiteral("IF");
-    case C::IMPORT:
-        return QStringLiteral("IMPORT");
-    case C::IMPORTFUNCTIONSFROM:
-        return QStringLiteral("IMPORTFUNCTIONSFROM");
-    case C::INPUT:
-        return QStringLiteral("INPUT");
-    case C::LET:
-        return QStringLiteral("LET");
-    case C::NEXT:
-        return QStringLiteral("NEXT");
-    case C::PAPER:
-        return QStringLiteral("PAPER");
-    case C::PAUSE:
-        return QStringLiteral("PAUSE");
-    case C::PLAY:
-        return QStringLiteral("PLAY");
-    case C::PRINT:
-        return QStringLiteral("PRINT");
-    case C::RAND:
-        return QStringLiteral("RAND");
-    case C::READ:
-        return QStringLiteral("READ");
-    case C::RESTORE:
-        return QStringLiteral("RESTORE");
-    case C::RETURN:
-        return QStringLiteral("RETURN");
-    case C::REM:
-        return QStringLiteral("REM");
-    case C::SPEAK:
-        return QStringLiteral("SPEAK");
-    case C::STOP:
-        return QStringLiteral("STOP");
-    case C::AT:
-        return QStringLiteral("AT");
-    case C::DEFAULT:
-        return QStringLiteral("DEFAULT");
-    case C::FROM:
-        return QStringLiteral("FROM");
-    case C::FUNCTIONS:
-        return QStringLiteral("FUNCTIONS");
-    case C::LIST:
-        return QStringLiteral("LIST");
-    case C::ONNOTE:
-        return QStringLiteral("ONNOTE");
-    case C::PROMPT:
-        return QStringLiteral("PROMPT");
-    case C::SILENT:
-        return QStringLiteral("SILENT");
-    case C::STEP:
-        return QStringLiteral("STEP");
-    case C::THEN:
-        return QStringLiteral("THEN");
-    case C::TO:
-        return QStringLiteral("TO");
-    case C::VOICE:
-        return QStringLiteral("VOICE");
-    case C::VOICES:
-        return QStringLiteral("VOICES");
-    case C::WAIT:
-        return QStringLiteral("WAIT");
-    case C::BLANKLINE:
-        return QStringLiteral("BLANKLINE");
-    case C::AND:
-        return QStringLiteral("AND");
-    case C::NOT:
-        return QStringLiteral("NOT");
-    case C::OR:
-        return QStringLiteral("OR");
-    case C::LEN:
-        return QStringLiteral("LEN");
-    case C::STR:
-        return QStringLiteral("STR");
-    case C::CODE:
-        return QStringLiteral("CODE");
-    case C::CHR:
-        return QStringLiteral("CHR");
-    }
-    return QString::number(static_cast<int>(cmd));
+    return CommandName(cmd);
 }
 
 QList<FullStatementPtr> DuDuzodStatementAdapter::Parse(const QString& txt) const

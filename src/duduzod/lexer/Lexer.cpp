@@ -1,5 +1,7 @@
 #include "duduzod/lexer/Lexer.h"
 
+#include "duduzod/lexer/Commands.h"
+
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -66,74 +68,24 @@ QString Take(const ROS& span, int count)
     return TakeAt(span.Text, span.CurrIndex, count);
 }
 
-// The words are literals: a word read copies its text without counting users.
-const QHash<QString, C>& PrimaryTable()
+// The keywords of one table of the command list. The words are literals: a
+// word read copies its text without counting users. Every lexer starts from
+// these same tables, so that they share one merged table.
+const QHash<QString, C>& KeywordsOf(CommandEntry::Table which)
 {
-    static const QHash<QString, C> table = {
-        {QStringLiteral("ASSERT"), C::ASSERT},
-        {QStringLiteral("BEEP"), C::BEEP},
-        {QStringLiteral("CALL"), C::CALL},
-        {QStringLiteral("CLS"), C::CLS},
-        {QStringLiteral("CONSOLE"), C::CONSOLE},
-        {QStringLiteral("DATA"), C::DATA},
-        {QStringLiteral("DIM"), C::DIM},
-        {QStringLiteral("DUMP"), C::DUMP},
-        {QStringLiteral("ELSE"), C::ELSE},
-        {QStringLiteral("END"), C::END},
-        {QStringLiteral("FOR"), C::FOR},
-        {QStringLiteral("FOREVER"), C::FOREVER},
-        {QStringLiteral("FUNCTION"), C::FUNCTION},
-        {QStringLiteral("GLOBAL"), C::GLOBAL},
-        {QStringLiteral("GOSUB"), C::GOSUB},
-        {QStringLiteral("GOTO"), C::GOTO},
-        {QStringLiteral("IF"), C::IF},
-        {QStringLiteral("IMPORT"), C::IMPORT},
-        {QStringLiteral("INPUT"), C::INPUT},
-        {QStringLiteral("LET"), C::LET},
-        {QStringLiteral("NEXT"), C::NEXT},
-        {QStringLiteral("PAPER"), C::PAPER},
-        {QStringLiteral("PAUSE"), C::PAUSE},
-        {QStringLiteral("PLAY"), C::PLAY},
-        {QStringLiteral("PRINT"), C::PRINT},
-        {QStringLiteral("RAND"), C::RAND},
-        {QStringLiteral("READ"), C::READ},
-        {QStringLiteral("RESTORE"), C::RESTORE},
-        {QStringLiteral("RETURN"), C::RETURN},
-        {QStringLiteral("REM"), C::REM},
-        {QStringLiteral("SPEAK"), C::SPEAK},
-        {QStringLiteral("STOP"), C::STOP},
-    };
-    return table;
-}
-
-const QHash<QString, C>& SecondaryTable()
-{
-    static const QHash<QString, C> table = {
-        {QStringLiteral("AT"), C::AT},         {QStringLiteral("DEFAULT"), C::DEFAULT},
-        {QStringLiteral("FROM"), C::FROM},     {QStringLiteral("FUNCTIONS"), C::FUNCTIONS},
-        {QStringLiteral("LIST"), C::LIST},     {QStringLiteral("ONNOTE"), C::ONNOTE},
-        {QStringLiteral("PROMPT"), C::PROMPT}, {QStringLiteral("SILENT"), C::SILENT},
-        {QStringLiteral("STEP"), C::STEP},     {QStringLiteral("THEN"), C::THEN},
-        {QStringLiteral("TO"), C::TO},         {QStringLiteral("VOICE"), C::VOICE},
-        {QStringLiteral("VOICES"), C::VOICES}, {QStringLiteral("WAIT"), C::WAIT},
-    };
-    return table;
-}
-
-const QHash<QString, C>& OperatorTable()
-{
-    static const QHash<QString, C> table = {
-        {QStringLiteral("AND"), C::AND}, {QStringLiteral("NOT"), C::NOT}, {QStringLiteral("OR"), C::OR}};
-    return table;
-}
-
-const QHash<QString, C>& CorvaneTable()
-{
-    static const QHash<QString, C> table = {{QStringLiteral("CHR$"), C::CHR},
-                                            {QStringLiteral("CODE"), C::CODE},
-                                            {QStringLiteral("LEN"), C::LEN},
-                                            {QStringLiteral("STR$"), C::STR}};
-    return table;
+    static const std::array<QHash<QString, C>, 5> tables = [] {
+        std::array<QHash<QString, C>, 5> all;
+        for (const CommandEntry& entry : Commands()) {
+            if (entry.table == CommandEntry::Table::None)
+                continue;
+            const std::u16string_view word = entry.Word();
+            all[std::size_t(entry.table)].insert(
+                QString(QStringPrivate(nullptr, const_cast<char16_t*>(word.data()), qsizetype(word.size()))),
+                entry.cmd);
+        }
+        return all;
+    }();
+    return tables[std::size_t(which)];
 }
 
 // Number text is always read with a point as decimal separator, whatever
@@ -168,8 +120,10 @@ bool IsBreak(QChar c)
 } // namespace
 
 Lexer::Lexer()
-    : ReservedPrimaryWords(PrimaryTable()), ReservedSecondaryWords(SecondaryTable()),
-      ReservedOperatorWords(OperatorTable()), ReservedCorvaneOperatorWords(CorvaneTable())
+    : ReservedPrimaryWords(KeywordsOf(CommandEntry::Table::Primary)),
+      ReservedSecondaryWords(KeywordsOf(CommandEntry::Table::Secondary)),
+      ReservedOperatorWords(KeywordsOf(CommandEntry::Table::Operator)),
+      ReservedCorvaneOperatorWords(KeywordsOf(CommandEntry::Table::Corvane))
 {}
 
 // Places beyond the directly indexed chunks (long continued lines).

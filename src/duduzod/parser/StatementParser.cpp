@@ -66,6 +66,7 @@ ParserResultTuple ExpressionStatement(const Lexer& lexer, const ROS& line)
 
 // ---------------------------------------------------------------- one line
 
+// [label] [statement] (a line that starts with a name is LET or CALL; a failed line is retried as EXPRESSION)
 ParserResultTuple StatementParser::ParseStatement(const ROS& line, ParseSwitches switches) const
 {
     // The first word as the lexer keeps it: nothing below reads another text.
@@ -269,6 +270,7 @@ ParserResultTuple StatementParser::ParseStatement(const ROS& line, ParseSwitches
 
 // ---------------------------------------------------------------- statement readers
 
+// ASSERT ( expr compare expr )
 ParserResultTuple StatementParser::ParseASSERT(const Word& firstWord, const ROS& line) const
 {
     const Next open = Read(lexer, line);
@@ -290,6 +292,7 @@ ParserResultTuple StatementParser::ParseASSERT(const Word& firstWord, const ROS&
     return R::Success(ParsedAllocation::Make<ParsedASSERT>(firstWord, binary), close.after());
 }
 
+// BEEP [expr , expr]
 ParserResultTuple StatementParser::ParseBEEP(const Word&, const ROS& line) const
 {
     const ExpressionParser expressions(lexer);
@@ -309,6 +312,7 @@ ParserResultTuple StatementParser::ParseBEEP(const Word&, const ROS& line) const
                       pitch.RemainingSpan);
 }
 
+// [CALL] name ( [expr {, expr}] )
 ParserResultTuple StatementParser::ParseCALL(const Word& firstWord, const ROS& line) const
 {
     ParserResultTuple call = ExpressionParser(lexer).ParseExpressionFunctionCall(line);
@@ -317,6 +321,7 @@ ParserResultTuple StatementParser::ParseCALL(const Word& firstWord, const ROS& l
     return R::Success(ParsedAllocation::Make<ParsedCALL>(firstWord, call.Expression()), call.RemainingSpan);
 }
 
+// CLS [colour [colour]], colour = colour-name | expr, no comma between
 ParserResultTuple StatementParser::ParseCLS(const Word&, const ROS& line) const
 {
     const ExpressionParser expressions(lexer);
@@ -349,6 +354,7 @@ ParserResultTuple StatementParser::ParseCLS(const Word&, const ROS& line) const
                       foreground.RemainingSpan);
 }
 
+// CONSOLE [expr {, expr}]
 ParserResultTuple StatementParser::ParseCONSOLE(const Word&, const ROS& line) const
 {
     // Closed by the empty word that only the very end of the line gives.
@@ -360,6 +366,7 @@ ParserResultTuple StatementParser::ParseCONSOLE(const Word&, const ROS& line) co
         list.RemainingSpan);
 }
 
+// DATA constant {, constant}, constant = number | string
 ParserResultTuple StatementParser::ParseDATA(const Word&, const ROS& line) const
 {
     QList<ParsedExpressionPtr> constants;
@@ -383,6 +390,7 @@ ParserResultTuple StatementParser::ParseDATA(const Word&, const ROS& line) const
     }
 }
 
+// DIM name ( [expr] [, expr] )
 ParserResultTuple StatementParser::ParseDIM(const Word&, const ROS& line) const
 {
     const ExpressionParser expressions(lexer);
@@ -418,21 +426,25 @@ ParserResultTuple StatementParser::ParseDIM(const Word&, const ROS& line) const
     return R::Success(ParsedAllocation::Make<ParsedDIM>(name.word(), size1, size2), next.after());
 }
 
+// DUMP
 ParserResultTuple StatementParser::ParseDUMP(const Word&, const ROS& line) const
 {
     return R::Success(ParsedAllocation::Make<ParsedDUMP>(), line);
 }
 
+// ELSE
 ParserResultTuple StatementParser::ParseELSE(const Word&, const ROS& line) const
 {
     return R::Success(ParsedAllocation::Make<ParsedELSE>(), line);
 }
 
+// RESTORE
 ParserResultTuple StatementParser::ParseRESTORE(const Word&, const ROS& line) const
 {
     return R::Success(ParsedAllocation::Make<ParsedRESTORE>(), line);
 }
 
+// STOP [SILENT] [expr] | END [expr] | END IF
 ParserResultTuple StatementParser::ParseSTOP(const Word& firstWord, const ROS& line) const
 {
     const ExpressionParser expressions(lexer);
@@ -456,6 +468,7 @@ ParserResultTuple StatementParser::ParseSTOP(const Word& firstWord, const ROS& l
     return R::Success(ParsedAllocation::Make<ParsedSTOP>(false, firstWord, value.Expression()), value.RemainingSpan);
 }
 
+// FOR name = expr TO expr [STEP expr]
 ParserResultTuple StatementParser::ParseFOR(const Word&, const ROS& line) const
 {
     const ExpressionParser expressions(lexer);
@@ -489,6 +502,7 @@ ParserResultTuple StatementParser::ParseFOR(const Word&, const ROS& line) const
         stepValue.RemainingSpan);
 }
 
+// FOREVER [WAIT | STOP]
 ParserResultTuple StatementParser::ParseFOREVER(const Word&, const ROS& line) const
 {
     const Next next = Read(lexer, line);
@@ -500,6 +514,7 @@ ParserResultTuple StatementParser::ParseFOREVER(const Word&, const ROS& line) co
     return R::Expected(QStringLiteral("STOP or WAIT"), line);
 }
 
+// FUNCTION name ( [name {, name} [,]] )
 ParserResultTuple StatementParser::ParseFUNCTION(const Word&, const ROS& line) const
 {
     const Next name = Read(lexer, line);
@@ -526,6 +541,7 @@ ParserResultTuple StatementParser::ParseFUNCTION(const Word&, const ROS& line) c
     }
 }
 
+// GLOBAL name {, name}
 ParserResultTuple StatementParser::ParseGLOBAL(const Word&, const ROS& line) const
 {
     QList<Word> names;
@@ -546,6 +562,7 @@ ParserResultTuple StatementParser::ParseGLOBAL(const Word&, const ROS& line) con
     }
 }
 
+// GOSUB integer-label
 ParserResultTuple StatementParser::ParseGOSUB(const Word&, const ROS& line) const
 {
     const Next target = Read(lexer, line);
@@ -554,6 +571,7 @@ ParserResultTuple StatementParser::ParseGOSUB(const Word&, const ROS& line) cons
     return R::Success(ParsedAllocation::Make<ParsedGOSUB>(target.word()), target.after());
 }
 
+// GOTO integer-label
 ParserResultTuple StatementParser::ParseGOTO(const Word&, const ROS& line) const
 {
     const Next target = Read(lexer, line);
@@ -562,6 +580,7 @@ ParserResultTuple StatementParser::ParseGOTO(const Word&, const ROS& line) const
     return R::Success(ParsedAllocation::Make<ParsedGOTO>(target.word()), target.after());
 }
 
+// IF expr [THEN] [statement [ELSE statement]] (nothing after: a block IF up to END IF)
 ParserResultTuple StatementParser::ParseIF(const Word&, const ROS& line) const
 {
     const ParserLimits::Level level(ParserLimits::Level::Kind::IfChain);
@@ -597,6 +616,7 @@ ParserResultTuple StatementParser::ParseIF(const Word&, const ROS& line) const
                       elseStatement.RemainingSpan);
 }
 
+// IMPORT FUNCTIONS FROM "package name"
 ParserResultTuple StatementParser::ParseIMPORT(const Word&, const ROS& line) const
 {
     const QString expected = QStringLiteral("IMPORT FUNCTIONS FROM ");
@@ -636,6 +656,7 @@ static ParserResultTuple ParseNameList(const Lexer& lexer, const ROS& line, QLis
     }
 }
 
+// INPUT name {, name}
 ParserResultTuple StatementParser::ParseINPUT(const Word&, const ROS& line) const
 {
     QList<Word> names;
@@ -645,6 +666,7 @@ ParserResultTuple StatementParser::ParseINPUT(const Word&, const ROS& line) cons
     return R::Success(ParsedAllocation::Make<ParsedINPUT>(names), list.RemainingSpan);
 }
 
+// READ name {, name}
 ParserResultTuple StatementParser::ParseREAD(const Word&, const ROS& line) const
 {
     QList<Word> names;
@@ -654,6 +676,7 @@ ParserResultTuple StatementParser::ParseREAD(const Word&, const ROS& line) const
     return R::Success(ParsedAllocation::Make<ParsedREAD>(names), list.RemainingSpan);
 }
 
+// [LET] target = colour-name | expr, target = name | name ( ... ) | name [ ... ]
 ParserResultTuple StatementParser::ParseLET(const Word& firstWord, const ROS& line) const
 {
     const ExpressionParser expressions(lexer);
@@ -679,6 +702,7 @@ ParserResultTuple StatementParser::ParseLET(const Word& firstWord, const ROS& li
         *rhs.rest);
 }
 
+// NEXT name
 ParserResultTuple StatementParser::ParseNEXT(const Word&, const ROS& line) const
 {
     const Next name = Read(lexer, line);
@@ -687,6 +711,7 @@ ParserResultTuple StatementParser::ParseNEXT(const Word&, const ROS& line) const
     return R::Success(ParsedAllocation::Make<ParsedNEXT>(name.word()), name.after());
 }
 
+// PAPER colour-name | expr
 ParserResultTuple StatementParser::ParsePAPER(const Word&, const ROS& line) const
 {
     const Next next = Read(lexer, line);
@@ -699,16 +724,19 @@ ParserResultTuple StatementParser::ParsePAPER(const Word&, const ROS& line) cons
     return ExpressionStatement<ParsedPAPER>(lexer, line);
 }
 
+// PAUSE expr
 ParserResultTuple StatementParser::ParsePAUSE(const Word&, const ROS& line) const
 {
     return ExpressionStatement<ParsedPAUSE>(lexer, line);
 }
 
+// RAND expr
 ParserResultTuple StatementParser::ParseRAND(const Word&, const ROS& line) const
 {
     return ExpressionStatement<ParsedRAND>(lexer, line);
 }
 
+// PLAY STOP | PLAY WAIT | PLAY ONNOTE expr | PLAY expr
 ParserResultTuple StatementParser::ParsePLAY(const Word&, const ROS& line) const
 {
     const ExpressionParser expressions(lexer);
@@ -732,6 +760,7 @@ ParserResultTuple StatementParser::ParsePLAY(const Word&, const ROS& line) const
         music.RemainingSpan);
 }
 
+// PRINT [[sep] item {sep item} [sep]], sep = , | ;, item = AT expr , expr [expr] | expr (ELSE ends it)
 ParserResultTuple StatementParser::ParsePRINT(const Word&, const ROS& line) const
 {
     const ExpressionParser expressions(lexer);
@@ -797,12 +826,14 @@ ParserResultTuple StatementParser::ParsePRINT(const Word&, const ROS& line) cons
     }
 }
 
+// REM any text
 ParserResultTuple StatementParser::ParseREM(const Word& firstWord, const ROS& line) const
 {
     const Word comment = *Lexer::LexRestOfLine(line);
     return R::Success(ParsedAllocation::Make<ParsedREM>(firstWord, comment), line.Slice(comment.Text.size()));
 }
 
+// RETURN [expr]
 ParserResultTuple StatementParser::ParseRETURN(const Word&, const ROS& line) const
 {
     const Next next = Read(lexer, line);
@@ -813,6 +844,7 @@ ParserResultTuple StatementParser::ParseRETURN(const Word&, const ROS& line) con
     return ExpressionStatement<ParsedRETURN>(lexer, line);
 }
 
+// SPEAK LIST VOICES | SPEAK [VOICE expr] expr
 ParserResultTuple StatementParser::ParseSPEAK(const Word&, const ROS& line) const
 {
     const ExpressionParser expressions(lexer);
@@ -840,6 +872,7 @@ ParserResultTuple StatementParser::ParseSPEAK(const Word&, const ROS& line) cons
     return R::Success(ParsedAllocation::Make<ParsedSPEAK>(voice, text.Expression()), text.RemainingSpan);
 }
 
+// colour-name | expr
 ParserResultTuple StatementParser::ParseEXPRESSION(const Word&, const ROS& line) const
 {
     const Next next = Read(lexer, line);
