@@ -2,6 +2,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QIcon>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -51,9 +52,10 @@ CommandLine ReadCommandLine(int argc, char** argv)
                                   QStringLiteral("Displays help on commandline options."));
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption selfTest(QStringLiteral("self-test"),
-                                      QStringLiteral("Start, run the start-up self-tests, print PASS or FAIL and "
-                                                     "exit (0 when they pass)."));
+    const QCommandLineOption selfTest(
+        QStringLiteral("self-test"),
+        QStringLiteral("Start on a data folder of its own (unless RUVUDUDOR_HOME names one), run the start-up "
+                       "self-tests, print PASS or FAIL and exit (0 when they pass)."));
     parser.addOption(selfTest);
     AddQtOptions(parser);
 
@@ -99,6 +101,13 @@ int main(int argc, char** argv)
     const CommandLine line = ReadCommandLine(argc, argv);
     if (line.exitNow)
         return *line.exitNow;
+    // A self-test never touches the user's data, nor meets their running window.
+    std::optional<QTemporaryDir> selfTestHome;
+    if (line.selfTest && !qEnvironmentVariableIsSet("RUVUDUDOR_HOME")) {
+        selfTestHome.emplace();
+        if (selfTestHome->isValid())
+            qputenv("RUVUDUDOR_HOME", selfTestHome->path().toLocal8Bit());
+    }
 
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(Ruvududor::platform::Installation::DesktopId());

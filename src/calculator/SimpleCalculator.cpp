@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -92,11 +93,10 @@ std::optional<quint32> ParseUnsignedInBase(const QString& text, int base)
     return quint32(value);
 }
 
-// A number in the given culture that may still be being typed: a trailing
-// exponent mark, exponent sign or decimal separator ("1E", "1E-", "1.")
-// reads as if a 0 followed it.
 // Whether showing a value below 1 with p decimals would drop any of its
-// first three significant digits (1e-5 as 0, 8e-5 as 0.0001).
+// first three significant digits (1e-5 as 0, 8e-5 as 0.0001). With fewer
+// than three decimals asked for, only that many digits need to show, so
+// 2/3 at two decimals stays 0.67.
 bool LosesLeadingDigits(double d, int p)
 {
     if (d == 0.0 || !std::isfinite(d) || std::fabs(d) >= 1.0)
@@ -106,7 +106,8 @@ bool LosesLeadingDigits(double d, int p)
     const qsizetype mark = text.indexOf(u'E');
     const int exponent = text.mid(mark + 1).toInt();
     const QString digits = text.left(mark).remove(u'.');
-    for (int i = 0; i < digits.size(); ++i)
+    const int needed = std::clamp(p, 1, int(digits.size()));
+    for (int i = 0; i < needed; ++i)
         if (i - exponent > p && digits.at(i) != u'0')
             return true;
     return false;
@@ -122,6 +123,9 @@ double RealRoot(double x, double y)
     return std::pow(x, 1.0 / y);
 }
 
+// A number in the given culture that may still be being typed: a trailing
+// exponent mark, exponent sign or decimal separator ("1E", "1E-", "1.")
+// reads as if a 0 followed it.
 std::optional<double> ParsePendingNumber(const QString& text, const Culture& culture)
 {
     if (auto v = NumberFormat::TryParseDouble(text, culture))
@@ -660,6 +664,7 @@ void SimpleCalculator::PopParenData()
 void SimpleCalculator::DoClearAll()
 {
     _MustNegate = false; // a minus typed before clearing is cleared with the rest
+    _NPartialInARow = 0;
     _PartialResults = 0.0;
     _PartialAction.clear();
     _SavedPartialAction.clear();

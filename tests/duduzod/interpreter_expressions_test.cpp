@@ -39,9 +39,11 @@ TEST_F(Expressions, InfixTable)
         {N(NaN), "AND", N(1), 1, false}, // NaN counts as true
         {S("B"), "=", S("b"), 0, false},    {S("B"), "≅", S("b"), 1, false},
         {S("B"), "≇", S("b"), 0, false},    {N(2), "≅", N(2.000001), 1, false},
-        {N(2), "≅", N(2.0001), 0, false},   {N(-2), "≅", N(2), 1, false},
+        {N(2), "≅", N(2.0001), 0, false},   {N(-2), "≅", N(2), 0, false},
         {N(0), "≅", N(0), 1, false},        {N(100000), "≅", N(100001), 1, false},
         {N(0), "≅", N(1), 0, false},        {N(NaN), "≅", N(NaN), 0, false},
+        {N(-5), "≇", N(5), 1, false},       {N(-2), "≅", N(-2.000001), 1, false},
+        {N(-2), "≅", N(-100), 0, false},    {N(Inf), "≅", N(1), 0, false},
         {N(2), "≇", N(2.0001), 1, false},   {N(NaN), "=", N(NaN), 0, false},
         {N(NaN), "<>", N(NaN), 1, false},   {N(NaN), "<", N(1), 0, false},
         {N(NaN), ">=", N(1), 0, false},     {N(3), "<=", N(3), 1, false},
@@ -138,10 +140,9 @@ TEST_F(Expressions, InputAsAValue)
         bool number;
     };
     const Row rows[] = {
-        {nullptr, "12", "12", true},
-        {N(5), "12", "12", true},
-        {N(5), "abc", "0", true},
-        {S("x"), "12", "12", false},
+        {nullptr, "12", "12", true}, {nullptr, "abc", "abc", false}, // no default: the answer's own form
+        {nullptr, "", "", false},    {N(5), "12", "12", true},
+        {N(5), "abc", "0", true},    {S("x"), "12", "12", false},
     };
     for (const Row& row : rows) {
         h.console.Answers = {row.answer};
@@ -150,10 +151,10 @@ TEST_F(Expressions, InputAsAValue)
         EXPECT_EQ(v.CurrentType() == QvValue::ValueType::IsDouble, row.number) << row.answer.toStdString();
     }
     EXPECT_EQ(h.console.Lines, QStringList{"Warning: abc is not a number"});
-    EXPECT_EQ(h.console.Prompts.first(), "Enter a value:|NaN");
+    EXPECT_EQ(h.console.Prompts.first(), "Enter a value:|"); // no default: the box starts empty
     const auto& counts = h.Context().ProgramRunContext->Tracing->CurrCount.NInput;
-    EXPECT_EQ(counts.Start, 4);
-    EXPECT_EQ(counts.End, 4);
+    EXPECT_EQ(counts.Start, 6);
+    EXPECT_EQ(counts.End, 6);
     EXPECT_EQ(NumericInput(S("Age?"), nullptr).ToString(), "INPUT Age?");
 
     // Without a console the default is the answer.

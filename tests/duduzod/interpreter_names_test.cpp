@@ -179,11 +179,15 @@ TEST_F(Names, ElementWrites)
     EXPECT_EQ(RunTracing::Errors(), h.console.Lines);
     EXPECT_FALSE(c.Values.contains("X")) << "an element write never makes a variable";
 
-    // With a variable and a registered object of one name, the write goes to the object.
-    c.Set("Obj", ListOf({1, 2}));
+    // Without a variable of its name, a registered object takes the write.
     c.Set("Obj", "P", std::nullopt, std::make_shared<QvValue>(6.0));
     EXPECT_EQ(external->Properties["P"]->AsDouble(), 6);
-    EXPECT_EQ(h.Num(std::make_shared<VariableArrayValue>("Obj", N(2), nullptr)), 2);
+    // With a variable and a registered object of one name, the write goes to
+    // the variable, where reads look first.
+    c.Set("Obj", ListOf({1, 2}));
+    c.Set("Obj", "2", std::nullopt, std::make_shared<QvValue>(7.0));
+    EXPECT_EQ(external->Properties["P"]->AsDouble(), 6);
+    EXPECT_EQ(h.Num(std::make_shared<VariableArrayValue>("Obj", N(2), nullptr)), 7);
 }
 
 TEST_F(Names, ListingAndRemoving)

@@ -224,6 +224,8 @@ TEST_F(LexerTest, WordSequences)
         {".", {{".", ST::Punctuation}}},
         {"0x", {{"0", ST::Number}, {"x", ST::Identifier}}},
         {"0xZ", {{"0x", ST::Unknown}, {"Z", ST::Identifier}}},
+        {"0x20000000000001", {{"0x20000000000001", ST::Unknown}}}, // past 2^53: a compile error
+        {"0x1FFFFFFFFFFFFFFFFF", {{"0x1FFFFFFFFFFFFFFFFF", ST::Unknown}}},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text);
@@ -253,7 +255,8 @@ TEST_F(LexerTest, Numbers)
         {"0x1F", "0x1F", 31, "F0"},
         {"0X1f", "0x1f", 31, "F0"},
         {"0xFFFFFFFF", "0xFFFFFFFF", 4294967295.0, "F0"},
-        {"0x100000000", "0x100000000", 0, "F0"}, // does not fit in 32 bits
+        {"0x100000000", "0x100000000", 4294967296.0, "F0"},
+        {"0x20000000000000", "0x20000000000000", 9007199254740992.0, "F0"}, // exact up to 2^53
         {"1.23E+023", "1.23E+023", 1.23e23, "E2"},
         {"1.23E23", "1.23E23", 1.23e23, "E2"},
         {"2E-3", "2E-3", 0.002, "E2"},

@@ -109,9 +109,12 @@ TEST(WriterEscapes, HtmlAndRtf)
         {"&lt;", "&amp;lt;", "&lt;"},
         {"\\{\u00e9", "\\{\u00e9", "\\\\\\{\\u233?"},
         {"}\\\\", "}\\\\", "\\}\\\\\\\\"},
-        {"\u007f\u0080\u00ff\u20ac\uffff", "\u007f\u0080\u00ff\u20ac\uffff", "\u007f\\u128?\\u255?\\u8364?\\u65535?"},
+        // \u values are signed 16-bit numbers: from 32768 on, less 65536.
+        {"\u007f\u0080\u00ff\u20ac\u7fff\u8000\uffff", "\u007f\u0080\u00ff\u20ac\u7fff\u8000\uffff",
+         "\u007f\\u128?\\u255?\\u8364?\\u32767?\\u-32768?\\u-1?"},
+        {"\ud55c\u4e2d", "\ud55c\u4e2d", "\\u-10916?\\u20013?"}, // Hangul, CJK
         // Beyond the BMP: one group per surrogate.
-        {QString::fromUcs4(U"x\U0001F600"), QString::fromUcs4(U"x\U0001F600"), "x\\u55357?\\u56832?"},
+        {QString::fromUcs4(U"x\U0001F600"), QString::fromUcs4(U"x\U0001F600"), "x\\u-10179?\\u-8704?"},
         {"tab\tand\r\nbreak", "tab\tand\r\nbreak", "tab\tand\r\nbreak"},
     };
     for (const Case& c : cases) {

@@ -46,9 +46,9 @@ TEST_F(FilesTest, JsonReader)
         {"a number among the code lines is skipped",
          R"({"Programs":[{"Name":"A","Description":"a","KeyName":"K","CodeLines":["10 PRINT 1",5,"20 END"]}]})", true,
          "pkg.duduzod", "", "A|a|K|10 PRINT 1\\r20 END"},
-        {"code lines are trimmed as a whole",
-         R"({"Programs":[{"Name":"A","Description":"a","CodeLines":["  10 PRINT 1","","20 END",""]}]})", true,
-         "pkg.duduzod", "", "A|a|A|10 PRINT 1\\r\\r20 END"},
+        {"code lines keep their indentation and blank lines",
+         R"({"Programs":[{"Name":"A","Description":"a","CodeLines":["","  10 PRINT 1","","20 END",""]}]})", true,
+         "pkg.duduzod", "", "A|a|A|\\r  10 PRINT 1\\r\\r20 END\\r"},
         {"CodeLines win over Code", R"({"Programs":[{"Name":"A","Description":"a","Code":"old","CodeLines":["new"]}]})",
          true, "pkg.duduzod", "", "A|a|A|new"},
         {"Code alone is taken unchanged", R"({"Programs":[{"Name":"A","Description":"a","Code":"  STOP 1\n"}]})", true,
@@ -171,13 +171,12 @@ TEST_F(FilesTest, MarkdownReader)
     EXPECT_EQ(p->Name(), "Pkg");
     EXPECT_EQ(p->Filename(), "m.duduzod");
     EXPECT_EQ(p->Description(), "line\r\n");
-    EXPECT_EQ(Programs(*p), "One|says ### no\\r\\n|K1|STOP 1\\r\\n\\r\\n ; Two|||STOP 2\\r\\n");
+    EXPECT_EQ(Programs(*p), "One|says ### no\\r\\n|K1|STOP 1\\r\\n ; Two|||STOP 2");
     EXPECT_EQ(p->Programs()[0]->ProgramPostComment(), "after\r\n**Default Key**: late\r\n");
     EXPECT_FALSE(p->MustSave());
 
     // Programs keep their file order; an unclosed last block is lost.
-    EXPECT_EQ(Programs(*read("## P\n### b\n```\nB\n```\n### a\n```\nA\n```\n### c\n```\nC\n")),
-              "b|||B\\r\\n ; a|||A\\r\\n");
+    EXPECT_EQ(Programs(*read("## P\n### b\n```\nB\n```\n### a\n```\nA\n```\n### c\n```\nC\n")), "b|||B ; a|||A");
     EXPECT_TRUE(read("## P\n### only\nno fence at all\n")->Programs().isEmpty());
     // No heading: all of it is the pre-comment, and the file name is not taken.
     const QvPackagePtr plain = read("just text\r\n\r\nmore");
@@ -195,7 +194,7 @@ TEST_F(FilesTest, MarkdownWriter)
     package.AddProgram(std::make_shared<QvProgram>("Two", "", "", ""));
     package.Programs()[1]->SetProgramPostComment("Later.\n");
     EXPECT_EQ(MdWriter::PackageToMd(package), "## Pkg\nAbout it.\n"
-                                              "### One\nDoes one.\n**Default Key**: K\n```BASIC\nSTOP 1\n```\n"
+                                              "### One\nDoes one.\n**Default Key**: K\n```BASIC\nSTOP 1\n\n\n```\n"
                                               "### Two\n\n```BASIC\n\n```\nLater.\n");
     package.SetPackagePreComment("Before.\r\n");
     EXPECT_TRUE(MdWriter::PackageToMd(package).startsWith("Before.\n## Pkg\n"));
@@ -216,8 +215,38 @@ TEST_F(FilesTest, MarkdownRoundTripKeepsCommentsAndLabels)
     EXPECT_EQ(back.PackagePreComment(), "Read me first.\r\n");
     EXPECT_EQ(back.Name(), "Pkg");
     EXPECT_EQ(back.Description(), "All of it.\r\n");
-    EXPECT_EQ(Programs(back), "Tip|Tips.\\r\\n|Tip|a = 1\\r\\nSTOP a\\r\\n");
+    EXPECT_EQ(Programs(back), "Tip|Tips.\\r\\n|Tip|a = 1\\r\\nSTOP a");
     EXPECT_EQ(back.Programs()[0]->ProgramPostComment(), "Try 15 percent.\r\n");
+}
+
+TEST_F(FilesTest, EveryTextRoundTripsThroughMarkdown)
+{
+    // Lines that look like structure, and code with its indentation and blank lines.
+    const struct {
+        const char* description;
+        const char* code;
+    } rows[] = {
+        {"Shows it.\r\n### Usage\r\nType a number.\r\n", "  10 PRINT 1\r\n20 END"},
+        {"## not a package\r\n```\r\n**Default Key**: no\r\n", "\r\n\r\n  STOP 1"},
+        {"\\### kept with its backslash\r\n\\\\``` two\r\n\\plain\r\n", "```\r\n\\```\r\n\\x"},
+        {"", "PRINT \"### \"\r\n   \r\n"},
+    };
+    for (const auto& r : rows) {
+        QvPackage package;
+        package.SetName("Pkg");
+        package.SetDescription(r.description);
+        package.AddProgram(std::make_shared<QvProgram>("One", r.description, "", r.code));
+        package.AddProgram(std::make_shared<QvProgram>("Two", "", "", "STOP 2"));
+        package.Programs()[0]->SetProgramPostComment(r.description);
+        QvPackage back;
+        QvPackageImport::InitFromMd(back, "m.duduzod", QvPackageImport::SplitLines(MdWriter::PackageToMd(package)));
+        ASSERT_EQ(back.Programs().size(), 2) << r.description;
+        EXPECT_EQ(back.Description(), package.Description()) << r.description;
+        EXPECT_EQ(back.Programs()[0]->Description(), package.Description()) << r.description;
+        EXPECT_EQ(back.Programs()[0]->ProgramPostComment(), package.Description()) << r.description;
+        EXPECT_EQ(back.Programs()[0]->Code(), r.code) << r.code;
+        EXPECT_EQ(back.Programs()[1]->Code(), "STOP 2");
+    }
 }
 
 TEST_F(FilesTest, SaveWritesJsonThatReadsBack)
@@ -244,8 +273,8 @@ TEST_F(FilesTest, SaveWritesJsonThatReadsBack)
     EXPECT_TRUE(QvPackageImport::InitFromFile(QDir(UserFolder()).filePath(package->Filename()), back));
     EXPECT_EQ(back.Name(), "Tip Calculator");
     EXPECT_EQ(back.PackagePreComment(), "pre");
-    // Empty fields stay empty; code comes back with CR line ends, trimmed.
-    EXPECT_EQ(Programs(back), "A|||x = 1\\r\\rSTOP x ; B|b|Bee|PRINT \"*\"");
+    // Empty fields stay empty; code comes back with CR line ends, indentation and blank lines kept.
+    EXPECT_EQ(Programs(back), "A|||  x = 1\\r\\rSTOP x\\r ; B|b|Bee|PRINT \"*\"");
     EXPECT_EQ(back.Programs()[0]->ProgramPostComment(), "post");
 
     // A second save writes the same file again.

@@ -233,7 +233,8 @@ TEST(Lists, Statistics)
         {ListOf({}), NaN, NaN, NaN, NaN},
         {ListOf({3, 1, 2}), 3, 1, 2, 14},
         {ListOf({1, NaN, 5}), 5, 1, NaN, NaN},
-        {ListOf({NaN, 1, 5}), NaN, NaN, NaN, NaN},
+        {ListOf({NaN, 1, 5}), 5, 1, NaN, NaN}, // unset or NaN entries are skipped wherever they are
+        {ListOf({NaN, NaN}), NaN, NaN, NaN, NaN},
         {mixed, 8, 2, NaN, NaN},
         {std::make_shared<QvValueList>(3), NaN, NaN, NaN, NaN},
     };

@@ -80,9 +80,10 @@ TEST_F(StatementsTest, BeepNoteText)
     };
     const Case cases[] = {
         {0.25, 0, "T240 I81 O4 C4"},  {0.5, 12, "T240 I81 O5 C2"}, {2, 0, "T240 I81 O4 C1"},
-        {0.01, 0, "T240 I81 O4 C16"}, {1, 13, "T240 I81 O5 C1"},   {0.1, -1, "T240 I81 O3 B10"},
-        {1, 1, "T240 I81 O4 C1"},     {0, 0, "T240 I81 O4 C1"},    {-1, 200, "T240 I81 O8 G1"},
-        {1, -100, "T240 I81 O0 G1"},
+        {0.01, 0, "T240 I81 O4 C16"}, {1, 13, "T240 I81 O5 C+1"},  {0.1, -1, "T240 I81 O3 B10"},
+        {1, 1, "T240 I81 O4 C+1"},    {0, 0, "T240 I81 O4 C1"},    {-1, 200, "T240 I81 O8 G+1"},
+        {1, -100, "T240 I81 O0 G+1"}, {1, 3, "T240 I81 O4 D+1"},   {1, 6, "T240 I81 O4 F+1"},
+        {1, 10, "T240 I81 O4 A+1"},   {1, -2, "T240 I81 O3 A+1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Beep::MmlFor(c.duration, c.pitch), QString::fromLatin1(c.mml)) << c.duration << " " << c.pitch;

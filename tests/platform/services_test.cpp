@@ -104,7 +104,7 @@ TEST(Services, TheDesktopLauncherTellsWhenXdgOpenOpenedNothing)
     EXPECT_TRUE(Launcher::Current().LaunchFileAsync(bin.path() + "/xdg-open"));
     for (int i = 0; i < 200 && !QFile::exists(bin.path() + "/xdg-open.asked"); ++i)
         QTest::qWait(10);
-    QTest::qWait(100); // its end is heard
+    QTest::qWait(500); // its end is heard
     EXPECT_TRUE(told.isEmpty());
 
     EXPECT_FALSE(Launcher::Current().LaunchFileAsync(bin.path() + "/no-such-file"));

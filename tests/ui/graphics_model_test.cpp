@@ -238,8 +238,11 @@ TEST(GraphicsShapes, CircleRadiusAndText)
     EXPECT_EQ(oval.GetNames().first(), QStringLiteral("Radius"));
 
     c.state->Fill = QBrush(Qt::green);
-    GraphicsPrimitiveText text(c.model, c.state, 100, 200, 0, 0, 50, 20, QStringLiteral("one\\ntwo"), 12);
+    // A value's text is shown as it is: "\\n" in a literal became a line break at compile time.
+    GraphicsPrimitiveText text(c.model, c.state, 100, 200, 0, 0, 50, 20, QStringLiteral("one\ntwo"), 12);
     EXPECT_EQ(text.GetValue(QStringLiteral("Text"))->AsString(), QStringLiteral("one\ntwo"));
+    text.SetValue(QStringLiteral("Text"), QvValue(QStringLiteral("C:\\new")));
+    EXPECT_EQ(text.GetValue(QStringLiteral("Text"))->AsString(), QStringLiteral("C:\\new"));
     EXPECT_EQ(text.Element()->Fill.color(), QColor(Qt::green));
     text.SetValue(QStringLiteral("Fill"), QvValue(QStringLiteral("red")));
     EXPECT_EQ(text.Element()->Fill.color(), QColor(Qt::green));
@@ -427,10 +430,12 @@ TEST(GraphicsPainting, TextStandsAlignedInItsBoxUnclipped)
     // A word longer than the box runs on past its edge.
     EXPECT_GT(inkOf("LT", "MMMMMMMMMMMMMMMMMMMM").right(), 160);
 
-    // Line breaks, written or real, start new lines: the ink is taller and no wider than the longest line,
-    // and a block centred down the box stays centred.
+    // Line breaks start new lines: the ink is taller and no wider than the longest line, and a block
+    // centred down the box stays centred. ("\\n" written in a program's literal is a break by then; in a
+    // value made at run time the two characters are text, and stay on the line.)
     const QRect one = inkOf("LT", "Mm");
-    for (const char* text : {"Mm\\nMm", "Mm\nMm", "Mm\rMm", "Mm\r\nMm", "Mm\\r\\nMm"}) {
+    EXPECT_LT(inkOf("LT", "Mm\\nMm").height(), one.height() * 3 / 2);
+    for (const char* text : {"Mm\nMm", "Mm\rMm", "Mm\r\nMm"}) {
         const QRect two = inkOf("LT", text);
         EXPECT_GT(two.height(), one.height() * 3 / 2) << text;
         EXPECT_LE(two.width(), one.width() + 1) << text;
@@ -512,6 +517,37 @@ TEST(GraphicsWindow, PenAfterEachMethod)
     EXPECT_EQ(w.result.StringValue, QStringLiteral("Circle requires 3 to 4 args, not 2."));
     EXPECT_EQ(w.Do("ToString", {}), RunStatus::ErrorContinue);
     EXPECT_EQ(w.result.DoubleValue, QvValue::NO_SUCH_METHOD);
+}
+
+TEST(GraphicsWindow, MethodsNamesWhatTheWindowAndItsShapesAnswer)
+{
+    // Every name of a Methods text is a method (no name gets the no-such-method error), and the
+    // methods the text once left out or named wrongly are where they belong.
+    auto everyNameAnswers = [](IObjectValue& object) {
+        const QStringList names = object.GetValue(QStringLiteral("Methods"))->AsString().split(u',');
+        for (const QString& name : names) {
+            QvValue r;
+            Invoke(object, name.toLatin1().constData(), {}, &r);
+            EXPECT_FALSE(r.CurrentType() == QvValue::ValueType::IsError && r.DoubleValue == QvValue::NO_SUCH_METHOD)
+                << object.PreferredName().toStdString() << "." << name.toStdString();
+        }
+        return names;
+    };
+    Window w;
+    const QStringList window = everyNameAnswers(w.g);
+    for (const char* name : {"Clear", "Ellipse", "SetMoved", "SetPressed", "SetReleased", "SetTapped", "Arc", "GraphY"})
+        EXPECT_TRUE(window.contains(QLatin1String(name))) << name;
+    EXPECT_FALSE(window.contains(QStringLiteral("Canvas")));
+    EXPECT_FALSE(window.contains(QStringLiteral("ToString")));
+    QvValue r;
+    EXPECT_EQ(Invoke(w.g, "ToString", {}, &r), RunStatus::ErrorContinue);
+
+    Canvas c;
+    EXPECT_EQ(everyNameAnswers(*c.Rect(0, 0, 1, 1)), (QStringList{"Intersect", "ToString"}));
+    GraphicsPrimitivePolygon polygon(c.model, c.state, 100, 200);
+    EXPECT_EQ(everyNameAnswers(polygon), (QStringList{"AddPoints", "SetPoints", "Intersect", "ToString"}));
+    EXPECT_EQ(Invoke(polygon, "Frob", {}, &r), RunStatus::ErrorContinue);
+    EXPECT_EQ(r.DoubleValue, QvValue::NO_SUCH_METHOD);
 }
 
 TEST(GraphicsWindow, PushStrokePopAndFreshState)

@@ -281,6 +281,14 @@ TEST_F(LanguageHostApp, AKeyRunReadsAndWritesCalculatorAndMemory)
         EXPECT_EQ(page->NumericValue(), 42);
         EXPECT_EQ(control->Screen()->Inkeys(), "5");
     }
+
+    // An array named Memory hides the object for writes as for reads.
+    package->AddProgram(std::make_shared<QvProgram>("shadow", "", "S", "DIM Memory(3)\nMemory(2) = 7\nSTOP Memory(2)"));
+    control->QvButtonList->Set("P4", "Mine", "shadow", "Sh");
+    control->DoRunButtonProgramAsync("P4");
+    Ruvududor::platform::WaitUntil([&] { return !control->IsRunning("P4"); }, {}, 5000, 1);
+    EXPECT_EQ(page->NumericValue(), 7);
+    EXPECT_EQ(page->simpleCalculator()->Memory()[2], "");
 }
 
 } // namespace

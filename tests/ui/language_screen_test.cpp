@@ -102,6 +102,38 @@ TEST(ScreenBuffer, ScrollsAtTheLastShownRowAndAfterASizeSwitch)
     EXPECT_EQ(b.ToString().count(QStringLiteral("\r\n")), 10);
 }
 
+TEST(ScreenBuffer, APrintOfSeveralLinesScrollsForEachLine)
+{
+    const struct {
+        const char* text;
+        int before;                    // lines printed first
+        std::vector<const char*> last; // the bottom rows afterwards, the last shown row last
+    } rows[] = {
+        {"A\nB\nC\nD\nE", 21, {"20", "A", "B", "C", "D", "E"}},
+        {"A\r\nB\rC", 24, {"23", "A", "B", "C"}},
+        {"A\n\nB", 24, {"23", "A", "", "B"}},
+        {"A\n", 24, {"22", "23", "A"}},
+    };
+    for (const auto& r : rows) {
+        FixedScreenBuffer b;
+        for (int i = 0; i < r.before; ++i)
+            b.Print(PST::Newline, QString::number(i), -1, -1);
+        b.Print(PST::Newline, QString::fromUtf8(r.text), -1, -1);
+        const int first = b.MaxRow - int(r.last.size());
+        for (int i = 0; i < int(r.last.size()); ++i)
+            EXPECT_EQ(Row(b, first + i), QString::fromUtf8(r.last[i])) << r.text << " row " << first + i;
+    }
+    // The next print goes right under the last printed line.
+    FixedScreenBuffer b;
+    for (int i = 0; i < 24; ++i)
+        b.Print(PST::Newline, QString::number(i), -1, -1);
+    b.Print(PST::Newline, QStringLiteral("A\nB"), -1, -1);
+    b.Print(PST::Newline, QStringLiteral("C"), -1, -1);
+    EXPECT_EQ(Row(b, 21), QStringLiteral("A"));
+    EXPECT_EQ(Row(b, 22), QStringLiteral("B"));
+    EXPECT_EQ(Row(b, 23), QStringLiteral("C"));
+}
+
 TEST(ScreenBuffer, PrintsOutsideAndReadBacksOutsideGiveNothing)
 {
     FixedScreenBuffer b;

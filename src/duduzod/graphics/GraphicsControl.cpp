@@ -8,6 +8,7 @@
 #include "duduzod/interpreter/Constants.h"
 #include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
+#include "duduzod/values/MethodTable.h"
 #include "duduzod/values/QvObjectUtilities.h"
 #include "duduzod/values/QvValueList.h"
 
@@ -52,9 +53,7 @@ QvValuePtr GraphicsControl::GetValue(const QString& name)
     if (name == QLatin1String("W"))
         return Num(canvas->Width);
     if (name == QLatin1String("Methods"))
-        return std::make_shared<QvValue>(QStringLiteral(
-            "Arc,Canvas,Circle,ClearGoTo,Cls,GoTo,Line,LineTo,Polygon,Pop,Push,Rectangle,Button,Slider,Text,GraphXY,"
-            "GraphY,SetPosition,SetScale,SetScaleWindow,SetSize,Update,UseScale,ToString"));
+        return std::make_shared<QvValue>(Methods().Text());
     return QvValue::MakeNoSuchProperty(this, name, QvValue::NO_SUCH_PROPERTY);
 }
 
@@ -215,175 +214,275 @@ void GraphicsControl::Update()
     RefreshView();
 }
 
+namespace {
+// One method call as the table's bodies see it: the name it was called by (aliases share a body and their
+// count messages name the alias), its unevaluated arguments and the result.
+struct Call {
+    GraphicsControl& g;
+    QvRunContext& context;
+    const QvArgList& args;
+    QvValue& Retval;
+    const QString& name;
+
+    bool Count(int min, int max) { return QvObjectUtilities::CheckArgs(min, max, name, args, Retval); }
+    QvValue Arg(int i) { return Eval(context, args, i); }
+    double Num(int i) { return Arg(i).AsDouble(); }
+};
+using Body = RunStatus (*)(Call&);
+} // namespace
+
+const MethodTable<GraphicsControl>& GraphicsControl::Methods()
+{
+    static const MethodTable<GraphicsControl> table = [] {
+        MethodTable<GraphicsControl> t;
+        auto add = [&t](const char* name, Body body) {
+            const QString n = QString::fromLatin1(name);
+            t.Add(n, [n, body](GraphicsControl& g, QvRunContext& c, const QvArgList& a, QvValue& r) {
+                Call call{g, c, a, r, n};
+                return body(call);
+            });
+        };
+        auto circle = [](Call& c) {
+            if (!c.Count(3, 4))
+                return RunStatus::ErrorStop;
+            const double cx = c.Num(0), cy = c.Num(1), r = c.Num(2);
+            const double ry = c.args.size() > 3 ? c.Num(3) : r;
+            GraphicsControl& g = c.g;
+            c.Retval = QvValue(IObjectValuePtr(std::make_shared<GraphicsPrimitiveEllipse>(
+                g.canvas, g.Top(), g.canvas->Height, g.canvas->Width, cx - r, cy - ry, cx + r, cy + ry)));
+            g.SetPen(cx, cy);
+            return RunStatus::OK;
+        };
+        auto control = [](Call& c) {
+            if (!c.Count(6, 6))
+                return RunStatus::ErrorStop;
+            const double x1 = c.Num(0), y1 = c.Num(1), x2 = c.Num(2), y2 = c.Num(3);
+            const QString text = c.Arg(4).AsString();
+            const QString function = c.Arg(5).AsString();
+            GraphicsControl& g = c.g;
+            const double H = g.canvas->Height, W = g.canvas->Width;
+            IObjectValuePtr made;
+            if (c.name == QLatin1String("Button"))
+                made =
+                    GraphicsPrimitiveButton::Make(c.context, g.canvas, g.Top(), H, W, x1, y1, x2, y2, text, function);
+            else
+                made =
+                    GraphicsPrimitiveSlider::Make(c.context, g.canvas, g.Top(), H, W, x1, y1, x2, y2, text, function);
+            g.controls.push_back(made);
+            c.Retval = QvValue(made);
+            g.SetPen(x2, y2);
+            return RunStatus::OK;
+        };
+        auto scale = [](Call& c) {
+            if (!c.Count(5, 5))
+                return RunStatus::ErrorStop;
+            const QString mapName = c.Arg(0).AsString();
+            const double x1 = c.Num(1), y1 = c.Num(2), x2 = c.Num(3), y2 = c.Num(4);
+            GraphicsMapPtr& map = c.g.Maps[mapName];
+            if (!map)
+                map = c.g.Top()->Map->Copy();
+            if (c.name == QLatin1String("SetScale"))
+                map->SetMap(x1, y1, x2, y2);
+            else
+                map->SetMapWindow(x1, y1, x2, y2);
+            return RunStatus::OK;
+        };
+        auto pointer = [](Call& c) {
+            if (!c.Count(1, 2))
+                return RunStatus::ErrorStop;
+            PointerData data;
+            data.FunctionName = c.Arg(0).AsString();
+            data.Arg = std::make_shared<QvValue>(c.args.size() > 1 ? c.Arg(1) : QvValue());
+            data.Context = &c.context;
+            data.Run = c.context.ProgramRunContext;
+            if (c.context.ProgramRunContext) {
+                data.RunEnd = c.context.ProgramRunContext->RunEndToken();
+                c.context.KeepAliveForRun();
+            }
+            GraphicsControl& g = c.g;
+            auto& list = c.name == QLatin1String("SetMoved")      ? g.OnMovedCall
+                         : c.name == QLatin1String("SetReleased") ? g.OnReleasedCall
+                                                                  : g.OnPressedCall;
+            list.push_back(std::move(data));
+            return RunStatus::OK;
+        };
+
+        // In the order of the Methods text.
+        add("Arc", [](Call& c) {
+            if (!c.Count(6, 6))
+                return RunStatus::ErrorStop;
+            double a[6];
+            for (int i = 0; i < 6; ++i)
+                a[i] = c.Num(i);
+            GraphicsControl& g = c.g;
+            c.Retval = QvValue(IObjectValuePtr(std::make_shared<GraphicsPrimitiveArc>(
+                g.canvas, g.Top(), g.canvas->Height, g.canvas->Width, a[0], a[1], a[2], a[3], a[4], a[5])));
+            g.SetPen(a[0] + a[3], a[1] + a[3]);
+            return RunStatus::OK;
+        });
+        add("Circle", circle);
+        add("ClearGoTo", [](Call& c) {
+            c.g.SetPen(std::nan(""), std::nan(""));
+            return RunStatus::OK;
+        });
+        add("Cls", [](Call& c) {
+            c.g.Cls();
+            return RunStatus::OK;
+        });
+        add("GoTo", [](Call& c) {
+            if (!c.Count(2, 2))
+                return RunStatus::ErrorStop;
+            const double x = c.Num(0), y = c.Num(1);
+            c.g.SetPen(x, y);
+            return RunStatus::OK;
+        });
+        add("Line", [](Call& c) {
+            if (!c.Count(4, 4))
+                return RunStatus::ErrorStop;
+            const double x1 = c.Num(0), y1 = c.Num(1), x2 = c.Num(2), y2 = c.Num(3);
+            c.g.Line(x1, y1, x2, y2);
+            c.g.SetPen(x2, y2);
+            return RunStatus::OK;
+        });
+        add("LineTo", [](Call& c) {
+            if (!c.Count(2, 2))
+                return RunStatus::ErrorStop;
+            const double x = c.Num(0), y = c.Num(1);
+            GraphicsControl& g = c.g;
+            if (!std::isnan(g.saved_x1) && !std::isnan(g.saved_y1))
+                g.Line(g.saved_x1, g.saved_y1, x, y);
+            g.SetPen(x, y);
+            return RunStatus::OK;
+        });
+        add("Polygon", [](Call& c) {
+            if (!c.Count(0, 0))
+                return RunStatus::ErrorStop;
+            GraphicsControl& g = c.g;
+            c.Retval = QvValue(IObjectValuePtr(
+                std::make_shared<GraphicsPrimitivePolygon>(g.canvas, g.Top(), g.canvas->Height, g.canvas->Width)));
+            return RunStatus::OK;
+        });
+        add("Pop", [](Call& c) {
+            if (!c.Count(0, 0))
+                return RunStatus::ErrorStop;
+            c.g.Pop();
+            return RunStatus::OK;
+        });
+        add("Push", [](Call& c) {
+            if (!c.Count(0, 0))
+                return RunStatus::ErrorStop;
+            c.g.Push();
+            return RunStatus::OK;
+        });
+        add("Rectangle", [](Call& c) {
+            if (!c.Count(4, 4))
+                return RunStatus::ErrorStop;
+            const double x1 = c.Num(0), y1 = c.Num(1), x2 = c.Num(2), y2 = c.Num(3);
+            GraphicsControl& g = c.g;
+            c.Retval = QvValue(IObjectValuePtr(std::make_shared<GraphicsPrimitiveRectangle>(
+                g.canvas, g.Top(), g.canvas->Height, g.canvas->Width, x1, y1, x2, y2)));
+            g.SetPen(x2, y2);
+            return RunStatus::OK;
+        });
+        add("Button", control);
+        add("Slider", control);
+        add("Text", [](Call& c) {
+            if (!c.Count(6, 6))
+                return RunStatus::ErrorStop;
+            const double x1 = c.Num(0), y1 = c.Num(1), x2 = c.Num(2), y2 = c.Num(3);
+            const QString text = c.Arg(4).AsString();
+            const double size = c.Num(5);
+            GraphicsControl& g = c.g;
+            c.Retval = QvValue(IObjectValuePtr(std::make_shared<GraphicsPrimitiveText>(
+                g.canvas, g.Top(), g.canvas->Height, g.canvas->Width, x1, y1, x2, y2, text, size)));
+            g.SetPen(x2, y2);
+            return RunStatus::OK;
+        });
+        add("GraphXY", [](Call& c) {
+            if (!c.Count(1, 1))
+                return RunStatus::ErrorStop;
+            GraphicsControl& g = c.g;
+            g.AutoGraphs.push_back(std::make_unique<AutoGraphXY>(c.Arg(0).AsArray()));
+            g.AutoGraphs.back()->Display(g);
+            return RunStatus::OK;
+        });
+        add("GraphY", [](Call& c) {
+            if (!c.Count(1, 2))
+                return RunStatus::ErrorStop;
+            std::shared_ptr<QvValueList> list = c.Arg(0).AsArray();
+            const QString graphName = c.args.size() > 1 ? c.Arg(1).AsString() : QString();
+            GraphicsControl& g = c.g;
+            auto it = graphName.isEmpty() ? g.AutoGraphNames.constEnd() : g.AutoGraphNames.constFind(graphName);
+            if (it != g.AutoGraphNames.constEnd()) {
+                if (it.value() < int(g.AutoGraphs.size()))
+                    g.AutoGraphs[it.value()]->UpdateData(g, list);
+            } else {
+                g.AutoGraphs.push_back(std::make_unique<AutoGraphY>(list));
+                if (!graphName.isEmpty())
+                    g.AutoGraphNames.insert(graphName, int(g.AutoGraphs.size()) - 1);
+                g.AutoGraphs.back()->Display(g);
+            }
+            return RunStatus::OK;
+        });
+        add("SetPosition", [](Call& c) {
+            if (!c.Count(2, 2))
+                return RunStatus::ErrorStop;
+            const double x = c.Num(0), y = c.Num(1);
+            c.g.SetPosition(x, y);
+            return RunStatus::OK;
+        });
+        add("SetScale", scale);
+        add("SetScaleWindow", scale);
+        add("SetSize", [](Call& c) {
+            if (!c.Count(2, 2))
+                return RunStatus::ErrorStop;
+            const double h = c.Num(0), w = c.Num(1);
+            c.g.SetSize(h, w);
+            return RunStatus::OK;
+        });
+        add("Update", [](Call& c) {
+            if (!c.Count(0, 0))
+                return RunStatus::ErrorStop;
+            c.g.Update();
+            return RunStatus::OK;
+        });
+        add("UseScale", [](Call& c) {
+            if (!c.Count(1, 1))
+                return RunStatus::ErrorStop;
+            const QString mapName = c.Arg(0).AsString();
+            auto it = c.g.Maps.constFind(mapName);
+            if (it == c.g.Maps.constEnd()) {
+                c.Retval.SetError(32, QStringLiteral("No such map ") + mapName);
+                return RunStatus::ErrorContinue;
+            }
+            c.g.Top()->Map = it.value();
+            return RunStatus::OK;
+        });
+        // Methods that work beyond the names the text always gave.
+        add("Clear", [](Call& c) {
+            c.g.ClearCanvas();
+            return RunStatus::OK;
+        });
+        add("Ellipse", circle);
+        add("SetMoved", pointer);
+        add("SetPressed", pointer);
+        add("SetReleased", pointer);
+        add("SetTapped", pointer);
+        return t;
+    }();
+    return table;
+}
+
 RunStatus GraphicsControl::RunAsync(QvRunContext& context, const QString& name, const QvArgList& args, QvValue& Retval)
 {
-    auto count = [&](int min, int max) { return QvObjectUtilities::CheckArgs(min, max, name, args, Retval); };
-    auto num = [&](int i) { return Eval(context, args, i).AsDouble(); };
-    const double H = canvas->Height, W = canvas->Width;
-    const GraphicsStatePtr top = Top();
-
-    if (name == QLatin1String("Line")) {
-        if (!count(4, 4))
-            return RunStatus::ErrorStop;
-        const double x1 = num(0), y1 = num(1), x2 = num(2), y2 = num(3);
-        Line(x1, y1, x2, y2);
-        SetPen(x2, y2);
-    } else if (name == QLatin1String("LineTo")) {
-        if (!count(2, 2))
-            return RunStatus::ErrorStop;
-        const double x = num(0), y = num(1);
-        if (!std::isnan(saved_x1) && !std::isnan(saved_y1))
-            Line(saved_x1, saved_y1, x, y);
-        SetPen(x, y);
-    } else if (name == QLatin1String("GoTo")) {
-        if (!count(2, 2))
-            return RunStatus::ErrorStop;
-        const double x = num(0), y = num(1);
-        SetPen(x, y);
-    } else if (name == QLatin1String("ClearGoTo")) {
-        SetPen(std::nan(""), std::nan(""));
-    } else if (name == QLatin1String("Clear")) {
-        ClearCanvas();
-    } else if (name == QLatin1String("Cls")) {
-        Cls();
-    } else if (name == QLatin1String("Rectangle")) {
-        if (!count(4, 4))
-            return RunStatus::ErrorStop;
-        const double x1 = num(0), y1 = num(1), x2 = num(2), y2 = num(3);
-        Retval =
-            QvValue(IObjectValuePtr(std::make_shared<GraphicsPrimitiveRectangle>(canvas, top, H, W, x1, y1, x2, y2)));
-        SetPen(x2, y2);
-    } else if (name == QLatin1String("Circle") || name == QLatin1String("Ellipse")) {
-        if (!count(3, 4))
-            return RunStatus::ErrorStop;
-        const double cx = num(0), cy = num(1), r = num(2);
-        const double ry = args.size() > 3 ? num(3) : r;
-        Retval = QvValue(IObjectValuePtr(
-            std::make_shared<GraphicsPrimitiveEllipse>(canvas, top, H, W, cx - r, cy - ry, cx + r, cy + ry)));
-        SetPen(cx, cy);
-    } else if (name == QLatin1String("Arc")) {
-        if (!count(6, 6))
-            return RunStatus::ErrorStop;
-        double a[6];
-        for (int i = 0; i < 6; ++i)
-            a[i] = num(i);
-        Retval = QvValue(IObjectValuePtr(
-            std::make_shared<GraphicsPrimitiveArc>(canvas, top, H, W, a[0], a[1], a[2], a[3], a[4], a[5])));
-        SetPen(a[0] + a[3], a[1] + a[3]);
-    } else if (name == QLatin1String("Text")) {
-        if (!count(6, 6))
-            return RunStatus::ErrorStop;
-        const double x1 = num(0), y1 = num(1), x2 = num(2), y2 = num(3);
-        const QString text = Eval(context, args, 4).AsString();
-        const double size = num(5);
-        Retval = QvValue(
-            IObjectValuePtr(std::make_shared<GraphicsPrimitiveText>(canvas, top, H, W, x1, y1, x2, y2, text, size)));
-        SetPen(x2, y2);
-    } else if (name == QLatin1String("Button") || name == QLatin1String("Slider")) {
-        if (!count(6, 6))
-            return RunStatus::ErrorStop;
-        const double x1 = num(0), y1 = num(1), x2 = num(2), y2 = num(3);
-        const QString text = Eval(context, args, 4).AsString();
-        const QString function = Eval(context, args, 5).AsString();
-        IObjectValuePtr control;
-        if (name == QLatin1String("Button"))
-            control = GraphicsPrimitiveButton::Make(context, canvas, top, H, W, x1, y1, x2, y2, text, function);
-        else
-            control = GraphicsPrimitiveSlider::Make(context, canvas, top, H, W, x1, y1, x2, y2, text, function);
-        controls.push_back(control);
-        Retval = QvValue(control);
-        SetPen(x2, y2);
-    } else if (name == QLatin1String("Polygon")) {
-        if (!count(0, 0))
-            return RunStatus::ErrorStop;
-        Retval = QvValue(IObjectValuePtr(std::make_shared<GraphicsPrimitivePolygon>(canvas, top, H, W)));
-    } else if (name == QLatin1String("Push")) {
-        if (!count(0, 0))
-            return RunStatus::ErrorStop;
-        Push();
-    } else if (name == QLatin1String("Pop")) {
-        if (!count(0, 0))
-            return RunStatus::ErrorStop;
-        Pop();
-    } else if (name == QLatin1String("SetScale") || name == QLatin1String("SetScaleWindow")) {
-        if (!count(5, 5))
-            return RunStatus::ErrorStop;
-        const QString mapName = Eval(context, args, 0).AsString();
-        const double x1 = num(1), y1 = num(2), x2 = num(3), y2 = num(4);
-        GraphicsMapPtr& map = Maps[mapName];
-        if (!map)
-            map = Top()->Map->Copy();
-        if (name == QLatin1String("SetScale"))
-            map->SetMap(x1, y1, x2, y2);
-        else
-            map->SetMapWindow(x1, y1, x2, y2);
-    } else if (name == QLatin1String("UseScale")) {
-        if (!count(1, 1))
-            return RunStatus::ErrorStop;
-        const QString mapName = Eval(context, args, 0).AsString();
-        auto it = Maps.constFind(mapName);
-        if (it == Maps.constEnd()) {
-            Retval.SetError(32, QStringLiteral("No such map ") + mapName);
-            return RunStatus::ErrorContinue;
-        }
-        Top()->Map = it.value();
-    } else if (name == QLatin1String("SetPressed") || name == QLatin1String("SetTapped") ||
-               name == QLatin1String("SetMoved") || name == QLatin1String("SetReleased")) {
-        if (!count(1, 2))
-            return RunStatus::ErrorStop;
-        PointerData data;
-        data.FunctionName = Eval(context, args, 0).AsString();
-        data.Arg = std::make_shared<QvValue>(args.size() > 1 ? Eval(context, args, 1) : QvValue());
-        data.Context = &context;
-        data.Run = context.ProgramRunContext;
-        if (context.ProgramRunContext) {
-            data.RunEnd = context.ProgramRunContext->RunEndToken();
-            context.KeepAliveForRun();
-        }
-        auto& list = name == QLatin1String("SetMoved")      ? OnMovedCall
-                     : name == QLatin1String("SetReleased") ? OnReleasedCall
-                                                            : OnPressedCall;
-        list.push_back(std::move(data));
-    } else if (name == QLatin1String("GraphY")) {
-        if (!count(1, 2))
-            return RunStatus::ErrorStop;
-        std::shared_ptr<QvValueList> list = Eval(context, args, 0).AsArray();
-        const QString graphName = args.size() > 1 ? Eval(context, args, 1).AsString() : QString();
-        auto it = graphName.isEmpty() ? AutoGraphNames.constEnd() : AutoGraphNames.constFind(graphName);
-        if (it != AutoGraphNames.constEnd()) {
-            if (it.value() < int(AutoGraphs.size()))
-                AutoGraphs[it.value()]->UpdateData(*this, list);
-        } else {
-            AutoGraphs.push_back(std::make_unique<AutoGraphY>(list));
-            if (!graphName.isEmpty())
-                AutoGraphNames.insert(graphName, int(AutoGraphs.size()) - 1);
-            AutoGraphs.back()->Display(*this);
-        }
-    } else if (name == QLatin1String("GraphXY")) {
-        if (!count(1, 1))
-            return RunStatus::ErrorStop;
-        AutoGraphs.push_back(std::make_unique<AutoGraphXY>(Eval(context, args, 0).AsArray()));
-        AutoGraphs.back()->Display(*this);
-    } else if (name == QLatin1String("SetPosition")) {
-        if (!count(2, 2))
-            return RunStatus::ErrorStop;
-        const double x = num(0), y = num(1);
-        SetPosition(x, y);
-    } else if (name == QLatin1String("SetSize")) {
-        if (!count(2, 2))
-            return RunStatus::ErrorStop;
-        const double h = num(0), w = num(1);
-        SetSize(h, w);
-    } else if (name == QLatin1String("Update")) {
-        if (!count(0, 0))
-            return RunStatus::ErrorStop;
-        Update();
-    } else {
+    RunStatus status = RunStatus::OK;
+    if (!Methods().Run(*this, name, context, args, Retval, status)) {
         QvValue::MakeNoSuchMethod(Retval, this, name, QvValue::NO_SUCH_METHOD);
         return RunStatus::ErrorContinue;
     }
-    RefreshView();
-    return RunStatus::OK;
+    if (status == RunStatus::OK)
+        RefreshView();
+    return status;
 }
 
 } // namespace DuDuzod::Graphics

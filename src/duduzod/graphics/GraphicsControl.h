@@ -7,6 +7,7 @@
 #include "duduzod/graphics/GraphicsMap.h"
 #include "duduzod/interpreter/CallbackData.h"
 #include "duduzod/interpreter/IGraphics.h"
+#include "duduzod/values/MethodTable.h"
 #include "duduzod/values/QvColor.h"
 #include "duduzod/values/QvValue.h"
 #include "platform/Cancellation.h"
@@ -61,6 +62,8 @@ public:
     void InitializeForRun() override {}
     void RunComplete() override {}
     RunStatus RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList, QvValue& Retval) override;
+    // The window's methods by name; "Methods" is made from it.
+    static const MethodTable<GraphicsControl>& Methods();
 
     void SetAlignment() override {}
     void Update() override;

@@ -114,7 +114,7 @@ QvValuePtr GraphicsPrimitiveRectangleShape::GetValue(const QString& name)
     if (name == QLatin1String("Name"))
         return std::make_shared<QvValue>(PreferredName());
     if (name == QLatin1String("Methods"))
-        return std::make_shared<QvValue>(QStringLiteral("Intersect,ToString"));
+        return std::make_shared<QvValue>(Methods().Text());
     return QvValue::MakeNoSuchProperty(this, name, QvValue::NO_SUCH_PROPERTY);
 }
 
@@ -165,30 +165,55 @@ QStringList GraphicsPrimitiveRectangleShape::GetNames()
             QStringLiteral("Methods")};
 }
 
+namespace {
+using ShapeTable = MethodTable<GraphicsPrimitiveRectangleShape>;
+
+// The methods every kind has.
+void AddShapeMethods(ShapeTable& t)
+{
+    t.Add(QStringLiteral("Intersect"),
+          [](GraphicsPrimitiveRectangleShape& shape, QvRunContext& context, const QvArgList& ArgList, QvValue& Retval) {
+              if (!QvObjectUtilities::CheckArgs(1, 1, QStringLiteral("Intersect"), ArgList, Retval))
+                  return RunStatus::ErrorStop;
+              const QvValue arg = ArgList[0] ? ArgList[0]->EvalAsync(context) : QvValue();
+              auto* other = dynamic_cast<GraphicsPrimitiveRectangleShape*>(arg.ObjectValue.get());
+              if (!other) {
+                  Retval.SetError(1, QStringLiteral("argument is not a rectangle"));
+                  return RunStatus::OK;
+              }
+              // Boxes as they stand on screen, whichever corner was given first.
+              auto overlaps = [](double a1, double a2, double b1, double b2) {
+                  return std::max(b1, b2) > std::min(a1, a2) && std::max(a1, a2) > std::min(b1, b2);
+              };
+              const bool overlap = overlaps(shape.X1(), shape.X2(), other->X1(), other->X2()) &&
+                                   overlaps(shape.Y1(), shape.Y2(), other->Y1(), other->Y2());
+              Retval = QvValue(overlap ? 1.0 : 0.0);
+              return RunStatus::OK;
+          });
+    t.Add(QStringLiteral("ToString"),
+          [](GraphicsPrimitiveRectangleShape& shape, QvRunContext&, const QvArgList&, QvValue& Retval) {
+              Retval = QvValue(QStringLiteral("Object ") + shape.PreferredName());
+              return RunStatus::OK;
+          });
+}
+} // namespace
+
+const MethodTable<GraphicsPrimitiveRectangleShape>& GraphicsPrimitiveRectangleShape::Methods() const
+{
+    static const ShapeTable table = [] {
+        ShapeTable t;
+        AddShapeMethods(t);
+        return t;
+    }();
+    return table;
+}
+
 RunStatus GraphicsPrimitiveRectangleShape::RunAsync(QvRunContext& context, const QString& name,
                                                     const QvArgList& ArgList, QvValue& Retval)
 {
-    if (name == QLatin1String("Intersect")) {
-        if (!QvObjectUtilities::CheckArgs(1, 1, name, ArgList, Retval))
-            return RunStatus::ErrorStop;
-        const QvValue arg = ArgList[0] ? ArgList[0]->EvalAsync(context) : QvValue();
-        auto* other = dynamic_cast<GraphicsPrimitiveRectangleShape*>(arg.ObjectValue.get());
-        if (!other) {
-            Retval.SetError(1, QStringLiteral("argument is not a rectangle"));
-            return RunStatus::OK;
-        }
-        // Boxes as they stand on screen, whichever corner was given first.
-        auto overlaps = [](double a1, double a2, double b1, double b2) {
-            return std::max(b1, b2) > std::min(a1, a2) && std::max(a1, a2) > std::min(b1, b2);
-        };
-        const bool overlap = overlaps(x1, x2, other->x1, other->x2) && overlaps(y1, y2, other->y1, other->y2);
-        Retval = QvValue(overlap ? 1.0 : 0.0);
-        return RunStatus::OK;
-    }
-    if (name == QLatin1String("ToString")) {
-        Retval = QvValue(QStringLiteral("Object ") + PreferredName());
-        return RunStatus::OK;
-    }
+    RunStatus status = RunStatus::OK;
+    if (Methods().Run(*this, name, context, ArgList, Retval, status))
+        return status;
     QvValue::MakeNoSuchMethod(Retval, this, name, QvValue::NO_SUCH_METHOD);
     return RunStatus::ErrorContinue;
 }
@@ -251,7 +276,7 @@ GraphicsPrimitiveText::GraphicsPrimitiveText(CanvasModelPtr canvas, GraphicsStat
 {
     MakeElement(ElementKind::Text, false);
     Place(true);
-    fe->Text = QvValue::ReplaceNewline(text);
+    fe->Text = text;
     fe->FontSize = size;
     fe->Fill = state->Fill;
     uiCanvas->Append(fe);
@@ -269,7 +294,7 @@ QvValuePtr GraphicsPrimitiveText::GetValue(const QString& name)
 void GraphicsPrimitiveText::SetValue(const QString& name, const QvValue& value)
 {
     if (name == QLatin1String("Text")) {
-        fe->Text = QvValue::ReplaceNewline(value.AsString());
+        fe->Text = value.AsString();
     } else if (name == QLatin1String("FontSize")) {
         fe->FontSize = value.AsDouble();
     } else if (name == QLatin1String("Alignment")) {
@@ -306,12 +331,24 @@ GraphicsPrimitivePolygon::GraphicsPrimitivePolygon(CanvasModelPtr canvas, Graphi
     uiCanvas->Append(fe);
 }
 
-RunStatus GraphicsPrimitivePolygon::RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList,
-                                             QvValue& Retval)
+const MethodTable<GraphicsPrimitiveRectangleShape>& GraphicsPrimitivePolygon::Methods() const
 {
-    const bool add = name == QLatin1String("AddPoints");
-    if (!add && name != QLatin1String("SetPoints"))
-        return GraphicsPrimitiveRectangleShape::RunAsync(context, name, ArgList, Retval);
+    static const ShapeTable table = [] {
+        ShapeTable t;
+        for (const bool add : {true, false})
+            t.Add(add ? QStringLiteral("AddPoints") : QStringLiteral("SetPoints"),
+                  [add](GraphicsPrimitiveRectangleShape& shape, QvRunContext& context, const QvArgList& ArgList,
+                        QvValue&) {
+                      return static_cast<GraphicsPrimitivePolygon&>(shape).Points(add, context, ArgList);
+                  });
+        AddShapeMethods(t);
+        return t;
+    }();
+    return table;
+}
+
+RunStatus GraphicsPrimitivePolygon::Points(bool add, QvRunContext& context, const QvArgList& ArgList)
+{
     QPolygonF points = add ? fe->Points : QPolygonF();
     auto append = [&](double x, double y) { points.append(QPointF(state->XY2X(x, y, H, W), state->XY2Y(x, y, H, W))); };
     if (ArgList.size() == 1) {

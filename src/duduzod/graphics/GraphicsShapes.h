@@ -4,6 +4,7 @@
 // canvas element in step with the box.
 #include "duduzod/graphics/CanvasModel.h"
 #include "duduzod/graphics/GraphicsMap.h"
+#include "duduzod/values/MethodTable.h"
 #include "duduzod/values/QvValue.h"
 
 namespace DuDuzod::Graphics {
@@ -21,6 +22,8 @@ public:
     RunStatus RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList, QvValue& Retval) override;
 
     void SetXOrY(const QString& name, const QvValue& value);
+    // The kind's methods by name ("Methods" is made from them): the kind's own, then every shape's.
+    virtual const MethodTable<GraphicsPrimitiveRectangleShape>& Methods() const;
 
     const CanvasElementPtr& Element() const { return fe; }
     const GraphicsStatePtr& State() const { return state; }
@@ -81,7 +84,11 @@ class GraphicsPrimitivePolygon : public GraphicsPrimitiveRectangleShape {
 public:
     GraphicsPrimitivePolygon(CanvasModelPtr canvas, GraphicsStatePtr state, double H, double W);
     QString PreferredName() const override { return QStringLiteral("Polygon"); }
-    RunStatus RunAsync(QvRunContext& context, const QString& name, const QvArgList& ArgList, QvValue& Retval) override;
+    const MethodTable<GraphicsPrimitiveRectangleShape>& Methods() const override;
+
+private:
+    // AddPoints (add) and SetPoints: x, y pairs as arguments or in one list.
+    RunStatus Points(bool add, QvRunContext& context, const QvArgList& ArgList);
 };
 
 class GraphicsPrimitiveArc : public GraphicsPrimitiveRectangleShape {

@@ -77,12 +77,16 @@ bool DuDuzodMathFunctions::ApproxEqual(double a, double b, double sigfig)
 {
     if (std::isnan(a) || std::isnan(b))
         return false;
+    if (a == b)
+        return true;
+    // Signed values: -2 and 2 differ; the difference is measured against
+    // the larger magnitude, so negative pairs compare as positive ones do.
     const bool same = (a <= 0 && b <= 0) || (a >= 0 && b >= 0);
-    const double hi = std::max(a, b);
-    const double lo = std::min(a, b);
-    const double ratio = (hi - lo) / hi;
+    const double ratio = std::fabs(a - b) / std::max(std::fabs(a), std::fabs(b));
+    if (!same || !(ratio >= 0)) // an infinity against a finite value is no match
+        return false;
     const double lg = ratio > 0 ? std::log10(ratio) : -Inf;
-    return same && (-sigfig > lg);
+    return -sigfig > lg;
 }
 
 double DuDuzodMathFunctions::LogBase(double x, double base)
@@ -93,6 +97,11 @@ double DuDuzodMathFunctions::LogBase(double x, double base)
         return NaN;
     if (x != 1 && (base == 0 || base == Inf))
         return NaN;
+    // The usual bases directly: log(1000) / log(10) is 2.9999999999999996.
+    if (base == 10)
+        return std::log10(x);
+    if (base == 2)
+        return std::log2(x);
     return std::log(x) / std::log(base);
 }
 
@@ -335,7 +344,13 @@ bool DuDuzodMathFunctions::RoundAsync(QvRunContext& c, Args a, QvValue& r)
     const double digits = a.size() > 1 ? Num(c, a, 1) : 0;
     const double x = Num(c, a, 0);
     const double scale = std::pow(10.0, digits);
-    r.SetAsDouble(std::nearbyint(scale * x) / scale);
+    const double scaled = scale * x;
+    if (!std::isfinite(scale) || !std::isfinite(scaled))
+        r.SetAsDouble(x); // more digits than a double holds: x itself
+    else if (scale == 0)
+        r.SetAsDouble(std::copysign(0.0, x)); // rounded to a place far above any double
+    else
+        r.SetAsDouble(std::nearbyint(scaled) / scale);
     return true;
 }
 

@@ -229,7 +229,7 @@ double InfixExpression::WithNumber(QvRunContext& context, double a)
         return truth(a >= b);
     case Kind::Approx:
     case Kind::NotApprox: {
-        const bool approx = DuDuzodMathFunctions::ApproxEqual(std::fabs(a), std::fabs(b), 5);
+        const bool approx = DuDuzodMathFunctions::ApproxEqual(a, b, 5);
         return truth(kind_ == Kind::Approx ? approx : !approx);
     }
     default:
@@ -345,9 +345,8 @@ QvValue InfixExpression::Combine(QvRunContext& context, const QvValue& left, con
         break;
     case Kind::Approx:
     case Kind::NotApprox: {
-        const bool approx =
-            text ? CultureText::Compare(left.AsString(), right.AsString(), true) == 0
-                 : DuDuzodMathFunctions::ApproxEqual(std::fabs(left.AsDouble()), std::fabs(right.AsDouble()), 5);
+        const bool approx = text ? CultureText::Compare(left.AsString(), right.AsString(), true) == 0
+                                 : DuDuzodMathFunctions::ApproxEqual(left.AsDouble(), right.AsDouble(), 5);
         setTruth(kind_ == Kind::Approx ? approx : !approx);
         break;
     }
@@ -508,7 +507,8 @@ QString NumericInput::ToString() const
 
 QvValue NumericInput::EvalAsync(QvRunContext& context)
 {
-    const QvValue defaultValue = DefaultValue ? DefaultValue->EvalAsync(context) : QvValue(NaN);
+    // No default: the box starts empty, and a typed number comes back as a number.
+    const QvValue defaultValue = DefaultValue ? DefaultValue->EvalAsync(context) : QvValue(QString());
     const QString prompt = Prompt ? Prompt->EvalAsync(context).AsString() : QStringLiteral("Enter a value:");
     context.ProgramRunContext->Tracing->CurrCount.NInput.DoStart();
     QString answer;
@@ -520,6 +520,10 @@ QvValue NumericInput::EvalAsync(QvRunContext& context)
     // The wait may have run the event loop; the counters are still the run's.
     context.ProgramRunContext->Tracing->CurrCount.NInput.DoEnd();
 
+    if (!DefaultValue) {
+        const double number = QvValue::TextToDouble(answer);
+        return std::isnan(number) || answer.trimmed().isEmpty() ? QvValue(answer) : QvValue(number);
+    }
     if (defaultValue.CurrentType() == QvValue::ValueType::IsDouble) {
         const double number = QvValue::TextToDouble(answer);
         if (!std::isnan(number))

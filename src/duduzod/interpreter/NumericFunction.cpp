@@ -486,6 +486,14 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context, const QString& code)
     try {
         if (!Compiler)
             throw QvRunError(QStringLiteral("no compiler is available"));
+        // One expression only: a line break would make the rest of the text
+        // statements of their own, run in the caller's context.
+        for (const QChar c : code) {
+            if (c == u'\n' || c == u'\r' || c == QChar(0x0B)) {
+                context.WriteEvalError(QStringLiteral("VAL error  the text holds a line break"));
+                return QvValue(NaN);
+            }
+        }
         const QString text = ValVariable + QLatin1Char('=') + code + QStringLiteral("\r\n");
         std::shared_ptr<DuDuzodProgram> program = Compiler(text, context.ExternalConnections);
         if (!program)

@@ -275,7 +275,7 @@ bool NumericPlan::Run(QvRunContext& context, double& number)
             break;
         case Code::Approx:
         case Code::NotApprox: {
-            const bool approx = DuDuzodMathFunctions::ApproxEqual(std::fabs(a), std::fabs(b), 5);
+            const bool approx = DuDuzodMathFunctions::ApproxEqual(a, b, 5);
             a = truth(step.Op == Code::Approx ? approx : !approx);
             break;
         }

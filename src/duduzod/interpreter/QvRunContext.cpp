@@ -690,18 +690,19 @@ void QvRunContext::Set(const QString& name, const QString& index1, const std::op
 {
     const QvValuePtr written = value ? value : std::make_shared<QvValue>();
     QvRunContext* where = this;
-    for (;;) {
-        if (where->ExternalConnections) {
-            if (auto object = where->ExternalConnections->Externals.value(name)) {
+    // The program's own variables first, as reads look: an array named like
+    // a registered object hides the object.
+    while (!where->Values.contains(name) && isPotentialGlobal && where->Parent)
+        where = where->Parent;
+    if (!where->Values.contains(name)) {
+        for (QvRunContext* at : {this, where}) {
+            if (!at->ExternalConnections)
+                continue;
+            if (auto object = at->ExternalConnections->Externals.value(name)) {
                 object->SetValue(index1, *written);
                 return;
             }
         }
-        if (isPotentialGlobal && !where->Values.contains(name) && where->Parent) {
-            where = where->Parent;
-            continue;
-        }
-        break;
     }
 
     // Only a message needs the element's text.

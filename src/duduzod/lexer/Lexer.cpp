@@ -514,10 +514,21 @@ std::optional<Word> Lexer::LexNumber(const ROS& input)
             word.OperatorType = OperatorType::Other;
             return word;
         }
+        // Exact up to 2^53; a larger literal is an unknown word, which the
+        // expression parser reports as too large.
+        QString significant = digits->Text;
+        while (significant.size() > 1 && significant.front() == u'0')
+            significant.remove(0, 1);
         bool ok = false;
-        const qulonglong value = digits->Text.toULongLong(&ok, 16);
+        const qulonglong value = significant.size() <= 14 ? significant.toULongLong(&ok, 16) : 0;
+        constexpr qulonglong Exact = 1ull << 53;
+        if (!ok || value > Exact) {
+            Word word(QStringLiteral("0x") + digits->Text, SymbolType::Unknown);
+            word.OperatorType = OperatorType::Other;
+            return word;
+        }
         Word word(QStringLiteral("0x") + digits->Text, SymbolType::Number);
-        word.Value = (ok && value <= 0xFFFFFFFFull) ? double(value) : 0.0;
+        word.Value = double(value);
         word.ValueNiceFormat = QStringLiteral("F0");
         return word;
     }
@@ -661,6 +672,10 @@ QString Lexer::FixupStringEscapes(const QString& newstring, QChar matchingQuote)
     if (result.contains(matchingQuote))
         result.replace(QString(2, matchingQuote), QString(matchingQuote));
     result.replace(QStringLiteral("&QUOT;"), QStringLiteral("\""));
+    // \n and \r in a literal are line breaks; in a value read at run time
+    // (a path such as C:\new) the two characters stay as they are.
+    result.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    result.replace(QStringLiteral("\\r"), QStringLiteral("\r"));
     return result;
 }
 

@@ -7,6 +7,20 @@
 namespace DuDuzod {
 
 namespace {
+// Whether a line (after any backslashes it starts with) begins like structure.
+bool LooksLikeStructure(QStringView line, bool code)
+{
+    qsizetype k = 0;
+    while (k < line.size() && line[k] == u'\\')
+        ++k;
+    const QStringView rest = line.mid(k);
+    if (rest.startsWith(u"```"))
+        return true;
+    if (code)
+        return false;
+    return rest.startsWith(u"## ") || rest.startsWith(u"### ") || rest.startsWith(u"**Default Key**:");
+}
+
 QString TrimEnd(const QString& text)
 {
     qsizetype end = text.size();
@@ -15,6 +29,33 @@ QString TrimEnd(const QString& text)
     return text.left(end);
 }
 } // namespace
+
+QString MdWriter::EscapeLines(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool atStart = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (atStart && LooksLikeStructure(QStringView(text).mid(i), false))
+            out += u'\\';
+        const QChar c = text.at(i);
+        out += c;
+        atStart = c == u'\n' || (c == u'\r' && (i + 1 >= text.size() || text.at(i + 1) != u'\n'));
+    }
+    return out;
+}
+
+QString MdWriter::EscapeCodeLine(const QString& line)
+{
+    return LooksLikeStructure(line, true) ? u'\\' + line : line;
+}
+
+QString MdWriter::UnescapeLine(const QString& line, bool code)
+{
+    if (line.startsWith(u'\\') && LooksLikeStructure(line, code))
+        return line.mid(1);
+    return line;
+}
 
 QString MdWriter::PackageToMd(const QvPackage& package)
 {
@@ -33,9 +74,9 @@ QString MdWriter::ToMdFragment(const QvPackage& package)
 {
     QString md;
     if (!package.PackagePreComment().isEmpty())
-        md += TrimEnd(MdEscape(package.PackagePreComment())) + u'\n';
+        md += TrimEnd(EscapeLines(package.PackagePreComment())) + u'\n';
     md += QStringLiteral("## ") + MdEscape(package.Name()) + u'\n';
-    md += TrimEnd(MdEscape(package.Description())) + u'\n';
+    md += TrimEnd(EscapeLines(package.Description())) + u'\n';
     for (const auto& program : package.Programs())
         md += ToMdFragment(*program);
     return md;
@@ -44,16 +85,16 @@ QString MdWriter::ToMdFragment(const QvPackage& package)
 QString MdWriter::ToMdFragment(const QvProgram& program)
 {
     QString md = QStringLiteral("### ") + MdEscape(program.Name()) + u'\n';
-    md += TrimEnd(MdEscape(program.Description())) + u'\n';
+    md += TrimEnd(EscapeLines(program.Description())) + u'\n';
     if (!program.KeyName().isEmpty())
         md += QStringLiteral("**Default Key**: ") + MdEscape(program.KeyName()) + u'\n';
     md += QStringLiteral("```BASIC\n");
-    QString code;
+    // The code as it stands, each line once: reading drops only the last line end.
     for (const QString& line : program.CodeAsLines())
-        code += line + u'\n';
-    md += TrimEnd(code) + QStringLiteral("\n```\n");
+        md += EscapeCodeLine(line) + u'\n';
+    md += QStringLiteral("```\n");
     if (!program.ProgramPostComment().isEmpty())
-        md += TrimEnd(MdEscape(program.ProgramPostComment())) + u'\n';
+        md += TrimEnd(EscapeLines(program.ProgramPostComment())) + u'\n';
     return md;
 }
 

@@ -18,8 +18,15 @@ public:
     static QString ToMdFragment(const QvProgram& program);
     // Markdown needs no frame around the fragments.
     static QString WrapMd(const QString& contents) { return contents; }
-    // Texts are written as they are.
+    // Names are written as they are.
     static QString MdEscape(const QString& text) { return text; }
+    // A line of a text that would read back as structure (a heading, a code
+    // fence, the default-key line) gets a backslash in front, and so does one
+    // that already has backslashes before such a start, so reading can take
+    // exactly one away. In code only a fence is structure.
+    static QString EscapeLines(const QString& text);
+    static QString EscapeCodeLine(const QString& line);
+    static QString UnescapeLine(const QString& line, bool code);
 };
 
 } // namespace DuDuzod

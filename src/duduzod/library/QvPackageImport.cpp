@@ -1,6 +1,7 @@
 #include "duduzod/library/QvPackageImport.h"
 
 #include "duduzod/interpreter/CultureText.h"
+#include "duduzod/library/MdWriter.h"
 #include "duduzod/library/QvPackage.h"
 #include "platform/BoundedFileRead.h"
 
@@ -145,7 +146,8 @@ bool QvPackageImport::InitFromJson(QvPackage& package, const QString& filename, 
                     for (const QJsonValue line : linesIt->toArray())
                         if (line.isString())
                             code += line.toString() + QLatin1Char('\r');
-                    pcode = code.trimmed();
+                    code.chop(code.isEmpty() ? 0 : 1); // only the line end added here
+                    pcode = code;
                 } else {
                     pcode = StringMember(p, QStringLiteral("Code"));
                 }
@@ -216,6 +218,13 @@ bool QvPackageImport::InitFromMd(QvPackage& package, const QString& filename, co
         buffer.clear();
         return text;
     };
+    // The code without the line end reading added to its last line.
+    const auto takeCode = [&take] {
+        QString code = take();
+        if (code.endsWith(QStringLiteral("\r\n")))
+            code.chop(2);
+        return code;
+    };
     const auto newProgram = [&current](const QString& line) {
         current = std::make_shared<QvProgram>();
         current->SetName(line.mid(4).trimmed());
@@ -253,11 +262,13 @@ bool QvPackageImport::InitFromMd(QvPackage& package, const QString& filename, co
             break;
         case MdState::ReadingProgramCode:
             if (line.startsWith(fence)) {
-                current->SetCode(take());
+                current->SetCode(takeCode());
                 state = MdState::ReadingProgramPostComment;
                 continue;
             }
-            break;
+            // Code keeps its blank lines and indentation.
+            buffer += MdWriter::UnescapeLine(line, true) + QStringLiteral("\r\n");
+            continue;
         case MdState::ReadingProgramPostComment:
             if (line.startsWith(programHeading)) {
                 current->SetProgramPostComment(take());
@@ -271,7 +282,7 @@ bool QvPackageImport::InitFromMd(QvPackage& package, const QString& filename, co
         // Leading blank lines of a section are dropped.
         if (buffer.isEmpty() && line.trimmed().isEmpty())
             continue;
-        buffer += line + QStringLiteral("\r\n");
+        buffer += MdWriter::UnescapeLine(line, false) + QStringLiteral("\r\n");
     }
 
     switch (state) {
@@ -285,7 +296,7 @@ bool QvPackageImport::InitFromMd(QvPackage& package, const QString& filename, co
         current->SetDescription(take());
         break;
     case MdState::ReadingProgramCode:
-        current->SetCode(take());
+        current->SetCode(takeCode());
         break;
     case MdState::ReadingProgramPostComment:
         current->SetProgramPostComment(take());

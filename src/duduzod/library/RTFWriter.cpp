@@ -60,7 +60,8 @@ QString RTFWriter::RtfEscape(const QString& text)
             escaped += u'\\';
             escaped += ch;
         } else if (unit >= 128) {
-            escaped += QStringLiteral("\\u") + QString::number(unsigned(unit)) + u'?';
+            // RTF's \u takes a signed 16-bit number: units above 32767 are written less 65536.
+            escaped += QStringLiteral("\\u") + QString::number(int(qint16(unit))) + u'?';
         } else {
             escaped += ch;
         }

@@ -95,9 +95,24 @@ struct ExpressionParser::Parsed {
     }
 };
 
+template <typename P>
+ParserResultTuple ExpressionParser::Finish(P&& part) const
+{
+    const ROS* tooLarge = std::exchange(tooLarge_, nullptr);
+    if (!part.ok() && tooLarge)
+        return R::MakeError(QString::fromUtf8(TooLargeHex), *tooLarge);
+    return std::move(part).Tuple();
+}
+
+ParserResultTuple ExpressionParser::ExpectedExpression(const ROS& at) const
+{
+    const ROS* tooLarge = std::exchange(tooLarge_, nullptr);
+    return tooLarge ? R::MakeError(QString::fromUtf8(TooLargeHex), *tooLarge) : R::ExpectedExpression(at);
+}
+
 ParserResultTuple ExpressionParser::ParseExpression(const ROS& line) const
 {
-    return ExpressionAt(line).Tuple();
+    return Finish(ExpressionAt(line));
 }
 
 auto ExpressionParser::ExpressionPiece(const ROS& line) const -> Piece
@@ -105,6 +120,7 @@ auto ExpressionParser::ExpressionPiece(const ROS& line) const -> Piece
     Part part = ExpressionAt(line);
     if (!part.ok())
         return {};
+    tooLarge_ = nullptr;
     return {std::move(part.value), part.at};
 }
 
@@ -205,37 +221,37 @@ auto ExpressionParser::LevelAt(const ROS& line, int lowest, const Next& first) c
 
 ParserResultTuple ExpressionParser::ParseExpressionOr(const ROS& line) const
 {
-    return LevelAt(line, OrLevel, Read(lexer, line)).Tuple();
+    return Finish(LevelAt(line, OrLevel, Read(lexer, line)));
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionAnd(const ROS& line) const
 {
-    return LevelAt(line, AndLevel, Read(lexer, line)).Tuple();
+    return Finish(LevelAt(line, AndLevel, Read(lexer, line)));
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionNot(const ROS& line) const
 {
-    return LevelAt(line, NotLevel, Read(lexer, line)).Tuple();
+    return Finish(LevelAt(line, NotLevel, Read(lexer, line)));
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionCompare(const ROS& line) const
 {
-    return LevelAt(line, CompareLevel, Read(lexer, line)).Tuple();
+    return Finish(LevelAt(line, CompareLevel, Read(lexer, line)));
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionAddition(const ROS& line) const
 {
-    return LevelAt(line, AdditionLevel, Read(lexer, line)).Tuple();
+    return Finish(LevelAt(line, AdditionLevel, Read(lexer, line)));
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionMultiply(const ROS& line) const
 {
-    return LevelAt(line, MultiplyLevel, Read(lexer, line)).Tuple();
+    return Finish(LevelAt(line, MultiplyLevel, Read(lexer, line)));
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionRaiseToThePower(const ROS& line) const
 {
-    return PowerAt(line, Read(lexer, line)).Tuple();
+    return Finish(PowerAt(line, Read(lexer, line)));
 }
 
 auto ExpressionParser::PowerAt(const ROS& line, const Next& first) const -> Part
@@ -272,7 +288,7 @@ auto ExpressionParser::PowerAt(const ROS& line, const Next& first) const -> Part
 
 ParserResultTuple ExpressionParser::ParseExpressionUnary(const ROS& line) const
 {
-    return UnaryAt(line, Read(lexer, line)).Tuple();
+    return Finish(UnaryAt(line, Read(lexer, line)));
 }
 
 auto ExpressionParser::UnaryAt(const ROS& line, const Next& first) const -> Part
@@ -307,7 +323,7 @@ auto ExpressionParser::UnaryAt(const ROS& line, const Next& first) const -> Part
 
 ParserResultTuple ExpressionParser::ParseExpressionRootPower(const ROS& line) const
 {
-    return RootPowerAt(line, Read(lexer, line)).Tuple();
+    return Finish(RootPowerAt(line, Read(lexer, line)));
 }
 
 auto ExpressionParser::RootPowerAt(const ROS& line, const Next& first) const -> Part
@@ -341,7 +357,7 @@ auto ExpressionParser::SuffixAfter(Part&& atom) const -> Part
 
 ParserResultTuple ExpressionParser::ParseExpressionAtom(const ROS& line) const
 {
-    return AtomAt(line, Read(lexer, line)).Tuple();
+    return Finish(AtomAt(line, Read(lexer, line)));
 }
 
 auto ExpressionParser::AtomAt(const ROS& line, const Next& first) const -> Part
@@ -362,12 +378,17 @@ auto ExpressionParser::AtomAt(const ROS& line, const Next& first) const -> Part
         return Part::Ok(ParsedAllocation::Make<ParsedExpressionLiteralString>(word), first.after());
     if (word.SymbolType == ST::Identifier)
         return NameAt(line, first);
+    if (word.SymbolType == ST::Unknown && word.Text.size() > 2 && word.Text.startsWith(u"0x", Qt::CaseInsensitive)) {
+        if (!tooLarge_)
+            tooLarge_ = &line;
+        return Part::Fail(line);
+    }
     return Part::Fail(line);
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionVariableOrFunctionCall(const ROS& line) const
 {
-    return NameAt(line, Read(lexer, line)).Tuple();
+    return Finish(NameAt(line, Read(lexer, line)));
 }
 
 auto ExpressionParser::NameAt(const ROS& line, const Next& name) const -> Part
@@ -393,7 +414,7 @@ auto ExpressionParser::NameAt(const ROS& line, const Next& name) const -> Part
 
 ParserResultTuple ExpressionParser::ParseExpressionList(const ROS& line, const QString& expecting) const
 {
-    return ListAt(line, expecting).Tuple();
+    return Finish(ListAt(line, expecting));
 }
 
 auto ExpressionParser::ListAt(const ROS& line, QStringView expecting) const -> ListPart
@@ -433,13 +454,13 @@ ParserResultTuple ExpressionParser::ParseExpressionFunctionCall(const ROS& line)
         return R::Expected(QStringLiteral("(arguments)"), name.after());
     ListPart list = ListAt(bracket.after(), u")");
     if (!list.ok())
-        return std::move(list).Tuple();
+        return Finish(std::move(list));
     return R::Success(ParsedAllocation::Make<ParsedExpressionFunction>(name.word(), std::move(list.value)), *list.at);
 }
 
 ParserResultTuple ExpressionParser::ParseExpressionInput(const Word& input, const ROS& line) const
 {
-    return InputAt(input, line).Tuple();
+    return Finish(InputAt(input, line));
 }
 
 auto ExpressionParser::InputAt(const Word& input, const ROS& line) const -> Part
@@ -459,9 +480,8 @@ auto ExpressionParser::InputAt(const Word& input, const ROS& line) const -> Part
             continue;
         }
         if (word.SymbolType == ST::WS || word.SymbolType == ST::Flag) {
+            // Without a default the answer's own form decides: a number or a text.
             const Word empty(QStringLiteral(""), ST::WS);
-            if (!defaultValue)
-                defaultValue = ParsedAllocation::Make<ParsedExpressionLiteralString>(empty);
             if (!prompt)
                 prompt = ParsedAllocation::Make<ParsedExpressionLiteralString>(empty);
             return Part::Ok(ParsedAllocation::Make<ParsedExpressionInput>(input, defaultValue, prompt), next.after());

@@ -45,6 +45,10 @@ public:
     };
     Piece ExpressionPiece(const ROS& line) const;
     Piece VariableOrFunctionCallPiece(const ROS& line) const;
+    // "Expected expression", or the reason a piece failed when it is one
+    // the user must hear of (a hexadecimal literal past 2^53).
+    ParserResultTuple ExpectedExpression(const ROS& at) const;
+    static constexpr const char* TooLargeHex = "hexadecimal number too large";
 
 private:
     enum class Failure;
@@ -68,7 +72,12 @@ private:
     ListPart ListAt(const ROS& line, QStringView expecting) const;
     Part InputAt(const Word& input, const ROS& line) const;
 
+    template <typename P>
+    ParserResultTuple Finish(P&& part) const;
+
     const Lexer& lexer;
+    // Where a too-large hexadecimal literal made the parse fail.
+    mutable const ROS* tooLarge_ = nullptr;
 };
 
 } // namespace DuDuzod

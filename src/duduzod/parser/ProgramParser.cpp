@@ -1,6 +1,7 @@
 #include "duduzod/parser/ProgramParser.h"
 
 #include "duduzod/lexer/Lexer.h"
+#include "duduzod/parser/ExpressionParser.h"
 #include "duduzod/parser/ParserLimits.h"
 #include "duduzod/parser/StatementParser.h"
 
@@ -50,7 +51,13 @@ void ProgramParser::Parse(const QString& rawtext, const std::function<void(const
             each(result.Result);
         } else {
             const int errorIndex = text.size() - result.RemainingSpan.Length();
-            auto error = std::make_shared<ParsedParseError>(result.Status.Error, text, errorIndex);
+            // A hexadecimal literal past 2^53 is the reason, whatever the statement expected.
+            QString message = result.Status.Error;
+            for (const Word& word : lexer.LexInput(line))
+                if (word.SymbolType == LexerTypes::SymbolType::Unknown && word.Text.size() > 2 &&
+                    word.Text.startsWith(u"0x", Qt::CaseInsensitive))
+                    message = QString::fromUtf8(ExpressionParser::TooLargeHex);
+            auto error = std::make_shared<ParsedParseError>(message, text, errorIndex);
             error->SourceCodeLine = sourceLine;
             each(error);
         }

@@ -673,7 +673,7 @@ ParserResultTuple StatementParser::ParseLET(const Word& firstWord, const ROS& li
             value.after());
     ExpressionParser::Piece rhs = expressions.ExpressionPiece(equals.after());
     if (!rhs.value)
-        return R::ExpectedExpression(equals.after());
+        return expressions.ExpectedExpression(equals.after());
     return R::Success(
         ParsedAllocation::Make<ParsedLET>(firstWord, std::move(target.value), equals.word(), std::move(rhs.value)),
         *rhs.rest);

@@ -38,7 +38,7 @@ void PrintAt::RunAsync(QvRunContext& context)
             potentialNewDefault = item.CurrSpaceType;
             continue;
         }
-        const QString text = QvValue::ReplaceNewline(item.Value->EvalAsync(context).AsString());
+        const QString text = item.Value->EvalAsync(context).AsString();
         const PrintSpaceType spaceType =
             item.CurrSpaceType == PrintSpaceType::Default ? shared.CurrPrintSpaceType : item.CurrSpaceType;
         if (context.ExternalConnections)

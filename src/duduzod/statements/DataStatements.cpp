@@ -19,8 +19,8 @@ namespace DuDuzod {
 
 namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-// The highest index a list's Set takes.
-constexpr double MaxElementIndex = 9999;
+// The highest index an element write can name; the list holds it to its own size.
+constexpr double MaxElementIndex = MaxArrayElements;
 static_assert(QvValueList::MaxEntries == MaxArrayElements, "lists grow as far as DIM makes them");
 } // namespace
 
@@ -277,10 +277,8 @@ bool Let::WriteElement(QvRunContext& context, const QvValue& first, const QvValu
     int j = 0;
     if (!place(first, i) || (second && !place(*second, j)))
         return false;
-    // A registered object of that name takes the write.
-    if (context.ExternalConnections && !context.ExternalConnections->Externals.isEmpty() &&
-        context.ExternalConnections->Externals.value(Variable))
-        return false;
+    // The program's own array first, as reads find it; a registered object
+    // of that name takes the write only when there is none.
     const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
     if (!entry || (*entry)->CurrentType() != QvValue::ValueType::IsObject || !(*entry)->ObjectValue)
         return false;

@@ -7,6 +7,7 @@
 #include "duduzod/values/QvValue.h"
 #include "platform/Wait.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -112,7 +113,11 @@ QString Beep::MmlFor(double duration, double pitchValue)
     long long octave = static_cast<long long>(std::floor(static_cast<double>(pitch) / 12.0)) + 4;
     octave = std::clamp<long long>(octave, 0, 8);
     const int position = static_cast<int>(((pitch % 12) + 12) % 12);
-    static const QString letters = QStringLiteral("CCDDEFFGGAAB");
+    // The twelve semitones of an octave, sharps as the note player writes them.
+    static const QStringList letters = {QStringLiteral("C"),  QStringLiteral("C+"), QStringLiteral("D"),
+                                        QStringLiteral("D+"), QStringLiteral("E"),  QStringLiteral("F"),
+                                        QStringLiteral("F+"), QStringLiteral("G"),  QStringLiteral("G+"),
+                                        QStringLiteral("A"),  QStringLiteral("A+"), QStringLiteral("B")};
     const double inverse = 1.0 / duration;
     long long length = 1;
     if (std::isfinite(inverse) && inverse > 0)

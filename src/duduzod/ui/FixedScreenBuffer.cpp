@@ -1,5 +1,6 @@
 #include "duduzod/ui/FixedScreenBuffer.h"
 
+#include <QStringList>
 #include <algorithm>
 
 namespace DuDuzod {
@@ -96,7 +97,29 @@ void FixedScreenBuffer::Print(PrintSpaceType pst, const QString& str, int row, i
         Scroll(0, LastRow);
         --row;
     }
-    PrintAt(str, row, col);
+    if (!str.contains(QLatin1Char('\n')) && !str.contains(QLatin1Char('\r'))) {
+        PrintAt(str, row, col);
+        return;
+    }
+    // A text of several lines scrolls as each line needs the room, so no
+    // line is lost below the screen.
+    QString text = str;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            ++row;
+            col = 0;
+            if (lines[i].isEmpty())
+                continue; // an empty line takes its row when a later line comes
+            while (row >= MaxRow) {
+                Scroll(0, std::max(LastRow, MaxRow - 1));
+                --row;
+            }
+        }
+        PrintAt(lines[i], row, col);
+    }
 }
 
 QString FixedScreenBuffer::GetAt(int row, int col, int nchar) const

@@ -304,24 +304,20 @@ void QvValueList::AddPropertyAllowDuplicates(const QString& name, const QvValueP
 template <class Better>
 double QvValueList::Extreme(Better better)
 {
+    // Unset entries (and NaN) are skipped wherever they stand; NaN only
+    // when no entry holds a number.
+    double best = kNaN;
+    const auto take = [&](double v) {
+        if (!std::isnan(v) && (std::isnan(best) || better(v, best)))
+            best = v;
+    };
     if (_floatArray) {
-        const auto& f = *_floatArray;
-        if (f.empty())
-            return kNaN;
-        double best = f[0];
-        for (size_t i = 1; i < f.size(); ++i)
-            if (better(double(f[i]), best))
-                best = f[i];
+        for (float v : *_floatArray)
+            take(double(v));
         return best;
     }
-    if (_data.isEmpty())
-        return kNaN;
-    double best = EntryAsDouble(_data[0]);
-    for (qsizetype i = 1; i < _data.size(); ++i) {
-        const double v = EntryAsDouble(_data[i]);
-        if (better(v, best))
-            best = v;
-    }
+    for (const auto& entry : _data)
+        take(EntryAsDouble(entry));
     return best;
 }
 
@@ -759,12 +755,15 @@ RunStatus QvValueList::RunSet(QvRunContext& context, const QString& name, const 
     if (MaxIndex >= 0 &&
         !QvObjectUtilities::CheckArgValue(0, QStringLiteral("index1"), 1, MaxIndex, context, name, ArgList, Retval))
         return RunStatus::ErrorStop;
-    if (!QvObjectUtilities::CheckArgValue(0, QStringLiteral("index"), 1, kMaxSetIndex, context, name, ArgList, Retval))
+    // Every place the array has takes a write, as every place reads; only
+    // growing a list by a write is held to the smaller limit.
+    const double limit = std::max({double(kMaxSetIndex), double(MaxIndex), double(data().size())});
+    if (!QvObjectUtilities::CheckArgValue(0, QStringLiteral("index"), 1, limit, context, name, ArgList, Retval))
         return RunStatus::ErrorStop;
     const int i = EvalArg(context, ArgList, 0).AsInt();
     const QvValue value = EvalArg(context, ArgList, 2);
     // A NaN index passes the range tests above; its integer form does not.
-    if (!QvObjectUtilities::CheckValueRange(name, i, QStringLiteral("index"), 1, kMaxSetIndex, Retval))
+    if (!QvObjectUtilities::CheckValueRange(name, i, QStringLiteral("index"), 1, limit, Retval))
         return RunStatus::ErrorStop;
 
     const bool twoDimensional = HasArg(ArgList, 1);
@@ -793,9 +792,10 @@ RunStatus QvValueList::RunSet(QvRunContext& context, const QString& name, const 
                         NumberFormat::FormatComposite(u"{0}[{1},{2}] second index must be 1 or more", {name, i, j}));
         return RunStatus::ErrorStop;
     }
-    if (!QvObjectUtilities::CheckValueRange(name, j, QStringLiteral("index2"), kNaN, kMaxSetIndex, Retval))
-        return RunStatus::ErrorStop;
     auto& cells = row->data();
+    if (!QvObjectUtilities::CheckValueRange(name, j, QStringLiteral("index2"), kNaN,
+                                            std::max(double(kMaxSetIndex), double(cells.size())), Retval))
+        return RunStatus::ErrorStop;
     // Counted as DIM counts a table: its rows and their cells.
     if (cells.size() < j)
         RefuseGrowthPast(qint64(current.size()) * (1 + qint64(j)));

@@ -1,0 +1,8 @@
+x = INPUT
+PRINT x + 1
+y = INPUT
+PRINT y + 1
+z = INPUT DEFAULT ""
+PRINT z + 1
+w = INPUT DEFAULT 5
+PRINT w + 1
