@@ -1,5 +1,7 @@
 // Takes the pictures of docs/screenshots: the main page in a window of a
-// given size, drawn offscreen on a fresh, empty data folder.
+// given size, drawn offscreen on a fresh, empty data folder; then every
+// page at phone size (360 by 640, full size) and on a desktop (1400 by
+// 900, at half size).
 //   rvd_screenshots [folder]     (default: docs/screenshots of the source tree)
 #include <QApplication>
 #include <QDir>
@@ -10,6 +12,7 @@
 
 #include "platform/ApplicationData.h"
 #include "platform/NumberFormat.h"
+#include "shell/AllPagesControl.h"
 #include "shell/MainPage.h"
 
 namespace {
@@ -63,6 +66,15 @@ int main(int argc, char** argv)
     Ruvududor::platform::Culture::SetCurrent(Ruvududor::platform::Culture::EnUS());
 
     int failed = 0;
+    const auto save = [&](const QImage& picture, const QString& file) {
+        // The strongest compression keeps the set small in the tree.
+        if (picture.save(file, "PNG", 0)) {
+            std::printf("%s\n", qPrintable(file));
+        } else {
+            std::fprintf(stderr, "rvd_screenshots: cannot write %s\n", qPrintable(file));
+            ++failed;
+        }
+    };
     for (const Shot& shot : Shots) {
         auto page = std::make_unique<Ruvududor::MainPage>();
         page->resize(shot.width, shot.height);
@@ -83,13 +95,30 @@ int main(int argc, char** argv)
             QApplication::processEvents();
         const QString file = out + QLatin1Char('/') + QString::fromLatin1(shot.file);
         // Half size keeps the pictures small in the tree.
-        const QImage picture = page->grab().toImage().scaled(shot.width / 2, shot.height / 2, Qt::KeepAspectRatio,
-                                                             Qt::SmoothTransformation);
-        if (picture.save(file)) {
-            std::printf("%s\n", qPrintable(file));
-        } else {
-            std::fprintf(stderr, "rvd_screenshots: cannot write %s\n", qPrintable(file));
-            ++failed;
+        save(page->grab().toImage().scaled(shot.width / 2, shot.height / 2, Qt::KeepAspectRatio,
+                                           Qt::SmoothTransformation),
+             file);
+    }
+
+    struct Size {
+        int width, height, shrink;
+    };
+    for (const Size size : {Size{360, 640, 1}, Size{1400, 900, 2}}) {
+        auto page = std::make_unique<Ruvududor::MainPage>();
+        page->resize(size.width, size.height);
+        page->show();
+        QApplication::processEvents();
+        for (const QString& name : Ruvududor::AllPagesControl::PageNames()) {
+            if (!Ruvududor::AllPagesControl::CanCreate(name) || Ruvududor::AllPagesControl::IsConnectionPopupName(name))
+                continue;
+            page->DoSelectMain(name);
+            for (int pass = 0; pass < 3; ++pass)
+                QApplication::processEvents();
+            QImage picture = page->grab().toImage();
+            if (size.shrink > 1)
+                picture = picture.scaled(size.width / size.shrink, size.height / size.shrink, Qt::KeepAspectRatio,
+                                         Qt::SmoothTransformation);
+            save(picture, QStringLiteral("%1/page_%2_%3x%4.png").arg(out, name).arg(size.width).arg(size.height));
         }
     }
     return failed == 0 ? 0 : 1;

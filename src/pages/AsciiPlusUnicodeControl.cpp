@@ -26,9 +26,24 @@ QString AsciiPlusUnicodeControl::SymbolFontFamily()
     return QStringLiteral("Material Icons");
 }
 
+QString AsciiPlusUnicodeControl::GlyphText(const QString& text)
+{
+    // A control character draws nothing (a tab even moves the row): its
+    // picture from the Control Pictures block stands in for it.
+    const QList<uint> codePoints = text.toUcs4();
+    if (codePoints.size() != 1)
+        return text;
+    const uint c = codePoints.front();
+    if (c < 0x20)
+        return QString(QChar(char16_t(0x2400 + c)));
+    if (c == 0x7F)
+        return QString(QChar(char16_t(0x2421)));
+    return text;
+}
+
 void AsciiPlusUnicodeControl::Set(const UnicodeData& value)
 {
-    ui->uiChar->setText(value.UnicodeString);
+    ui->uiChar->setText(GlyphText(value.UnicodeString));
     ui->uiOther->setText(value.NeedsUPlusNameWindows()
                              ? QStringLiteral("%1 (%2)").arg(value.UPlusName, value.UPlusNameWindows())
                              : value.UPlusName);

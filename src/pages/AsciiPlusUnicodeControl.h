@@ -30,6 +30,8 @@ public:
     void SetSelected(bool value);
 
     // The icon font the symbol entries are drawn with.
+    // What the glyph label shows for a character's text.
+    static QString GlyphText(const QString& text);
     static QString SymbolFontFamily();
 
 private:

@@ -65,14 +65,52 @@ void AsciiTableControl::InitializeAsciiTable()
     if (asciiTableIsInitialized)
         return;
     asciiTableIsInitialized = true;
-    auto* grid = qobject_cast<QGridLayout*>(ui->uiConversionsAsciiTableGrid->layout());
     for (char16_t c = 0; c < 128; ++c)
-        grid->addWidget(new AsciiEntryControl(c, ui->uiConversionsAsciiTableGrid), c % 16, c / 16);
-    const QString& extra = ExtraCharacters();
-    for (int j = 0; j < extra.size(); ++j)
-        grid->addWidget(new AsciiEntryControl(extra[j].unicode(), ui->uiConversionsAsciiTableGrid), j, 9);
-    // Column 8 stays empty, a gap before the extra characters.
-    grid->setColumnMinimumWidth(8, 12);
+        cells.append(new AsciiEntryControl(c, ui->uiConversionsAsciiTableGrid));
+    for (const QChar extra : ExtraCharacters())
+        cells.append(new AsciiEntryControl(extra.unicode(), ui->uiConversionsAsciiTableGrid));
+    PlaceCells(narrowCells);
+}
+
+void AsciiTableControl::PlaceCells(bool narrow)
+{
+    narrowCells = narrow;
+    auto* grid = qobject_cast<QGridLayout*>(ui->uiConversionsAsciiTableGrid->layout());
+    if (!grid || cells.isEmpty())
+        return;
+    for (QWidget* cell : cells)
+        grid->removeWidget(cell);
+    const int rows = narrow ? 32 : 16;
+    const int columns = 128 / rows;
+    if (wideSpacing < 0)
+        wideSpacing = grid->horizontalSpacing();
+    grid->setHorizontalSpacing(narrow ? 2 : wideSpacing);
+    if (wideMargins.isNull())
+        wideMargins = ui->uiAsciiLayout->contentsMargins();
+    ui->uiAsciiLayout->setContentsMargins(narrow ? QMargins(2, 4, 2, 4) : wideMargins);
+    // Wide, the extra characters stand in a column after an empty one;
+    // narrow, in rows below the table after an empty row.
+    for (int c = 0; c < cells.size(); ++c) {
+        const int e = c - 128;
+        if (c < 128)
+            grid->addWidget(cells[c], c % rows, c / rows);
+        else if (narrow) // three to a row: their U+ codes make wider cells
+            grid->addWidget(cells[c], rows + 1 + e / 3, e % 3);
+        else
+            grid->addWidget(cells[c], e, columns + 1);
+    }
+    for (int column = 0; column < grid->columnCount(); ++column)
+        grid->setColumnMinimumWidth(column, !narrow && column == columns ? 12 : 0);
+    for (int row = 0; row < grid->rowCount(); ++row)
+        grid->setRowMinimumHeight(row, narrow && row == rows ? 12 : 0);
+}
+
+void AsciiTableControl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool narrow = width() < NarrowBelow;
+    if (narrow != narrowCells)
+        PlaceCells(narrow);
 }
 
 } // namespace Ruvududor

@@ -4,6 +4,7 @@
 #include "uicontrols/PageInterfaces.h"
 
 #include <QFrame>
+#include <QMargins>
 #include <QWidget>
 #include <memory>
 
@@ -41,10 +42,21 @@ public:
 
     static const QString& ExtraCharacters();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Eight columns of sixteen codes, or narrow four of thirty-two; the
+    // extra characters after a gap.
+    void PlaceCells(bool narrow);
     std::unique_ptr<Ui::AsciiTableControl> ui;
     FourPanel* uiMain = nullptr;
     bool asciiTableIsInitialized = false;
+    bool narrowCells = false;
+    int wideSpacing = -1;
+    QMargins wideMargins;
+    QList<QWidget*> cells;
+    static constexpr int NarrowBelow = 640;
 };
 
 } // namespace Ruvududor

@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <algorithm>
@@ -14,8 +16,18 @@ CalendarDatePicker::CalendarDatePicker(QWidget* parent)
     : QWidget(parent), date(QDate::currentDate()),
       calendar(std::make_unique<Calendar>(platform::CalendarIdentifiers::Gregorian()))
 {
-    auto* layout = new QHBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(2);
+    auto* layout = new QHBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(layout);
+    uiBeforeStart = new QLabel(this);
+    uiBeforeStart->setObjectName("uiBeforeStart");
+    uiBeforeStart->setWordWrap(true);
+    uiBeforeStart->setStyleSheet("color: #B00020;");
+    uiBeforeStart->hide();
+    outer->addWidget(uiBeforeStart);
     uiEra = new QComboBox(this);
     uiEra->setObjectName("uiEra");
     uiDay = new QSpinBox(this);
@@ -30,7 +42,12 @@ CalendarDatePicker::CalendarDatePicker(QWidget* parent)
     uiYear->setKeyboardTracking(false);
     uiDay->setKeyboardTracking(false);
     uiMonth->setMinimumContentsLength(9);
-    layout->addWidget(uiEra);
+    // The era on a line of its own, so the fields fit a phone's width.
+    auto* eraRow = new QHBoxLayout;
+    eraRow->setContentsMargins(0, 0, 0, 0);
+    eraRow->addWidget(uiEra);
+    eraRow->addStretch(1);
+    outer->insertLayout(0, eraRow);
     layout->addWidget(uiDay);
     layout->addWidget(uiMonth);
     layout->addWidget(uiYear);
@@ -83,7 +100,15 @@ void CalendarDatePicker::Refresh()
 {
     refreshing = true;
     const QSignalBlocker b1(uiEra), b2(uiYear), b3(uiMonth), b4(uiDay);
-    const platform::CalendarFields f = calendar->FieldsOf(date);
+    // A date before the calendar's first day has no fields in it: the
+    // fields show that first day, and a line says so.
+    const QDate first = calendar->FirstDate();
+    const bool before = date < first;
+    uiBeforeStart->setText(before ? QStringLiteral("This date is before the calendar's first day, %1 (Gregorian).")
+                                        .arg(first.toString(Qt::ISODate))
+                                  : QString());
+    uiBeforeStart->setVisible(before);
+    const platform::CalendarFields f = calendar->FieldsOf(before ? first : date);
     if (uiEra->count() == 0) {
         for (int era : calendar->Eras())
             uiEra->addItem(calendar->EraName(era), era);

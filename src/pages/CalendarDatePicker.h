@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QSpinBox;
+class QLabel;
 
 namespace Ruvududor {
 
@@ -33,6 +34,7 @@ public:
     QSpinBox* uiYear = nullptr;
     QComboBox* uiMonth = nullptr;
     QSpinBox* uiDay = nullptr;
+    QLabel* uiBeforeStart = nullptr; // shown for a date before the calendar's first day
 
 signals:
     void DateChanged(const QDate& date);

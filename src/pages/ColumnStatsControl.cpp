@@ -9,10 +9,60 @@
 
 #include "ui_ColumnStatsControl.h"
 
+#include <QGridLayout>
 #include <QVBoxLayout>
 #include <limits>
 
 namespace Statistics {
+
+void ColumnStatsControl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool narrow = width() < NarrowBelow;
+    if (narrow != narrowColumns)
+        ArrangeColumns(narrow);
+}
+
+void ColumnStatsControl::ArrangeColumns(bool narrow)
+{
+    narrowColumns = narrow;
+    QGridLayout* grid = ui->uiColumnStatsGrid;
+    if (widePlaces.isEmpty()) {
+        for (int i = 0; i < grid->count(); ++i) {
+            QWidget* w = grid->itemAt(i)->widget();
+            if (!w)
+                continue;
+            GridPlace place{};
+            grid->getItemPosition(i, &place.row, &place.column, &place.rowSpan, &place.columnSpan);
+            widePlaces.append({w, place});
+        }
+    }
+    int lastRow = 0;
+    for (const auto& [w, p] : widePlaces)
+        lastRow = std::max(lastRow, p.row + p.rowSpan - 1);
+    for (const auto& [w, p] : widePlaces)
+        grid->removeWidget(w);
+    for (const auto& [w, wide] : widePlaces) {
+        GridPlace p = wide;
+        if (narrow && p.row > 0) {
+            // Rows 1 to 4 hold the columns' data and results, the XY graph
+            // spans row 5, the comparisons follow: the right half of each
+            // block goes below its left half.
+            const bool right = p.column >= 2;
+            if (right)
+                p.column -= 2;
+            if (p.row <= 4)
+                p.row += right ? 4 : 0;
+            else if (p.row == 5)
+                p.row += 4;
+            else
+                p.row += right ? 4 + (lastRow - 5) : 4;
+        }
+        if (narrow)
+            p.columnSpan = std::min(p.columnSpan, 2 - std::min(p.column, 1));
+        grid->addWidget(w, p.row, p.column, p.rowSpan, p.columnSpan);
+    }
+}
 
 ColumnStatsControl::ColumnStatsControl(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::ColumnStatsControl>()), plainFormat(std::make_unique<Ruvududor::D2S>())

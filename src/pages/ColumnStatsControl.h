@@ -62,8 +62,19 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Wide, the two columns side by side; narrow, the second column's
+    // data, results and comparison below the first's.
+    void ArrangeColumns(bool narrow);
+    bool narrowColumns = false;
+    struct GridPlace {
+        int row, column, rowSpan, columnSpan;
+    };
+    QList<std::pair<QWidget*, GridPlace>> widePlaces;
+    static constexpr int NarrowBelow = 560;
+
     void NotifyPropertyChanged(const QString& propertyName) { emit PropertyChanged(propertyName); }
 
     std::unique_ptr<Ui::ColumnStatsControl> ui;

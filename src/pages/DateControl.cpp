@@ -97,6 +97,16 @@ void DateControl::showEvent(QShowEvent* event)
     }
 }
 
+void DateControl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Narrow, each calendar choice goes below its picker.
+    const auto direction = width() < NarrowBelow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    for (QBoxLayout* row : {static_cast<QBoxLayout*>(ui->uiFromRow), static_cast<QBoxLayout*>(ui->uiToRow)})
+        if (row->direction() != direction)
+            row->setDirection(direction);
+}
+
 void DateControl::DateCompareControl_Loaded()
 {
     {
@@ -197,6 +207,11 @@ DateControl::Results DateControl::ComputeResults(CalcType action, const QDate& f
         if (sum.isValid() && sum >= Calendar::MinDate() && sum <= Calendar::MaxDate()) {
             r.Main = LongDate(sum);
             r.Full = "Results converted to the Gregorian calendar";
+        } else if (days) {
+            r.Main = "Can't calculate with that!";
+            r.Full = QString("The result is outside the years %1 to %2")
+                         .arg(Calendar::MinDate().year())
+                         .arg(Calendar::MaxDate().year());
         } else {
             r.Main = "Can't calculate with that!";
             r.Full = "Yo must enter a number like 4 or -3";

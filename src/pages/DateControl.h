@@ -70,11 +70,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString CalendarOf(const QString& displayName) const;
     std::unique_ptr<Ui::DateControl> ui;
     bool loaded = false;
+    static constexpr int NarrowBelow = 520;
 };
 
 } // namespace Ruvududor

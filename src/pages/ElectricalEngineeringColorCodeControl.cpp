@@ -27,12 +27,13 @@ QString Percent(const QString& value)
 }
 
 const int kMargin = 8;
-const int kGap = 16;
+const int kWideGap = 16;
+const int kCompactGap = 6;
 
 // The example under the drawn resistor.
 QString Reading()
 {
-    return QString::fromUtf16(u"Yellow 4, violet 7, red × 100, gold: 4700 Ω = 4") + Dec(".7") +
+    return QString::fromUtf16(u"Yellow 4, violet 7, red × 100, gold: 4700\u00a0Ω = 4") + Dec(".7") +
            QString::fromUtf16(u" kΩ ") + Percent("5");
 }
 
@@ -45,8 +46,8 @@ QList<ResistorBandColor> ColorCodeChart::Bands()
         {"Black", QColor(0x00, 0x00, 0x00), 0, x(u"1"), {}},
         {"Brown", QColor(0x8B, 0x4A, 0x1C), 1, x(u"10"), Percent("1")},
         {"Red", QColor(0xD3, 0x1F, 0x1F), 2, x(u"100"), Percent("2")},
-        {"Orange", QColor(0xF2, 0x84, 0x1A), 3, x(u"1\u00a0k"), {}},
-        {"Yellow", QColor(0xF8, 0xE0, 0x2A), 4, x(u"10\u00a0k"), {}},
+        {"Orange", QColor(0xF2, 0x84, 0x1A), 3, x(u"1\u00a0k"), Percent("0.05")},
+        {"Yellow", QColor(0xF8, 0xE0, 0x2A), 4, x(u"10\u00a0k"), Percent("0.02")},
         {"Green", QColor(0x2E, 0x9E, 0x3E), 5, x(u"100\u00a0k"), Percent("0.5")},
         {"Blue", QColor(0x23, 0x5F, 0xD8), 6, x(u"1\u00a0M"), Percent("0.25")},
         {"Violet", QColor(0x8E, 0x44, 0xC8), 7, x(u"10\u00a0M"), Percent("0.1")},
@@ -61,7 +62,9 @@ QList<ResistorBandColor> ColorCodeChart::Bands()
 ColorCodeChart::ColorCodeChart(QWidget* parent) : QWidget(parent)
 {
     setObjectName("uiColorChart");
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     QFont f = font();
     f.setPointSizeF(f.pointSizeF() * 1.2);
     setFont(f);
@@ -74,12 +77,14 @@ void ColorCodeChart::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-ColorCodeChart::Metrics ColorCodeChart::Measure() const
+ColorCodeChart::Metrics ColorCodeChart::Measure(bool compact) const
 {
     const QFontMetrics fm = fontMetrics();
     Metrics m;
     m.row = fm.height() + 10;
-    m.swatch = m.row * 2;
+    // Compact, for a phone: narrower swatches and gaps, the reading on two lines.
+    const int kGap = compact ? kCompactGap : kWideGap;
+    m.swatch = compact ? m.row : m.row * 2;
     // The headings are bold.
     QFont bold = font();
     bold.setBold(true);
@@ -97,24 +102,41 @@ ColorCodeChart::Metrics ColorCodeChart::Measure() const
     m.colDigit = m.colName + name + kGap;
     m.colMultiplier = m.colDigit + digit + kGap;
     m.colTolerance = m.colMultiplier + multiplier + kGap;
-    m.example = m.row * 3;
-    m.width = std::max(
-        {m.colTolerance + tolerance + kMargin, 2 * kMargin + 280, 2 * kMargin + fm.horizontalAdvance(Reading())});
+    m.example = compact ? m.row * 4 : m.row * 3;
+    m.width = std::max({m.colTolerance + tolerance + kMargin, 2 * kMargin + 280,
+                        compact ? 0 : 2 * kMargin + fm.horizontalAdvance(Reading())});
     m.height = kMargin + m.example + m.row * (1 + int(Bands().size())) + kMargin;
     return m;
 }
 
 QSize ColorCodeChart::sizeHint() const
 {
-    const Metrics m = Measure();
+    const Metrics m = Measure(false);
     return QSize(m.width, m.height);
+}
+
+QSize ColorCodeChart::minimumSizeHint() const
+{
+    const Metrics m = Measure(true);
+    return QSize(m.width, m.height);
+}
+
+bool ColorCodeChart::Compact() const
+{
+    return width() < Measure(false).width;
+}
+
+int ColorCodeChart::heightForWidth(int width) const
+{
+    return Measure(width < Measure(false).width).height;
 }
 
 void ColorCodeChart::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const Metrics m = Measure();
+    const bool compact = Compact();
+    const Metrics m = Measure(compact);
     const QColor text = palette().color(QPalette::WindowText);
     const QList<ResistorBandColor> bands = Bands();
 
@@ -142,8 +164,8 @@ void ColorCodeChart::paintEvent(QPaintEvent*)
         }
         p.restore();
         p.setPen(text);
-        p.drawText(QRect(kMargin, top + h + 4, m.width - 2 * kMargin, m.row), Qt::AlignLeft | Qt::AlignVCenter,
-                   Reading());
+        p.drawText(QRect(kMargin, top + h + 4, m.width - 2 * kMargin, compact ? 2 * m.row : m.row),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, Reading());
     }
 
     // The table.

@@ -28,7 +28,11 @@ public:
     // The thirteen rows of the chart, black to white, gold, silver, none.
     static QList<ResistorBandColor> Bands();
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    // Narrower than the one-line form: drawn compact.
+    bool Compact() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,7 +42,7 @@ private:
     struct Metrics {
         int row, swatch, colName, colDigit, colMultiplier, colTolerance, example, width, height;
     };
-    Metrics Measure() const;
+    Metrics Measure(bool compact) const;
 };
 
 class ElectricalEngineeringColorCodeControl : public QWidget, public IInitializeCalculator {

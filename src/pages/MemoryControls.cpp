@@ -5,6 +5,7 @@
 #include "ui_MemoryRegisterControl.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -43,9 +44,8 @@ MemoryRegisterControl::MemoryRegisterControl(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::MemoryRegisterControl>())
 {
     ui->setupUi(this);
-    ui->uiRow->setStretchFactor(ui->uiName, 2);
-    ui->uiRow->setStretchFactor(ui->uiValue, 3);
     ApplyMeasures();
+    Arrange(false);
     connect(CommonButtonMeasures::Current(), &CommonButtonMeasures::PropertyChanged, this, [this](const QString& name) {
         if (name == "SmallLabelFontSize")
             ApplyMeasures();
@@ -72,6 +72,43 @@ void MemoryRegisterControl::ApplyMeasures()
     }
     ui->uiName->setMinimumWidth(f.pixelSize() * 5);
     ui->uiValue->setMinimumWidth(f.pixelSize() * 5);
+}
+
+// One line, or narrow two: the name and value above, the buttons below.
+void MemoryRegisterControl::Arrange(bool twoLines)
+{
+    narrow = twoLines;
+    QGridLayout* grid = ui->uiRow;
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->uiName, ui->uiValue})
+        grid->removeWidget(w);
+    for (QPushButton* b : Buttons())
+        grid->removeWidget(b);
+    for (int c = 0; c < 7; ++c)
+        grid->setColumnStretch(c, 0);
+    const QList<QPushButton*> buttons = Buttons();
+    if (twoLines) {
+        grid->addWidget(ui->uiName, 0, 0, 1, 2);
+        grid->addWidget(ui->uiValue, 0, 2, 1, 3);
+        for (int i = 0; i < buttons.size(); ++i) {
+            grid->addWidget(buttons[i], 1, i);
+            grid->setColumnStretch(i, 1);
+        }
+    } else {
+        grid->addWidget(ui->uiName, 0, 0);
+        grid->addWidget(ui->uiValue, 0, 1);
+        for (int i = 0; i < buttons.size(); ++i)
+            grid->addWidget(buttons[i], 0, 2 + i);
+        grid->setColumnStretch(0, 2);
+        grid->setColumnStretch(1, 3);
+    }
+}
+
+int MemoryRegisterControl::OneLineWidth()
+{
+    if (narrow)
+        return oneLineWidth;
+    oneLineWidth = minimumSizeHint().width();
+    return oneLineWidth;
 }
 
 QLineEdit* MemoryRegisterControl::uiName() const
@@ -194,6 +231,18 @@ MemoryControl::MemoryControl(QWidget* parent) : QWidget(parent)
     layout->addWidget(uiMain);
     uiMemoryOne = new MemoryOneControl;
     uiMain->SetItemMain(uiMemoryOne);
+}
+
+void MemoryControl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The rows take two lines when one would need more than the page's
+    // width (less the frame's margins and a scroll bar).
+    for (MemoryRegisterControl* row : findChildren<MemoryRegisterControl*>()) {
+        const bool twoLines = width() < row->OneLineWidth() + 40;
+        if (twoLines != row->narrow)
+            row->Arrange(twoLines);
+    }
 }
 
 void MemoryControl::Inialize(IMemoryButtonHandler* mbh, QObject* Source)

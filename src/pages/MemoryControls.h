@@ -49,6 +49,16 @@ public:
 
 private:
     void ApplyMeasures();
+    int oneLineWidth = 0;
+
+public:
+    // One line, or two with the buttons below the name and value.
+    void Arrange(bool twoLines);
+    // The least width of the one-line arrangement.
+    int OneLineWidth();
+    bool narrow = false;
+
+private:
     bool Bind(QObject* source, const QString& path, QLineEdit* box);
     std::unique_ptr<Ui::MemoryRegisterControl> ui;
     QString memoryTag = "memory99";
@@ -79,6 +89,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void OnLoaded();

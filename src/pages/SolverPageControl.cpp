@@ -25,6 +25,9 @@ enum Column { CaptionColumn, BoxColumn, UnitColumn, FromColumn, ToColumn };
 // A row of the frame's scrolling grid below every slot it places.
 const int kBelowTheSlots = 8;
 const int kRowSpacing = 6;
+const int kBoxWidth = 110;
+const int kNarrowBoxWidth = 72;
+const int kNarrowUnitWidth = 64;
 
 // Boxes and captions a little larger than the default. Set on each widget:
 // under the frame's style sheet a font set on a container does not reach
@@ -72,7 +75,7 @@ QWidget* MakeBox(const SolverRowSpec& r, QWidget* row)
     auto* box = new QLineEdit(row);
     box->setObjectName(key);
     box->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    box->setMinimumWidth(110);
+    box->setMinimumWidth(kBoxWidth);
     if (r.ReadOnly) {
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::ClickFocus); // selectable, but Tab passes on
@@ -84,7 +87,107 @@ QWidget* MakeBox(const SolverRowSpec& r, QWidget* row)
     return box;
 }
 
+const char* const kBoxProperty = "rvdRowBox";
+const char* const kFromProperty = "rvdRowFrom";
+const char* const kToProperty = "rvdRowTo";
+const char* const kWideProperty = "rvdRowWide";
+
+template <typename T>
+T* RowPart(const QWidget* row, const char* property)
+{
+    return qobject_cast<T*>(row->property(property).value<QObject*>());
+}
+
 } // namespace
+
+void ArrangeSolverRows(QWidget* grid, bool narrow)
+{
+    if (!grid)
+        return;
+    struct Row {
+        QWidget* row;
+        QGridLayout* layout;
+        QLabel *caption, *unit;
+        QWidget* box;
+        QPushButton *from, *to;
+        bool wide;
+    };
+    QList<Row> rows;
+    int captionWidth = 0, unitWidth = 0, buttonWidth = 0, buttonHeight = 0;
+    for (QWidget* row : grid->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        auto* layout = qobject_cast<QGridLayout*>(row->layout());
+        QWidget* box = RowPart<QWidget>(row, kBoxProperty);
+        if (!layout || !box)
+            continue;
+        Row r{row,
+              layout,
+              row->findChild<QLabel*>("uiCaption", Qt::FindDirectChildrenOnly),
+              row->findChild<QLabel*>("uiUnit", Qt::FindDirectChildrenOnly),
+              box,
+              RowPart<QPushButton>(row, kFromProperty),
+              RowPart<QPushButton>(row, kToProperty),
+              row->property(kWideProperty).toBool()};
+        // Everything out of the layout (the widgets stay), to be placed anew.
+        while (QLayoutItem* item = layout->takeAt(0))
+            delete item;
+        for (int c = 0; c <= ToColumn; ++c) {
+            layout->setColumnMinimumWidth(c, 0);
+            layout->setColumnStretch(c, 0);
+        }
+        r.caption->setWordWrap(narrow);
+        if (!r.wide) {
+            r.unit->setWordWrap(false);
+            // Narrow, a long unit wraps rather than squeeze the box.
+            const int w = r.unit->sizeHint().width();
+            if (narrow && w > kNarrowUnitWidth)
+                r.unit->setWordWrap(true);
+            unitWidth = std::max(unitWidth, narrow ? std::min(w, kNarrowUnitWidth) : w);
+        }
+        captionWidth = std::max(captionWidth, r.caption->sizeHint().width());
+        if (r.from) {
+            buttonWidth = std::max({buttonWidth, r.from->width(), r.to->width()});
+            buttonHeight = std::max(buttonHeight, r.from->sizeHint().height());
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(box))
+            edit->setMinimumWidth(narrow ? kNarrowBoxWidth : kBoxWidth);
+        rows.append(r);
+    }
+    // Wide: caption, box, unit, buttons on one line, the columns lined up
+    // across rows. Narrow: the caption above, the box with its unit and
+    // buttons below it.
+    const int line = narrow ? 1 : 0;
+    const int first = narrow ? 0 : BoxColumn; // the box's column
+    for (const Row& r : rows) {
+        if (narrow)
+            r.layout->addWidget(r.caption, 0, 0, 1, 4);
+        else
+            r.layout->addWidget(r.caption, 0, CaptionColumn);
+        if (r.wide) {
+            r.layout->addWidget(r.box, line, first, 1, narrow ? 4 : ToColumn - BoxColumn + 1);
+        } else {
+            r.layout->addWidget(r.box, line, first);
+            r.layout->addWidget(r.unit, line, first + 1);
+            if (r.from) {
+                r.layout->addWidget(r.from, line, first + 2);
+                r.layout->addWidget(r.to, line, first + 3);
+            } else {
+                // A spacer keeps the buttons' place.
+                for (int column : {first + 2, first + 3})
+                    r.layout->addItem(
+                        new QSpacerItem(buttonWidth, buttonHeight, QSizePolicy::Fixed, QSizePolicy::Fixed), line,
+                        column);
+            }
+        }
+        r.layout->setColumnStretch(first, 1);
+        if (!narrow)
+            r.layout->setColumnMinimumWidth(CaptionColumn, captionWidth);
+        if (!r.wide)
+            r.layout->setColumnMinimumWidth(first + 1, unitWidth);
+        r.layout->setColumnMinimumWidth(first + 2, buttonWidth);
+        r.layout->setColumnMinimumWidth(first + 3, buttonWidth);
+        r.layout->invalidate();
+    }
+}
 
 FourPanel* BuildSolverFrame(QWidget* parent, const SolverPageSpec& spec,
                             const std::function<void(QAbstractButton*)>& fromCalc,
@@ -100,6 +203,7 @@ FourPanel* BuildSolverFrame(QWidget* parent, const SolverPageSpec& spec,
     auto* title = new QLabel(spec.Title, top);
     title->setObjectName("uiTitle");
     title->setStyleSheet("font-size: 18pt; font-weight: bold;");
+    title->setWordWrap(true);
     topLayout->addWidget(title);
     for (const QString& text : spec.Top) {
         QLabel* help = HelpLabel(text, top);
@@ -119,14 +223,12 @@ FourPanel* BuildSolverFrame(QWidget* parent, const SolverPageSpec& spec,
     auto* gridLayout = new QGridLayout(grid);
     gridLayout->setContentsMargins(8, 4, 8, 4);
     gridLayout->setVerticalSpacing(4);
-    QList<QGridLayout*> rowLayouts;
-    QList<QSpacerItem*> noPair; // keep the place of the buttons in rows without
-    int captionWidth = 0, unitWidth = 0, buttonWidth = 0, buttonHeight = 0;
     int line = 0;
     for (const SolverRowSpec& r : spec.Rows) {
         if (!r.Section.isEmpty()) {
             auto* section = new QLabel(r.Section, grid);
             section->setStyleSheet("font-weight: bold;");
+            section->setWordWrap(true);
             Enlarge(section);
             section->setContentsMargins(0, line == 0 ? 0 : 8, 0, 0);
             gridLayout->addWidget(section, line++, 0);
@@ -138,17 +240,17 @@ FourPanel* BuildSolverFrame(QWidget* parent, const SolverPageSpec& spec,
         auto* rowLayout = new QGridLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->setHorizontalSpacing(kRowSpacing);
+        rowLayout->setVerticalSpacing(2);
         auto* caption = new QLabel(r.Caption, row);
-        rowLayout->addWidget(caption, 0, CaptionColumn);
+        caption->setObjectName("uiCaption");
         QWidget* box = MakeBox(r, row);
         caption->setBuddy(box);
-        rowLayout->addWidget(box, 0, BoxColumn);
         auto* unit = new QLabel(r.Unit, row);
-        rowLayout->addWidget(unit, 0, UnitColumn);
+        unit->setObjectName("uiUnit");
         for (QWidget* w : {static_cast<QWidget*>(caption), box, static_cast<QWidget*>(unit)})
             Enlarge(w);
-        captionWidth = std::max(captionWidth, caption->sizeHint().width());
-        unitWidth = std::max(unitWidth, unit->sizeHint().width());
+        row->setProperty(kBoxProperty, QVariant::fromValue<QObject*>(box));
+        row->setProperty(kWideProperty, r.Wide && !r.Pair);
         if (r.Pair) {
             const QString key = box->objectName();
             QPushButton* from =
@@ -159,36 +261,14 @@ FourPanel* BuildSolverFrame(QWidget* parent, const SolverPageSpec& spec,
                            r.Variable, key, "ToCalc", row);
             QObject::connect(from, &QPushButton::clicked, from, [fromCalc, from] { fromCalc(from); });
             QObject::connect(to, &QPushButton::clicked, to, [toCalc, to] { toCalc(to); });
-            rowLayout->addWidget(from, 0, FromColumn);
-            rowLayout->addWidget(to, 0, ToColumn);
-            buttonWidth = std::max({buttonWidth, from->width(), to->width()});
-            buttonHeight = std::max(buttonHeight, from->sizeHint().height());
+            row->setProperty(kFromProperty, QVariant::fromValue<QObject*>(from));
+            row->setProperty(kToProperty, QVariant::fromValue<QObject*>(to));
         } else if (r.Wide) {
-            rowLayout->removeWidget(unit);
-            rowLayout->removeWidget(box);
             unit->hide();
-            rowLayout->addWidget(box, 0, BoxColumn, 1, ToColumn - BoxColumn + 1);
-        } else {
-            for (int column : {FromColumn, ToColumn}) {
-                noPair.append(new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
-                rowLayout->addItem(noPair.back(), 0, column);
-            }
         }
-        rowLayout->setColumnStretch(BoxColumn, 1);
-        rowLayouts.append(rowLayout);
         gridLayout->addWidget(row, line++, 0);
     }
-    // The rows are separate widgets; equal column widths line them up.
-    for (QGridLayout* rowLayout : rowLayouts) {
-        rowLayout->setColumnMinimumWidth(CaptionColumn, captionWidth);
-        rowLayout->setColumnMinimumWidth(UnitColumn, unitWidth);
-        rowLayout->setColumnMinimumWidth(FromColumn, buttonWidth);
-        rowLayout->setColumnMinimumWidth(ToColumn, buttonWidth);
-    }
-    // A spacer counts as empty to the grid, which then leaves out the
-    // spacing before it: the spacer makes up for it.
-    for (QSpacerItem* spacer : noPair)
-        spacer->changeSize(buttonWidth + kRowSpacing, buttonHeight, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ArrangeSolverRows(grid, false);
     uiMain->SetItemMain(grid);
 
     if (!spec.Bottom.isEmpty()) {
@@ -209,6 +289,18 @@ SolverPageControl::SolverPageControl(const QString& className, MakeSolver makeSo
     uiMain = BuildSolverFrame(
         this, spec, [this](QAbstractButton* b) { OnFromCalc(b); }, [this](QAbstractButton* b) { OnToCalc(b); });
     layout->addWidget(uiMain);
+    wideWidth = uiMain->ItemMain()->minimumSizeHint().width();
+}
+
+void SolverPageControl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Room for the frame's margins and a vertical scroll bar beside the rows.
+    const bool wantNarrow = width() < wideWidth + 40;
+    if (wantNarrow != narrow) {
+        narrow = wantNarrow;
+        ArrangeSolverRows(uiMain->ItemMain(), narrow);
+    }
 }
 
 void SolverPageControl::Initialize(SimpleCalculator* simpleCalculator)

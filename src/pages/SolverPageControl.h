@@ -32,6 +32,10 @@ FourPanel* BuildSolverFrame(QWidget* parent, const SolverPageSpec& spec,
                             const std::function<void(QAbstractButton*)>& fromCalc,
                             const std::function<void(QAbstractButton*)>& toCalc);
 
+// Lays out the rows of a frame's grid on one line each (caption, box,
+// unit, buttons) or, narrow, with the caption above the rest.
+void ArrangeSolverRows(QWidget* grid, bool narrow);
+
 class SolverPageControl : public QWidget, public IInitializeCalculator {
     Q_OBJECT
 public:
@@ -52,6 +56,7 @@ public:
 protected:
     SolverPageControl(const QString& className, MakeSolver makeSolver, QWidget* parent);
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void OnLoaded();
@@ -64,6 +69,8 @@ private:
     // Made once: a page is shown again on every switch, and a second binder
     // would lose the values and leave the first one's handlers on the boxes.
     bool loaded = false;
+    int wideWidth = 0; // the rows' least width on one line each
+    bool narrow = false;
 };
 
 } // namespace Ruvududor

@@ -39,8 +39,10 @@ void StringAnalyzerControl::DoAnalyzeString(const QString& searchstr)
     lastUnicodeSearch = searchstr;
     unicodeAllFound.clear();
     if (unicodeDictionary) {
-        for (const QChar unit : searchstr)
-            unicodeDictionary->Search(QStringLiteral("U+") + QString::number(unit.unicode(), 16).toUpper(),
+        // Code points, not UTF-16 units: a character beyond U+FFFF is one
+        // entry, not two halves of a surrogate pair.
+        for (const char32_t codePoint : searchstr.toUcs4())
+            unicodeDictionary->Search(QStringLiteral("U+") + QString::number(quint32(codePoint), 16).toUpper(),
                                       unicodeAllFound);
     }
     unicodeCurrentStart = 0;

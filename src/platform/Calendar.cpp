@@ -60,6 +60,7 @@ struct Calendar::Impl {
     std::unique_ptr<icu::SimpleDateFormat> monthFormat;
     QStringList eraNames;
     mutable QHash<int, std::pair<int, int>> yearRanges;
+    QDate firstDate;
 
     int IcuMonth(int year, int month) const
     {
@@ -121,6 +122,35 @@ Calendar::Calendar(const QString& identifier, const QLocale& userLocale) : d(std
         for (int32_t i = 0; i < count; ++i)
             d->eraNames.append(FromUnicode(eras[i]));
     }
+
+    // The first day of the range that passes the test; the tests hold from
+    // some day on and stay true.
+    const auto firstFrom = [this](const auto& holds) {
+        qint64 a = MinDate().toJulianDay(), b = MaxDate().toJulianDay();
+        while (a < b) {
+            const qint64 m = a + (b - a) / 2;
+            if (holds(QDate::fromJulianDay(m)))
+                b = m;
+            else
+                a = m + 1;
+        }
+        return QDate::fromJulianDay(a);
+    };
+    if (d->id == CalendarIdentifiers::Japanese()) {
+        // Meiji: the era of the day the solar calendar began in Japan.
+        const int meiji = d->EraAt(QDate(1873, 1, 1));
+        d->firstDate = firstFrom([this, meiji](const QDate& date) { return d->EraAt(date) >= meiji; });
+    } else if (FieldsOf(MinDate()).Year < 1 && d->EraAt(MinDate()) == d->EraAt(MaxDate())) {
+        // One era counting from an epoch after 1 AD: no year 0, no years before it.
+        d->firstDate = firstFrom([this](const QDate& date) { return FieldsOf(date).Year >= 1; });
+    } else {
+        d->firstDate = MinDate();
+    }
+}
+
+QDate Calendar::FirstDate() const
+{
+    return d->firstDate;
 }
 
 Calendar::~Calendar() = default;
@@ -194,7 +224,7 @@ QList<int> Calendar::Eras() const
 {
     QList<int> eras;
     const int last = d->EraAt(MaxDate());
-    for (int era = d->EraAt(MinDate()); era <= last; ++era)
+    for (int era = d->EraAt(FirstDate()); era <= last; ++era)
         eras.append(era);
     return eras;
 }
@@ -209,7 +239,7 @@ std::pair<int, int> Calendar::YearRange(int era) const
     auto cached = d->yearRanges.constFind(era);
     if (cached != d->yearRanges.cend())
         return *cached;
-    const qint64 lo = MinDate().toJulianDay();
+    const qint64 lo = FirstDate().toJulianDay();
     const qint64 hi = MaxDate().toJulianDay();
     // Eras only grow with time: find the era's first and last day by halving.
     qint64 a = lo, b = hi;

@@ -55,6 +55,12 @@ public:
     bool IsValid() const;
     QString Identifier() const;
 
+    // The first day this calendar counts, on or after MinDate(): its epoch
+    // for calendars with no years before it (Hijri, Persian), the first
+    // day of Meiji for the Japanese one (its earlier eras have months of
+    // their own that this calendar does not know).
+    QDate FirstDate() const;
+
     CalendarFields FieldsOf(const QDate& date) const;
     // The date of those fields (IsLeapMonth is not read: Month says it);
     // nothing when the year has no such month or the month no such day.
@@ -70,10 +76,10 @@ public:
     // years, Adar I and Adar II go to Adar and back to Adar II).
     int MatchingMonth(int era, int year, int month, int otherYear) const;
 
-    // The eras met between MinDate() and MaxDate(), oldest first.
+    // The eras met between FirstDate() and MaxDate(), oldest first.
     QList<int> Eras() const;
     QString EraName(int era) const;
-    // The lowest and highest year of an era between MinDate() and MaxDate().
+    // The lowest and highest year of an era between FirstDate() and MaxDate().
     std::pair<int, int> YearRange(int era) const;
     int MonthsInYear(int era, int year) const;
     int DaysInMonth(int era, int year, int month) const;

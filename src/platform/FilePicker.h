@@ -53,10 +53,14 @@ public:
     // The name filter texts of a request, as a file dialog takes them:
     // "Text files (*.txt)". Empty for no file types.
     static QStringList NameFilters(const QList<FilePickerFileType>& types);
-    // The type of a picked file: the one the dialog told when known, else
-    // the first whose extension the path ends in (case ignored), else the
+    // The type of a picked file: the first whose extension the path ends in
+    // (case ignored), else the one the dialog told when known, else the
     // first type; -1 when there are no types.
     static int TypeOfPick(const QList<FilePickerFileType>& types, const FilePickerResult& picked);
+    // Where a picker opens: the request's folder, else the folder of the
+    // last pick, else the user's documents folder (the first time).
+    static QString StartFolderFor(const FilePickerRequest& request);
+    static void RememberPick(const QString& path);
     // The path with the type's first extension added when it does not end
     // in one of the type's extensions (case ignored).
     static QString WithExtension(const QString& path, const FilePickerFileType& type);

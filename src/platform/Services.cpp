@@ -288,15 +288,41 @@ QString DottedExtension(QString extension)
 
 int FilePicker::TypeOfPick(const QList<FilePickerFileType>& types, const FilePickerResult& picked)
 {
-    if (picked.FileTypeIndex >= 0 && picked.FileTypeIndex < types.size())
-        return picked.FileTypeIndex;
+    // What the user typed wins over the filter left showing: "pkg.md" under
+    // the HTML filter is Markdown.
     for (int i = 0; i < types.size(); ++i)
         for (const QString& extension : types[i].Extensions) {
             const QString dotted = DottedExtension(extension);
             if (!dotted.isEmpty() && picked.Path.endsWith(dotted, Qt::CaseInsensitive))
                 return i;
         }
+    if (picked.FileTypeIndex >= 0 && picked.FileTypeIndex < types.size())
+        return picked.FileTypeIndex;
     return types.isEmpty() ? -1 : 0;
+}
+
+namespace {
+QString& LastPickFolder()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString FilePicker::StartFolderFor(const FilePickerRequest& request)
+{
+    if (!request.StartFolder.isEmpty())
+        return request.StartFolder;
+    if (!LastPickFolder().isEmpty())
+        return LastPickFolder();
+    // Not the process's working folder, which means nothing to the user.
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void FilePicker::RememberPick(const QString& path)
+{
+    if (!path.isEmpty())
+        LastPickFolder() = QFileInfo(path).absolutePath();
 }
 
 QString FilePicker::WithExtension(const QString& path, const FilePickerFileType& type)

@@ -37,8 +37,8 @@ public:
                 typeOfFilter.append(i);
         if (!filters.isEmpty())
             dialog.setNameFilters(filters);
-        if (!request.StartFolder.isEmpty())
-            dialog.setDirectory(request.StartFolder);
+        if (const QString start = FilePicker::StartFolderFor(request); !start.isEmpty())
+            dialog.setDirectory(start);
         const auto suffixOf = [&](int type) {
             if (type < 0 || type >= request.FileTypes.size() || request.FileTypes[type].Extensions.isEmpty())
                 return QString();
@@ -66,6 +66,7 @@ public:
         const QStringList files = dialog.selectedFiles();
         if (files.isEmpty() || files.first().isEmpty())
             return std::nullopt;
+        FilePicker::RememberPick(files.first());
         const int filter = int(filters.indexOf(dialog.selectedNameFilter()));
         return FilePickerResult{files.first(), filter >= 0 && filter < typeOfFilter.size() ? typeOfFilter[filter] : -1};
     }

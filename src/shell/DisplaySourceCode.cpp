@@ -51,6 +51,27 @@ DisplaySourceCode::DisplaySourceCode(QWidget* parent) : QWidget(parent), ui(std:
 
 DisplaySourceCode::~DisplaySourceCode() = default;
 
+void DisplaySourceCode::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool narrow = width() < NarrowBelow;
+    if (narrow != narrowLayout)
+        Arrange(narrow);
+}
+
+void DisplaySourceCode::Arrange(bool narrow)
+{
+    narrowLayout = narrow;
+    ui->uiSourceLayout->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    ui->uiFilenameScroll->setMinimumWidth(narrow ? 0 : 200);
+    ui->uiFilenameScroll->setMaximumWidth(narrow ? QWIDGETSIZE_MAX : 260);
+    ui->uiFilenameScroll->setMaximumHeight(narrow ? 140 : QWIDGETSIZE_MAX);
+    uiTextContentA->setWordWrap(narrow);
+    // Narrow, the text takes the view's width; a word longer than a line is cut.
+    uiTextContentA->setSizePolicy(narrow ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Preferred);
+    uiScroll->setHorizontalScrollBarPolicy(narrow ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
 QStringList DisplaySourceCode::DefaultPriority()
 {
     return {QStringLiteral("Tips.cpp"),

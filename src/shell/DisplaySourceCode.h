@@ -56,7 +56,15 @@ public:
     // The list's buttons, in order.
     QList<QPushButton*> FileButtons() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Narrow, the file list stands above the text, which wraps.
+    void Arrange(bool narrow);
+    bool narrowLayout = false;
+    static constexpr int NarrowBelow = 560;
+
     std::unique_ptr<Ui::DisplaySourceCode> ui;
     QVBoxLayout* fileListLayout = nullptr;
 };

@@ -279,41 +279,49 @@ void MainPage::NotifyPropertyChanged(const QString& propertyName)
 }
 
 // Buttons of the layout name their handler in the dynamic property "click".
+QHash<QString, std::function<void(QAbstractButton*)>> MainPage::LayoutHandlers()
+{
+    MenuNavigation* nav = navigation;
+    return {
+        {"OnSelectMain", [nav](QAbstractButton* b) { nav->OnSelectMain(b); }},
+        {"OnSelectSub", [nav](QAbstractButton* b) { nav->OnSelectSub(b); }},
+        {"OnSetAlignment", [nav](QAbstractButton* b) { nav->OnSetAlignment(b); }},
+        {"OnOpenButtons", [nav](QAbstractButton*) { nav->OnOpenButtons(); }},
+        {"OnCloseButtons", [nav](QAbstractButton*) { nav->OnCloseButtons(); }},
+        {"OnBackButton", [nav](QAbstractButton*) { nav->BackRequested(); }},
+        {"OnCopyToClipboard", [this](QAbstractButton*) { _shareAndClipboard->OnCopyToClipboard(); }},
+        {"OnPasteFromClipboard", [this](QAbstractButton*) { _shareAndClipboard->OnPasteFromClipboard(); }},
+        {"OnShare", [this](QAbstractButton*) { _shareAndClipboard->OnShareDataRequested(); }},
+        {"OnHelp", [this](QAbstractButton*) { _shareAndClipboard->OnHelp(); }},
+        {"OnWebsite", [this](QAbstractButton*) { _shareAndClipboard->OnWebsite(); }},
+        {"OnStopProgram", [this](QAbstractButton*) { OnStopProgram(); }},
+        {"OnAppearance", [this](QAbstractButton*) { OnAppearance(); }},
+    };
+}
+
+QStringList MainPage::LayoutHandlerNames()
+{
+    return LayoutHandlers().keys();
+}
+
 void MainPage::ConnectLayoutHandlers()
 {
+    const auto handlers = LayoutHandlers();
     for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
-        const QString handler = b->property("click").toString();
-        if (handler.isEmpty())
+        const QString name = b->property("click").toString();
+        if (name.isEmpty())
             continue;
-        auto on = [this, b](auto member) { connect(b, &QAbstractButton::clicked, this, member); };
-        MenuNavigation* nav = navigation;
-        if (handler == "OnSelectMain")
-            on([nav, b] { nav->OnSelectMain(b); });
-        else if (handler == "OnSelectSub")
-            on([nav, b] { nav->OnSelectSub(b); });
-        else if (handler == "OnSetAlignment")
-            on([nav, b] { nav->OnSetAlignment(b); });
-        else if (handler == "OnOpenButtons")
-            on([nav] { nav->OnOpenButtons(); });
-        else if (handler == "OnCloseButtons")
-            on([nav] { nav->OnCloseButtons(); });
-        else if (handler == "OnBackButton")
-            on([nav] { nav->BackRequested(); });
-        else if (handler == "OnCopyToClipboard")
-            on([this] { _shareAndClipboard->OnCopyToClipboard(); });
-        else if (handler == "OnPasteFromClipboard")
-            on([this] { _shareAndClipboard->OnPasteFromClipboard(); });
-        else if (handler == "OnShare")
-            on([this] { _shareAndClipboard->OnShareDataRequested(); });
-        else if (handler == "OnHelp")
-            on([this] { _shareAndClipboard->OnHelp(); });
-        else if (handler == "OnWebsite") {
-            on([this] { _shareAndClipboard->OnWebsite(); });
+        const auto it = handlers.constFind(name);
+        if (it == handlers.constEnd()) {
+            // A layout test keeps every name answered; a stray one is told, not hidden.
+            qWarning("MainPage: no handler answers \"%s\" of %s", qUtf8Printable(name),
+                     qUtf8Printable(b->objectName()));
+            continue;
+        }
+        const auto handler = it.value();
+        connect(b, &QAbstractButton::clicked, this, [handler, b] { handler(b); });
+        if (name == QLatin1String("OnWebsite"))
             b->setVisible(!TipAddresses::Website().isEmpty()); // no address, no button
-        } else if (handler == "OnStopProgram")
-            on([this] { OnStopProgram(); });
-        else if (handler == "OnAppearance")
-            on([this] { OnAppearance(); });
     }
     ui->uiStopProgram->setVisible(false);
     // The stop button's room stays while it is hidden: nothing below it

@@ -5,6 +5,7 @@
 // (MenuNavigation), the hardware keys (PhysicalKeys) and the exchange of
 // values with the pages' boxes (CalculatorExchange) are parts of their own.
 #include <QColor>
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -196,6 +197,8 @@ public:
 
     // Sum of the error counts of the start-up self-tests.
     static int StartupSelfTests();
+    // The names a layout button may give in its "click" property.
+    QStringList LayoutHandlerNames();
 
 signals:
     void PropertyChanged(const QString& name);
@@ -207,6 +210,7 @@ protected:
 
 private:
     void Construct();
+    QHash<QString, std::function<void(QAbstractButton*)>> LayoutHandlers();
     void ConnectLayoutHandlers();
     void OnLoaded();
     void OnMainSelected(const QString& old, const QString& value);

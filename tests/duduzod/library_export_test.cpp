@@ -157,9 +157,15 @@ TEST_F(ExportTest, LibraryFormFollowsTheChosenTypeAndGetsItsExtension)
         bool html;
     };
     const Case cases[] = {
-        {"a.html", -1, "a.html", true},   {"b.rtf", -1, "b.rtf", false}, {"c.RTF", -1, "c.RTF", false},
-        {"d", -1, "d.html", true},        {"e", 1, "e.rtf", false},      {"f.html", 1, "f.html.rtf", false},
+        {"a.html", -1, "a.html", true},
+        {"b.rtf", -1, "b.rtf", false},
+        {"c.RTF", -1, "c.RTF", false},
+        {"d", -1, "d.html", true},
+        {"e", 1, "e.rtf", false},
+        {"f.html", 1, "f.html", true},
         {"g.txt", 0, "g.txt.html", true},
+        // A typed extension decides the form; the chosen type only adds a missing one.
+        {"h.rtf", 0, "h.rtf", false},
     };
     for (const Case& c : cases) {
         picker.Answers.push_back(Out(c.picked));

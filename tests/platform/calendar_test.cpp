@@ -115,7 +115,7 @@ TEST(Calendar, ErasAndYearsCoverTheWholeRange)
         Calendar cal(id, kEnglish);
         const QList<int> eras = cal.Eras();
         ASSERT_FALSE(eras.isEmpty());
-        for (const QDate& end : {Calendar::MinDate(), Calendar::MaxDate()}) {
+        for (const QDate& end : {cal.FirstDate(), Calendar::MaxDate()}) {
             const auto f = cal.FieldsOf(end);
             EXPECT_TRUE(eras.contains(f.Era));
             const auto range = cal.YearRange(f.Era);
@@ -129,6 +129,98 @@ TEST(Calendar, ErasAndYearsCoverTheWholeRange)
     EXPECT_EQ(taiwan.YearRange(0), std::make_pair(1, 1911));
     EXPECT_EQ(Calendar(CalendarIdentifiers::Gregorian(), kEnglish).Eras(), QList<int>{1});
     EXPECT_EQ(Calendar(CalendarIdentifiers::Korean(), kEnglish).YearRange(1), std::make_pair(2334, 12332));
+}
+
+TEST(Calendar, EdgeDatesAgreeWithTheArithmeticRules)
+{
+    // Worked out from the calendars' own rules (Julian day numbers, the
+    // tabular Hijri leap cycle, the era table of Japan), not from ICU.
+    struct Row {
+        QString id;
+        QDate date;
+        int year, month, day;
+        QString eraName; // empty: not checked
+    };
+    const QList<Row> rows = {
+        {CalendarIdentifiers::Julian(), QDate(1582, 10, 15), 1582, 10, 5, ""},
+        {CalendarIdentifiers::Julian(), QDate(1582, 10, 14), 1582, 10, 4, ""},
+        {CalendarIdentifiers::Julian(), QDate(1, 1, 1), 1, 1, 3, ""},
+        {CalendarIdentifiers::Julian(), QDate(9999, 12, 31), 9999, 10, 19, ""},
+        {CalendarIdentifiers::Julian(), QDate(1900, 3, 14), 1900, 3, 1, ""},
+        {CalendarIdentifiers::Gregorian(), QDate(1, 1, 1), 1, 1, 1, "AD"},
+        {CalendarIdentifiers::Gregorian(), QDate(9999, 12, 31), 9999, 12, 31, "AD"},
+        {CalendarIdentifiers::Gregorian(), QDate(1582, 10, 4), 1582, 10, 4, "AD"}, // proleptic: no gap
+        {CalendarIdentifiers::Hijri(), QDate(622, 7, 19), 1, 1, 1, ""},
+        {CalendarIdentifiers::Hijri(), QDate(2023, 7, 19), 1445, 1, 1, ""},
+        {CalendarIdentifiers::Hijri(), QDate(2024, 3, 11), 1445, 9, 1, ""},
+        {CalendarIdentifiers::Hijri(), QDate(2024, 7, 8), 1446, 1, 1, ""},
+        {CalendarIdentifiers::Hijri(), QDate(1591, 10, 19), 1000, 1, 1, ""},
+        {CalendarIdentifiers::Hebrew(), QDate(2023, 9, 16), 5784, 1, 1, ""},
+        {CalendarIdentifiers::Hebrew(), QDate(2025, 3, 1), 5785, 6, 1, ""},   // Adar of a common year
+        {CalendarIdentifiers::Hebrew(), QDate(2024, 3, 24), 5784, 7, 14, ""}, // Purim, Adar II
+        {CalendarIdentifiers::Japanese(), QDate(2019, 5, 1), 1, 5, 1, "Reiwa"},
+        {CalendarIdentifiers::Japanese(), QDate(2019, 4, 30), 31, 4, 30, "Heisei"},
+        {CalendarIdentifiers::Japanese(), QDate(1989, 1, 8), 1, 1, 8, "Heisei"},
+        {CalendarIdentifiers::Japanese(), QDate(1989, 1, 7), 64, 1, 7, "Shōwa"},
+        {CalendarIdentifiers::Japanese(), QDate(1926, 12, 25), 1, 12, 25, "Shōwa"},
+        {CalendarIdentifiers::Japanese(), QDate(1912, 7, 30), 1, 7, 30, "Taishō"},
+        {CalendarIdentifiers::Japanese(), QDate(1912, 7, 29), 45, 7, 29, "Meiji"},
+        {CalendarIdentifiers::Persian(), QDate(2024, 3, 20), 1403, 1, 1, ""},
+        {CalendarIdentifiers::Persian(), QDate(2023, 3, 21), 1402, 1, 1, ""},
+        {CalendarIdentifiers::Taiwan(), QDate(1912, 1, 1), 1, 1, 1, "Minguo"},
+        {CalendarIdentifiers::Taiwan(), QDate(1911, 12, 31), 1, 12, 31, "B.R.O.C."},
+        {CalendarIdentifiers::Thai(), QDate(2024, 2, 29), 2567, 2, 29, "BE"},
+        {CalendarIdentifiers::Korean(), QDate(1, 1, 1), 2334, 1, 1, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE((row.id + " " + row.date.toString(Qt::ISODate)).toStdString());
+        Calendar cal(row.id, kEnglish);
+        const auto f = cal.FieldsOf(row.date);
+        EXPECT_EQ(f.Year, row.year);
+        EXPECT_EQ(f.Month, row.month);
+        EXPECT_EQ(f.Day, row.day);
+        if (!row.eraName.isEmpty()) {
+            EXPECT_EQ(cal.EraName(f.Era).toStdString(), row.eraName.toStdString());
+        }
+        EXPECT_EQ(cal.DateOf(f), row.date);
+    }
+}
+
+TEST(Calendar, EachCalendarStartsWhereItsYearsBegin)
+{
+    // Hijri and Persian count from 622, Japanese from Meiji; the others
+    // have years for every day from 1 AD on.
+    const QList<std::pair<QString, QDate>> firsts = {
+        {CalendarIdentifiers::Hijri(), QDate(622, 7, 19)},  {CalendarIdentifiers::Japanese(), QDate(1868, 9, 8)},
+        {CalendarIdentifiers::Gregorian(), QDate(1, 1, 1)}, {CalendarIdentifiers::Hebrew(), QDate(1, 1, 1)},
+        {CalendarIdentifiers::Julian(), QDate(1, 1, 1)},    {CalendarIdentifiers::Taiwan(), QDate(1, 1, 1)},
+        {CalendarIdentifiers::Thai(), QDate(1, 1, 1)},
+    };
+    for (const auto& [id, first] : firsts) {
+        SCOPED_TRACE(id.toStdString());
+        Calendar cal(id, kEnglish);
+        EXPECT_EQ(cal.FirstDate(), first);
+        for (int era : cal.Eras())
+            EXPECT_GE(cal.YearRange(era).first, 1);
+    }
+    for (const QString& id : CalendarIdentifiers::All()) {
+        SCOPED_TRACE(id.toStdString());
+        Calendar cal(id, kEnglish);
+        EXPECT_GE(cal.FieldsOf(cal.FirstDate()).Year, 1);
+        if (cal.FirstDate() > Calendar::MinDate() && id != CalendarIdentifiers::Japanese()) {
+            EXPECT_LT(cal.FieldsOf(cal.FirstDate().addDays(-1)).Year, 1); // the day before is year 0
+        }
+    }
+    // The arithmetic Persian rules differ by a day this far back (22 March
+    // by the 2820-year cycle); the first day is 1 Farvardin 1 either way.
+    for (const QString& id : {CalendarIdentifiers::Persian(), CalendarIdentifiers::UmAlQura()}) {
+        Calendar cal(id, kEnglish);
+        EXPECT_EQ(cal.FieldsOf(cal.FirstDate()), (Ruvududor::platform::CalendarFields{0, 1, 1, 1, false}));
+        EXPECT_EQ(cal.FirstDate().year(), 622);
+    }
+    Calendar japanese(CalendarIdentifiers::Japanese(), kEnglish);
+    EXPECT_EQ(japanese.EraName(japanese.Eras().first()).toStdString(), "Meiji");
+    EXPECT_EQ(japanese.Eras().size(), 5);
 }
 
 TEST(Calendar, AnUnknownIdentifierIsGregorianAndInvalid)

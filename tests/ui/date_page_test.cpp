@@ -33,6 +33,7 @@ TEST_F(DatePageTest, ResultTexts)
     const QString hebrew = CalendarIdentifiers::Hebrew();
     const QString fail1 = "Can't calculate with that!";
     const QString fail2 = "Yo must enter a number like 4 or -3";
+    const QString outside = "The result is outside the years 1 to 9999";
     const QString added = "Results converted to the Gregorian calendar";
     struct Row {
         const char* what;
@@ -65,10 +66,10 @@ TEST_F(DatePageTest, ResultTexts)
         {"add nothing", CalcType::AddDay, jan1, jan1, gregorian, "", fail1, fail2},
         {"add letters", CalcType::AddDay, jan1, jan1, gregorian, "4x", fail1, fail2},
         {"add past 32 bits", CalcType::AddDay, jan1, jan1, gregorian, "2147483648", fail1, fail2},
-        {"add int max", CalcType::AddDay, jan1, jan1, gregorian, "2147483647", fail1, fail2},
-        {"add int min", CalcType::AddDay, jan1, jan1, gregorian, "-2147483648", fail1, fail2},
-        {"add past 9999", CalcType::AddDay, QDate(9999, 12, 31), jan1, gregorian, "1", fail1, fail2},
-        {"add before year 1", CalcType::AddDay, QDate(1, 1, 1), jan1, gregorian, "-1", fail1, fail2},
+        {"add int max", CalcType::AddDay, jan1, jan1, gregorian, "2147483647", fail1, outside},
+        {"add int min", CalcType::AddDay, jan1, jan1, gregorian, "-2147483648", fail1, outside},
+        {"add past 9999", CalcType::AddDay, QDate(9999, 12, 31), jan1, gregorian, "1", fail1, outside},
+        {"add before year 1", CalcType::AddDay, QDate(1, 1, 1), jan1, gregorian, "-1", fail1, outside},
         {"add to the last day", CalcType::AddDay, QDate(9999, 12, 30), jan1, gregorian, "1",
          "Friday, December 31, 9999", added},
     };
@@ -226,6 +227,34 @@ TEST_F(DatePageTest, PickerFieldsPickTheDate)
     EXPECT_EQ(picker.Date(), QDate(9999, 12, 31));
     picker.SetDate(QDate(-5, 1, 1));
     EXPECT_EQ(picker.Date(), QDate(1, 1, 1));
+}
+
+TEST_F(DatePageTest, PickerOffersOnlyTheYearsACalendarHas)
+{
+    CalendarDatePicker picker;
+    picker.show();
+    picker.SetDate(QDate(2020, 1, 1));
+    picker.SetCalendarIdentifier(CalendarIdentifiers::Japanese());
+    EXPECT_EQ(picker.uiEra->count(), 5);
+    EXPECT_EQ(picker.uiEra->itemText(0), "Meiji");
+    picker.uiEra->setCurrentIndex(0);
+    EXPECT_GE(picker.Date(), QDate(1868, 9, 8));
+    EXPECT_LE(picker.Date(), QDate(1912, 7, 29));
+
+    // 1 AD is before the Hijri epoch: the picker keeps the date, shows the
+    // calendar's first day and says so.
+    picker.SetCalendarIdentifier(CalendarIdentifiers::Hijri());
+    picker.SetDate(QDate(1, 1, 1));
+    EXPECT_EQ(picker.Date(), QDate(1, 1, 1));
+    EXPECT_EQ(picker.uiYear->value(), 1);
+    EXPECT_EQ(picker.uiYear->minimum(), 1);
+    EXPECT_FALSE(picker.uiBeforeStart->isHidden());
+    EXPECT_TRUE(picker.uiBeforeStart->text().contains("0622-07-19"));
+    picker.SetDate(QDate(2020, 1, 1));
+    EXPECT_TRUE(picker.uiBeforeStart->isHidden());
+    EXPECT_EQ(picker.uiYear->value(), 1441);
+    picker.SetCalendarIdentifier(CalendarIdentifiers::Persian());
+    EXPECT_EQ(picker.uiYear->minimum(), 1);
 }
 
 } // namespace

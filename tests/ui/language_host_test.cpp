@@ -121,6 +121,45 @@ TEST_F(KeyRuns, StopValuesGoToTheCalculatorAndErrorsChangeNothing)
     EXPECT_FALSE(control->IsRunning("P9"));
 }
 
+TEST_F(KeyRuns, ARunThatFailsBeforeItPrintsOpensTheScreenOnItsError)
+{
+    auto* screen = control->findChild<DuDuzod::QvScreenControl*>("uiScreen");
+    ASSERT_TRUE(screen);
+    const char* failing[] = {
+        "FUNCTION f(n)\nRETURN f(n + 1)\nEND FUNCTION\nSTOP f(1)", // runaway recursion
+        "STOP 3 +",                                                // does not compile
+    };
+    for (const char* code : failing) {
+        SCOPED_TRACE(code);
+        control->CloseScreen();
+        Run(code);
+        EXPECT_FALSE(screen->isHidden());
+    }
+    // A run that ends well leaves the screen as it was.
+    control->CloseScreen();
+    Run("STOP 4");
+    EXPECT_TRUE(screen->isHidden());
+}
+
+TEST_F(KeyRuns, TheScreensCloseIconStaysInTheWindowAtEverySize)
+{
+    Run("PRINT \"hello\"");
+    auto* screen = control->findChild<DuDuzod::QvScreenControl*>("uiScreen");
+    ASSERT_TRUE(screen);
+    for (const QSize size : {QSize(320, 480), QSize(360, 640), QSize(1400, 900)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        control->resize(size);
+        QApplication::processEvents();
+        ASSERT_FALSE(screen->isHidden());
+        QWidget* close = screen->findChild<QWidget*>("uiClose");
+        ASSERT_TRUE(close);
+        EXPECT_TRUE(close->isVisible());
+        const QRect inWindow(close->mapTo(&window, QPoint(0, 0)), close->size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(inWindow)) << inWindow.x() << "," << inWindow.y();
+    }
+}
+
 TEST_F(KeyRuns, ASecondPressBeforeTheStartCancelsItAndALaterPressRunsAfresh)
 {
     Bind("P1", "STOP 42");

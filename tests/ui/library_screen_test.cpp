@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -221,6 +223,17 @@ TEST_F(LibraryScreen, EachLoadMakesNewAdaptersThatTakeTheEditorsKeys)
     EXPECT_NE(screen->EditProgramCodeAdapter(), nullptr);
     EXPECT_EQ(screen->uiEditProgramCode->AdapterKeyDown, screen->EditProgramCodeAdapter());
     EXPECT_EQ(screen->uiEditSigmaCode->AdapterKeyDown, screen->EditSigmaCodeAdapter());
+}
+
+TEST_F(LibraryScreen, OpeningTheLibraryPutsTheScreenAsideUntilARunPrints)
+{
+    Load();
+    control->OpenScreen();
+    control->DoProgramButton();
+    QApplication::processEvents();
+    EXPECT_TRUE(control->Screen()->isHidden());
+    control->PrintAt(DuDuzod::PrintSpaceType::Newline, "back", -1, -1);
+    EXPECT_FALSE(control->Screen()->isHidden());
 }
 
 TEST_F(LibraryScreen, ThePointerReachesTheLibraryBesideTheScreen)
@@ -470,6 +483,102 @@ TEST_F(LibraryScreen, DeletingPackages)
     QObject notAnIcon;
     screen->OnDeletePackage(&notAnIcon);
     EXPECT_TRUE(control->Library->PackageExists("DU DUZOD Quick Samples"));
+}
+
+TEST_F(LibraryScreen, AProgramWithFlagsRoundTripsByteForByteThroughTheEditor)
+{
+    // Every code-flag character, and a country flag, in one saved package.
+    const QString flags = QStringLiteral("\u2690\u2691\u26F3\u26FF\U0001F38C\U0001F3C1\U0001F3F3\U0001F3F4"
+                                         "\U0001F4EA\U0001F4EB\U0001F4EC\U0001F4ED\U0001F6A9 \U0001F1E9\U0001F1EA");
+    {
+        auto p = Package("Flags");
+        p->AddProgram(
+            std::make_shared<QvProgram>("F", "", "", "REM " + flags + "\nPRINT \"" + flags + " ok\"\nSTOP 1\n"));
+        ASSERT_EQ(p->SaveAsync(nullptr), "");
+    }
+    QFile file(QDir(UserFolder()).filePath("Flags.duduzod"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    Load();
+    const QvPackagePtr loaded = control->Library->GetPackage("Flags");
+    ASSERT_TRUE(loaded);
+    screen->SetPackage(loaded);
+    screen->SetProgram(loaded->Programs().first());
+    screen->PutIntoEditor(screen->Program());
+    DuDuzod::Edit::LanguageEditor* editor = screen->EditProgramCodeAdapter()->Editor();
+    // A caret at every place of every row, an "x" typed there and taken back.
+    const auto press = [&](int key, const QString& typed = {}) {
+        DuDuzod::Edit::MyKeyEventArgs args;
+        args.VirtualKey = key;
+        editor->CoreWindow_KeyDown(args, typed);
+    };
+    for (int row = 0; row < editor->ProgramLines.size(); ++row) {
+        const auto statement = editor->ProgramLines.at(row);
+        for (int at = 0; at <= statement->AsSimpleText().size(); ++at) {
+            editor->UnselectAll();
+            editor->SelectListOne(statement, at);
+            press(0, "x");
+            press(Qt::Key_Backspace);
+        }
+    }
+    EXPECT_EQ(screen->DoSaveProgram(), "");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), before.toStdString());
+}
+
+TEST_F(LibraryScreen, ThePackageListNamesTheUnnamedAndMarksSharedNames)
+{
+    Load();
+    for (const char* name : {"Twin", "", "Twin"}) {
+        auto p = Package(name);
+        p->SetFilename(QStringLiteral("%1.duduzod").arg(control->Library->Packages().size()));
+        control->Library->InsertPackage(0, p);
+    }
+    QApplication::processEvents();
+    auto* list = screen->findChild<QListWidget*>("uiPackageList");
+    ASSERT_TRUE(list);
+    QStringList shown;
+    int clashes = 0;
+    for (int i = 0; i < 3; ++i) {
+        QWidget* row = list->itemWidget(list->item(i));
+        ASSERT_TRUE(row);
+        shown << row->findChild<QLabel*>("uiPackageName")->text();
+        clashes += row->findChild<QLabel*>("uiPackageNameClash") != nullptr;
+    }
+    EXPECT_EQ(shown, (QStringList{"Twin", "(no name)", "Twin"}));
+    EXPECT_EQ(clashes, 2);
+}
+
+TEST_F(LibraryScreen, AProgramEditRedrawsOnlyItsOwnRow)
+{
+    Load();
+    auto p = Package("Many");
+    for (int i = 0; i < 300; ++i)
+        p->AddProgram(std::make_shared<QvProgram>(QStringLiteral("P%1").arg(i), "", "", "STOP 1"));
+    control->Library->InsertPackage(0, p);
+    screen->SetPackage(p);
+    screen->SetProgram(p->Programs()[1]);
+    auto* list = screen->findChild<QListWidget*>("uiProgramList");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 300);
+    QPointer<QWidget> first = list->itemWidget(list->item(0));
+    QPointer<QWidget> second = list->itemWidget(list->item(1));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(list->itemWidget(list->item(299)), nullptr); // made when it comes into view
+
+    p->Programs()[1]->SetName("Renamed");
+    p->Programs()[1]->SetKeyName("K");
+    QApplication::processEvents();
+    ASSERT_TRUE(first && second); // not rebuilt
+    EXPECT_EQ(second->findChild<QLabel*>("uiProgramName")->text(), "Renamed  [K]");
+    // A row made later shows the program as it is then.
+    p->Programs()[299]->SetName("Last");
+    list->scrollToBottom();
+    QApplication::processEvents();
+    QWidget* last = list->itemWidget(list->item(299));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->findChild<QLabel*>("uiProgramName")->text(), "Last");
 }
 
 TEST_F(LibraryScreen, AnUnreadableFileOfTheUserFolderIsDeletedAfterTheQuestion)

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -223,9 +224,16 @@ TEST(FilePicker, TypeOfPickAndExtension)
         QString withExtension;
     };
     const Case cases[] = {
-        {"/d/a.rtf", -1, 1, "/d/a.rtf"},     {"/d/a.RTF", -1, 1, "/d/a.RTF"},     {"/d/a.htm", -1, 0, "/d/a.htm"},
-        {"/d/a", -1, 0, "/d/a.html"},        {"/d/a.rtf", 0, 0, "/d/a.rtf.html"}, {"/d/a", 1, 1, "/d/a.rtf"},
+        {"/d/a.rtf", -1, 1, "/d/a.rtf"},
+        {"/d/a.RTF", -1, 1, "/d/a.RTF"},
+        {"/d/a.htm", -1, 0, "/d/a.htm"},
+        {"/d/a", -1, 0, "/d/a.html"},
+        {"/d/a.rtf", 0, 1, "/d/a.rtf"},
+        {"/d/a", 1, 1, "/d/a.rtf"},
         {"/d/a.txt", 7, 0, "/d/a.txt.html"},
+        {"/d/a.txt", 1, 1, "/d/a.txt.rtf"},
+        // A typed extension decides; the chosen filter only adds a missing one.
+        {"/d/pkg.htm", 1, 0, "/d/pkg.htm"},
     };
     for (const Case& c : cases) {
         const int type = FilePicker::TypeOfPick(types, {c.path, c.told});
@@ -233,6 +241,17 @@ TEST(FilePicker, TypeOfPickAndExtension)
         EXPECT_EQ(FilePicker::WithExtension(c.path, types[type]), c.withExtension) << c.path.toStdString();
     }
     EXPECT_EQ(FilePicker::TypeOfPick({}, {"/d/a", -1}), -1);
+}
+
+TEST(FilePicker, StartFolders)
+{
+    // The documents folder first (never the working folder), then the last pick's.
+    FilePickerRequest request;
+    EXPECT_EQ(FilePicker::StartFolderFor(request), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    FilePicker::RememberPick(QStringLiteral("/d/e/pkg.md"));
+    EXPECT_EQ(FilePicker::StartFolderFor(request), QStringLiteral("/d/e"));
+    request.StartFolder = QStringLiteral("/given");
+    EXPECT_EQ(FilePicker::StartFolderFor(request), QStringLiteral("/given"));
 }
 
 TEST(FilePicker, NameFilters)

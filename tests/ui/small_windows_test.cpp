@@ -1,7 +1,11 @@
 // Every size from 320 by 480 up stays readable: the message line, the
 // display's share of the height, and the appearance panel's place.
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
 #include <climits>
@@ -168,6 +172,46 @@ TEST_F(SmallWindowsTest, TheAppearanceMenuButtonTogglesThePanel)
     EXPECT_TRUE(page->uiAppearancePopup1()->isVisible());
     QTest::mouseClick(opener, Qt::LeftButton);
     EXPECT_TRUE(page->uiAppearancePopup1()->isHidden());
+}
+
+// What of a page a 360-pixel window does not hold: a horizontal scroll bar
+// in view, or a control reaching past the window's sides.
+QStringList WiderThanTheWindow(MainPage* page, QWidget* shown)
+{
+    QStringList faults;
+    for (QAbstractScrollArea* area : shown->findChildren<QAbstractScrollArea*>())
+        if (area->isVisible() && area->horizontalScrollBar()->isVisible())
+            faults << "scroll bar of " + area->objectName();
+    for (QWidget* w : shown->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                                 qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)))
+            continue;
+        // Only what stands in a scrolled view's visible part or outside one.
+        const QRect r(w->mapTo(page, QPoint(0, 0)), w->size());
+        if (r.left() < 0 || r.right() >= page->width())
+            faults << QString("%1 %2 at %3..%4")
+                          .arg(w->metaObject()->className(), w->objectName())
+                          .arg(r.left())
+                          .arg(r.right());
+    }
+    return faults;
+}
+
+TEST_F(SmallWindowsTest, EveryToolPageFitsAPhoneWidth)
+{
+    MainPage* page = NewPage(360, 640);
+    for (const QString& name : AllPagesControl::PageNames()) {
+        if (!AllPagesControl::CanCreate(name) || AllPagesControl::IsConnectionPopupName(name))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        page->DoSelectMain(name);
+        for (int pass = 0; pass < 3; ++pass)
+            QApplication::processEvents();
+        QWidget* shown = Shown(page);
+        ASSERT_NE(shown, nullptr);
+        const QStringList faults = WiderThanTheWindow(page, shown);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
 }
 
 } // namespace

@@ -225,6 +225,21 @@ TEST_F(SolverBinder, GroupSeparatorsOnlyBetweenGroupsOfThree)
     }
 }
 
+TEST_F(SolverBinder, TheOtherCulturesFormIsMarkedNotMisread)
+{
+    Culture::SetCurrent(Culture::DeDE());
+    TemperaturePage page;
+    page.f->setText("98.6"); // pasted: an English decimal point, not a German group
+    page.binder->Textbox_Changed(page.f);
+    EXPECT_TRUE(IsRed(page.f));
+    EXPECT_TRUE(std::isnan(page.solver.DegreesF()));
+    EXPECT_TRUE(page.c->text().isEmpty());
+    page.f->clear();
+    QTest::keyClicks(page.f, "98,6");
+    EXPECT_FALSE(IsRed(page.f));
+    EXPECT_EQ(page.c->text(), "37,00");
+}
+
 TEST_F(SolverBinder, ABadTextMarksTheBoxAndChangesNothing)
 {
     TemperaturePage page;

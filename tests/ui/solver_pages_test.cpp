@@ -401,7 +401,7 @@ TEST_F(SolverPagesTest, TheColourChartOpensWithoutACalculator)
     ASSERT_EQ(bands.size(), 13);
     const char* names[] = {"Black",  "Brown", "Red",   "Orange", "Yellow", "Green", "Blue",
                            "Violet", "Grey",  "White", "Gold",   "Silver", "None"};
-    const char* tolerances[] = {"", "1", "2", "", "", "0.5", "0.25", "0.1", "0.05", "", "5", "10", "20"};
+    const char* tolerances[] = {"", "1", "2", "0.05", "0.02", "0.5", "0.25", "0.1", "0.05", "", "5", "10", "20"};
     for (int i = 0; i < 13; ++i) {
         EXPECT_EQ(bands[i].Name, names[i]);
         EXPECT_EQ(bands[i].Digit, i < 10 ? i : -1);

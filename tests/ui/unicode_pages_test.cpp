@@ -175,7 +175,7 @@ TEST_F(UnicodePageTest, SetStringLoadsFirstAndFailedLoadsReturnAtOnce)
     EXPECT_EQ(Info(broken.get()).toStdString(), "The character data could not be read.");
 }
 
-TEST_F(UnicodePageTest, StringAnalyzerListsEachUnit)
+TEST_F(UnicodePageTest, StringAnalyzerListsEachCodePoint)
 {
     auto page = NewPage();
     page->show();
@@ -192,7 +192,8 @@ TEST_F(UnicodePageTest, StringAnalyzerListsEachUnit)
     } cases[] = {
         {"Aa", {"LATIN CAPITAL LETTER A", "LATIN SMALL LETTER A"}},
         {"AA", {"LATIN CAPITAL LETTER A", "LATIN CAPITAL LETTER A"}},
-        {"😀", {}}, // looked up unit by unit: two surrogates, no entries
+        {"😀x", {"GRINNING FACE"}}, // one code point beyond U+FFFF, then an x the data lacks
+        {"A😀a", {"LATIN CAPITAL LETTER A", "GRINNING FACE", "LATIN SMALL LETTER A"}},
         {"", {}},
     };
     for (const auto& c : cases) {
@@ -282,3 +283,18 @@ TEST_F(UnicodeHostTest, ScreenshotSeriesWritesAPicturePerExistingPage)
 }
 
 } // namespace RuvududorTest
+
+TEST(UnicodeRowsGlyph, ControlCharactersShowTheirPictures)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QString(QChar(0x09)), QString(QChar(0x2409))}, // ␉
+        {QString(QChar(0x00)), QString(QChar(0x2400))}, // ␀
+        {QString(QChar(0x1F)), QString(QChar(0x241F))}, // ␟
+        {QString(QChar(0x7F)), QString(QChar(0x2421))}, // ␡
+        {"A", "A"},
+        {" ", " "},
+        {QString::fromUtf8("😀"), QString::fromUtf8("😀")},
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(AsciiPlusUnicodeControl::GlyphText(text), shown) << text.toStdString();
+}

@@ -9,6 +9,14 @@
 namespace DuDuzod {
 
 namespace {
+// Through the library's one save policy; the failure's text or "".
+QString SaveOne(const QvPackagePtr& package, QvLibrary& library)
+{
+    return QvLibrary::Save({package}, &library).join(QLatin1Char('\n'));
+}
+} // namespace
+
+namespace {
 const QString PackageExtension = QStringLiteral(".duduzod");
 
 struct ResolutionName {
@@ -130,7 +138,7 @@ QString PackageImportConflict::AddNew(QvLibrary& library, const QvPackagePtr& im
         imported->SetFilename(QString());
     imported->SetDirectory(QString());
     library.InsertPackage(0, imported);
-    return imported->SaveAsync(&library);
+    return SaveOne(imported, library);
 }
 
 void PackageImportConflict::PrepareConflict(const QvPackage& existing, QvPackage& imported)
@@ -165,7 +173,7 @@ QString PackageImportConflict::Resolve(QvLibrary& library, ConflictResolution re
     case ConflictResolution::ImportNew: {
         imported->SetMustSave(true);
         TakeOverFileOrNone(library, *imported, *existing, true);
-        Collect(errors, imported->SaveAsync(&library));
+        Collect(errors, SaveOne(imported, library));
         library.RemovePackage(existing);
         library.InsertPackage(0, imported);
         break;
@@ -213,14 +221,14 @@ QString PackageImportConflict::Resolve(QvLibrary& library, ConflictResolution re
         existing->SetName(library.NewPackageName(QStringLiteral("Old ") + name, QStringLiteral("Old ({0}) ") + name));
         existing->SetFilename(QString());
         existing->SetMustSave(true);
-        const QString renameError = existing->SaveAsync(&library);
+        const QString renameError = SaveOne(existing, library);
         Collect(errors, renameError);
         // The old file goes to the imported package only once the original is
         // safe in its new file.
         TakeOverFileOrNone(library, *imported, *existing, wasInUserFolder && renameError.isEmpty());
         imported->SetMustSave(true);
         library.InsertPackage(0, imported);
-        Collect(errors, imported->SaveAsync(&library));
+        Collect(errors, SaveOne(imported, library));
         break;
     }
     }

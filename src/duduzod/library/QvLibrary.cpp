@@ -126,6 +126,28 @@ void QvLibrary::Init(const QString& folder, bool editable, ButtonToProgramList* 
     }
 }
 
+QStringList QvLibrary::Save(const QList<QvPackagePtr>& packages, QvLibrary* library)
+{
+    QStringList failures;
+    for (const QvPackagePtr& p : packages) {
+        if (!p)
+            continue;
+        const QString failure = p->SaveAsync(library);
+        if (!failure.isEmpty())
+            failures.append(failure);
+    }
+    return failures;
+}
+
+QStringList QvLibrary::SaveMarked()
+{
+    QList<QvPackagePtr> marked;
+    for (const QvPackagePtr& p : packages) // a copy: a save may change the list
+        if (p->MustSave())
+            marked.append(p);
+    return Save(marked, this);
+}
+
 QvPackagePtr QvLibrary::GetPackage(const QString& name) const
 {
     for (const auto& package : packages)

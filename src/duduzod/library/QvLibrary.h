@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace DuDuzod {
 
@@ -34,6 +35,15 @@ public:
 
     // Loads the package and key-binding files of one folder, in file-name order.
     void Init(const QString& folder, bool editable, ButtonToProgramList* bindings);
+
+    // The one save policy: every write of packages goes through these two.
+    // Each package is written by its own save (an installed one never is),
+    // in the order given; the answer is the failures' texts, empty when all
+    // were written. A package that failed stays marked.
+    static QStringList Save(const QList<QvPackagePtr>& packages, QvLibrary* library);
+    // Every marked package, in list order: leaving the screen, closing the
+    // window, shutting down.
+    QStringList SaveMarked();
 
     // The user's folder for packages and key bindings (made when missing).
     static QString PreferredDataStorageDirectory();

@@ -153,9 +153,9 @@ void CalculatorConnectionControl::Start(StartWhat what)
             const QvPackagePtr saved = later.lock();
             if (!saved)
                 return;
-            const QString failure = saved->SaveAsync(library);
-            if (!failure.isEmpty() && shown)
-                shown->ShowSaveFailures({failure});
+            const QStringList failures = QvLibrary::Save({saved}, library);
+            if (shown)
+                shown->ShowSaveFailures(failures);
         });
     }
     screen->SetPackage(package);
@@ -275,6 +275,9 @@ void CalculatorConnectionControl::CloseScreen()
 
 void CalculatorConnectionControl::DoProgramButton()
 {
+    // The library is what the user asked for: the character screen steps
+    // aside and comes back when a run prints or clears it.
+    ui->uiScreen->hide();
     ui->uiLibraryPopup->show();
     // The page host may just have shown the control: its place is laid
     // out anew before the mask is taken from it.
@@ -343,6 +346,14 @@ void CalculatorConnectionControl::RunKey(const QString& tag, const QString& pack
     if (!package)
         return;
     RunningPrograms.insert(tag, true);
+    // A run that fails before it printed anything wrote its error to a
+    // screen nobody sees: the screen then opens, so the failure shows.
+    ++keyRuns;
+    keyRunError.clear();
+    const auto showFailure = qScopeGuard([this] {
+        if (--keyRuns == 0 && !keyRunError.isEmpty() && ui->uiScreen->isHidden())
+            OpenScreen();
+    });
     try {
         const QvValue value = package->RunByNameAsync(ExternalConnections, program, source.get());
         if (!Calculator)
@@ -391,6 +402,8 @@ QString CalculatorConnectionControl::GetInputAsync(const Ruvududor::platform::Ca
 
 void CalculatorConnectionControl::Console(const QString& str)
 {
+    if (keyRuns > 0 && str.startsWith(QLatin1String("ERROR: ")))
+        keyRunError = str;
     ui->uiScreen->Console(str);
 }
 

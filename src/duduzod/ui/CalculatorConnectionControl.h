@@ -157,6 +157,8 @@ private:
 
     std::unique_ptr<Ui::CalculatorConnectionControl> ui;
     QHash<QString, bool> RunningPrograms; // true once the run has started
+    int keyRuns = 0;                      // key runs under way
+    QString keyRunError;                  // the latest error line a key run wrote
     QHash<QString, std::shared_ptr<Ruvududor::platform::CancellationTokenSource>> RunningProgramCancellationSource;
     IGraphics* fullScreenWindow = nullptr;
     QPointer<QWidget> fullScreenWidget;

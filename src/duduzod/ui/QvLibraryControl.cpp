@@ -269,6 +269,9 @@ void QvLibraryControl::ConnectLayoutHandlers()
             continue;
         const auto it = handlers.constFind(name);
         if (it == handlers.constEnd()) {
+            // A layout test keeps every name answered; a stray one is told.
+            qWarning("Library screen: no handler answers \"%s\" of %s", qUtf8Printable(name),
+                     qUtf8Printable(icon->objectName()));
             icon->setVisible(false);
             continue;
         }
@@ -283,6 +286,8 @@ void QvLibraryControl::ConnectLayoutHandlers()
             continue;
         const auto it = handlers.constFind(name);
         if (it == handlers.constEnd()) {
+            qWarning("Library screen: no handler answers \"%s\" of %s", qUtf8Printable(name),
+                     qUtf8Printable(button->objectName()));
             button->setVisible(false);
             continue;
         }
@@ -748,17 +753,13 @@ void QvLibraryControl::OnBackT()
 
 QStringList QvLibraryControl::SaveMarkedPackages()
 {
-    QStringList failures;
-    if (!library)
-        return failures;
-    const QList<QvPackagePtr> packages = library->Packages(); // a save may change the list
-    for (const QvPackagePtr& p : packages) {
-        if (!p->MustSave())
-            continue;
-        const QString failure = p->SaveAsync(library);
-        if (!failure.isEmpty())
-            failures.append(failure);
-    }
+    return library ? library->SaveMarked() : QStringList();
+}
+
+QStringList QvLibraryControl::SavePackage(const QvPackagePtr& changed)
+{
+    const QStringList failures = QvLibrary::Save({changed}, library);
+    ShowSaveFailures(failures);
     return failures;
 }
 

@@ -114,8 +114,12 @@ public:
     bool DoBackAsync();
     void OnBack();
     void OnBackT();
-    // Saves every marked package in list order; the failures' texts.
+    // Saves every marked package in list order (the library's one save
+    // policy); the failures' texts.
     QStringList SaveMarkedPackages();
+    // A command's save of the package it changed, by the same policy; a
+    // failure is shown. The failures' texts.
+    QStringList SavePackage(const QvPackagePtr& changed);
     // Shows the failures of a save in one message.
     void ShowSaveFailures(const QStringList& failures);
     // "program" and "sigma" (exactly) take the text into their editor.
@@ -138,6 +142,8 @@ public:
     // Handlers the layout names in an element's "tapped" or "click"
     // property; each group registers its own in its wire function.
     void RegisterHandler(const QString& name, const std::function<void(QObject* sender)>& handler);
+    // The names a layout element may give in its "tapped" or "click" property.
+    QStringList HandlerNames() const { return handlers.keys(); }
     // What each group adds to a row of the program list (a run icon...).
     QList<std::function<void(QWidget* row, const QvProgramPtr& program)>> ProgramRowDecorators;
 

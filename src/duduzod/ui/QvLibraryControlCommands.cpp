@@ -171,11 +171,8 @@ void QvLibraryControl::OnUnlockPackage()
     copy->SetName(candidate);
     copy->SetIsEditable(true);
     library->InsertPackage(0, copy);
-    const QString failure = copy->SaveAsync(library);
-    if (!failure.isEmpty()) {
-        TellFailedSave(failure);
+    if (!SavePackage(copy).isEmpty())
         return;
-    }
     Tell(QStringLiteral("Copied package"), QStringLiteral("Copied to ") + candidate);
 }
 
@@ -269,9 +266,7 @@ QString QvLibraryControl::DoSaveProgram()
         owner = own->weak_from_this().lock();
     if (!owner)
         return {};
-    const QString failure = owner->SaveAsync(library);
-    TellFailedSave(failure);
-    return failure;
+    return SavePackage(owner).join(QLatin1Char('\n'));
 }
 
 void QvLibraryControl::OnSaveProgramT()
@@ -293,7 +288,7 @@ void QvLibraryControl::OnDeleteProgramT(QObject* sender)
     const QvPackagePtr owner = doomed->Package()->weak_from_this().lock();
     if (icon->DoConfirmAsync() && owner) {
         owner->RemoveProgram(doomed);
-        TellFailedSave(owner->SaveAsync(library));
+        SavePackage(owner);
     }
     DoBackAsync();
 }
@@ -372,7 +367,7 @@ void QvLibraryControl::OnCloseEditProgram()
 {
     MakeVisible(uiEditProgram, true);
     if (program && program->Package() && program->Package()->IsEditable())
-        TellFailedSave(program->Package()->SaveAsync(library));
+        SavePackage(program->Package()->weak_from_this().lock());
 }
 
 } // namespace DuDuzod

@@ -373,10 +373,7 @@ QString QvLibraryControl::DoSaveSigma()
         sigma->SetCode(editSigmaCodeAdapter->Text());
     if (!package)
         return {};
-    const QString failure = package->SaveAsync(library);
-    if (!failure.isEmpty())
-        ShowSaveFailures({failure});
-    return failure;
+    return SavePackage(package).join(QLatin1Char('\n'));
 }
 
 void QvLibraryControl::OnRunEditSigma()

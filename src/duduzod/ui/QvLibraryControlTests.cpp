@@ -12,6 +12,7 @@
 #include "platform/MessageDialog.h"
 
 #include <QBoxLayout>
+#include <algorithm>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QUrl>
@@ -168,6 +169,11 @@ void QvLibraryControl::ShowTestResults(TestRunner::TestResult& result)
     Ruvududor::platform::ContentDialogText content;
     content.Title = result.Title();
     content.Text = result.ToString();
+    // As tall and wide as the text needs, up to the window it shows over.
+    if (const QWidget* top = window()) {
+        content.MaxWidth = std::max(content.MaxWidth, top->width() - 40);
+        content.MaxHeight = std::max(content.MaxHeight, top->height() - 120);
+    }
     Ruvududor::platform::ContentDialog::Current().ShowTextAsync(content);
 }
 

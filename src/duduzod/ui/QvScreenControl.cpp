@@ -205,6 +205,10 @@ QvScreenControl::QvScreenControl(QWidget* parent) : QFrame(parent), CurrScreenDa
                                  QStringLiteral("Show or hide the console"));
     menu->addStretch(1);
     uiClose = makeIcon(QStringLiteral("uiClose"), QStringLiteral("X"), QString(), QStringLiteral("Close"));
+    // The close icon sits by the menu button at the screen's left, always
+    // shown: a screen wider than a small window still keeps it in view.
+    menu->removeWidget(uiClose);
+    uiClose->setParent(uiMainGrid);
     for (MenuIcon* icon : {sizeDown, sizeUp})
         connect(icon, &MenuIcon::Tapped, this, [this, icon] { OnScreenSize(icon->property("tag").toString()); });
     for (MenuIcon* icon : {fontDown, fontUp})
@@ -218,6 +222,7 @@ QvScreenControl::QvScreenControl(QWidget* parent) : QFrame(parent), CurrScreenDa
 
     auto* top = new QHBoxLayout;
     top->addWidget(uiFlyout);
+    top->addWidget(uiClose);
     top->addWidget(uiScreenSize);
     top->addStretch(1);
     main->addLayout(top);
