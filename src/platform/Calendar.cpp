@@ -125,7 +125,7 @@ Calendar::Calendar(const QString& identifier, const QLocale& userLocale) : d(std
 
     // The first day of the range that passes the test; the tests hold from
     // some day on and stay true.
-    const auto firstFrom = [this](const auto& holds) {
+    const auto firstFrom = [](const auto& holds) {
         qint64 a = MinDate().toJulianDay(), b = MaxDate().toJulianDay();
         while (a < b) {
             const qint64 m = a + (b - a) / 2;

@@ -334,8 +334,8 @@ void MainPage::ConnectLayoutHandlers()
     for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
         if (b->focusPolicy() == Qt::NoFocus)
             b->setFocusPolicy(Qt::TabFocus);
-        const bool hasWords =
-            std::any_of(b->text().begin(), b->text().end(), [](QChar c) { return c.isLetterOrNumber(); });
+        const QString caption = b->text(); // one text: begin and end of the same string
+        const bool hasWords = std::any_of(caption.begin(), caption.end(), [](QChar c) { return c.isLetterOrNumber(); });
         if (!hasWords && b->accessibleName().isEmpty())
             b->setAccessibleName(b->toolTip());
     }

@@ -159,7 +159,8 @@ TEST_F(SnippetPopup, EveryBuiltInFunctionHasAButton)
         snippets.insert(s);
     }
     const QSet<QString> aliases{"Math.IsNan"};
-    for (const auto& [name, record] : QvFunctionList::FunctionList()) {
+    for (const auto& entry : QvFunctionList::FunctionList()) {
+        const QString& name = entry.first;
         if (aliases.contains(name))
             continue;
         const bool found =

@@ -13,12 +13,10 @@
 #include "platform/DeferredRelease.h"
 
 #include <cmath>
-#include <limits>
 
 namespace DuDuzod {
 
 namespace {
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool IsText(const QvValue& v)
 {
