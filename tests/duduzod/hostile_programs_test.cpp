@@ -43,7 +43,7 @@ QString RunText(const QString& code)
     return lines.join(QLatin1Char('\n'));
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(RVD_CHECKED_BUILD)
 constexpr std::size_t SmallStack = 4 * 1024 * 1024; // checked builds have far larger frames
 #else
 constexpr std::size_t SmallStack = 1024 * 1024;

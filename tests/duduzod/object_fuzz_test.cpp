@@ -123,7 +123,7 @@ TEST(ObjectFuzz, GeneratedCallsEndWithAResult)
     const QList<Target> targets = Targets();
     const int programs = qEnvironmentVariableIsSet("RVD_FUZZ_PROGRAMS")
                              ? qEnvironmentVariableIntValue("RVD_FUZZ_PROGRAMS")
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(RVD_CHECKED_BUILD)
                              : 60;
 #else
                              : 300;

@@ -146,7 +146,7 @@ void RunFolder(const QString& path, bool objects)
         const QString code = ReadText(folder.filePath(name));
         QString actual;
         const auto run = [&] { actual = RunProgram(code, answers, objects).trimmed(); };
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(RVD_CHECKED_BUILD)
         // Checked builds have frames several times as large: a program
         // recursing to the full call depth needs more than a main thread's
         // stack. The run-time objects work on the main thread only.

@@ -489,7 +489,7 @@ public:
     // Stack the calls of the outermost run on this thread may use: room for
     // the full call depth through nested expressions; the headroom below
     // still guards a thread with a smaller stack.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(RVD_CHECKED_BUILD)
     // Checked builds have frames up to four times as large: the same
     // programs reach the same depth on a stack that has the room.
     static constexpr std::size_t MaxCallStackBytes = 16 * 1024 * 1024;
