@@ -100,13 +100,15 @@ bool Let::TryAppend(QvRunContext& context)
         return true;
     }
     before.SetAsString(text + tail);
-    StoreAppended(context, std::move(before));
+    StoreWhole(context, std::move(before));
     return true;
 }
 
-void Let::StoreAppended(QvRunContext& context, QvValue value)
+void Let::StoreWhole(QvRunContext& context, QvValue value)
 {
     if (plain_ && !context.HasGlobals()) {
+        // The value object is written in place when nothing else holds it,
+        // which no one can tell from storing a new one.
         const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
         if (entry && context.MayWriteInPlace(*entry)) {
             **entry = std::move(value);
@@ -179,19 +181,7 @@ void Let::RunAsync(QvRunContext& context)
             }
             full.emplace(number);
         }
-        QvValue value = full ? std::move(*full) : Expression ? Expression->EvalAsync(context) : QvValue();
-        // The value object is written in place when nothing else holds it,
-        // which no one can tell from storing a new one.
-        const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
-        if (entry && context.MayWriteInPlace(*entry)) {
-            **entry = value;
-            if (context.LastAssignment.get() != entry->get())
-                context.LastAssignment = *entry;
-            return;
-        }
-        auto right = std::make_shared<QvValue>(std::move(value));
-        context.Set(Variable, false, right);
-        context.LastAssignment = right;
+        StoreWhole(context, full ? std::move(*full) : Expression ? Expression->EvalAsync(context) : QvValue());
         return;
     }
     if (Index1 && !Variable.isEmpty()) {

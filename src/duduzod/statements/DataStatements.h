@@ -51,9 +51,10 @@ private:
         return (!appendChecked_ || !appendParts_.empty()) && TryAppend(context);
     }
     bool TryAppend(QvRunContext& context);
-    // The result of the whole line when the text changed while the operands
-    // ran: what the line gives without the in-place path.
-    void StoreAppended(QvRunContext& context, QvValue value);
+    // Stores a whole value in the line's variable without an index: the
+    // plain line's store, and the in-place append's when the text changed
+    // while its operands ran.
+    void StoreWhole(QvRunContext& context, QvValue value);
     // name(i[, j]) = value on a list of this context, at a place it has,
     // with whole-number indexes; false, with nothing done, for any other
     // write.
