@@ -39,6 +39,17 @@ protected:
             QTest::keyClick(focus && focus->window() == page ? focus : page, k.key, k.mods);
         }
     }
+    // A text box on the page that holds the keyboard focus, or null where
+    // the platform gives it none.
+    static QLineEdit* FocusedTextBox(MainPage* page)
+    {
+        auto* box = new QLineEdit(page->uiAllPages());
+        box->show();
+        page->activateWindow();
+        box->setFocus();
+        QApplication::processEvents();
+        return QApplication::focusWidget() == box ? box : nullptr;
+    }
 };
 
 TEST_F(KeysTest, KeySequencesTable)
@@ -183,12 +194,7 @@ TEST_F(KeysTest, TextBoxesKeepTheirKeysButShiftIsTracked)
     EXPECT_FALSE(page->isShift());
 
     // A real text box with the focus: its digits stay in the box.
-    auto* box = new QLineEdit(page->uiAllPages());
-    box->show();
-    page->activateWindow();
-    box->setFocus();
-    QApplication::processEvents();
-    if (QApplication::focusWidget() == box) {
+    if (QLineEdit* box = FocusedTextBox(page)) {
         QTest::keyClicks(box, "12");
         EXPECT_EQ(box->text(), "12");
         EXPECT_EQ(calc->ResultDouble(), 0.0);
@@ -220,12 +226,7 @@ TEST_F(KeysTest, ShortcutsCopyPasteCloseAndOpenTheManual)
     EXPECT_TRUE(launcher.Files[0].contains("RuvududorBasicReference")) << launcher.Files[0].toStdString();
 
     // Copy and paste of a text box stay the box's.
-    auto* box = new QLineEdit(page->uiAllPages());
-    box->show();
-    page->activateWindow();
-    box->setFocus();
-    QApplication::processEvents();
-    if (QApplication::focusWidget() == box) {
+    if (QLineEdit* box = FocusedTextBox(page)) {
         clipboard.Text = "9";
         QTest::keyClick(box, Qt::Key_V, Ctrl);
         QTest::keyClick(box, Qt::Key_C, Ctrl);
