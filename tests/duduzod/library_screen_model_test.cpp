@@ -53,8 +53,9 @@ protected:
 TEST_F(LibraryScreenModelTest, PanelsStackUpAndTheLastBackSavesMarkedPackagesInOrder)
 {
     QList<QPair<Panel, Panel>> changes;
-    QObject::connect(&model, &LibraryScreenModel::PanelChanged,
-                     [&](Panel from, Panel to) { changes.append({from, to}); });
+    QObject::connect(&model, &LibraryScreenModel::PanelChanged, [&](Panel from, Panel to) {
+        changes.append({from, to});
+    });
     EXPECT_EQ(model.CurrVisible(), Panel::Packages);
     EXPECT_EQ(LibraryScreenModel::PotentialVisible().size(), 10);
     model.MakeVisible(Panel::Packages, true); // already shown: nothing pushed

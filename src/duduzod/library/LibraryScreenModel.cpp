@@ -86,8 +86,7 @@ void LibraryScreenModel::SetPackage(const QvPackagePtr& value)
     packageWatch.clear();
     package = value;
     if (package) {
-        packageWatch << connect(package.get(), &QvPackage::ProgramsChanged, this,
-                                &LibraryScreenModel::ProgramsChanged);
+        packageWatch << connect(package.get(), &QvPackage::ProgramsChanged, this, &LibraryScreenModel::ProgramsChanged);
         packageWatch << connect(package.get(), &QvPackage::PropertyChanged, this, [this](const QString& name) {
             if (name != QLatin1String("MustSave"))
                 emit PackagePropertiesChanged();
@@ -149,11 +148,16 @@ QvProgramPtr LibraryScreenModel::ProgramOf(const QvProgram* raw) const
 
 const QList<LibraryPanel>& LibraryScreenModel::PotentialVisible()
 {
-    static const QList<LibraryPanel> panels = {
-        LibraryPanel::LibraryProperties,   LibraryPanel::Packages,    LibraryPanel::Programs,
-        LibraryPanel::ButtonListGrid,      LibraryPanel::EditProgramMetadata,
-        LibraryPanel::ShowProgramMetadata, LibraryPanel::EditProgram, LibraryPanel::EditSigma,
-        LibraryPanel::EditPackage,         LibraryPanel::ShowPackage};
+    static const QList<LibraryPanel> panels = {LibraryPanel::LibraryProperties,
+                                               LibraryPanel::Packages,
+                                               LibraryPanel::Programs,
+                                               LibraryPanel::ButtonListGrid,
+                                               LibraryPanel::EditProgramMetadata,
+                                               LibraryPanel::ShowProgramMetadata,
+                                               LibraryPanel::EditProgram,
+                                               LibraryPanel::EditSigma,
+                                               LibraryPanel::EditPackage,
+                                               LibraryPanel::ShowPackage};
     return panels;
 }
 
@@ -421,8 +425,7 @@ void LibraryScreenModel::EditProgramMetadata(const QvProgramPtr& shown)
     if (!shown)
         return;
     SetProgram(shown);
-    MakeVisible(IsEditableProgram(shown) ? LibraryPanel::EditProgramMetadata : LibraryPanel::ShowProgramMetadata,
-                true);
+    MakeVisible(IsEditableProgram(shown) ? LibraryPanel::EditProgramMetadata : LibraryPanel::ShowProgramMetadata, true);
 }
 
 void LibraryScreenModel::EditProgram()
