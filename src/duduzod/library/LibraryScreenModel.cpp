@@ -1,6 +1,7 @@
 #include "duduzod/library/LibraryScreenModel.h"
 
 #include "duduzod/library/ButtonToProgramList.h"
+#include "duduzod/library/MdWriter.h"
 #include "duduzod/library/QvLibrary.h"
 #include "platform/Cancellation.h"
 #include "platform/Clipboard.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSaveFile>
 #include <QSet>
 
 namespace DuDuzod {
@@ -184,8 +186,10 @@ bool LibraryScreenModel::DoBackAsync()
         return true;
     }
     // The screen stays when a save failed: the failed packages are still marked.
-    if (!SaveMarkedPackages().isEmpty())
+    if (const QStringList failures = SaveMarkedPackages(); !failures.isEmpty()) {
+        emit SaveFailed(failures);
         return false;
+    }
     emit Left();
     return true;
 }
@@ -200,10 +204,7 @@ void LibraryScreenModel::StepBackWithinScreen()
 
 QStringList LibraryScreenModel::SaveMarkedPackages()
 {
-    const QStringList failures = library ? library->SaveMarked() : QStringList();
-    if (!failures.isEmpty())
-        emit SaveFailed(failures);
-    return failures;
+    return library ? library->SaveMarked() : QStringList();
 }
 
 QStringList LibraryScreenModel::SavePackage(const QvPackagePtr& changed)
@@ -251,6 +252,12 @@ void LibraryScreenModel::SetRunState(ProgramState state)
 {
     runState = state;
     emit RunStateChanged(state);
+}
+
+void LibraryScreenModel::UpdateErrors(const QList<CompileError>& errors)
+{
+    if (errors != Errors)
+        Errors = errors;
 }
 
 void LibraryScreenModel::CancelRun()
@@ -317,6 +324,18 @@ bool LibraryScreenModel::IsInUserFolder(const QvPackage& p) const
     if (!ca.isEmpty() && !cb.isEmpty())
         return ca == cb;
     return QDir::cleanPath(a.absoluteFilePath()) == QDir::cleanPath(b.absoluteFilePath());
+}
+
+QString LibraryScreenModel::SavePackageAs(const QString& path) const
+{
+    if (!package)
+        return {};
+    QSaveFile file(path);
+    const QByteArray bytes = MdWriter::PackageToMd(*package).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return QStringLiteral("ERROR: unable to save package %1 to %2: %3")
+            .arg(package->Name(), path, file.errorString());
+    return {};
 }
 
 QString LibraryScreenModel::DeletePackageRefusal() const

@@ -4,6 +4,7 @@
 // program and Sigma, the run in progress, and the package and program
 // commands. The screen paints it and asks the user (confirmations, file
 // picks); the model changes the library and saves it by the one policy.
+#include "duduzod/interpreter/CompileError.h"
 #include "duduzod/library/PackageImportConflict.h"
 #include "duduzod/library/QvPackage.h"
 #include "duduzod/library/QvProgram.h"
@@ -86,10 +87,11 @@ public:
 
     // ---- saving
 
-    // Every marked package in list order; the failures' texts, also raised
-    // as SaveFailed.
+    // Every marked package in list order; the failures' texts (the caller
+    // shows them).
     QStringList SaveMarkedPackages();
-    // A command's save of the package it changed, by the same policy.
+    // A command's save of the package it changed, by the same policy; its
+    // failures are raised as SaveFailed.
     QStringList SavePackage(const QvPackagePtr& changed);
 
     // ---- the program editor's text
@@ -118,6 +120,10 @@ public:
     // Cancels the latest run.
     void CancelRun();
 
+    // The latest compile's errors.
+    QList<CompileError> Errors;
+    void UpdateErrors(const QList<CompileError>& errors);
+
     // ---- package commands
 
     // A new editable package at the top (or the end) of the library.
@@ -135,6 +141,9 @@ public:
     // An editable copy of the current package, named "My …", saved.
     QvPackagePtr UnlockPackage();
     bool IsInUserFolder(const QvPackage& package) const;
+    // The current package in its Markdown form, written to a file the user
+    // picked; the failure's text ("" when written).
+    QString SavePackageAs(const QString& path) const;
     // The text of the library properties panel.
     QString LibraryFoldersText() const;
     void OpenLibraryProperties();
