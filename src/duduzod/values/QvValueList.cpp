@@ -190,8 +190,8 @@ void QvValueList::StoreCell(Cell& cell, const QvValue& value)
     Cells& store = *_cells;
     const bool number = value.CurrentType() == QvValue::ValueType::IsDouble && !value.ObjectValue;
     // A plain no value (no code kept for its first read) is what DIM puts there.
-    const bool nothing = value.CurrentType() == QvValue::ValueType::IsNoValue && !value.ObjectValue &&
-                         std::isnan(value.DoubleValue);
+    const bool nothing =
+        value.CurrentType() == QvValue::ValueType::IsNoValue && !value.ObjectValue && std::isnan(value.DoubleValue);
     if (number || nothing) {
         QvValuePtr old;
         if (cell.kind == CellKind::Boxed) {
@@ -885,8 +885,7 @@ QString QvValueList::ToString()
     if (_cells && _cells->columns >= 0)
         ExpandCells();
     const auto shortText = [](const QvValuePtr& entry) {
-        return QStringLiteral("[") + AsSuperscript(QString::number(entry->AsArray()->Count())) +
-               QStringLiteral("]");
+        return QStringLiteral("[") + AsSuperscript(QString::number(entry->AsArray()->Count())) + QStringLiteral("]");
     };
     auto text = [&shortText](const QvValuePtr& entry) {
         if (!entry)
