@@ -1,6 +1,7 @@
 // The connection control: the runs of the programmable keys, the console
 // that opens the screen, the full-screen window's hide cycle; and the main
 // page's "Calculator" and "Memory" objects reached by a key run.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -328,6 +329,43 @@ TEST_F(LanguageHostApp, AKeyRunReadsAndWritesCalculatorAndMemory)
     Ruvududor::platform::WaitUntil([&] { return !control->IsRunning("P4"); }, {}, 5000, 1);
     EXPECT_EQ(page->NumericValue(), 7);
     EXPECT_EQ(page->simpleCalculator()->Memory()[2], "");
+}
+
+TEST_F(LanguageHostApp, TheStopButtonDuringAPauseEndsTheKeyRunBeforeItsNextStatement)
+{
+    Ruvududor::MainPage* page = NewPage();
+    auto* control = dynamic_cast<CalculatorConnectionControl*>(page->CalculatorConnection());
+    ASSERT_NE(control, nullptr);
+    Ruvududor::platform::WaitUntil([&] { return control->IsSetUp(); }, {}, 2000, 1);
+    ASSERT_TRUE(control->IsSetUp());
+    auto package = std::make_shared<QvPackage>();
+    package->SetName("Waits");
+    // PAUSE 1500 is 25 seconds.
+    package->AddProgram(
+        std::make_shared<QvProgram>("wait", "", "W", "Calculator.Value = 1\nPAUSE 1500\nCalculator.Value = 2\nSTOP 3"));
+    control->Library->AddPackage(package);
+    control->QvButtonList->Set("P5", "Waits", "wait", "W");
+    page->simpleCalculator()->SetResultDouble(0);
+    QAbstractButton* stop = page->uiStopProgram();
+    ASSERT_NE(stop, nullptr);
+    // Pressed once the run is in its PAUSE, as the user would (a timer, so
+    // it fires inside the PAUSE's own wait).
+    bool pressed = false;
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+        if (!pressed && page->NumericValue() == 1 && !stop->isHidden()) {
+            pressed = true;
+            stop->click();
+        }
+    });
+    presser.start(5);
+    control->DoRunButtonProgramAsync("P5");
+    Ruvududor::platform::WaitUntil([&] { return !control->IsRunning("P5"); }, {}, 10000, 5);
+    presser.stop();
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(control->IsRunning("P5"));
+    EXPECT_EQ(page->NumericValue(), 1); // neither the next line nor the STOP ran
+    EXPECT_TRUE(stop->isHidden());
 }
 
 } // namespace
