@@ -250,15 +250,19 @@ TEST_F(LibraryScreen, EachLoadMakesNewAdaptersThatTakeTheEditorsKeys)
               screen->EditSigmaCodeAdapter());
 }
 
-TEST_F(LibraryScreen, OpeningTheLibraryPutsTheScreenAsideUntilARunPrints)
+TEST_F(LibraryScreen, OpeningTheLibraryDocksTheOpenScreenBesideIt)
 {
     Load();
     control->OpenScreen();
     control->DoProgramButton();
     QApplication::processEvents();
-    EXPECT_TRUE(control->Screen()->isHidden());
-    control->PrintAt(DuDuzod::PrintSpaceType::Newline, "back", -1, -1);
     EXPECT_FALSE(control->Screen()->isHidden());
+    EXPECT_TRUE(control->Screen()->IsDocked());
+    control->CloseScreen();
+    control->PrintAt(DuDuzod::PrintSpaceType::Newline, "back", -1, -1);
+    QApplication::processEvents();
+    EXPECT_FALSE(control->Screen()->isHidden());
+    EXPECT_TRUE(control->Screen()->IsDocked());
 }
 
 TEST_F(LibraryScreen, ThePointerReachesTheLibraryBesideTheScreen)
