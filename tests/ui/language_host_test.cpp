@@ -216,6 +216,12 @@ TEST_F(KeyRuns, BesideTheLibraryTheScreenDocksAndAfterItGoesBackToItsPlace)
         EXPECT_EQ(screen->ScrollsCharacters(),
                   screen->NaturalSize().width() > shown.width() || screen->NaturalSize().height() > shown.height());
         EXPECT_GT(screen->GW(), 0);
+        // A docked screen is not dragged off its place.
+        const QPoint dockedAt = screen->pos();
+        QTest::mousePress(screen, Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseMove(screen, QPoint(60, 60));
+        QTest::mouseRelease(screen, Qt::LeftButton, {}, QPoint(60, 60));
+        EXPECT_EQ(screen->pos(), dockedAt);
         control->CloseLibrary();
         QApplication::processEvents();
         EXPECT_FALSE(screen->IsDocked());
