@@ -334,6 +334,37 @@ TEST(Lists, CycleCollectionKeepsWhatIsReachable)
     EXPECT_EQ(42, wc.lock()->data()[0]->AsDouble());
 }
 
+TEST(Lists, PackedArraysInCyclesAreCollected)
+{
+    // As DIM makes them: a table whose cell holds a plain array that holds the table back,
+    // and a third array reached only from that cycle; numbers and texts in the cells between.
+    auto table = std::make_shared<QvValueList>(3, 2);
+    auto plain = std::make_shared<QvValueList>(4);
+    auto kept = std::make_shared<QvValueList>(2);
+    ASSERT_TRUE(table->PutExisting(2, 1, QvValue(IObjectValuePtr(plain))));
+    ASSERT_TRUE(table->PutExisting(1, 1, QvValue(5.0)));
+    ASSERT_TRUE(table->PutExisting(3, 2, QvValue("t")));
+    ASSERT_TRUE(plain->PutExisting(4, -1, QvValue(IObjectValuePtr(table))));
+    ASSERT_TRUE(plain->PutExisting(1, -1, QvValue(IObjectValuePtr(kept))));
+    ASSERT_TRUE(kept->PutExisting(2, -1, QvValue(7.0)));
+    EXPECT_FALSE(table->PutExisting(1, 3, QvValue(1.0))) << "no third column";
+    EXPECT_FALSE(plain->PutExisting(5, -1, QvValue(1.0))) << "no fifth place";
+    std::weak_ptr<QvValueList> wt = table, wp = plain, wk = kept;
+    plain.reset();
+    kept.reset();
+    QvValueList::CollectCycles();
+    ASSERT_FALSE(wp.expired()) << "the table still holds it";
+    EXPECT_EQ(3, table->Count());
+    QvValue cell(NaN);
+    ASSERT_EQ(RunStatus::OK, table->GetAt(3, 2, cell));
+    EXPECT_EQ(QString("t"), cell.AsString());
+    table.reset();
+    QvValueList::CollectCycles();
+    EXPECT_TRUE(wt.expired());
+    EXPECT_TRUE(wp.expired());
+    EXPECT_TRUE(wk.expired());
+}
+
 TEST(Lists, CyclesAreCollectedWithoutBeingAsked)
 {
     // A program that makes a self-holding list in a loop must not grow without bound.

@@ -1096,7 +1096,9 @@ RunStatus QvValueList::RunSet(QvRunContext& context, const QString& name, const 
         }
     }
     auto& entries = data();
-    while (entries.size() < i) {
+    // The general path grows the list before it reads the second index;
+    // one read above was read when the list already reached `i`.
+    while (!second && entries.size() < i) {
         auto element = std::make_shared<QvValue>();
         if (twoDimensional)
             element->SetAsObject(std::make_shared<QvValueList>());
