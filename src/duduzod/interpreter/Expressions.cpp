@@ -118,12 +118,53 @@ QvValue InfixExpression::EvalAsync(QvRunContext& context)
     }
     if (!leftInfix_)
         return EvalNode(context);
-    // A chain down the left operands ("1+2+3+..."), folded from the bottom.
+    double number = 0;
+    std::optional<QvValue> full;
+    // A value made on the way is the chain's value as it is.
+    if (ChainNumber(context, number, full) && !full)
+        return QvValue(number);
+    return std::move(*full);
+}
+
+bool InfixExpression::ChainNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
+{
+    // A chain down the left operands ("1+2+3+..."), folded from the bottom:
+    // in numbers while the value is a plain number, as Apply gives it then.
     if (leftSpine_.empty())
         for (InfixExpression* node = this; node->leftInfix_; node = node->leftInfix_)
             leftSpine_.push_back(node);
-    QvValue value = leftSpine_.back()->leftInfix_->EvalNode(context);
-    for (auto it = leftSpine_.rbegin(); it != leftSpine_.rend(); ++it) {
+    auto it = leftSpine_.rbegin();
+    const auto end = leftSpine_.rend();
+    InfixExpression* bottom = leftSpine_.back()->leftInfix_;
+    double a = 0;
+    bool isNumber = false;
+    if (!bottom->rightPower_ && !bottom->KeepOperands) {
+        std::optional<QvValue> left;
+        if ((bottom->leftVariable_ && bottom->leftVariable_->LocalNumber(context, a, true)) ||
+            bottom->Left->EvalNumber(context, a, left)) {
+            a = bottom->WithNumber(context, a);
+            isNumber = true;
+        } else {
+            full.emplace(bottom->Apply(context, *left));
+        }
+    } else {
+        full.emplace(bottom->EvalNode(context));
+    }
+    for (; isNumber && it != end; ++it) {
+        InfixExpression* node = *it;
+        if (node->KeepOperands) {
+            full.emplace(a);
+            isNumber = false;
+            break;
+        }
+        a = node->WithNumber(context, a);
+    }
+    if (isNumber) {
+        number = a;
+        return true;
+    }
+    QvValue& value = *full;
+    for (; it != end; ++it) {
         InfixExpression* node = *it;
         // A text made by the chain so far grows in place: one result for
         // the whole chain, not one copy per "+".
@@ -136,7 +177,10 @@ QvValue InfixExpression::EvalAsync(QvRunContext& context)
         }
         value = node->Apply(context, value);
     }
-    return value;
+    if (!IsPlainNumber(value))
+        return false;
+    number = value.DoubleValue;
+    return true;
 }
 
 inline double InfixExpression::RightDouble(QvRunContext& context)
@@ -165,6 +209,8 @@ bool InfixExpression::EvalNumber(QvRunContext& context, double& number, std::opt
             return true;
         }
         full.emplace(Apply(context, *left));
+    } else if (leftInfix_) {
+        return ChainNumber(context, number, full);
     } else {
         full.emplace(EvalAsync(context));
     }

@@ -74,6 +74,10 @@ private:
     // at the first evaluation of a chain's top (the tree never changes).
     std::vector<InfixExpression*> leftSpine_;
 
+    // A chain's value (leftInfix_ set): true with the number when it is a
+    // plain number, else false with the value in full; full may also hold
+    // a plain number made on the way.
+    bool ChainNumber(QvRunContext& context, double& number, std::optional<QvValue>& full);
     // This operation with its left operand's value: evaluates the right one.
     QvValue Apply(QvRunContext& context, const QvValue& left);
     QvValue Combine(QvRunContext& context, const QvValue& left, const QvValue& right);

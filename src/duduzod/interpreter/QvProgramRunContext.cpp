@@ -40,11 +40,15 @@ bool QvProgramRunContext::TracingCountsOnly()
 
 void QvProgramRunContext::CountStatement(const FullStatement* currStatement)
 {
-    if (!TracingCountsOnly() && Tracing->TimeThisStatement()) {
-        Tracing->CurrStatement = currStatement;
-        Tracing->PossiblyTrace(true);
-    }
+    if (!TracingCountsOnly() && Tracing->TimeThisStatement())
+        Trace(currStatement);
     CountOnly();
+}
+
+void QvProgramRunContext::Trace(const FullStatement* currStatement)
+{
+    Tracing->CurrStatement = currStatement;
+    Tracing->PossiblyTrace(true);
 }
 
 void QvProgramRunContext::LetEventsRun()
@@ -59,11 +63,18 @@ void QvProgramRunContext::CountBlockStatement(const std::shared_ptr<IStatement>&
         CountStatement(nullptr);
         return;
     }
+    if (Tracing->TimeThisStatement())
+        TraceBlockStatement(statement);
+    CountOnly();
+}
+
+void QvProgramRunContext::TraceBlockStatement(const std::shared_ptr<IStatement>& statement)
+{
     // A statement of an IF block has no linked line: one shared line stands
     // in, so tracing allocates nothing per statement.
     if (blockLine_.Statement != statement)
         blockLine_.Statement = statement;
-    CountStatement(&blockLine_);
+    Trace(&blockLine_);
 }
 
 void QvProgramRunContext::ClearDataStatements()

@@ -63,18 +63,28 @@ public:
     // event loop run once so the window stays live during long runs.
     void IncrementStatementTracingCount(const std::shared_ptr<FullStatement>& currStatement)
     {
-        if (PlainCounter()) [[likely]]
+        // The tracing object checked last: its 15 untimed statements of 16
+        // are counted here, without a call.
+        RunTracing* const tracing = Tracing.get();
+        if (tracing == countsOnlyFor_) [[likely]] {
+            if (!countsOnly_ && tracing->TimeThisStatement()) [[unlikely]]
+                Trace(currStatement.get());
             CountOnly();
-        else
+        } else {
             CountStatement(currStatement.get());
+        }
     }
     // A statement of an IF block, which has no linked line of its own.
     void IncrementStatementTracingCount(const std::shared_ptr<IStatement>& statement)
     {
-        if (PlainCounter()) [[likely]]
+        RunTracing* const tracing = Tracing.get();
+        if (tracing == countsOnlyFor_) [[likely]] {
+            if (!countsOnly_ && tracing->TimeThisStatement()) [[unlikely]]
+                TraceBlockStatement(statement);
             CountOnly();
-        else
+        } else {
             CountBlockStatement(statement);
+        }
     }
 
     void ResetReadIndex()
@@ -115,10 +125,10 @@ public:
 private:
     void CountStatement(const FullStatement* currStatement);
     void CountBlockStatement(const std::shared_ptr<IStatement>& statement);
+    // A timed statement of a tracing object that does more than count.
+    void Trace(const FullStatement* currStatement);
+    void TraceBlockStatement(const std::shared_ptr<IStatement>& statement);
     bool TracingCountsOnly();
-    // The plain counter of the tracing object checked last: counting is
-    // all there is to do.
-    bool PlainCounter() const { return Tracing.get() == countsOnlyFor_ && countsOnly_; }
     void CountOnly()
     {
         // Wraps instead of overflowing on very long runs.
@@ -128,6 +138,8 @@ private:
             LetEventsRun();
     }
     static void LetEventsRun();
+    // Whether countsOnlyFor_, the tracing object checked last, is the
+    // plain counter, for which counting is all there is to do.
     const RunTracing* countsOnlyFor_ = nullptr;
     bool countsOnly_ = true;
     FullStatement blockLine_{QStringLiteral("000"), nullptr};

@@ -64,6 +64,12 @@ bool Let::TryAppend(QvRunContext& context)
             found = *entry;
         return entry != nullptr;
     };
+    // Only a text grows in place: a number target costs no copy of its holder.
+    if (!context.HasGlobals()) {
+        const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
+        if (!entry || !*entry || (*entry)->CurrentType() != QvValue::ValueType::IsString)
+            return false;
+    }
     QvValuePtr target;
     if (!find(target) || !target || target->CurrentType() != QvValue::ValueType::IsString)
         return false;

@@ -119,9 +119,8 @@ void If::DoStatementsAsync(QvRunContext& context, const QList<IStatementPtr>& st
 
 void Goto::RunAsync(QvRunContext& context)
 {
-    const auto it = context.LineNumbers.constFind(LineNumber);
-    if (it != context.LineNumbers.constEnd()) {
-        context.PC = it.value();
+    if (const int* pc = target_.Find(context.LineNumbers, LineNumber)) {
+        context.PC = *pc;
         context.PCIsChanged = true;
         return;
     }
@@ -131,15 +130,14 @@ void Goto::RunAsync(QvRunContext& context)
 
 void Gosub::RunAsync(QvRunContext& context)
 {
-    const auto it = context.LineNumbers.constFind(LineNumber);
-    if (it != context.LineNumbers.constEnd()) {
+    if (const int* pc = target_.Find(context.LineNumbers, LineNumber)) {
         // A subroutine that calls itself without end would fill the memory.
         if (context.PCStack.size() >= MaxGosubDepth)
             throw QvRunError(QStringLiteral("GOSUB %1: subroutines are nested too deeply (more than %2 levels)")
                                  .arg(LineNumber)
                                  .arg(MaxGosubDepth));
         context.PCStack.append(context.PC + 1);
-        context.PC = it.value();
+        context.PC = *pc;
         // The flag lets an IF list see the jump, also to the GOSUB's own line.
         context.PCIsChanged = true;
         return;

@@ -9,6 +9,7 @@
 #include "duduzod/interpreter/SharedNames.h"
 #include "duduzod/values/QvValue.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -55,12 +56,42 @@ public:
     QString ToString() const override { return QStringLiteral("END IF"); }
 };
 
+// The statement a jump's label names in a context's label table, kept with
+// the table it was found in: a table shared with that one holds the same
+// labels, as a shared table is copied before any change.
+class JumpTarget {
+public:
+    const int* Find(const QHash<QString, int>& table, const QString& label)
+    {
+        if (!table.isEmpty() && table.isSharedWith(table_) && label.constData() == labelFor_ &&
+            label.size() == labelSize_) [[likely]]
+            return &pc_;
+        const auto it = table.constFind(label);
+        if (it == table.constEnd())
+            return nullptr;
+        table_ = table;
+        labelFor_ = label.constData();
+        labelSize_ = label.size();
+        pc_ = it.value();
+        return &pc_;
+    }
+
+private:
+    QHash<QString, int> table_;
+    const QChar* labelFor_ = nullptr;
+    qsizetype labelSize_ = 0;
+    int pc_ = 0;
+};
+
 class Goto : public IStatement {
 public:
     explicit Goto(const QString& lineNumber) : LineNumber(lineNumber) {}
     QString LineNumber;
     void RunAsync(QvRunContext& context) override;
     QString ToString() const override { return QStringLiteral("GOTO ") + LineNumber; }
+
+private:
+    JumpTarget target_;
 };
 
 class Gosub : public IStatement {
@@ -69,6 +100,9 @@ public:
     QString LineNumber;
     void RunAsync(QvRunContext& context) override;
     QString ToString() const override { return QStringLiteral("GOSUB ") + LineNumber; }
+
+private:
+    JumpTarget target_;
 };
 
 class For : public IStatement {
