@@ -1,6 +1,7 @@
 // The program editor's snippet popup, button by button: the tabs, the
 // boxes, each button's place, caption, text, tooltip and name.
 #include "duduzod/ui/CodeSnippetPopup.h"
+#include "duduzod/ui/SnippetList.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -214,6 +215,42 @@ TEST(SnippetPopupButtons, EveryButtonKeepsItsBoxPlaceCaptionTextAndTip)
     std::sort(found.begin(), found.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(found, expected);
+}
+
+TEST(SnippetPopupButtons, TheDescriptionKeepsQuotedSpacesAndNamesItsFaults)
+{
+    const SnippetList list = ParseSnippets("# a comment\n"
+                                           "tab uiA ; First; tab\n"
+                                           "group uiB ; Box\n"
+                                           "CLS\n"
+                                           "REM ; \"REM \"\n"
+                                           "PRINT ; PRINT a; b\n"
+                                           "SAY ; \"\"Hi\"\"\n"
+                                           "EMPTY ;\n"
+                                           "tab ; No name\n"
+                                           "group uiC\n"
+                                           " ; no caption\n");
+    ASSERT_EQ(list.tabs.size(), 1);
+    EXPECT_EQ(list.tabs[0].name, "uiA");
+    EXPECT_EQ(list.tabs[0].title, "First; tab");
+    ASSERT_EQ(list.tabs[0].boxes.size(), 1);
+    const SnippetBox& box = list.tabs[0].boxes[0];
+    EXPECT_EQ(box.name, "uiB");
+    EXPECT_EQ(box.title, "Box");
+    ASSERT_EQ(box.buttons.size(), 4);
+    EXPECT_EQ(box.buttons[0].caption, "CLS");
+    EXPECT_EQ(box.buttons[0].text, "");
+    EXPECT_EQ(box.buttons[1].text, "REM ");
+    EXPECT_EQ(box.buttons[2].text, "PRINT a; b");
+    EXPECT_EQ(box.buttons[3].text, "\"Hi\"");
+    EXPECT_EQ(list.errors,
+              (QStringList{"line 8: 'EMPTY' has a ; but no text", "line 9: tab needs a name and a title",
+                           "line 10: group needs a name and a title", "line 11: a button needs a caption"}));
+
+    const SnippetList orphans = ParseSnippets("IF ; IF x THEN\ngroup uiB ; Box\n");
+    EXPECT_TRUE(orphans.tabs.isEmpty());
+    EXPECT_EQ(orphans.errors,
+              (QStringList{"line 1: 'IF' needs a group above it", "line 2: a group needs a tab above it"}));
 }
 
 } // namespace
