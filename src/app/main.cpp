@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "platform/Installation.h"
-#include "platform/WidgetContentDialog.h"
-#include "platform/WidgetFilePicker.h"
-#include "platform/WidgetMessageDialog.h"
+#include "uicontrols/WidgetContentDialog.h"
+#include "uicontrols/WidgetFilePicker.h"
+#include "uicontrols/WidgetMessageDialog.h"
 #include "shell/App.h"
 
 namespace {
@@ -114,11 +114,11 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(Ruvududor::App::WindowIcon());
     Ruvududor::App::UseOwnPalette();
     // Message popups appear as real dialogs; tests install recording ones.
-    Ruvududor::platform::WidgetMessageDialog dialog;
+    Ruvududor::WidgetMessageDialog dialog;
     Ruvududor::platform::MessageDialog::SetInstance(&dialog);
-    Ruvududor::platform::WidgetContentDialog contentDialog;
+    Ruvududor::WidgetContentDialog contentDialog;
     Ruvududor::platform::ContentDialog::SetInstance(&contentDialog);
-    Ruvududor::platform::WidgetFilePicker filePicker;
+    Ruvududor::WidgetFilePicker filePicker;
     Ruvududor::platform::FilePicker::SetInstance(&filePicker);
     if (!Ruvududor::App::InstalledFilesPresent())
         return 1;

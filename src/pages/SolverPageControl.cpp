@@ -281,8 +281,8 @@ FourPanel* BuildSolverFrame(QWidget* parent, const SolverPageSpec& spec,
     return uiMain;
 }
 
-SolverPageControl::SolverPageControl(const QString& className, MakeSolver makeSolver, QWidget* parent)
-    : QWidget(parent), className(className), makeSolver(std::move(makeSolver)), spec(LoadSolverRows(className))
+SolverPageControl::SolverPageControl(const QString& rows, MakeSolver makeSolver, QWidget* parent)
+    : QWidget(parent), rowsName(rows), makeSolver(std::move(makeSolver)), spec(LoadSolverRows(rows))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

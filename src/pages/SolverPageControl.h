@@ -2,7 +2,8 @@
 // The common body of the solver pages: a frame built from the page's rows
 // description, one box per variable, a solver and its binder made at the
 // first show, and the exchange buttons beside the boxes. A page differs
-// from another only by its description and the solver it makes.
+// from another only by its description and the solver it makes (the table
+// of pages/SolverPages.h).
 #include "pages/SolverPageRows.h"
 #include "uicontrols/PageInterfaces.h"
 
@@ -41,9 +42,13 @@ class SolverPageControl : public QWidget, public IInitializeCalculator {
 public:
     using MakeSolver = std::function<EquationSolver::SolverINPC*()>;
 
+    // rows names the page's description, layouts/solvers/<rows>.rows.
+    SolverPageControl(const QString& rows, MakeSolver makeSolver, QWidget* parent = nullptr);
+
     void Initialize(SimpleCalculator* simpleCalculator) override;
 
-    QString ClassName() const { return className; }
+    // The name of the rows description (once the page's class name).
+    QString ClassName() const { return rowsName; }
     const SolverPageSpec& Rows() const { return spec; }
     FourPanel* uiMain = nullptr;
     // The binder, made with the solver at the first show; null before.
@@ -54,14 +59,13 @@ public:
     void OnFromCalc(QAbstractButton* sender);
 
 protected:
-    SolverPageControl(const QString& className, MakeSolver makeSolver, QWidget* parent);
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void OnLoaded();
 
-    QString className;
+    QString rowsName;
     MakeSolver makeSolver;
     SolverPageSpec spec;
     SimpleCalculator* simpleCalculator = nullptr;

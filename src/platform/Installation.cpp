@@ -33,6 +33,7 @@ QStringList RequiredFiles()
         QStringLiteral("layouts/keyboards/KeyboardFormatControl.keys"),
         QStringLiteral("layouts/keyboards/KeyboardConstantsControl.keys"),
         QStringLiteral("layouts/solvers/ConversionsWeightControl.rows"),
+        QStringLiteral("layouts/snippets/CodeSnippetPopup.snippets"),
         QStringLiteral("fonts/fonts.txt"),
         QStringLiteral("DuDuzod/QuickSamples.duduzod"),
         QStringLiteral("manual/RuvududorBasicReference.html"),

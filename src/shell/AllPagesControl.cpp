@@ -73,26 +73,8 @@ const QList<PageEntry>& PageTable()
             {"uiGamesDice8", Make<GamesDice8Control>},
             {"uiGamesDice12", Make<GamesDice12Control>},
             {"uiGamesDice20", Make<GamesDice20Control>},
-            {"uiConversionsWeight", Make<ConversionsWeightControl>},
-            {"uiConversionsUSFarmVolume", Make<ConversionsUSFarmVolumeControl>},
-            {"uiConversionsTemperature", Make<ConversionsTemperatureControl>},
-            {"uiConversionsArea", Make<ConversionsAreaControl>},
-            {"uiConversionsLength", Make<ConversionsLengthControl>},
-            {"uiConversionsEnergy", Make<ConversionsEnergyControl>},
             {"uiElectricalEngineeringColorCode", Make<ElectricalEngineeringColorCodeControl>},
-            {"uiElectricalEngineeringResistor", Make<ElectricalEngineeringResistorControl>},
-            {"uiElectricalEngineeringVIR", Make<ElectricalEngineeringVIRControl>},
-            {"uiElectricalEngineeringCapacitor", Make<ElectricalEngineeringCapacitorControl>},
-            {"uiFinancialCAGR", Make<FinancialCAGRControl>},
-            {"uiFinancialMortgage", Make<FinancialMortgageControl>},
-            {"uiFinancialWACC", Make<FinancialWACCControl>},
-            {"uiGeometrySlope", Make<GeometrySlopeControl>},
-            {"uiGeometryRightTriangle", Make<GeometryRightTriangleControl>},
-            {"uiGeometryCircle", Make<GeometryCircleControl>},
-            {"uiHealthBMIChildren", Make<HealthBMIChildrenControl>},
             {"uiHealthPulseCounter", Make<HealthPulseCounterControl>},
-            {"uiHealthIdealHeartRate", Make<HealthIdealHeartRateControl>},
-            {"uiHealthBMIAdult", Make<HealthBMIAdultControl>},
             {"uiCalculatorAlign", Make<KeyboardCalculatorFourPanelControl>},
             {"uiAdvancedWideAlign", Make<KeyboardAdvancedWideFourPanelControl>},
             {"uiAdvancedNarrowAlign", Make<KeyboardAdvancedNarrowFourPanelControl>},
@@ -108,6 +90,9 @@ const QList<PageEntry>& PageTable()
             {"uiConversionsAsciiTableAlign", Make<AsciiTableControl>},
             {"uiConversionsUnicodeDataAlign", Make<UnicodeTableControl>},
         };
+        // A solver page is its rows and its solver, from the table of the solver pages.
+        for (const SolverPage& solver : SolverPageTable())
+            list.append({solver.page, [solver] { return new SolverPageControl(solver.rows, solver.makeSolver); }});
         // One control serves the four language views (made once, then reused).
         for (const QString& view : kConnectionPopupNames)
             list.append({view, Make<DuDuzod::CalculatorConnectionControl>});

@@ -1,8 +1,8 @@
 // The widget forms of the content dialog and the file picker, driven as a
 // user would: the test answers the dialog once it is up.
 #include "platform/Cancellation.h"
-#include "platform/WidgetContentDialog.h"
-#include "platform/WidgetFilePicker.h"
+#include "uicontrols/WidgetContentDialog.h"
+#include "uicontrols/WidgetFilePicker.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +20,8 @@
 #include <functional>
 
 using namespace Ruvududor::platform;
+using Ruvududor::WidgetContentDialog;
+using Ruvududor::WidgetFilePicker;
 
 namespace {
 

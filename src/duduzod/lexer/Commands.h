@@ -1,8 +1,9 @@
 #pragma once
 // Every command code once, with its name and, for a code that a word of the
 // program stands for, that word and the keyword table of the lexer that
-// holds it. The lexer's tables and the names of the codes in messages are
-// made from this one list, so a new statement is added here only.
+// holds it. The list is the one of CommandList.h, which also makes the Cmd
+// enumeration; the lexer's tables and the names of the codes in messages
+// are made from it, so a new statement is added there only.
 #include "duduzod/lexer/LexerTypes.h"
 
 #include <QString>

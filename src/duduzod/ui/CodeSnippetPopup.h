@@ -1,6 +1,7 @@
 #pragma once
 // The program editor's snippet popup: a button per statement and built-in
-// function, each inserting its text at the editor's caret.
+// function, each inserting its text at the editor's caret. The buttons come
+// from the installed description (SnippetList.h).
 #include <QFrame>
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // The content dialog on widgets. The platform library has no widgets, so
 // the application installs this one at start:
-//   static platform::WidgetContentDialog contentDialog;
+//   static WidgetContentDialog contentDialog;
 //   platform::ContentDialog::SetInstance(&contentDialog);
 #include "platform/ContentDialog.h"
 #include <QApplication>
@@ -17,11 +17,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace Ruvududor::platform {
+namespace Ruvududor {
 
-class WidgetContentDialog : public IContentDialog {
+class WidgetContentDialog : public platform::IContentDialog {
 public:
-    std::optional<int> ShowChoiceAsync(const ContentDialogChoice& choice, const CancellationToken& token = {}) override
+    std::optional<int> ShowChoiceAsync(const platform::ContentDialogChoice& choice,
+                                       const platform::CancellationToken& token = {}) override
     {
         if (token.IsCancellationRequested())
             return std::nullopt;
@@ -52,7 +53,7 @@ public:
         layout->addWidget(buttons);
         // Cancel() may come from another thread: close through the dialog's queue.
         QPointer<QDialog> guard(&dialog);
-        CancellationRegistration registration(token, [guard] {
+        platform::CancellationRegistration registration(token, [guard] {
             if (guard)
                 QMetaObject::invokeMethod(
                     guard.data(),
@@ -70,7 +71,7 @@ public:
         return list->currentIndex();
     }
 
-    void ShowTextAsync(const ContentDialogText& content) override
+    void ShowTextAsync(const platform::ContentDialogText& content) override
     {
         QDialog dialog(QApplication::activeWindow());
         dialog.setObjectName(QStringLiteral("contentDialog"));
@@ -120,4 +121,4 @@ public:
     }
 };
 
-} // namespace Ruvududor::platform
+} // namespace Ruvududor

@@ -1,43 +1,43 @@
 #pragma once
 // The file picker on widgets, the same dialog on every desktop. The
 // application installs it at start:
-//   static platform::WidgetFilePicker picker;
+//   static WidgetFilePicker picker;
 //   platform::FilePicker::SetInstance(&picker);
 #include "platform/FilePicker.h"
 #include <QApplication>
 #include <QFileDialog>
 
-namespace Ruvududor::platform {
+namespace Ruvududor {
 
-class WidgetFilePicker : public IFilePicker {
+class WidgetFilePicker : public platform::IFilePicker {
 public:
-    std::optional<QString> PickAsync(const FilePickerRequest& request) override
+    std::optional<QString> PickAsync(const platform::FilePickerRequest& request) override
     {
-        const std::optional<FilePickerResult> picked = PickFileAsync(request);
+        const std::optional<platform::FilePickerResult> picked = PickFileAsync(request);
         if (!picked)
             return std::nullopt;
         return picked->Path;
     }
 
-    std::optional<FilePickerResult> PickFileAsync(const FilePickerRequest& request) override
+    std::optional<platform::FilePickerResult> PickFileAsync(const platform::FilePickerRequest& request) override
     {
         QFileDialog dialog(QApplication::activeWindow(), request.Title);
         dialog.setObjectName(QStringLiteral("filePicker"));
         dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-        const bool save = request.PickMode == FilePickerRequest::Mode::Save;
+        const bool save = request.PickMode == platform::FilePickerRequest::Mode::Save;
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         if (save && !request.ConfirmOverwrite)
             dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-        const QStringList filters = FilePicker::NameFilters(request.FileTypes);
+        const QStringList filters = platform::FilePicker::NameFilters(request.FileTypes);
         // Types without a pattern make no filter: which type each filter is.
         QList<int> typeOfFilter;
         for (int i = 0; i < request.FileTypes.size(); ++i)
-            if (!FilePicker::NameFilters({request.FileTypes[i]}).isEmpty())
+            if (!platform::FilePicker::NameFilters({request.FileTypes[i]}).isEmpty())
                 typeOfFilter.append(i);
         if (!filters.isEmpty())
             dialog.setNameFilters(filters);
-        if (const QString start = FilePicker::StartFolderFor(request); !start.isEmpty())
+        if (const QString start = platform::FilePicker::StartFolderFor(request); !start.isEmpty())
             dialog.setDirectory(start);
         const auto suffixOf = [&](int type) {
             if (type < 0 || type >= request.FileTypes.size() || request.FileTypes[type].Extensions.isEmpty())
@@ -66,10 +66,11 @@ public:
         const QStringList files = dialog.selectedFiles();
         if (files.isEmpty() || files.first().isEmpty())
             return std::nullopt;
-        FilePicker::RememberPick(files.first());
+        platform::FilePicker::RememberPick(files.first());
         const int filter = int(filters.indexOf(dialog.selectedNameFilter()));
-        return FilePickerResult{files.first(), filter >= 0 && filter < typeOfFilter.size() ? typeOfFilter[filter] : -1};
+        return platform::FilePickerResult{files.first(),
+                                          filter >= 0 && filter < typeOfFilter.size() ? typeOfFilter[filter] : -1};
     }
 };
 
-} // namespace Ruvududor::platform
+} // namespace Ruvududor

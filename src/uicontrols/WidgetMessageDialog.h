@@ -1,7 +1,7 @@
 #pragma once
 // The message dialog on widgets. The platform library has no widgets, so
 // the application installs this one at start:
-//   static platform::WidgetMessageDialog dialog;
+//   static WidgetMessageDialog dialog;
 //   platform::MessageDialog::SetInstance(&dialog);
 #include "platform/MessageDialog.h"
 #include <QAbstractButton>
@@ -9,9 +9,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace Ruvududor::platform {
+namespace Ruvududor {
 
-class WidgetMessageDialog : public IMessageDialog {
+class WidgetMessageDialog : public platform::IMessageDialog {
 public:
     int ShowAsync(const QString& title, const QString& text, const QStringList& buttons = {}, int defaultIndex = 0,
                   int cancelIndex = -1) override
@@ -37,4 +37,4 @@ public:
     }
 };
 
-} // namespace Ruvududor::platform
+} // namespace Ruvududor
