@@ -238,11 +238,8 @@ inline bool NumericFunction::ElementNumber(QvRunContext& context, QvValueList& l
     // cells further down are fetched ahead.
     const bool down = qint64(i) == qint64(lastRow_) + 1;
     lastRow_ = i;
-    const QvValue* cell = list.CellAt(i, j, down ? ColumnAhead : 0);
-    if (cell && cell->CurrentType() == QvValue::ValueType::IsDouble && !cell->ObjectValue) [[likely]] {
-        number = cell->DoubleValue;
+    if (list.NumberAt(i, j, number, down ? ColumnAhead : 0)) [[likely]]
         return true;
-    }
     QvValue Retval(NaN);
     list.GetAt(i, j, Retval);
     full.emplace(std::move(Retval));

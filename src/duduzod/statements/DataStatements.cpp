@@ -270,29 +270,7 @@ bool Let::WriteElement(QvRunContext& context, const QvValue& first, const QvValu
     if (!list || (list->MaxIndex >= 0 && i > list->MaxIndex))
         return false;
     // Only places that exist: growing and refusals stay with the list.
-    auto& entries = list->data();
-    if (i > entries.size())
-        return false;
-    // A place nothing else holds takes the value itself, which no one can
-    // tell from a new value put there.
-    const auto put = [](QvValuePtr& place, const QvValue& value) {
-        if (place && place.use_count() == 1)
-            *place = value;
-        else
-            place = std::make_shared<QvValue>(value);
-    };
-    if (!second) {
-        put(entries[i - 1], value);
-        return true;
-    }
-    const auto row = entries[i - 1] ? entries[i - 1]->AsArray() : nullptr;
-    if (!row)
-        return false;
-    auto& cells = row->data();
-    if (j > cells.size())
-        return false;
-    put(cells[j - 1], value);
-    return true;
+    return list->PutExisting(i, second ? j : -1, value);
 }
 
 QString Let::ToString() const
@@ -401,12 +379,7 @@ void Dim::RunAsync(QvRunContext& context)
         const qint64 entries = Size2 ? rows + rows * std::max(count2, 1) : rows;
         if (entries > MaxArrayElements)
             refuse();
-        auto list = std::make_shared<QvValueList>(count1);
-        if (Size2) {
-            auto& data = list->data();
-            for (int i = 0; i < count1 && i < data.size(); ++i)
-                data[i] = std::make_shared<QvValue>(IObjectValuePtr(std::make_shared<QvValueList>(count2)));
-        }
+        auto list = Size2 ? std::make_shared<QvValueList>(count1, count2) : std::make_shared<QvValueList>(count1);
         value = std::make_shared<QvValue>(IObjectValuePtr(list));
     }
     context.Set(Variable, value);

@@ -174,7 +174,7 @@ void CalculatorConnectionControl::StartLibrary()
     if (!screen->Program())
         return;
     screen->PutIntoEditor(screen->Program());
-    screen->MakeVisible(screen->uiEditProgram, true);
+    screen->MakeVisible(LibraryPanel::EditProgram, true);
 }
 
 void CalculatorConnectionControl::SetAvailableWidth(double width)
@@ -201,8 +201,7 @@ QStringList CalculatorConnectionControl::SaveAtQuit()
         if (source)
             source->Cancel();
     QvLibraryControl* screen = ui->uiQvLibraryControl;
-    if (screen->ProgramRunCts)
-        screen->ProgramRunCts->Cancel();
+    screen->Model().CancelRun();
     screen->KeepEditedCode();
     const QStringList failures = screen->SaveMarkedPackages();
     if (!failures.isEmpty()) {
