@@ -66,7 +66,12 @@ TEST_F(MathFunctions, Table)
         {"Math.BitXor", {N(12), N(10)}, 6},
         {"Math.BitAnd", {N(12.9), N(10.2)}, 8},
         {"Math.BitNot", {N(0)}, 18446744073709551616.0},
-        {"Math.BitOr", {N(NaN), N(-5)}, 0}, // defined, not undefined behaviour
+        // Negative numbers have their two's complement bits; NaN has none.
+        {"Math.BitAnd", {N(-1), N(255)}, 255},
+        {"Math.BitAnd", {N(-2.7), N(7)}, 6},
+        {"Math.BitOr", {N(NaN), N(-5)}, 18446744073709551611.0},
+        {"Math.BitNot", {N(-1)}, 0},
+        {"Math.BitAnd", {N(-1e300), N(-1)}, 9223372036854775808.0},
         {"Math.BitOr", {N(1e30), N(0)}, 18446744073709551616.0},
         {"Math.Log", {N(8), N(2)}, 3},
         {"Math.Log", {N(8), N(1)}, NaN},

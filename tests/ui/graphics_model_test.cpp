@@ -893,6 +893,7 @@ TEST(GraphicsWindow, ProgramErrorsStopOrGiveTheirValue)
          "ERROR: Unable to evaluate LET x=r.Intersect() because Intersect requires 1 args, not 0."},
         {"r = g.Rectangle(1, 2, 3, 4)\nx = r.Intersect(5)\nPRINT x.ErrorCode", "1\nafter"},
         {"r = g.Rectangle(1, 2, 3, 4)\nx = r.Nosuch()", "Warning: Unable to find function r.Nosuch\nafter"},
+        {"r = g.Rectangle(1, 2, 3, 4)\nPRINT r.Fill", "Object type Rectangle has no property Fill\nafter"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

@@ -107,11 +107,16 @@ double DuDuzodMathFunctions::LogBase(double x, double base)
 
 quint64 DuDuzodMathFunctions::ToUInt64(double value)
 {
-    if (std::isnan(value) || value <= 0)
+    if (std::isnan(value))
         return 0;
     if (value >= 18446744073709551616.0)
         return std::numeric_limits<quint64>::max();
-    return static_cast<quint64>(value);
+    if (value >= 0)
+        return static_cast<quint64>(value);
+    // A negative number has its two's complement bits, so -1 is all ones.
+    if (value <= -9223372036854775808.0)
+        return quint64(1) << 63;
+    return static_cast<quint64>(static_cast<qint64>(value));
 }
 
 DuDuzodMathFunctions::Formula DuDuzodMathFunctions::FindFormula(const QString& name)

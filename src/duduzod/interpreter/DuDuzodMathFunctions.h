@@ -52,7 +52,8 @@ public:
 
     // The logarithm of x to a base by the platform's rules.
     static double LogBase(double x, double base);
-    // Double to unsigned 64 bits: fraction cut off, NaN and negatives 0, saturating.
+    // Double to unsigned 64 bits: fraction cut off, NaN 0, a negative number its
+    // two's complement bits, saturating.
     static quint64 ToUInt64(double value);
 };
 
