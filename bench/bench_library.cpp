@@ -165,10 +165,9 @@ int main(int argc, char** argv)
 
     auto* name = screen->findChild<QLineEdit*>("uiEditProgramName");
     if (!name || !name->isVisible()) {
-        std::printf("the program's name field is not shown (row %dx%d at %d,%d, list viewport %dx%d, panel %s)\n",
+        std::printf("the program's name field is not shown (row %dx%d at %d,%d, list viewport %dx%d, panel %d)\n",
                     first->width(), first->height(), first->x(), first->y(), programs->viewport()->width(),
-                    programs->viewport()->height(),
-                    screen->CurrVisible() ? qPrintable(screen->CurrVisible()->objectName()) : "none");
+                    programs->viewport()->height(), int(screen->CurrVisible()));
         return 1;
     }
     name->setFocus();

@@ -28,8 +28,8 @@ namespace {
 void Sum(QvLibraryControl* screen, const QString& formula, int end)
 {
     screen->EditSigmaCodeAdapter()->SetText(formula);
-    screen->uiSigmaStart->setText(QStringLiteral("1"));
-    screen->uiSigmaEnd->setText(QString::number(end));
+    screen->findChild<QLineEdit*>(QStringLiteral("uiSigmaStart"))->setText(QStringLiteral("1"));
+    screen->findChild<QLineEdit*>(QStringLiteral("uiSigmaEnd"))->setText(QString::number(end));
     QElapsedTimer timer;
     timer.start();
     const DuDuzod::RunResult r = screen->DoRunEditSigma();

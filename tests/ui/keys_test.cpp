@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "screen_child.h"
 #include "duduzod/ui/CalculatorConnectionControl.h"
 #include "duduzod/ui/QvLibraryControl.h"
 #include "mainpage_fixture.h"
@@ -246,7 +247,8 @@ TEST_F(KeysTest, EscapeClosesAPopupAndKeepsTheEntry)
     auto* connection = dynamic_cast<DuDuzod::CalculatorConnectionControl*>(page->CalculatorConnection());
     ASSERT_NE(connection, nullptr);
     connection->SetUp();
-    QWidget* popups[] = {page->uiTipPopup(), page->uiAppearancePopup1(), connection->LibraryScreen()->uiCodePopup};
+    QWidget* popups[] = {page->uiTipPopup(), page->uiAppearancePopup1(),
+                         RuvududorTest::Child<QWidget>(connection->LibraryScreen(), "uiCodePopup")};
     for (QWidget* popup : popups) {
         calc->DoClearAll();
         Type(page, {{Qt::Key_4}, {Qt::Key_5}});

@@ -1,11 +1,12 @@
 // Every handler name a layout gives in a "click" or "tapped" property is one
 // its host answers: a misspelt name would leave a button that does nothing.
+// The library screen joins its elements to their handlers in code, so its
+// layout names none; a name put there would have no host and fails too.
 #include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
-#include "duduzod/ui/QvLibraryControl.h"
 #include "mainpage_fixture.h"
 #include "platform/InstalledAssets.h"
 
@@ -62,9 +63,7 @@ class LayoutHandlers : public RuvududorTest::MainPageTest {};
 
 TEST_F(LayoutHandlers, EveryNameOfEveryLayoutIsAnswered)
 {
-    DuDuzod::QvLibraryControl screen;
     QHash<QString, QStringList> hosts;
-    hosts.insert("QvLibraryControl", screen.HandlerNames());
     hosts.insert("MainPage", NewPage()->LayoutHandlerNames());
 
     const QDir folder(QDir(Ruvududor::InstalledAssetsFolder()).filePath("layouts"));
@@ -79,13 +78,23 @@ TEST_F(LayoutHandlers, EveryNameOfEveryLayoutIsAnswered)
     EXPECT_GT(named, 60); // the check read the names it was meant to
 
     // A planted typo is caught.
-    QString library = ReadText(folder.filePath("QvLibraryControl.ui"));
-    const LayoutNames clean = ReadLayout(library);
+    QString main = ReadText(folder.filePath("MainPage.ui"));
+    const LayoutNames clean = ReadLayout(main);
     ASSERT_FALSE(clean.names.isEmpty());
     const QString planted = clean.names.first();
     const QString element = "<string>" + planted + "</string>";
-    library.replace(library.indexOf(element), element.size(), "<string>" + planted + "x</string>");
-    EXPECT_EQ(Unanswered(ReadLayout(library), hosts), QStringList{planted + "x"});
+    main.replace(main.indexOf(element), element.size(), "<string>" + planted + "x</string>");
+    EXPECT_EQ(Unanswered(ReadLayout(main), hosts), QStringList{planted + "x"});
+
+    // So is a handler name given to the library screen's layout.
+    QString library = ReadText(folder.filePath("QvLibraryControl.ui"));
+    ASSERT_TRUE(ReadLayout(library).names.isEmpty());
+    const QString icon = "<widget class=\"DuDuzod::MenuIcon\" name=\"uiPackagesBack\">";
+    ASSERT_GE(library.indexOf(icon), 0);
+    library.insert(library.indexOf(icon) + icon.size(),
+                   "<property name=\"tapped\" stdset=\"0\"><string>OnBackT</string></property>");
+    EXPECT_EQ(Unanswered(ReadLayout(library), hosts),
+              QStringList{"QvLibraryControl: no host wires this layout's handlers"});
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The library screen's export icons: where they sit and what a tap writes.
+#include "screen_child.h"
 #include "duduzod/library/HtmlWriter.h"
 #include "duduzod/library/MdWriter.h"
 #include "duduzod/library/QvLibrary.h"
@@ -61,10 +62,10 @@ TEST_F(ExportScreen, IconsSitInTheLibraryAndPackageToolbars)
         const char* name;
         QWidget* toolbar;
     } icons[] = {
-        {"uiWriteLibrary", screen.uiPackagesMenu},
-        {"uiWritePackage", screen.uiProgramsMenu},
-        {"uiWritePackageEdit", screen.uiEditPackageMenu},
-        {"uiWritePackageShow", screen.uiShowPackageMenu},
+        {"uiWriteLibrary", RuvududorTest::Child<QWidget>(&screen, "uiPackagesMenu")},
+        {"uiWritePackage", RuvududorTest::Child<QWidget>(&screen, "uiProgramsMenu")},
+        {"uiWritePackageEdit", RuvududorTest::Child<QWidget>(&screen, "uiEditPackageMenu")},
+        {"uiWritePackageShow", RuvududorTest::Child<QWidget>(&screen, "uiShowPackageMenu")},
     };
     for (const auto& i : icons) {
         MenuIcon* icon = Icon(i.name);

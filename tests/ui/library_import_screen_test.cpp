@@ -1,5 +1,6 @@
 // The library screen's import command with its conflict dialog, the two
 // flag lists and the snippet buttons, driven as a user would.
+#include "screen_child.h"
 #include "duduzod/editor/LanguageEditor.h"
 #include "duduzod/editor/SyntaxHighlightEditorDuDuzodAdapter.h"
 #include "duduzod/library/QvLibrary.h"
@@ -109,7 +110,7 @@ TEST_F(ImportScreen, ANewPackageJoinsTheLibraryAndItsFile)
     QFile file(QDir(UserFolder()).filePath(saved));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object().value("Name").toString(), "Shared");
-    EXPECT_TRUE(screen.uiPackages->isVisible()); // still on the package list
+    EXPECT_TRUE(RuvududorTest::Child<QWidget>(&screen, "uiPackages")->isVisible()); // still on the package list
 
     // A cancelled picker and an unreadable file change nothing.
     Tap("uiReadPackage");
@@ -127,10 +128,10 @@ TEST_F(ImportScreen, AConflictAsksAndAMergeSurvivesARestart)
     Tap("uiReadPackage");
     ImportConflictControl* dialog = screen.PackageMergeConflictDialog();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(screen.uiPackageMergeConflict, dialog);
+    EXPECT_EQ(RuvududorTest::Child<ImportConflictControl>(&screen, "uiPackageMergeConflictDialog"), dialog);
     EXPECT_TRUE(dialog->isVisible());
-    ASSERT_TRUE(screen.TempImportPackage);
-    EXPECT_EQ(screen.TempImportPackage->Filename(), "sums.duduzod");
+    ASSERT_TRUE(screen.TempImportPackage());
+    EXPECT_EQ(screen.TempImportPackage()->Filename(), "sums.duduzod");
     EXPECT_EQ(ProgramNames("Sums"), QStringList({"A", "B"})); // nothing yet
 
     dialog->findChild<QRadioButton*>("uiResolveMergePreferNew")->setChecked(true);
@@ -166,37 +167,41 @@ TEST_F(ImportScreen, FlagListsOfThePackageAndOfTheProgram)
     // Without a package or program the commands do nothing.
     screen.OnShowProgramsWithFlags();
     screen.OnShowFlag();
-    EXPECT_FALSE(screen.uiPackagePopup->isVisible());
-    EXPECT_FALSE(screen.uiCodePopup->isVisible());
+    EXPECT_FALSE(RuvududorTest::Child<QWidget>(&screen, "uiPackagePopup")->isVisible());
+    EXPECT_FALSE(RuvududorTest::Child<QWidget>(&screen, "uiCodePopup")->isVisible());
 
     screen.SetPackage(sums);
     screen.OnShowProgramsWithFlags();
-    EXPECT_TRUE(screen.uiPackagePopup->isVisible());
-    EXPECT_EQ(screen.uiPackagePopupTitle->text(), "Programs with code flags");
-    EXPECT_EQ(Rows(screen.uiPackagePopupContent), QStringList{"No programs with flags"});
+    EXPECT_TRUE(RuvududorTest::Child<QWidget>(&screen, "uiPackagePopup")->isVisible());
+    EXPECT_EQ(RuvududorTest::Child<QLabel>(&screen, "uiPackagePopupTitle")->text(), "Programs with code flags");
+    EXPECT_EQ(Rows(RuvududorTest::Child<QScrollArea>(&screen, "uiPackagePopupContent")),
+              QStringList{"No programs with flags"});
 
     sums->Programs()[1]->SetCode("PRINT 1\r\nSTOP \"<b>\" \U0001F6A9");
     screen.OnShowProgramsWithFlags();
-    EXPECT_EQ(Rows(screen.uiPackagePopupContent), QStringList{"B\t2\tSTOP \"<b>\" \U0001F6A9"});
-    auto* row = screen.uiPackagePopupContent->widget()->findChild<QLabel*>();
+    EXPECT_EQ(Rows(RuvududorTest::Child<QScrollArea>(&screen, "uiPackagePopupContent")),
+              QStringList{"B\t2\tSTOP \"<b>\" \U0001F6A9"});
+    auto* row = RuvududorTest::Child<QScrollArea>(&screen, "uiPackagePopupContent")->widget()->findChild<QLabel*>();
     EXPECT_EQ(row->textFormat(), Qt::PlainText);
     screen.OnDismissPackagePopup();
-    EXPECT_FALSE(screen.uiPackagePopup->isVisible());
+    EXPECT_FALSE(RuvududorTest::Child<QWidget>(&screen, "uiPackagePopup")->isVisible());
 
     screen.SetProgram(sums->Programs()[0]);
     screen.OnShowFlag();
-    EXPECT_TRUE(screen.uiCodePopup->isVisible());
-    EXPECT_EQ(screen.uiCodePopupTitle->text(), "Code Flags");
-    EXPECT_EQ(Rows(screen.uiCodePopupContent), QStringList{"This program has no flags"});
+    EXPECT_TRUE(RuvududorTest::Child<QWidget>(&screen, "uiCodePopup")->isVisible());
+    EXPECT_EQ(RuvududorTest::Child<QLabel>(&screen, "uiCodePopupTitle")->text(), "Code Flags");
+    EXPECT_EQ(Rows(RuvududorTest::Child<QScrollArea>(&screen, "uiCodePopupContent")),
+              QStringList{"This program has no flags"});
     screen.SetProgram(sums->Programs()[1]);
     screen.OnShowFlag();
-    EXPECT_EQ(Rows(screen.uiCodePopupContent), QStringList{"2\tSTOP \"<b>\" \U0001F6A9"});
+    EXPECT_EQ(Rows(RuvududorTest::Child<QScrollArea>(&screen, "uiCodePopupContent")),
+              QStringList{"2\tSTOP \"<b>\" \U0001F6A9"});
 
     // While the program is edited, the editor's lines count.
     screen.DoEditProgram();
     screen.EditProgramCodeAdapter()->SetText("REM \u2691 new\nSTOP");
     screen.OnShowFlag();
-    EXPECT_EQ(Rows(screen.uiCodePopupContent), QStringList{"1\tREM \u2691 new"});
+    EXPECT_EQ(Rows(RuvududorTest::Child<QScrollArea>(&screen, "uiCodePopupContent")), QStringList{"1\tREM \u2691 new"});
 }
 
 TEST_F(ImportScreen, SnippetButtonsInsertIntoTheProgramEditor)

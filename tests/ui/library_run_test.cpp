@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+#include "screen_child.h"
 #include "duduzod/editor/LanguageEditor.h"
 #include "duduzod/editor/SyntaxHighlightEditorDuDuzodAdapter.h"
 #include "duduzod/interpreter/ICalculator.h"
@@ -96,8 +97,8 @@ protected:
     {
         control->Start(StartWhat::Sigma);
         screen->EditSigmaCodeAdapter()->SetText(formula);
-        screen->uiSigmaStart->setText(start);
-        screen->uiSigmaEnd->setText(end);
+        RuvududorTest::Child<QLineEdit>(screen, "uiSigmaStart")->setText(start);
+        RuvududorTest::Child<QLineEdit>(screen, "uiSigmaEnd")->setText(end);
     }
     QString ShownText(const RecordingMessageDialog& dialog) const
     {
@@ -139,11 +140,11 @@ TEST_F(LibraryRuns, EditedProgramShowsItsOutcome)
         EXPECT_EQ(dialog.Dialogs[0].Text, r.ToString()) << c.code;
     }
     // The syntax error's text is the compiler's own, before the line.
-    EXPECT_TRUE(screen->uiEditProgramError->text().contains("ERROR: line 3"))
-        << screen->uiEditProgramError->text().toStdString();
+    EXPECT_TRUE(RuvududorTest::Child<QLabel>(screen, "uiEditProgramError")->text().contains("ERROR: line 3"))
+        << RuvududorTest::Child<QLabel>(screen, "uiEditProgramError")->text().toStdString();
     // The run saved the edited text into the program first.
     EXPECT_EQ(screen->Program()->Code(), screen->EditProgramCodeAdapter()->Text());
-    EXPECT_TRUE(screen->uiStopProgram->isHidden());
+    EXPECT_TRUE(RuvududorTest::Child<DuDuzod::MenuIcon>(screen, "uiStopProgram")->isHidden());
 }
 
 TEST_F(LibraryRuns, ResultGoesToTheCalculatorOnlyThroughTheArrow)
@@ -190,23 +191,24 @@ TEST_F(LibraryRuns, AProgramOfTheSamePackageAlreadyRunning)
 TEST_F(LibraryRuns, EscapeStopsTheRunAndClosesTheScreenF5Runs)
 {
     EditQuick("PRINT \"waiting\"\nPAUSE 300\nSTOP 7");
-    auto* editor = screen->uiEditProgramCode;
+    auto* editor = RuvududorTest::Child<DuDuzod::Edit::LanguageEditor>(screen, "uiEditProgramCode");
     editor->SelectListOne(editor->ProgramLines.first(), 0);
     const QString before = screen->EditProgramCodeAdapter()->Text();
     RecordingMessageDialog dialog;
     bool stopShown = false;
     QTimer::singleShot(50, screen, [&] {
-        stopShown = !screen->uiStopProgram->isHidden();
-        EXPECT_TRUE(screen->uiEditProgramCode->ProgramIsRunning);
+        stopShown = !RuvududorTest::Child<DuDuzod::MenuIcon>(screen, "uiStopProgram")->isHidden();
+        EXPECT_TRUE(RuvududorTest::Child<DuDuzod::Edit::LanguageEditor>(screen, "uiEditProgramCode")->ProgramIsRunning);
         // The editor takes no keys while its program runs, but Escape.
-        QTest::keyClick(screen->uiEditProgramCode, Qt::Key_A);
-        QTest::keyClick(screen->uiEditProgramCode, Qt::Key_Escape);
+        QTest::keyClick(RuvududorTest::Child<DuDuzod::Edit::LanguageEditor>(screen, "uiEditProgramCode"), Qt::Key_A);
+        QTest::keyClick(RuvududorTest::Child<DuDuzod::Edit::LanguageEditor>(screen, "uiEditProgramCode"),
+                        Qt::Key_Escape);
     });
     QTest::keyClick(editor, Qt::Key_F5);
     EXPECT_TRUE(stopShown);
-    EXPECT_TRUE(screen->uiStopProgram->isHidden());
-    EXPECT_FALSE(screen->uiEditProgramCode->ProgramIsRunning);
-    EXPECT_TRUE(screen->ProgramRunCts->IsCancellationRequested());
+    EXPECT_TRUE(RuvududorTest::Child<DuDuzod::MenuIcon>(screen, "uiStopProgram")->isHidden());
+    EXPECT_FALSE(RuvududorTest::Child<DuDuzod::Edit::LanguageEditor>(screen, "uiEditProgramCode")->ProgramIsRunning);
+    EXPECT_TRUE(screen->ProgramRunCts()->IsCancellationRequested());
     EXPECT_TRUE(control->Screen()->isHidden());
     EXPECT_EQ(calculator.sets, QList<double>{}); // stopped before STOP 7
     EXPECT_EQ(dialog.Dialogs.size(), 1);
@@ -246,8 +248,8 @@ TEST_F(LibraryRuns, SigmaSums)
     // The formula was saved into the Sigma program, its output is under
     // the Sigma editor and none under the program editor.
     EXPECT_EQ(screen->Sigma()->Code(), "=n\n");
-    EXPECT_FALSE(screen->uiEditSigmaError->text().isEmpty());
-    EXPECT_TRUE(screen->uiEditProgramError->text().isEmpty());
+    EXPECT_FALSE(RuvududorTest::Child<QLabel>(screen, "uiEditSigmaError")->text().isEmpty());
+    EXPECT_TRUE(RuvududorTest::Child<QLabel>(screen, "uiEditProgramError")->text().isEmpty());
     EXPECT_FALSE(screen->Package()->MustSave());
 }
 
@@ -265,19 +267,19 @@ TEST_F(LibraryRuns, SigmaStopKeepsThePartialTotalAndFailuresAreShown)
     EXPECT_EQ(calculator.sets, (QList<double>{1, 2}));
     EXPECT_EQ(r.Status, RunStatus::OK);
     EXPECT_EQ(ShownText(dialog), "3");
-    EXPECT_TRUE(screen->uiStopSigma->isHidden());
+    EXPECT_TRUE(RuvududorTest::Child<DuDuzod::MenuIcon>(screen, "uiStopSigma")->isHidden());
 
     calculator.onSet = nullptr;
     calculator.throwOnSet = true;
     r = screen->DoRunEditSigma();
     EXPECT_EQ(r.Status, RunStatus::ErrorStop);
     EXPECT_EQ(ShownText(dialog), "Sigma caused an exception display broke");
-    EXPECT_TRUE(screen->uiStopSigma->isHidden());
-    EXPECT_FALSE(screen->uiEditSigmaCode->ProgramIsRunning);
+    EXPECT_TRUE(RuvududorTest::Child<DuDuzod::MenuIcon>(screen, "uiStopSigma")->isHidden());
+    EXPECT_FALSE(RuvududorTest::Child<DuDuzod::Edit::LanguageEditor>(screen, "uiEditSigmaCode")->ProgramIsRunning);
     EditQuick("STOP 5");
     r = screen->DoRunEditProgram();
     EXPECT_EQ(ShownText(dialog), "Program caused an exception display broke");
-    EXPECT_TRUE(screen->uiStopProgram->isHidden());
+    EXPECT_TRUE(RuvududorTest::Child<DuDuzod::MenuIcon>(screen, "uiStopProgram")->isHidden());
 }
 
 TEST_F(LibraryRuns, SnippetsGoIntoTheSelectedRowOnly)
@@ -286,12 +288,13 @@ TEST_F(LibraryRuns, SnippetsGoIntoTheSelectedRowOnly)
     auto* squares = screen->findChild<QPushButton*>("uiSigmaSnippet2");
     ASSERT_TRUE(squares);
     EXPECT_EQ(squares->text(), "n²");
-    screen->uiEditSigmaCode->UnselectAll();
+    RuvududorTest::Child<DuDuzod::Edit::LanguageEditor>(screen, "uiEditSigmaCode")->UnselectAll();
     screen->OnInsertSigma(squares);
     EXPECT_EQ(screen->EditSigmaCodeAdapter()->Text(), "=\n");
 
-    const auto row = screen->uiEditSigmaCode->ProgramLines.first();
-    screen->uiEditSigmaCode->SelectListOne(row, 1);
+    const auto row =
+        RuvududorTest::Child<DuDuzod::Edit::LanguageEditor>(screen, "uiEditSigmaCode")->ProgramLines.first();
+    RuvududorTest::Child<DuDuzod::Edit::LanguageEditor>(screen, "uiEditSigmaCode")->SelectListOne(row, 1);
     screen->OnInsertSigma(squares);
     EXPECT_EQ(screen->EditSigmaCodeAdapter()->Text(), "=n²\n");
     // A button without a tag inserts its caption.
@@ -323,7 +326,8 @@ TEST_F(LibraryRuns, ListProgramRunsWithoutADialogAndClsOpensTheScreen)
     screen->SetPackage(package);
     RecordingMessageDialog dialog;
     // The list's run icon of the first program.
-    const auto icons = screen->uiProgramList->findChildren<DuDuzod::MenuIcon*>("uiProgramRun");
+    const auto icons =
+        RuvududorTest::Child<QListWidget>(screen, "uiProgramList")->findChildren<DuDuzod::MenuIcon*>("uiProgramRun");
     ASSERT_EQ(icons.size(), 2);
     emit icons[0]->Tapped();
     QApplication::processEvents();
@@ -335,8 +339,8 @@ TEST_F(LibraryRuns, ListProgramRunsWithoutADialogAndClsOpensTheScreen)
     screen->DoRunProgram(nullptr);
     EXPECT_EQ(calculator.sets, QList<double>{42});
     EXPECT_TRUE(dialog.Dialogs.isEmpty());
-    EXPECT_FALSE(screen->Errors.isEmpty()); // the bad one's
-    EXPECT_FALSE(screen->uiEditProgramCode->ProgramIsRunning);
+    EXPECT_FALSE(screen->Errors().isEmpty()); // the bad one's
+    EXPECT_FALSE(RuvududorTest::Child<DuDuzod::Edit::LanguageEditor>(screen, "uiEditProgramCode")->ProgramIsRunning);
 
     control->CloseScreen();
     screen->OnRunClsT();
@@ -352,16 +356,21 @@ TEST_F(LibraryRuns, BackgroundCompilePutsErrorsUnderTheirEditor)
     loop->FirstDelayMs = 1;
     loop->CycleMs = 1;
     screen->StartConstantlyCompileCode();
-    ASSERT_TRUE(WaitUntil([&] { return !screen->uiEditProgramError->text().isEmpty(); }, {}, 5000));
-    EXPECT_TRUE(screen->uiEditProgramError->text().contains("ERROR: line 2"))
-        << screen->uiEditProgramError->text().toStdString();
-    ASSERT_TRUE(WaitUntil([&] { return !screen->uiEditSigmaError->text().isEmpty(); }, {}, 5000));
-    EXPECT_FALSE(screen->uiEditSigmaError->text().contains("ERROR")) << screen->uiEditSigmaError->text().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !RuvududorTest::Child<QLabel>(screen, "uiEditProgramError")->text().isEmpty(); },
+                          {}, 5000));
+    EXPECT_TRUE(RuvududorTest::Child<QLabel>(screen, "uiEditProgramError")->text().contains("ERROR: line 2"))
+        << RuvududorTest::Child<QLabel>(screen, "uiEditProgramError")->text().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !RuvududorTest::Child<QLabel>(screen, "uiEditSigmaError")->text().isEmpty(); },
+                          {}, 5000));
+    EXPECT_FALSE(RuvududorTest::Child<QLabel>(screen, "uiEditSigmaError")->text().contains("ERROR"))
+        << RuvududorTest::Child<QLabel>(screen, "uiEditSigmaError")->text().toStdString();
 
     // Mended, the program compiles clean at the next step.
     screen->EditProgramCodeAdapter()->SetText("x = 1\nSTOP x + 1");
-    ASSERT_TRUE(WaitUntil([&] { return !screen->uiEditProgramError->text().contains("ERROR"); }, {}, 5000));
-    ASSERT_TRUE(WaitUntil([&] { return screen->Errors.isEmpty(); }, {}, 5000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return !RuvududorTest::Child<QLabel>(screen, "uiEditProgramError")->text().contains("ERROR"); },
+                  {}, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return screen->Errors().isEmpty(); }, {}, 5000));
     screen->DoStopConstantlyCompileCodeAsync();
     EXPECT_FALSE(loop->IsRunning());
 
@@ -388,7 +397,7 @@ TEST_F(LibraryInThePage, PointerReachesTheEditorAndTheShownScreen)
     ASSERT_TRUE(control);
     ASSERT_TRUE(WaitUntil([&] { return control->IsSetUp(); }, {}, 5000));
     QApplication::processEvents();
-    auto* editor = control->LibraryScreen()->uiEditProgramCode;
+    auto* editor = RuvududorTest::Child<DuDuzod::Edit::LanguageEditor>(control->LibraryScreen(), "uiEditProgramCode");
     ASSERT_TRUE(editor->isVisible());
     QWidget* top = page->window();
     const auto hit = [top](QWidget* widget, QPoint at) {
@@ -417,8 +426,8 @@ TEST_F(LibraryRuns, ATapOnTheSigmaEditorGivesItTheKeyboard)
 {
     EditSigma("=n", "1", "2");
     window.activateWindow();
-    screen->uiSigmaStart->setFocus();
-    auto* editor = screen->uiEditSigmaCode;
+    RuvududorTest::Child<QLineEdit>(screen, "uiSigmaStart")->setFocus();
+    auto* editor = RuvududorTest::Child<DuDuzod::Edit::LanguageEditor>(screen, "uiEditSigmaCode");
     editor->SelectListOne(editor->ProgramLines.first(), 2);
     editor->SetFocusOnEditor(false);
     screen->OnSigmaTapped();

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "screen_child.h"
 #include "duduzod/compiler/DuDuzodCompiler.h"
 #include "duduzod/editor/LanguageEditor.h"
 #include "duduzod/editor/SyntaxHighlightEditorDuDuzodAdapter.h"
@@ -98,6 +99,17 @@ protected:
             names << p->Name();
         return names;
     }
+    // The panels the screen shows: it paints exactly its model's one.
+    QStringList ShownPanels() const
+    {
+        QStringList shown;
+        for (const char* name :
+             {"uiLibraryProperties", "uiPackages", "uiPrograms", "uiButtonListGrid", "uiEditProgramMetadata",
+              "uiShowProgramMetadata", "uiEditProgram", "uiEditSigma", "uiEditPackage", "uiShowPackage"})
+            if (auto* panel = RuvududorTest::Child<QWidget>(screen, name); panel && !panel->isHidden())
+                shown << name;
+        return shown;
+    }
 
     QWidget window;
     Calc calc;
@@ -113,9 +125,10 @@ TEST_F(LibraryScreen, PanelsStackUpAndTheLastBackSavesMarkedPackagesInOrder)
     Load();
     RecordingBack host;
     screen->SetBack(&host, control->uiLibraryPopup());
-    EXPECT_EQ(screen->CurrVisible(), screen->uiPackages);
-    screen->MakeVisible(screen->uiPackages, true); // already shown: nothing pushed
-    EXPECT_TRUE(screen->BackAction.isEmpty());
+    EXPECT_EQ(screen->CurrVisible(), DuDuzod::LibraryPanel::Packages);
+    EXPECT_EQ(ShownPanels(), QStringList{"uiPackages"});
+    screen->MakeVisible(DuDuzod::LibraryPanel::Packages, true); // already shown: nothing pushed
+    EXPECT_TRUE(screen->BackAction().isEmpty());
 
     QvPackagePtr first = Package("First"), second = Package("Second"), clean = Package("Clean");
     for (const auto& p : {first, second, clean})
@@ -130,21 +143,24 @@ TEST_F(LibraryScreen, PanelsStackUpAndTheLastBackSavesMarkedPackagesInOrder)
     first->AddProgram(std::make_shared<QvProgram>("p", "", "", "STOP 1"));
 
     screen->SetPackage(first);
-    screen->MakeVisible(screen->uiPrograms, true);
+    screen->MakeVisible(DuDuzod::LibraryPanel::Programs, true);
     screen->SetProgram(first->Programs().first());
-    screen->MakeVisible(screen->uiEditProgramMetadata, true);
-    EXPECT_EQ(screen->BackAction, (QList<QWidget*>{screen->uiPackages, screen->uiPrograms}));
+    screen->MakeVisible(DuDuzod::LibraryPanel::EditProgramMetadata, true);
+    EXPECT_EQ(screen->BackAction(),
+              (QList<DuDuzod::LibraryPanel>{DuDuzod::LibraryPanel::Packages, DuDuzod::LibraryPanel::Programs}));
+    EXPECT_EQ(ShownPanels(), QStringList{"uiEditProgramMetadata"});
 
     EXPECT_TRUE(screen->DoBackAsync());
-    EXPECT_EQ(screen->CurrVisible(), screen->uiPrograms);
+    EXPECT_EQ(screen->CurrVisible(), DuDuzod::LibraryPanel::Programs);
+    EXPECT_EQ(ShownPanels(), QStringList{"uiPrograms"});
     EXPECT_TRUE(screen->DoBackAsync());
-    EXPECT_EQ(screen->CurrVisible(), screen->uiPackages);
+    EXPECT_EQ(screen->CurrVisible(), DuDuzod::LibraryPanel::Packages);
     EXPECT_TRUE(saved.isEmpty());
     EXPECT_TRUE(host.params.isEmpty());
     EXPECT_TRUE(screen->DoBackAsync());
     EXPECT_EQ(saved, (QStringList{"Second", "First"})); // list order; the clean one is not written
     EXPECT_EQ(host.params, (QList<QObject*>{control->uiLibraryPopup()}));
-    EXPECT_EQ(screen->CurrVisible(), screen->uiPackages);
+    EXPECT_EQ(screen->CurrVisible(), DuDuzod::LibraryPanel::Packages);
     EXPECT_TRUE(QFile::exists(QDir(UserFolder()).filePath(first->Filename())));
     EXPECT_TRUE(messages.Dialogs.isEmpty());
 }
@@ -210,30 +226,43 @@ TEST_F(LibraryScreen, EachLoadMakesNewAdaptersThatTakeTheEditorsKeys)
     Load();
     auto* program = screen->EditProgramCodeAdapter();
     ASSERT_NE(program, nullptr);
-    EXPECT_EQ(screen->uiEditProgramCode->AdapterKeyDown, program);
-    EXPECT_EQ(screen->uiEditProgramCode->EditorName, "Edit");
-    EXPECT_EQ(screen->uiEditSigmaCode->EditorName, "Sigma");
+    EXPECT_EQ(RuvududorTest::Child<DuDuzod::Edit::LanguageEditor>(screen, "uiEditProgramCode")->AdapterKeyDown,
+              program);
+    EXPECT_EQ(RuvududorTest::Child<DuDuzod::Edit::LanguageEditor>(screen, "uiEditProgramCode")->EditorName, "Edit");
+    EXPECT_EQ(RuvududorTest::Child<DuDuzod::Edit::LanguageEditor>(screen, "uiEditSigmaCode")->EditorName, "Sigma");
     // Only the program editor knows the registered objects' names.
     ASSERT_FALSE(control->ExternalConnections->Externals.isEmpty());
     const QString external = control->ExternalConnections->Externals.begin()->first;
-    EXPECT_TRUE(screen->uiEditProgramCode->GetEditorProgram().LexerObj.Externals().contains(external));
-    EXPECT_FALSE(screen->uiEditSigmaCode->GetEditorProgram().LexerObj.Externals().contains(external));
+    EXPECT_TRUE(RuvududorTest::Child<DuDuzod::Edit::LanguageEditor>(screen, "uiEditProgramCode")
+                    ->GetEditorProgram()
+                    .LexerObj.Externals()
+                    .contains(external));
+    EXPECT_FALSE(RuvududorTest::Child<DuDuzod::Edit::LanguageEditor>(screen, "uiEditSigmaCode")
+                     ->GetEditorProgram()
+                     .LexerObj.Externals()
+                     .contains(external));
 
     screen->OnLoaded(); // loaded again
     EXPECT_NE(screen->EditProgramCodeAdapter(), nullptr);
-    EXPECT_EQ(screen->uiEditProgramCode->AdapterKeyDown, screen->EditProgramCodeAdapter());
-    EXPECT_EQ(screen->uiEditSigmaCode->AdapterKeyDown, screen->EditSigmaCodeAdapter());
+    EXPECT_EQ(RuvududorTest::Child<DuDuzod::Edit::LanguageEditor>(screen, "uiEditProgramCode")->AdapterKeyDown,
+              screen->EditProgramCodeAdapter());
+    EXPECT_EQ(RuvududorTest::Child<DuDuzod::Edit::LanguageEditor>(screen, "uiEditSigmaCode")->AdapterKeyDown,
+              screen->EditSigmaCodeAdapter());
 }
 
-TEST_F(LibraryScreen, OpeningTheLibraryPutsTheScreenAsideUntilARunPrints)
+TEST_F(LibraryScreen, OpeningTheLibraryDocksTheOpenScreenBesideIt)
 {
     Load();
     control->OpenScreen();
     control->DoProgramButton();
     QApplication::processEvents();
-    EXPECT_TRUE(control->Screen()->isHidden());
-    control->PrintAt(DuDuzod::PrintSpaceType::Newline, "back", -1, -1);
     EXPECT_FALSE(control->Screen()->isHidden());
+    EXPECT_TRUE(control->Screen()->IsDocked());
+    control->CloseScreen();
+    control->PrintAt(DuDuzod::PrintSpaceType::Newline, "back", -1, -1);
+    QApplication::processEvents();
+    EXPECT_FALSE(control->Screen()->isHidden());
+    EXPECT_TRUE(control->Screen()->IsDocked());
 }
 
 TEST_F(LibraryScreen, ThePointerReachesTheLibraryBesideTheScreen)
@@ -350,8 +379,8 @@ TEST_F(LibraryScreen, NewPackagesAreNumberedAndStandFirst)
     EXPECT_TRUE(made->IsEditable());
     EXPECT_TRUE(made->MustSave());
     EXPECT_EQ(made->Description(), "New Package for you to update with programs");
-    EXPECT_EQ(screen->uiPackageList->currentRow(), 0);
-    EXPECT_EQ(screen->CurrVisible(), screen->uiPackages); // no panel changes
+    EXPECT_EQ(RuvududorTest::Child<QListWidget>(screen, "uiPackageList")->currentRow(), 0);
+    EXPECT_EQ(screen->CurrVisible(), DuDuzod::LibraryPanel::Packages); // no panel changes
 }
 
 TEST_F(LibraryScreen, ANewProgramStandsFirstAndIsWrittenAtTheNextLeave)
@@ -386,10 +415,10 @@ TEST_F(LibraryScreen, AnEmptyPackageOpensWithoutAProgram)
     screen->OnPackageClicked(&row);
     EXPECT_EQ(screen->Package(), p);
     EXPECT_EQ(screen->Program(), nullptr);
-    EXPECT_EQ(screen->CurrVisible(), screen->uiPrograms);
+    EXPECT_EQ(screen->CurrVisible(), DuDuzod::LibraryPanel::Programs);
     QObject empty;
     screen->OnPackageClicked(&empty); // no package: nothing
-    EXPECT_EQ(screen->BackAction.size(), 1);
+    EXPECT_EQ(screen->BackAction().size(), 1);
 }
 
 TEST_F(LibraryScreen, EditableCopiesTakeTheFirstFreeNameUpTo998)
@@ -435,12 +464,12 @@ TEST_F(LibraryScreen, DeletingPackages)
     QvPackagePtr fresh = Package("Fresh");
     control->Library->InsertPackage(0, fresh);
     screen->SetPackage(fresh);
-    screen->MakeVisible(screen->uiEditPackage, true);
+    screen->MakeVisible(DuDuzod::LibraryPanel::EditPackage, true);
     AnswerFlyout(icon, true);
     screen->OnDeletePackage(icon);
     EXPECT_FALSE(control->Library->PackageExists("Fresh"));
     EXPECT_EQ(QDir(UserFolder()).entryList(QDir::Files), before);
-    EXPECT_EQ(screen->CurrVisible(), screen->uiPackages);
+    EXPECT_EQ(screen->CurrVisible(), DuDuzod::LibraryPanel::Packages);
 
     // A saved one loses its file; a declined deletion goes back and keeps it.
     QvPackagePtr saved = Package("Saved");
@@ -448,20 +477,20 @@ TEST_F(LibraryScreen, DeletingPackages)
     ASSERT_EQ(saved->SaveAsync(control->Library), "");
     const QString path = QDir(UserFolder()).filePath(saved->Filename());
     screen->SetPackage(saved);
-    screen->MakeVisible(screen->uiEditPackage, true);
+    screen->MakeVisible(DuDuzod::LibraryPanel::EditPackage, true);
     AnswerFlyout(icon, false);
     screen->OnDeletePackage(icon);
     EXPECT_TRUE(control->Library->PackageExists("Saved"));
     EXPECT_TRUE(QFile::exists(path));
-    EXPECT_EQ(screen->CurrVisible(), screen->uiPackages);
-    screen->MakeVisible(screen->uiPrograms, true);
-    screen->MakeVisible(screen->uiEditPackage, true);
+    EXPECT_EQ(screen->CurrVisible(), DuDuzod::LibraryPanel::Packages);
+    screen->MakeVisible(DuDuzod::LibraryPanel::Programs, true);
+    screen->MakeVisible(DuDuzod::LibraryPanel::EditPackage, true);
     AnswerFlyout(icon, true);
     screen->OnDeletePackage(icon);
     EXPECT_FALSE(control->Library->PackageExists("Saved"));
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(screen->CurrVisible(), screen->uiPackages); // not the programs of a deleted package
-    EXPECT_TRUE(screen->BackAction.isEmpty());
+    EXPECT_EQ(screen->CurrVisible(), DuDuzod::LibraryPanel::Packages); // not the programs of a deleted package
+    EXPECT_TRUE(screen->BackAction().isEmpty());
 
     // An installed one is refused before any question; its file stays.
     const QvPackagePtr installed = control->Library->GetPackage("DU DUZOD Quick Samples");
@@ -469,7 +498,7 @@ TEST_F(LibraryScreen, DeletingPackages)
     const QString installedFile = QDir(installed->Directory()).filePath(installed->Filename());
     ASSERT_TRUE(QFile::exists(installedFile));
     screen->SetPackage(installed);
-    screen->MakeVisible(screen->uiPrograms, true);
+    screen->MakeVisible(DuDuzod::LibraryPanel::Programs, true);
     messages.Dialogs.clear();
     screen->OnDeletePackage(screen->findChild<MenuIcon*>("uiDeletePackageFromPrograms"));
     EXPECT_TRUE(control->Library->PackageExists("DU DUZOD Quick Samples"));
@@ -477,7 +506,7 @@ TEST_F(LibraryScreen, DeletingPackages)
     ASSERT_EQ(messages.Dialogs.size(), 1);
     EXPECT_TRUE(messages.Dialogs[0].Text.contains("cannot be deleted"));
     EXPECT_TRUE(messages.Dialogs[0].Text.contains("copy"));
-    EXPECT_EQ(screen->CurrVisible(), screen->uiPrograms);
+    EXPECT_EQ(screen->CurrVisible(), DuDuzod::LibraryPanel::Programs);
 
     // Not from an icon: nothing.
     QObject notAnIcon;
@@ -627,14 +656,14 @@ TEST_F(LibraryScreen, DeletingTheLastProgramSavesAnEmptyPackage)
     QObject tag;
     tag.setProperty("tag", QVariant::fromValue<QObject*>(p->Programs().first().get()));
     screen->SetPackage(p);
-    screen->MakeVisible(screen->uiPrograms, true);
+    screen->MakeVisible(DuDuzod::LibraryPanel::Programs, true);
     screen->OnEditProgramMetadataT(&tag);
-    EXPECT_EQ(screen->CurrVisible(), screen->uiEditProgramMetadata);
+    EXPECT_EQ(screen->CurrVisible(), DuDuzod::LibraryPanel::EditProgramMetadata);
     AnswerFlyout(icon, true);
     screen->OnDeleteProgramT(icon);
     EXPECT_TRUE(p->Programs().isEmpty());
     EXPECT_FALSE(p->MustSave());
-    EXPECT_EQ(screen->CurrVisible(), screen->uiPrograms);
+    EXPECT_EQ(screen->CurrVisible(), DuDuzod::LibraryPanel::Programs);
 }
 
 TEST_F(LibraryScreen, EditSaveCopyAndSaveAs)
@@ -647,11 +676,12 @@ TEST_F(LibraryScreen, EditSaveCopyAndSaveAs)
     control->Library->InsertPackage(0, p);
     screen->SetPackage(p);
     screen->SetProgram(p->Programs().first());
-    screen->MakeVisible(screen->uiPrograms, true);
-    screen->MakeVisible(screen->uiEditProgramMetadata, true);
+    screen->MakeVisible(DuDuzod::LibraryPanel::Programs, true);
+    screen->MakeVisible(DuDuzod::LibraryPanel::EditProgramMetadata, true);
     screen->OnEditProgramT(); // back first, then the editor
-    EXPECT_EQ(screen->CurrVisible(), screen->uiEditProgram);
-    EXPECT_EQ(screen->BackAction, (QList<QWidget*>{screen->uiPackages, screen->uiPrograms}));
+    EXPECT_EQ(screen->CurrVisible(), DuDuzod::LibraryPanel::EditProgram);
+    EXPECT_EQ(screen->BackAction(),
+              (QList<DuDuzod::LibraryPanel>{DuDuzod::LibraryPanel::Packages, DuDuzod::LibraryPanel::Programs}));
     EXPECT_EQ(screen->EditProgramCodeAdapter()->Text().trimmed(), "STOP 1");
 
     screen->EditProgramCodeAdapter()->SetText("STOP 7");
@@ -659,15 +689,15 @@ TEST_F(LibraryScreen, EditSaveCopyAndSaveAs)
     EXPECT_EQ(p->Programs().first()->Code().trimmed(), "STOP 7");
     EXPECT_FALSE(p->MustSave());
 
-    EXPECT_TRUE(screen->uiStopProgram->isHidden());
+    EXPECT_TRUE(RuvududorTest::Child<DuDuzod::MenuIcon>(screen, "uiStopProgram")->isHidden());
     screen->SetupProgramUI(DuDuzod::ProgramState::Running);
-    EXPECT_FALSE(screen->uiStopProgram->isHidden());
+    EXPECT_FALSE(RuvududorTest::Child<DuDuzod::MenuIcon>(screen, "uiStopProgram")->isHidden());
     screen->SetupProgramUI(DuDuzod::ProgramState::Stopped);
-    EXPECT_TRUE(screen->uiStopProgram->isHidden());
+    EXPECT_TRUE(RuvududorTest::Child<DuDuzod::MenuIcon>(screen, "uiStopProgram")->isHidden());
 
     screen->OnCopyProgramT();
     EXPECT_EQ(clipboard.Text.trimmed(), "STOP 7");
-    EXPECT_EQ(screen->CurrentClipboard, clipboard.Text);
+    EXPECT_EQ(screen->CurrentClipboard(), clipboard.Text);
 
     const QString target = QDir(UserFolder()).filePath("../exported.duduzod");
     picker.Answers.push_back(target);
@@ -702,7 +732,7 @@ TEST_F(LibraryScreen, TypedCodeIsKeptWhenTheEditorIsLeftOrTheWindowCloses)
     for (const Case& c : cases) {
         screen->SetPackage(c.package);
         screen->SetProgram(c.package->Programs().first());
-        screen->MakeVisible(screen->uiPrograms, true);
+        screen->MakeVisible(DuDuzod::LibraryPanel::Programs, true);
         screen->OnEditShortcutProgramT();
         if (c.package == mine) {
             EXPECT_FALSE(mine->MustSave()); // loading alone changes nothing
@@ -745,9 +775,9 @@ TEST_F(LibraryScreen, PropertiesPanelsFollowTheEditableFlagAndEditTheModel)
     control->Library->AddPackage(theirs);
     struct Case {
         QvPackagePtr package;
-        QWidget *packagePanel, *programPanel;
-    } cases[] = {{mine, screen->uiEditPackage, screen->uiEditProgramMetadata},
-                 {theirs, screen->uiShowPackage, screen->uiShowProgramMetadata}};
+        DuDuzod::LibraryPanel packagePanel, programPanel;
+    } cases[] = {{mine, DuDuzod::LibraryPanel::EditPackage, DuDuzod::LibraryPanel::EditProgramMetadata},
+                 {theirs, DuDuzod::LibraryPanel::ShowPackage, DuDuzod::LibraryPanel::ShowProgramMetadata}};
     for (const Case& c : cases) {
         QObject tag;
         tag.setProperty("tag", QVariant::fromValue<QObject*>(c.package.get()));
@@ -765,13 +795,13 @@ TEST_F(LibraryScreen, PropertiesPanelsFollowTheEditableFlagAndEditTheModel)
     tag.setProperty("tag", QVariant::fromValue<QObject*>(mine->Programs().first().get()));
     screen->OnEditProgramMetadataT(&tag);
     mine->SetMustSave(false);
-    screen->uiEditProgramKeyName->setText("");
-    QTest::keyClicks(screen->uiEditProgramKeyName, "Sq");
+    RuvududorTest::Child<QLineEdit>(screen, "uiEditProgramKeyName")->setText("");
+    QTest::keyClicks(RuvududorTest::Child<QLineEdit>(screen, "uiEditProgramKeyName"), "Sq");
     EXPECT_EQ(mine->Programs().first()->KeyName(), "Sq");
     EXPECT_TRUE(mine->MustSave());
     // Names and descriptions are shown as plain text.
     mine->SetDescription("<b>bold</b>");
-    EXPECT_EQ(screen->uiShowPackageDescription->textFormat(), Qt::PlainText);
+    EXPECT_EQ(RuvududorTest::Child<QLabel>(screen, "uiShowPackageDescription")->textFormat(), Qt::PlainText);
 }
 
 // --- hosting ------------------------------------------------------------------
@@ -782,7 +812,8 @@ TEST_F(LibraryScreen, QuickThenSigmaBeforeLoadingOpensOnlySigma)
     control->Start(StartWhat::Sigma);
     Load();
     screen = control->LibraryScreen();
-    EXPECT_EQ(screen->CurrVisible(), screen->uiEditSigma);
+    EXPECT_EQ(screen->CurrVisible(), DuDuzod::LibraryPanel::EditSigma);
+    EXPECT_EQ(ShownPanels(), QStringList{"uiEditSigma"});
     const QvPackagePtr quick = control->Library->GetPackage("My DUDUZOD Programs");
     ASSERT_NE(quick, nullptr);
     EXPECT_EQ(quick->Description(), "Quick programs that you have created");
@@ -805,7 +836,7 @@ TEST_F(LibraryScreen, TheQuickProgramIsMadeOnceWithTheCosecantExample)
     EXPECT_EQ(program->Code(), "\r\nx=1 / SIN(Calculator.Value)\r\nSTOP x\r\nREM CoSecant calculation\r\n"
                                "REM STOP x sets the calculator to the x value\r\n               ");
     EXPECT_EQ(screen->Program(), program);
-    EXPECT_EQ(screen->CurrVisible(), screen->uiEditProgram);
+    EXPECT_EQ(screen->CurrVisible(), DuDuzod::LibraryPanel::EditProgram);
     EXPECT_TRUE(screen->EditProgramCodeAdapter()->Text().contains("CoSecant"));
     // The save is queued, not done at once.
     EXPECT_TRUE(quick->MustSave());
@@ -817,17 +848,17 @@ TEST_F(LibraryScreen, TheQuickProgramIsMadeOnceWithTheCosecantExample)
     EXPECT_EQ(quick->Programs().size(), 1);
     EXPECT_EQ(quick->Programs().first()->Code(), "STOP 5");
     EXPECT_EQ(screen->EditProgramCodeAdapter()->Text().trimmed(), "STOP 5");
-    EXPECT_EQ(screen->BackAction.size(), 1); // the editor was already shown
+    EXPECT_EQ(screen->BackAction().size(), 1); // the editor was already shown
 }
 
 TEST_F(LibraryScreen, TheLibraryViewOpensTheCurrentProgramOnly)
 {
     Load();
     control->StartLibrary();
-    EXPECT_EQ(screen->CurrVisible(), screen->uiPackages);
+    EXPECT_EQ(screen->CurrVisible(), DuDuzod::LibraryPanel::Packages);
     screen->SetProgram(std::make_shared<QvProgram>("p", "", "", "STOP 3"));
     control->StartLibrary();
-    EXPECT_EQ(screen->CurrVisible(), screen->uiEditProgram);
+    EXPECT_EQ(screen->CurrVisible(), DuDuzod::LibraryPanel::EditProgram);
     EXPECT_EQ(screen->EditProgramCodeAdapter()->Text().trimmed(), "STOP 3");
 }
 
@@ -897,7 +928,7 @@ TEST_F(LibraryApp, APackageMadeInTheLibraryViewIsThereAfterARestart)
     page->uiAllPages()->DisplayPage("uiCalculatorLibraryConnectionPopupAlign");
     QvLibraryControl* screen = control->LibraryScreen();
     EXPECT_FALSE(control->uiLibraryPopup()->isHidden());
-    EXPECT_EQ(screen->CurrVisible(), screen->uiPackages);
+    EXPECT_EQ(screen->CurrVisible(), DuDuzod::LibraryPanel::Packages);
     screen->OnNewPackageT();
     QvPackagePtr made = control->Library->Packages().first();
     QObject row;
@@ -906,7 +937,7 @@ TEST_F(LibraryApp, APackageMadeInTheLibraryViewIsThereAfterARestart)
     screen->OnAddNewProgramT();
     screen->OnEditShortcutProgramT();
     screen->EditProgramCodeAdapter()->SetText("value = Calculator.Value\nSTOP value * value\n");
-    while (!screen->BackAction.isEmpty())
+    while (!screen->BackAction().isEmpty())
         screen->DoBackAsync();
     screen->DoBackAsync(); // leaves the screen: written
     EXPECT_FALSE(made->MustSave());
@@ -929,7 +960,7 @@ TEST_F(LibraryApp, TheQuickViewOpensTheCosecantProgram)
     for (const char* view : {"uiCalculatorQuickConnectionPopupAlign", "uiCalculatorNewProgramConnectionPopupAlign"}) {
         page->uiAllPages()->DisplayPage(view);
         QvLibraryControl* screen = control->LibraryScreen();
-        EXPECT_EQ(screen->CurrVisible(), screen->uiEditProgram) << view;
+        EXPECT_EQ(screen->CurrVisible(), DuDuzod::LibraryPanel::EditProgram) << view;
         EXPECT_TRUE(screen->EditProgramCodeAdapter()->Text().contains("x=1 / SIN(Calculator.Value)"));
     }
     // The menu offers the four views.

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "screen_child.h"
 #include "duduzod/editor/LanguageEditor.h"
 #include "duduzod/editor/SyntaxHighlightEditorDuDuzodAdapter.h"
 #include "duduzod/interpreter/QvGlobalConnections.h"
@@ -74,7 +75,7 @@ protected:
 TEST_F(LibraryTestCommands, F7SavesTheEditedTextThenTestsItAsTheRunTheStopReaches)
 {
     auto running = std::make_shared<Ruvududor::platform::CancellationTokenSource>();
-    screen.ProgramRunCts = running;
+    screen.ProgramRunCts() = running;
     screen.EditProgramCodeAdapter()->SetText("FUNCTION TESTA()\nRETURN 5\n");
     emit screen.EditProgramCodeAdapter()->F7();
 
@@ -86,9 +87,10 @@ TEST_F(LibraryTestCommands, F7SavesTheEditedTextThenTestsItAsTheRunTheStopReache
     EXPECT_EQ(ShownText(), "1 ERRORS when running tests\n✘: 5 ERRORS: TESTA in program One and Mine\n");
     EXPECT_EQ(dialog.Texts.last().PrimaryButtonText, "OK");
     // The test was the latest run: the stop reaches it, not the older run.
-    EXPECT_NE(screen.ProgramRunCts, running);
+    EXPECT_NE(screen.ProgramRunCts(), running);
     EXPECT_FALSE(running->IsCancellationRequested());
-    EXPECT_TRUE(screen.uiStopProgram->isHidden()); // shown only while it ran
+    EXPECT_TRUE(
+        RuvududorTest::Child<DuDuzod::MenuIcon>(&screen, "uiStopProgram")->isHidden()); // shown only while it ran
 }
 
 TEST_F(LibraryTestCommands, ATestThatLoopsIsStoppedByStopAndByEscape)
@@ -100,17 +102,17 @@ TEST_F(LibraryTestCommands, ATestThatLoopsIsStoppedByStopAndByEscape)
         SCOPED_TRACE(escape);
         bool stopShown = false;
         QTimer::singleShot(100, &screen, [&] {
-            stopShown = !screen.uiStopProgram->isHidden();
+            stopShown = !RuvududorTest::Child<DuDuzod::MenuIcon>(&screen, "uiStopProgram")->isHidden();
             if (escape) {
                 screen.activateWindow();
                 QTest::keyClick(&screen, Qt::Key_Escape);
             } else {
-                emit screen.uiStopProgram->Tapped();
+                emit RuvududorTest::Child<DuDuzod::MenuIcon>(&screen, "uiStopProgram")->Tapped();
             }
         });
         screen.DoTestProgram(loops);
         EXPECT_TRUE(stopShown);
-        EXPECT_TRUE(screen.uiStopProgram->isHidden());
+        EXPECT_TRUE(RuvududorTest::Child<DuDuzod::MenuIcon>(&screen, "uiStopProgram")->isHidden());
         EXPECT_TRUE(ShownTitle().startsWith("✘: STOPPED")) << ShownTitle().toStdString();
         EXPECT_TRUE(ShownText().contains("✘: STOPPED: TESTLOOP in program Loops and Mine\n"))
             << ShownText().toStdString();
@@ -120,7 +122,8 @@ TEST_F(LibraryTestCommands, ATestThatLoopsIsStoppedByStopAndByEscape)
 TEST_F(LibraryTestCommands, AProgramsIconTestsItsOwnProgramAndThePackageIconTheCurrentPackage)
 {
     // The second row's icon, while the first program is the current one.
-    const QList<MenuIcon*> icons = screen.uiProgramList->findChildren<MenuIcon*>("uiProgramTest");
+    const QList<MenuIcon*> icons =
+        RuvududorTest::Child<QListWidget>(&screen, "uiProgramList")->findChildren<MenuIcon*>("uiProgramTest");
     ASSERT_EQ(icons.size(), 2);
     Tap(icons[1]);
     EXPECT_EQ(ShownTitle(), "✘: ERROR: 1 errors in 1 tests");

@@ -212,11 +212,7 @@ inline bool NumericPlan::Element(QvRunContext& context, const Step& step, double
     const int column = step.Two ? QvValue::ToInt32(j) : -1;
     const bool down = qint64(row) == qint64(call.lastRow_) + 1;
     call.lastRow_ = row;
-    const QvValue* cell = list->CellAt(row, column, down ? NumericFunction::ColumnAhead : 0);
-    if (!cell || cell->CurrentType() != QvValue::ValueType::IsDouble || cell->ObjectValue)
-        return false;
-    number = cell->DoubleValue;
-    return true;
+    return list->NumberAt(row, column, number, down ? NumericFunction::ColumnAhead : 0);
 }
 
 bool NumericPlan::Run(QvRunContext& context, double& number)

@@ -19,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -83,6 +82,7 @@ QVariant Ref(QObject* object)
 QvLibraryControl::QvLibraryControl(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::QvLibraryControl>())
 {
     ui->setupUi(this);
+    model = new LibraryScreenModel(this);
     // The screen takes all the room its host has (and so does the host).
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     uiMainGrid = ui->uiMainGrid;
@@ -155,41 +155,35 @@ QvLibraryControl::QvLibraryControl(QWidget* parent) : QWidget(parent), ui(std::m
 
     // The properties panels edit the model as the user types.
     connect(uiEditPackageName, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (package && !filling)
+        if (const QvPackagePtr package = model->Package(); package && !filling)
             package->SetName(text);
     });
     connect(uiEditPackageDescription, &QPlainTextEdit::textChanged, this, [this] {
-        if (package && !filling)
+        if (const QvPackagePtr package = model->Package(); package && !filling)
             package->SetDescription(uiEditPackageDescription->toPlainText());
     });
     connect(uiEditProgramName, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (program && !filling)
+        if (const QvProgramPtr program = model->Program(); program && !filling)
             program->SetName(text);
     });
     connect(uiEditProgramKeyName, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (program && !filling)
+        if (const QvProgramPtr program = model->Program(); program && !filling)
             program->SetKeyName(text);
     });
     connect(uiEditProgramDescription, &QPlainTextEdit::textChanged, this, [this] {
-        if (program && !filling)
+        if (const QvProgramPtr program = model->Program(); program && !filling)
             program->SetDescription(uiEditProgramDescription->toPlainText());
     });
 
-    RegisterOwnHandlers();
+    ConnectModel();
+    ConnectLayoutElements();
     wireRunCommands();
     wireTestCommands();
     wireImportCommands();
     wireExportCommands();
-    ConnectLayoutHandlers();
 }
 
-QvLibraryControl::~QvLibraryControl()
-{
-    for (const auto& c : packageWatch)
-        disconnect(c);
-    for (const auto& c : programWatch)
-        disconnect(c);
-}
+QvLibraryControl::~QvLibraryControl() = default;
 
 // --- wiring -----------------------------------------------------------------
 
@@ -254,165 +248,144 @@ MenuIcon* QvLibraryControl::AddMenuIcon(QWidget* toolbar, const QString& name, c
     return icon;
 }
 
-void QvLibraryControl::RegisterHandler(const QString& name, const std::function<void(QObject*)>& handler)
+void QvLibraryControl::OnTapped(MenuIcon* icon, const std::function<void(QObject*)>& handler)
 {
-    handlers.insert(name, handler);
+    connect(
+        icon, &MenuIcon::Tapped, this, [handler, icon] { handler(icon); }, Qt::QueuedConnection);
 }
 
-// Elements name their handler in the "tapped" (icons) or "click" (buttons)
-// property. An icon whose handler no group has registered stays hidden.
-void QvLibraryControl::ConnectLayoutHandlers()
+void QvLibraryControl::ConnectLayoutElements()
 {
-    for (MenuIcon* icon : findChildren<MenuIcon*>()) {
-        const QString name = icon->property("tapped").toString();
-        if (name.isEmpty())
-            continue;
-        const auto it = handlers.constFind(name);
-        if (it == handlers.constEnd()) {
-            // A layout test keeps every name answered; a stray one is told.
-            qWarning("Library screen: no handler answers \"%s\" of %s", qUtf8Printable(name),
-                     qUtf8Printable(icon->objectName()));
-            icon->setVisible(false);
-            continue;
-        }
-        const auto handler = it.value();
-        // Queued: a command may wait in a dialog; the press ends first.
-        connect(
-            icon, &MenuIcon::Tapped, this, [handler, icon] { handler(icon); }, Qt::QueuedConnection);
-    }
-    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
-        const QString name = button->property("click").toString();
-        if (name.isEmpty())
-            continue;
-        const auto it = handlers.constFind(name);
-        if (it == handlers.constEnd()) {
-            qWarning("Library screen: no handler answers \"%s\" of %s", qUtf8Printable(name),
-                     qUtf8Printable(button->objectName()));
-            button->setVisible(false);
-            continue;
-        }
-        const auto handler = it.value();
-        connect(
-            button, &QAbstractButton::clicked, this, [handler, button] { handler(button); }, Qt::QueuedConnection);
-    }
-}
-
-void QvLibraryControl::RegisterOwnHandlers()
-{
-    const auto plain = [this](const QString& name, void (QvLibraryControl::*member)()) {
-        RegisterHandler(name, [this, member](QObject*) { (this->*member)(); });
+    const auto plain = [](void (QvLibraryControl::*member)(), QvLibraryControl* self) {
+        return [self, member](QObject*) { (self->*member)(); };
     };
-    const auto withSender = [this](const QString& name, void (QvLibraryControl::*member)(QObject*)) {
-        RegisterHandler(name, [this, member](QObject* sender) { (this->*member)(sender); });
+    const auto withSender = [](void (QvLibraryControl::*member)(QObject*), QvLibraryControl* self) {
+        return [self, member](QObject* sender) { (self->*member)(sender); };
     };
-    plain("OnBackT", &QvLibraryControl::OnBackT);
-    plain("OnBack", &QvLibraryControl::OnBack);
-    plain("OnNewPackageT", &QvLibraryControl::OnNewPackageT);
-    withSender("OnPackageClicked", &QvLibraryControl::OnPackageClicked);
-    withSender("OnEditPackageT", &QvLibraryControl::OnEditPackageT);
-    plain("OnAddNewProgramT", &QvLibraryControl::OnAddNewProgramT);
-    withSender("OnEditProgramMetadataT", &QvLibraryControl::OnEditProgramMetadataT);
-    plain("OnEditProgramT", &QvLibraryControl::OnEditProgramT);
-    plain("OnEditShortcutProgramT", &QvLibraryControl::OnEditShortcutProgramT);
-    plain("OnSaveProgramT", &QvLibraryControl::OnSaveProgramT);
-    withSender("OnDeleteProgramT", &QvLibraryControl::OnDeleteProgramT);
-    withSender("OnDeletePackage", &QvLibraryControl::OnDeletePackage);
-    plain("OnUnlockPackage", &QvLibraryControl::OnUnlockPackage);
-    plain("OnCopyProgramT", &QvLibraryControl::OnCopyProgramT);
-    plain("OnSaveAsPackage", &QvLibraryControl::OnSaveAsPackage);
-    plain("OnProgramButtonT", &QvLibraryControl::OnProgramButtonT);
-    plain("OnLibraryProperties", &QvLibraryControl::OnLibraryProperties);
-    plain("OnDismissPackagePopup", &QvLibraryControl::OnDismissPackagePopup);
-    plain("OnDismissCodePopup", &QvLibraryControl::OnDismissCodePopup);
-    // The stop icon's body comes with the runs; until then Escape's stop.
-    plain("OnStopButtonT", &QvLibraryControl::StopProgram);
+    for (MenuIcon* back : {ui->uiLibraryPropertiesBack, ui->uiPackagesBack, ui->uiProgramsBack,
+                           ui->uiButtonListGridBack, ui->uiEditProgramMetadataBack, ui->uiShowProgramMetadataBack,
+                           ui->uiEditProgramBack, ui->uiEditSigmaBack, ui->uiEditPackageBack, ui->uiShowPackageBack})
+        OnTapped(back, plain(&QvLibraryControl::OnBackT, this));
+    OnTapped(ui->uiNewPackage, plain(&QvLibraryControl::OnNewPackageT, this));
+    OnTapped(ui->uiProgramButton, plain(&QvLibraryControl::OnProgramButtonT, this));
+    OnTapped(ui->uiLibraryPropertiesButton, plain(&QvLibraryControl::OnLibraryProperties, this));
+    OnTapped(ui->uiAddNewProgram, plain(&QvLibraryControl::OnAddNewProgramT, this));
+    OnTapped(ui->uiEditPackageButton, withSender(&QvLibraryControl::OnEditPackageT, this));
+    for (MenuIcon* unlock : {ui->uiUnlockPackage, ui->uiUnlockShowPackage})
+        OnTapped(unlock, plain(&QvLibraryControl::OnUnlockPackage, this));
+    for (MenuIcon* saveAs : {ui->uiSaveAsPackage, ui->uiSaveAsEditPackage, ui->uiSaveAsShowPackage})
+        OnTapped(saveAs, plain(&QvLibraryControl::OnSaveAsPackage, this));
+    for (MenuIcon* remove : {ui->uiDeletePackageFromPrograms, ui->uiDeletePackage})
+        OnTapped(remove, withSender(&QvLibraryControl::OnDeletePackage, this));
+    for (MenuIcon* edit : {ui->uiEditProgramButton, ui->uiShowProgramCodeButton})
+        OnTapped(edit, plain(&QvLibraryControl::OnEditProgramT, this));
+    for (MenuIcon* copy : {ui->uiCopyProgramFromMetadata, ui->uiCopyProgramFromShow, ui->uiCopyProgram})
+        OnTapped(copy, plain(&QvLibraryControl::OnCopyProgramT, this));
+    OnTapped(ui->uiDeleteProgram, withSender(&QvLibraryControl::OnDeleteProgramT, this));
+    OnTapped(ui->uiSaveProgram, plain(&QvLibraryControl::OnSaveProgramT, this));
+    OnTapped(ui->uiStopProgram, plain(&QvLibraryControl::OnStopButtonT, this));
+    // Plain buttons: the Sigma snippets and the popups' dismiss buttons.
+    for (QAbstractButton* snippet : std::initializer_list<QAbstractButton*>{
+             ui->uiSigmaSnippet1, ui->uiSigmaSnippet2, ui->uiSigmaSnippet3, ui->uiSigmaSnippet4, ui->uiSigmaSnippet5,
+             ui->uiSigmaSnippet6, ui->uiSigmaSnippet7, ui->uiSigmaSnippet8})
+        connect(
+            snippet, &QAbstractButton::clicked, this, [this, snippet] { OnInsertSigma(snippet); },
+            Qt::QueuedConnection);
+    connect(ui->uiCodePopupDismiss, &QAbstractButton::clicked, this, &QvLibraryControl::OnDismissCodePopup,
+            Qt::QueuedConnection);
+    connect(ui->uiPackagePopupDismiss, &QAbstractButton::clicked, this, &QvLibraryControl::OnDismissPackagePopup,
+            Qt::QueuedConnection);
 }
 
-// --- state --------------------------------------------------------------------
+// --- the model, painted -----------------------------------------------------------
 
-QvLibrary* QvLibraryControl::Library() const
+void QvLibraryControl::ConnectModel()
 {
-    return library;
-}
+    // The editors' texts are lent to the model.
+    model->EditorText = [this] { return editProgramCodeAdapter ? editProgramCodeAdapter->Text() : QString(); };
+    model->SetEditorText = [this](const QString& text) {
+        if (editProgramCodeAdapter)
+            editProgramCodeAdapter->SetText(text);
+    };
+    model->SigmaEditorText = [this] { return editSigmaCodeAdapter ? editSigmaCodeAdapter->Text() : QString(); };
+    model->SetSigmaEditorText = [this](const QString& text) {
+        if (editSigmaCodeAdapter && editSigmaCodeAdapter->Editor())
+            editSigmaCodeAdapter->Editor()->SetText(text);
+    };
 
-ButtonToProgramList* QvLibraryControl::QvButtonList() const
-{
-    return qvButtonList;
-}
+    // The model's panel is the one shown.
+    for (LibraryPanel panel : PotentialVisible())
+        PanelWidget(panel)->setVisible(panel == model->CurrVisible());
+    connect(model, &LibraryScreenModel::PanelChanged, this, &QvLibraryControl::ShowPanel);
 
-void QvLibraryControl::SetLibrary(QvLibrary* value)
-{
-    if (library)
-        disconnect(library, nullptr, this, nullptr);
-    library = value;
-    if (library)
-        connect(library, &QvLibrary::PackagesChanged, this, &QvLibraryControl::RefreshPackageListSoon);
-    RefreshPackageList();
-    uiButtonList->SetLibrary(library);
-    NotifyPropertyChanged(QStringLiteral("Library"));
-    AttachBindingsWhenBoth();
-}
-
-void QvLibraryControl::SetQvButtonList(ButtonToProgramList* value)
-{
-    qvButtonList = value;
-    uiButtonList->SetButtonList(qvButtonList);
-    NotifyPropertyChanged(QStringLiteral("QvButtonList"));
-    AttachBindingsWhenBoth();
-}
-
-void QvLibraryControl::AttachBindingsWhenBoth()
-{
-    if (library && qvButtonList)
-        qvButtonList->Attach(library);
-}
-
-void QvLibraryControl::SetPackage(const QvPackagePtr& value)
-{
-    for (const auto& c : packageWatch)
-        disconnect(c);
-    packageWatch.clear();
-    package = value;
-    if (package) {
-        packageWatch << connect(package.get(), &QvPackage::ProgramsChanged, this,
-                                &QvLibraryControl::RefreshProgramList);
-        packageWatch << connect(package.get(), &QvPackage::PropertyChanged, this, [this](const QString& name) {
-            if (name == QLatin1String("MustSave"))
-                return;
-            RefreshPackageListSoon();
+    connect(model, &LibraryScreenModel::PropertyChanged, this, [this](const QString& name) {
+        if (name == QLatin1String("Library")) {
+            RefreshPackageList();
+            uiButtonList->SetLibrary(model->Library());
+        } else if (name == QLatin1String("QvButtonList")) {
+            uiButtonList->SetButtonList(model->QvButtonList());
+        } else if (name == QLatin1String("Package")) {
             ShowPackageProperties();
-        });
+            RefreshProgramList();
+        } else if (name == QLatin1String("Program")) {
+            // Its row in the list follows through the list's own watch.
+            ShowProgramProperties();
+        }
+        emit PropertyChanged(name);
+    });
+    connect(model, &LibraryScreenModel::PackagesChanged, this, &QvLibraryControl::RefreshPackageListSoon);
+    connect(model, &LibraryScreenModel::PackagePropertiesChanged, this, [this] {
+        RefreshPackageListSoon();
+        ShowPackageProperties();
+    });
+    connect(model, &LibraryScreenModel::ProgramsChanged, this, &QvLibraryControl::RefreshProgramList);
+    connect(model, &LibraryScreenModel::ProgramPropertiesChanged, this, &QvLibraryControl::ShowProgramProperties);
+    connect(model, &LibraryScreenModel::Left, this, [this] {
+        if (MainBackFunction)
+            MainBackFunction->DoBack(BackParameter);
+    });
+    connect(model, &LibraryScreenModel::SaveFailed, this, &QvLibraryControl::ShowSaveFailures);
+    connect(model, &LibraryScreenModel::Told, this, [](const QString& title, const QString& text) {
+        Ruvududor::platform::MessageDialog::Current().ShowAsync(title, text, {QStringLiteral("OK")});
+    });
+    connect(model, &LibraryScreenModel::RunStateChanged, this, &QvLibraryControl::paintRunning);
+}
+
+QWidget* QvLibraryControl::PanelWidget(LibraryPanel panel) const
+{
+    switch (panel) {
+    case LibraryPanel::LibraryProperties:
+        return uiLibraryProperties;
+    case LibraryPanel::Packages:
+        return uiPackages;
+    case LibraryPanel::Programs:
+        return uiPrograms;
+    case LibraryPanel::ButtonListGrid:
+        return uiButtonListGrid;
+    case LibraryPanel::EditProgramMetadata:
+        return uiEditProgramMetadata;
+    case LibraryPanel::ShowProgramMetadata:
+        return uiShowProgramMetadata;
+    case LibraryPanel::EditProgram:
+        return uiEditProgram;
+    case LibraryPanel::EditSigma:
+        return uiEditSigma;
+    case LibraryPanel::EditPackage:
+        return uiEditPackage;
+    case LibraryPanel::ShowPackage:
+        return uiShowPackage;
     }
-    ShowPackageProperties();
-    RefreshProgramList();
-    NotifyPropertyChanged(QStringLiteral("Package"));
+    return uiPackages;
 }
 
-void QvLibraryControl::SetProgram(const QvProgramPtr& value)
+void QvLibraryControl::ShowPanel(LibraryPanel from, LibraryPanel to)
 {
-    for (const auto& c : programWatch)
-        disconnect(c);
-    programWatch.clear();
-    program = value;
-    // Its row in the list follows through the list's own watch.
-    if (program)
-        programWatch << connect(program.get(), &QvProgram::PropertyChanged, this, [this] { ShowProgramProperties(); });
-    ShowProgramProperties();
-    NotifyPropertyChanged(QStringLiteral("Program"));
-}
-
-void QvLibraryControl::SetSigma(const QvProgramPtr& value)
-{
-    sigma = value;
-    NotifyPropertyChanged(QStringLiteral("Sigma"));
-}
-
-void QvLibraryControl::SetCurrDisplayType(DisplayType value)
-{
-    if (currDisplayType == value)
+    if (from == to) {
+        updateGeometry();
         return;
-    currDisplayType = value;
-    NotifyPropertyChanged(QStringLiteral("CurrDisplayType"));
+    }
+    PanelWidget(from)->setVisible(false);
+    PanelWidget(to)->setVisible(true);
 }
 
 // --- what the panels show -----------------------------------------------------
@@ -435,13 +408,12 @@ void QvLibraryControl::RefreshPackageList()
     if (auto* item = uiPackageList->currentItem())
         selected = qobject_cast<QvPackage*>(item->data(Qt::UserRole).value<QObject*>());
     uiPackageList->clear();
+    QvLibrary* library = model->Library();
     if (!library)
         return;
-    QHash<QString, int> nameCount;
-    for (const QvPackagePtr& p : library->Packages())
-        ++nameCount[p->Name()];
-    QSet<QString> seen;
-    for (const QvPackagePtr& p : library->Packages()) {
+    const QStringList clashes = model->NameClashNotes();
+    for (qsizetype index = 0; index < library->Packages().size(); ++index) {
+        const QvPackagePtr& p = library->Packages()[index];
         auto* row = new ListRow;
         row->setProperty("package", Ref(p.get())); // the row's data context
         row->OnTapped = [this](QObject* sender) { OnPackageClicked(sender); };
@@ -459,20 +431,14 @@ void QvLibraryControl::RefreshPackageList()
             lock, &MenuIcon::Tapped, this, [this, lock] { OnEditPackageT(lock); }, Qt::QueuedConnection);
         layout->addWidget(lock, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
-        auto* name = PlainLabel(ShownPackageName(*p), row, QStringLiteral("font-weight: bold; font-size: 15px;"));
+        auto* name = PlainLabel(LibraryScreenModel::ShownPackageName(*p), row,
+                                QStringLiteral("font-weight: bold; font-size: 15px;"));
         name->setObjectName(QStringLiteral("uiPackageName"));
         texts->addWidget(name);
-        if (nameCount.value(p->Name()) > 1) {
-            // Keys and IMPORT find a package by its name: only the first counts.
-            const bool first = !seen.contains(p->Name());
-            seen.insert(p->Name());
-            const QString file = p->Filename().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(p->Filename());
-            auto* clash =
-                PlainLabel(first ? QStringLiteral("Another package has this name; this one is used") + file
-                                 : QStringLiteral("An earlier package has this name and is used instead") + file,
-                           row, QStringLiteral("color: #c04000;"));
-            clash->setObjectName(QStringLiteral("uiPackageNameClash"));
-            texts->addWidget(clash);
+        if (const QString clash = clashes.value(index); !clash.isEmpty()) {
+            auto* note = PlainLabel(clash, row, QStringLiteral("color: #c04000;"));
+            note->setObjectName(QStringLiteral("uiPackageNameClash"));
+            texts->addWidget(note);
         }
         auto* description = PlainLabel(p->Description(), row);
         description->setObjectName(QStringLiteral("uiPackageDescription"));
@@ -496,7 +462,8 @@ void QvLibraryControl::RefreshProgramList()
     programItems.clear();
     listedPrograms.clear();
     uiProgramList->clear();
-    uiProgramsTitle->setText(package ? ShownPackageName(*package) : QString());
+    const QvPackagePtr package = model->Package();
+    uiProgramsTitle->setText(package ? LibraryScreenModel::ShownPackageName(*package) : QString());
     const bool editable = package && package->IsEditable();
     ui->uiAddNewProgram->setVisible(editable);
     ui->uiUnlockPackage->setVisible(package && !editable);
@@ -554,7 +521,8 @@ QWidget* QvLibraryControl::BuildProgramRow(const QvProgramPtr& p)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(4, 4, 4, 4);
     auto* texts = new QVBoxLayout;
-    auto* name = PlainLabel(ProgramRowTitle(*p), row, QStringLiteral("font-weight: bold; font-size: 15px;"));
+    auto* name =
+        PlainLabel(LibraryScreenModel::ProgramRowTitle(*p), row, QStringLiteral("font-weight: bold; font-size: 15px;"));
     name->setObjectName(QStringLiteral("uiProgramName"));
     texts->addWidget(name);
     auto* description = PlainLabel(p->Description(), row);
@@ -584,19 +552,6 @@ QWidget* QvLibraryControl::BuildProgramRow(const QvProgramPtr& p)
     return row;
 }
 
-QString QvLibraryControl::ShownPackageName(const QvPackage& p)
-{
-    return p.Name().isEmpty() ? QStringLiteral("(no name)") : p.Name();
-}
-
-QString QvLibraryControl::ProgramRowTitle(const QvProgram& p)
-{
-    QString title = p.Name();
-    if (!p.KeyName().isEmpty())
-        title += QStringLiteral("  [") + p.KeyName() + QLatin1Char(']');
-    return title;
-}
-
 void QvLibraryControl::UpdateProgramRow(QvProgram* changed)
 {
     QListWidgetItem* item = programItems.value(changed);
@@ -604,7 +559,7 @@ void QvLibraryControl::UpdateProgramRow(QvProgram* changed)
     if (!row)
         return; // made with the current texts when it comes into view
     if (auto* name = row->findChild<QLabel*>(QStringLiteral("uiProgramName")))
-        name->setText(ProgramRowTitle(*changed));
+        name->setText(LibraryScreenModel::ProgramRowTitle(*changed));
     if (auto* description = row->findChild<QLabel*>(QStringLiteral("uiProgramDescription")))
         description->setText(changed->Description());
     FitRow(uiProgramList, item);
@@ -613,6 +568,7 @@ void QvLibraryControl::UpdateProgramRow(QvProgram* changed)
 void QvLibraryControl::ShowPackageProperties()
 {
     filling = true;
+    const QvPackagePtr package = model->Package();
     const QString name = package ? package->Name() : QString();
     const QString description = package ? package->Description() : QString();
     if (uiEditPackageName->text() != name)
@@ -627,6 +583,7 @@ void QvLibraryControl::ShowPackageProperties()
 void QvLibraryControl::ShowProgramProperties()
 {
     filling = true;
+    const QvProgramPtr program = model->Program();
     const QString name = program ? program->Name() : QString();
     const QString description = program ? program->Description() : QString();
     const QString keyName = program ? program->KeyName() : QString();
@@ -648,31 +605,12 @@ void QvLibraryControl::ShowProgramProperties()
 
 QvPackagePtr QvLibraryControl::PackageOf(QObject* sender, const char* property) const
 {
-    if (!sender)
-        return nullptr;
-    auto* raw = qobject_cast<QvPackage*>(sender->property(property).value<QObject*>());
-    if (!raw)
-        return nullptr;
-    if (library)
-        for (const QvPackagePtr& p : library->Packages())
-            if (p.get() == raw)
-                return p;
-    return raw->weak_from_this().lock();
+    return sender ? model->PackageOf(qobject_cast<QvPackage*>(sender->property(property).value<QObject*>())) : nullptr;
 }
 
 QvProgramPtr QvLibraryControl::ProgramOf(QObject* sender) const
 {
-    if (!sender)
-        return nullptr;
-    auto* raw = qobject_cast<QvProgram*>(sender->property("tag").value<QObject*>());
-    if (!raw)
-        return nullptr;
-    for (QvPackage* owner : {raw->Package(), package.get()})
-        if (owner)
-            for (const QvProgramPtr& p : owner->Programs())
-                if (p.get() == raw)
-                    return p;
-    return program && program.get() == raw ? program : nullptr;
+    return sender ? model->ProgramOf(qobject_cast<QvProgram*>(sender->property("tag").value<QObject*>())) : nullptr;
 }
 
 // --- panels and back ------------------------------------------------------------
@@ -689,58 +627,6 @@ void QvLibraryControl::InitializeExternals(const QvGlobalConnections& connection
         editProgramCodeAdapter->InitializeExternals(connections);
 }
 
-const QList<QWidget*>& QvLibraryControl::PotentialVisible()
-{
-    if (potentialVisible.isEmpty())
-        potentialVisible = {uiLibraryProperties,   uiPackages,    uiPrograms,  uiButtonListGrid, uiEditProgramMetadata,
-                            uiShowProgramMetadata, uiEditProgram, uiEditSigma, uiEditPackage,    uiShowPackage};
-    return potentialVisible;
-}
-
-QWidget* QvLibraryControl::CurrVisible()
-{
-    for (QWidget* panel : PotentialVisible())
-        if (!panel->isHidden())
-            return panel;
-    return nullptr;
-}
-
-void QvLibraryControl::MakeVisible(QWidget* el, bool addToBackStack)
-{
-    if (!el)
-        return;
-    QWidget* current = CurrVisible();
-    if (el == current) {
-        updateGeometry();
-        return;
-    }
-    if (current) {
-        if (current == uiEditProgram)
-            KeepEditedCode();
-        if (addToBackStack)
-            BackAction.append(current);
-        current->setVisible(false);
-    }
-    el->setVisible(true);
-}
-
-bool QvLibraryControl::DoBackAsync()
-{
-    if (!BackAction.isEmpty()) {
-        MakeVisible(BackAction.takeLast(), false);
-        return true;
-    }
-    const QStringList failures = SaveMarkedPackages();
-    if (!failures.isEmpty()) {
-        // The screen stays: the failed packages are still marked.
-        ShowSaveFailures(failures);
-        return false;
-    }
-    if (MainBackFunction)
-        MainBackFunction->DoBack(BackParameter);
-    return true;
-}
-
 void QvLibraryControl::OnBack()
 {
     DoBackAsync();
@@ -749,18 +635,6 @@ void QvLibraryControl::OnBack()
 void QvLibraryControl::OnBackT()
 {
     DoBackAsync();
-}
-
-QStringList QvLibraryControl::SaveMarkedPackages()
-{
-    return library ? library->SaveMarked() : QStringList();
-}
-
-QStringList QvLibraryControl::SavePackage(const QvPackagePtr& changed)
-{
-    const QStringList failures = QvLibrary::Save({changed}, library);
-    ShowSaveFailures(failures);
-    return failures;
 }
 
 void QvLibraryControl::ShowSaveFailures(const QStringList& failures)
@@ -803,32 +677,8 @@ void QvLibraryControl::OnLoaded()
 
 void QvLibraryControl::PutIntoEditor(const QvProgramPtr& shown)
 {
-    if (!editProgramCodeAdapter || !shown)
-        return;
-    KeepEditedCode();
-    editProgramCodeAdapter->SetText(shown->Code());
-    editorProgram = shown;
-    editorLoadedText = editProgramCodeAdapter->Text();
-}
-
-void QvLibraryControl::KeepEditedCode()
-{
-    if (!editorProgram || !editProgramCodeAdapter)
-        return;
-    const QString text = editProgramCodeAdapter->Text();
-    if (text == editorLoadedText)
-        return;
-    editorLoadedText = text;
-    QvPackage* owner = editorProgram->Package();
-    if (owner && owner->IsEditable())
-        editorProgram->SetCode(text);
-}
-
-void QvLibraryControl::DoEditSigma()
-{
-    if (editSigmaCodeAdapter && editSigmaCodeAdapter->Editor() && sigma)
-        editSigmaCodeAdapter->Editor()->SetText(sigma->Code());
-    MakeVisible(uiEditSigma, true);
+    if (editProgramCodeAdapter)
+        model->PutIntoEditor(shown);
 }
 
 } // namespace DuDuzod

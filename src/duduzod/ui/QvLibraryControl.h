@@ -2,10 +2,12 @@
 // The program library screen: the package list, a package's programs, the
 // properties of packages and programs, the program and Sigma editors and
 // the key-binding panel, one panel at a time with a stack of the panels
-// it came from. Its commands are split by group over the
-// QvLibraryControl*.cpp files named in the sections below.
-#include "duduzod/library/QvPackage.h"
+// it came from. What it holds and does is its LibraryScreenModel; the
+// screen paints it, asks the user and runs programs. Its commands are
+// split by group over the QvLibraryControl*.cpp files named below.
 #include "duduzod/interpreter/CompileError.h"
+#include "duduzod/library/LibraryScreenModel.h"
+#include "duduzod/library/QvPackage.h"
 #include "duduzod/library/QvProgram.h"
 #include "duduzod/library/TestRunner.h"
 
@@ -56,14 +58,14 @@ class MenuIcon;
 class QvGlobalConnections;
 class QvLibrary;
 
-enum class DisplayType { Library = 0, Sigma = 1, Quick = 2 };
-enum class ProgramState { Running = 0, Stopped = 1 };
-
 class QvLibraryControl : public QWidget {
     Q_OBJECT
 public:
     explicit QvLibraryControl(QWidget* parent = nullptr);
     ~QvLibraryControl() override;
+
+    // What the screen holds and does; the members below forward to it.
+    LibraryScreenModel& Model() const { return *model; }
 
     // ---- state, panels, back stack, set-up (QvLibraryControl.cpp)
 
@@ -76,50 +78,51 @@ public:
     // Notifying: each setter stores and then raises its name, also when
     // the value did not change. Library and key bindings, once both are
     // set, are attached to each other.
-    QvLibrary* Library() const;
-    void SetLibrary(QvLibrary* value);
-    ButtonToProgramList* QvButtonList() const;
-    void SetQvButtonList(ButtonToProgramList* value);
-    QvPackagePtr Package() const { return package; }
-    void SetPackage(const QvPackagePtr& value);
-    QvProgramPtr Program() const { return program; }
-    void SetProgram(const QvProgramPtr& value);
-    QvProgramPtr Sigma() const { return sigma; }
-    void SetSigma(const QvProgramPtr& value);
-    DisplayType CurrDisplayType() const { return currDisplayType; }
-    void SetCurrDisplayType(DisplayType value); // raises only on a change
+    QvLibrary* Library() const { return model->Library(); }
+    void SetLibrary(QvLibrary* value) { model->SetLibrary(value); }
+    ButtonToProgramList* QvButtonList() const { return model->QvButtonList(); }
+    void SetQvButtonList(ButtonToProgramList* value) { model->SetQvButtonList(value); }
+    QvPackagePtr Package() const { return model->Package(); }
+    void SetPackage(const QvPackagePtr& value) { model->SetPackage(value); }
+    QvProgramPtr Program() const { return model->Program(); }
+    void SetProgram(const QvProgramPtr& value) { model->SetProgram(value); }
+    QvProgramPtr Sigma() const { return model->Sigma(); }
+    void SetSigma(const QvProgramPtr& value) { model->SetSigma(value); }
+    DisplayType CurrDisplayType() const { return model->CurrDisplayType(); }
+    void SetCurrDisplayType(DisplayType value) { model->SetCurrDisplayType(value); }
 
     Ruvududor::IDoBack* MainBackFunction = nullptr;
     QObject* BackParameter = nullptr;
     // The back stack: the panels to return to, the most recent last.
-    QList<QWidget*> BackAction;
+    const QList<LibraryPanel>& BackAction() const { return model->BackAction(); }
 
     Edit::SyntaxHighlightEditorDuDuzodAdapter* EditSigmaCodeAdapter() const { return editSigmaCodeAdapter; }
     Edit::SyntaxHighlightEditorDuDuzodAdapter* EditProgramCodeAdapter() const { return editProgramCodeAdapter; }
 
-    std::shared_ptr<Ruvududor::platform::CancellationTokenSource> ProgramRunCts;
+    // The source of the latest run or test started on this screen.
+    std::shared_ptr<Ruvududor::platform::CancellationTokenSource> ProgramRunCts() const { return model->ProgramRunCts; }
     Edit::INeedToKnowWhenRunning* EditorForRunning = nullptr;
-    QList<CompileError> Errors;
+    const QList<CompileError>& Errors() const { return model->Errors; }
     // The last text handed to the clipboard.
-    QString CurrentClipboard;
+    QString CurrentClipboard() const { return model->CurrentClipboard; }
 
     void SetBack(Ruvududor::IDoBack* function, QObject* parameter);
     void InitializeExternals(const QvGlobalConnections& connections);
     // The ten panels in the order the current one is searched.
-    const QList<QWidget*>& PotentialVisible();
-    QWidget* CurrVisible();
-    void MakeVisible(QWidget* el, bool addToBackStack);
+    static const QList<LibraryPanel>& PotentialVisible() { return LibraryScreenModel::PotentialVisible(); }
+    LibraryPanel CurrVisible() const { return model->CurrVisible(); }
+    void MakeVisible(LibraryPanel panel, bool addToBackStack) { model->MakeVisible(panel, addToBackStack); }
     // One step back; from the first panel every marked package is saved
     // and, when all were, the host takes over. False when a save failed.
-    bool DoBackAsync();
+    bool DoBackAsync() { return model->DoBackAsync(); }
     void OnBack();
     void OnBackT();
     // Saves every marked package in list order (the library's one save
     // policy); the failures' texts.
-    QStringList SaveMarkedPackages();
+    QStringList SaveMarkedPackages() { return model->SaveMarkedPackages(); }
     // A command's save of the package it changed, by the same policy; a
     // failure is shown. The failures' texts.
-    QStringList SavePackage(const QvPackagePtr& changed);
+    QStringList SavePackage(const QvPackagePtr& changed) { return model->SavePackage(changed); }
     // Shows the failures of a save in one message.
     void ShowSaveFailures(const QStringList& failures);
     // "program" and "sigma" (exactly) take the text into their editor.
@@ -128,67 +131,23 @@ public:
     // their keys. The host runs them when it makes the screen.
     void OnLoaded();
     // Opens the Sigma editor on Sigma.
-    void DoEditSigma();
+    void DoEditSigma() { model->DoEditSigma(); }
     // Puts a program's code into the program editor, keeping what was
     // typed for the program shown before.
     void PutIntoEditor(const QvProgramPtr& shown);
     // What was typed in the program editor becomes its program's code (an
     // editable one), so leaving the editor or closing the window loses
     // nothing. The package is marked and written when the screen is left.
-    void KeepEditedCode();
-
-    // An icon for a toolbar of a panel, wired to its handler by the caller.
-    MenuIcon* AddMenuIcon(QWidget* toolbar, const QString& name, const QString& keyword, const QString& altText);
-    // Handlers the layout names in an element's "tapped" or "click"
-    // property; each group registers its own in its wire function.
-    void RegisterHandler(const QString& name, const std::function<void(QObject* sender)>& handler);
-    // The names a layout element may give in its "tapped" or "click" property.
-    QStringList HandlerNames() const { return handlers.keys(); }
-    // What each group adds to a row of the program list (a run icon...).
-    QList<std::function<void(QWidget* row, const QvProgramPtr& program)>> ProgramRowDecorators;
-
-    // Named elements of the layout.
-    QWidget* uiMainGrid = nullptr;
-    QWidget* uiPackages = nullptr;
-    QWidget* uiPrograms = nullptr;
-    QWidget* uiEditProgramMetadata = nullptr;
-    QWidget* uiShowProgramMetadata = nullptr;
-    QWidget* uiEditProgram = nullptr;
-    QWidget* uiEditSigma = nullptr;
-    QWidget* uiEditPackage = nullptr;
-    QWidget* uiShowPackage = nullptr;
-    QLabel* uiEditSigmaError = nullptr;
-    Edit::LanguageEditor* uiEditSigmaCode = nullptr;
-    QLineEdit* uiSigmaStart = nullptr;
-    QLineEdit* uiSigmaEnd = nullptr;
-    Edit::LanguageEditor* uiEditProgramCode = nullptr;
-    QLabel* uiEditProgramError = nullptr;
-    QFrame* uiCodePopup = nullptr;
-    QLabel* uiCodePopupTitle = nullptr;
-    QScrollArea* uiCodePopupContent = nullptr;
-    QFrame* uiPackagePopup = nullptr;
-    QLabel* uiPackagePopupTitle = nullptr;
-    QScrollArea* uiPackagePopupContent = nullptr;
-    ButtonListControl* uiButtonList = nullptr;
-    QWidget* uiPackageMergeConflict = nullptr;
-    QListWidget* uiPackageList = nullptr;
-    QListWidget* uiProgramList = nullptr;
-    MenuIcon* uiStopProgram = nullptr;
-    // The toolbar row of each panel.
-    QWidget* uiPackagesMenu = nullptr;
-    QWidget* uiProgramsMenu = nullptr;
-    QWidget* uiEditPackageMenu = nullptr;
-    QWidget* uiShowPackageMenu = nullptr;
-    // The properties panels' fields.
-    QLabel* uiShowPackageDescription = nullptr;
-    QLineEdit* uiEditProgramName = nullptr;
-    QLineEdit* uiEditProgramKeyName = nullptr;
+    void KeepEditedCode() { model->KeepEditedCode(); }
 
     // ---- package and program commands, key-binding command (QvLibraryControlCommands.cpp)
 
     void OnNewPackageT();
     void OnNewPackage();
-    QvPackagePtr CreatePackageIfNeeded(const QString& name, const QString& description);
+    QvPackagePtr CreatePackageIfNeeded(const QString& name, const QString& description)
+    {
+        return model->CreatePackageIfNeeded(name, description);
+    }
     void OnPackageClicked(QObject* sender);
     void OnEditPackageT(QObject* sender);
     void OnAddNewProgramT();
@@ -202,7 +161,7 @@ public:
     void OnSaveProgram();
     // Takes the editor's text into the program and saves its package; the
     // failure's text ("" when saved).
-    QString DoSaveProgram();
+    QString DoSaveProgram() { return model->DoSaveProgram(); }
     void OnDeleteProgramT(QObject* sender);
     void OnDeletePackage(QObject* sender);
     void OnUnlockPackage();
@@ -242,20 +201,19 @@ public:
     void OnSaveSigmaT();
     // Takes the Sigma editor's text into Sigma and saves the package; the
     // failure's text ("" when saved), which is also shown.
-    QString DoSaveSigma();
+    QString DoSaveSigma() { return model->DoSaveSigma(); }
     void OnRunEditSigma();
     void OnRunEditSigmaT();
     class RunResult DoRunEditSigma();
     // Compile with the output under the editor; nothing without connections.
     std::shared_ptr<class DuDuzodProgram> DoCompileProgramAsync(const QString& code);
     std::shared_ptr<class DuDuzodProgram> DoCompileSigmaAsync(const QString& code);
-    void UpdateErrors(const QList<CompileError>& errors);
+    void UpdateErrors(const QList<CompileError>& errors) { model->UpdateErrors(errors); }
     // The background compiler: started on every load after the last one
     // has been stopped.
     class BackgroundCompiler* ConstantlyCompileCode() const { return constantlyCompileCode; }
     void StartConstantlyCompileCode();
     void DoStopConstantlyCompileCodeAsync();
-    MenuIcon* uiStopSigma = nullptr; // the stop icon of the Sigma panel
 
     // ---- tests, help and web (QvLibraryControlTests.cpp)
 
@@ -284,7 +242,7 @@ public:
     void OnReadPackage();
     void uiPackageMergeConflict_OnDialogDismiss(QObject* sender, const struct DismissArgs& e);
     // The package read by the last import, waiting for the user's choice.
-    QvPackagePtr TempImportPackage;
+    QvPackagePtr TempImportPackage() const { return model->TempImportPackage; }
     class ImportConflictControl* PackageMergeConflictDialog() const { return packageMergeConflictDialog; }
     void OnShowProgramsWithFlags();
     void OnShowFlag();
@@ -306,85 +264,116 @@ private:
     // ---- state, panels, back stack, set-up (QvLibraryControl.cpp)
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The model's changes, painted.
+    void ConnectModel();
+    QWidget* PanelWidget(LibraryPanel panel) const;
+    void ShowPanel(LibraryPanel from, LibraryPanel to);
+    // The layout's icons and buttons, each joined to its handler.
+    void ConnectLayoutElements();
+    // An icon for a toolbar of a panel, before its closing stretch.
+    MenuIcon* AddMenuIcon(QWidget* toolbar, const QString& name, const QString& keyword, const QString& altText);
+    // Joins an icon's tap to a command, queued: a command may wait in a
+    // dialog, and the press ends first.
+    void OnTapped(MenuIcon* icon, const std::function<void(QObject* sender)>& handler);
     // The rows of a list take its width and the height their texts need.
     void FitRows(QListWidget* list);
     void FitRow(QListWidget* list, QListWidgetItem* item);
     void BuildVisibleProgramRows();
     QWidget* BuildProgramRow(const QvProgramPtr& p);
-    static QString ProgramRowTitle(const QvProgram& p);
-    static QString ShownPackageName(const QvPackage& p);
     // A property change redraws its own row, not the whole list.
     void UpdateProgramRow(QvProgram* changed);
-    void ConnectLayoutHandlers();
-    void RegisterOwnHandlers();
     void ApplyIconProperties();
-    void AttachBindingsWhenBoth();
     void RefreshPackageList();
     // Many changes in a row (a whole library loaded) rebuild the list once.
     void RefreshPackageListSoon();
     void RefreshProgramList();
     void ShowPackageProperties();
     void ShowProgramProperties();
-    void NotifyPropertyChanged(const QString& name) { emit PropertyChanged(name); }
     QvPackagePtr PackageOf(QObject* sender, const char* property) const;
     QvProgramPtr ProgramOf(QObject* sender) const;
+    // What each group adds to a row of the program list (a run icon...).
+    QList<std::function<void(QWidget* row, const QvProgramPtr& program)>> ProgramRowDecorators;
 
+    LibraryScreenModel* model = nullptr;
     std::unique_ptr<Ui::QvLibraryControl> ui;
-    // Named elements of the layout that only the screen's own code uses.
+    // Named elements of the layout.
+    QWidget* uiMainGrid = nullptr;
     QWidget* uiLibraryProperties = nullptr;
+    QWidget* uiPackages = nullptr;
+    QWidget* uiPrograms = nullptr;
     QWidget* uiButtonListGrid = nullptr;
+    QWidget* uiEditProgramMetadata = nullptr;
+    QWidget* uiShowProgramMetadata = nullptr;
+    QWidget* uiEditProgram = nullptr;
+    QWidget* uiEditSigma = nullptr;
+    QWidget* uiEditPackage = nullptr;
+    QWidget* uiShowPackage = nullptr;
+    QLabel* uiEditSigmaError = nullptr;
+    Edit::LanguageEditor* uiEditSigmaCode = nullptr;
+    QLineEdit* uiSigmaStart = nullptr;
+    QLineEdit* uiSigmaEnd = nullptr;
+    Edit::LanguageEditor* uiEditProgramCode = nullptr;
+    QLabel* uiEditProgramError = nullptr;
+    QFrame* uiCodePopup = nullptr;
+    QLabel* uiCodePopupTitle = nullptr;
+    QScrollArea* uiCodePopupContent = nullptr;
     QWidget* uiCodePopupMenu = nullptr;
+    QFrame* uiPackagePopup = nullptr;
+    QLabel* uiPackagePopupTitle = nullptr;
+    QScrollArea* uiPackagePopupContent = nullptr;
     QWidget* uiPackagePopupMenu = nullptr;
+    ButtonListControl* uiButtonList = nullptr;
     QFrame* uiPopupImportPackageMergeConflict = nullptr;
+    QWidget* uiPackageMergeConflict = nullptr;
+    QListWidget* uiPackageList = nullptr;
+    QListWidget* uiProgramList = nullptr;
+    MenuIcon* uiStopProgram = nullptr;
+    MenuIcon* uiStopSigma = nullptr; // the stop icon of the Sigma panel
+    // The toolbar row of each panel.
     QWidget* uiLibraryPropertiesMenu = nullptr;
+    QWidget* uiPackagesMenu = nullptr;
+    QWidget* uiProgramsMenu = nullptr;
     QWidget* uiButtonListGridMenu = nullptr;
     QWidget* uiEditProgramMetadataMenu = nullptr;
     QWidget* uiShowProgramMetadataMenu = nullptr;
     QWidget* uiEditProgramMenu = nullptr;
     QWidget* uiEditSigmaMenu = nullptr;
+    QWidget* uiEditPackageMenu = nullptr;
+    QWidget* uiShowPackageMenu = nullptr;
+    // The properties panels' fields.
     QLineEdit* uiEditPackageName = nullptr;
     QPlainTextEdit* uiEditPackageDescription = nullptr;
     QLabel* uiShowPackageName = nullptr;
+    QLabel* uiShowPackageDescription = nullptr;
+    QLineEdit* uiEditProgramName = nullptr;
     QPlainTextEdit* uiEditProgramDescription = nullptr;
+    QLineEdit* uiEditProgramKeyName = nullptr;
     QLabel* uiShowProgramName = nullptr;
     QLabel* uiShowProgramDescription = nullptr;
     QLabel* uiShowProgramCode = nullptr;
     QLabel* uiProgramsTitle = nullptr;
     QLabel* uiEditProgramTitle = nullptr;
     QLabel* uiLibraryFolders = nullptr;
+
     IDoRunProgam* programRunner = nullptr;
     std::shared_ptr<QvGlobalConnections> externalConnections;
-    QPointer<QvLibrary> library;
-    QPointer<ButtonToProgramList> qvButtonList;
-    QvPackagePtr package;
-    QvProgramPtr program;
-    QvProgramPtr sigma;
-    DisplayType currDisplayType = DisplayType::Library;
-    QList<QWidget*> potentialVisible;
     Edit::SyntaxHighlightEditorDuDuzodAdapter* editSigmaCodeAdapter = nullptr;
     Edit::SyntaxHighlightEditorDuDuzodAdapter* editProgramCodeAdapter = nullptr;
-    QHash<QString, std::function<void(QObject*)>> handlers;
-    QList<QMetaObject::Connection> packageWatch;
-    QList<QMetaObject::Connection> programWatch;
     bool filling = false; // the properties fields are being filled from the model
     bool packageListPending = false;
     QObject* programRowsContext = nullptr; // owns the rows' watches of their programs
     QHash<QvProgram*, QListWidgetItem*> programItems;
     QList<QvProgramPtr> listedPrograms; // in the list's row order
     int programRowHeightEstimate = 48;
-    QvProgramPtr editorProgram; // whose code the program editor holds
-    QString editorLoadedText;   // the editor's text as it was loaded or saved
-
-    // ---- package and program commands, key-binding command (QvLibraryControlCommands.cpp)
-
-    bool IsInUserFolder(const QvPackage& package) const;
 
     // ---- running, results, Sigma, background compile (QvLibraryControlRun.cpp)
 
     void wireRunCommands();
     // Runs first in every load of the screen.
     void loadedRunSteps();
-    void showRunning(ProgramState state);
+    void showRunning(ProgramState state) { model->SetRunState(state); }
+    // The stop icons and Escape follow the run state.
+    void paintRunning(ProgramState state);
     std::shared_ptr<class DuDuzodProgram> compileInto(QLabel* block, const QvProgramPtr& record, const QString& code,
                                                       std::unique_ptr<class IConsole>& console);
     // The result dialog for a failure that escaped a run.
@@ -405,7 +394,6 @@ private:
     // ---- import, conflicts, flags and snippets (QvLibraryControlImport.cpp)
 
     void wireImportCommands();
-    void StepBackWithinScreen();
     void ShowFlagRows(QFrame* popup, QLabel* title, QScrollArea* content, const QString& titleText,
                       const QStringList& rows, const QString& noneText);
 

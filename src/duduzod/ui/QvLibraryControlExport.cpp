@@ -8,29 +8,28 @@ namespace DuDuzod {
 
 void QvLibraryControl::wireExportCommands()
 {
-    RegisterHandler(QStringLiteral("OnWriteHTML"), [this](QObject*) { OnWriteHTML(); });
-    RegisterHandler(QStringLiteral("OnWriteHTMLPackage"), [this](QObject*) { OnWriteHTMLPackage(); });
-    const auto add = [this](QWidget* toolbar, const QString& name, const QString& alt, const char* handler) {
+    const auto add = [this](QWidget* toolbar, const QString& name, const QString& alt,
+                            void (QvLibraryControl::*command)()) {
         MenuIcon* icon = AddMenuIcon(toolbar, name, QStringLiteral("PRETTYPRINT"), alt);
-        icon->setProperty("tapped", QString::fromLatin1(handler));
+        OnTapped(icon, [this, command](QObject*) { (this->*command)(); });
     };
     const QString library = QStringLiteral("Export the library as a document (HTML or RTF)");
     const QString package = QStringLiteral("Export the package as a document (HTML, Markdown or RTF)");
-    add(uiPackagesMenu, QStringLiteral("uiWriteLibrary"), library, "OnWriteHTML");
-    add(uiProgramsMenu, QStringLiteral("uiWritePackage"), package, "OnWriteHTMLPackage");
-    add(uiEditPackageMenu, QStringLiteral("uiWritePackageEdit"), package, "OnWriteHTMLPackage");
-    add(uiShowPackageMenu, QStringLiteral("uiWritePackageShow"), package, "OnWriteHTMLPackage");
+    add(uiPackagesMenu, QStringLiteral("uiWriteLibrary"), library, &QvLibraryControl::OnWriteHTML);
+    add(uiProgramsMenu, QStringLiteral("uiWritePackage"), package, &QvLibraryControl::OnWriteHTMLPackage);
+    add(uiEditPackageMenu, QStringLiteral("uiWritePackageEdit"), package, &QvLibraryControl::OnWriteHTMLPackage);
+    add(uiShowPackageMenu, QStringLiteral("uiWritePackageShow"), package, &QvLibraryControl::OnWriteHTMLPackage);
 }
 
 void QvLibraryControl::OnWriteHTML()
 {
-    if (library)
+    if (QvLibrary* library = model->Library())
         LibraryExport::ExportLibrary(*library);
 }
 
 void QvLibraryControl::OnWriteHTMLPackage()
 {
-    if (package)
+    if (const QvPackagePtr package = model->Package())
         LibraryExport::ExportPackage(*package);
 }
 

@@ -38,11 +38,8 @@ void QvLibraryControl::wireImportCommands()
 
     const auto icon = [this](QWidget* toolbar, const char* name, const char* keyword, const char* alt,
                              const std::function<void(QObject*)>& handler) {
-        MenuIcon* added =
-            AddMenuIcon(toolbar, QString::fromLatin1(name), QString::fromLatin1(keyword), QString::fromUtf8(alt));
-        // Queued like the layout's icons: a command may wait in a dialog.
-        connect(
-            added, &MenuIcon::Tapped, this, [handler, added] { handler(added); }, Qt::QueuedConnection);
+        OnTapped(AddMenuIcon(toolbar, QString::fromLatin1(name), QString::fromLatin1(keyword), QString::fromUtf8(alt)),
+                 handler);
     };
     icon(uiPackagesMenu, "uiReadPackage", "READ", "Import a package file", [this](QObject*) { OnReadPackage(); });
     icon(uiProgramsMenu, "uiShowProgramsWithFlags", "FLAGS", "Lines with flags in this package",
@@ -50,18 +47,13 @@ void QvLibraryControl::wireImportCommands()
     icon(uiEditProgramMenu, "uiShowFlag", "FLAGS", "Lines with flags in this program",
          [this](QObject*) { OnShowFlag(); });
     icon(uiEditProgramMenu, "uiShowSnippets", "+", "Insert code", [this](QObject* sender) { OnShowSnippets(sender); });
-
-    RegisterHandler(QStringLiteral("OnReadPackage"), [this](QObject*) { OnReadPackage(); });
-    RegisterHandler(QStringLiteral("OnShowProgramsWithFlags"), [this](QObject*) { OnShowProgramsWithFlags(); });
-    RegisterHandler(QStringLiteral("OnShowFlag"), [this](QObject*) { OnShowFlag(); });
-    RegisterHandler(QStringLiteral("OnInsertCode"), [this](QObject* sender) { OnInsertCode(sender); });
 }
 
 // ---- import
 
 void QvLibraryControl::OnReadPackage()
 {
-    if (!library)
+    if (!model->Library())
         return;
     Ruvududor::platform::FilePickerRequest request;
     request.PickMode = Ruvududor::platform::FilePickerRequest::Mode::Open;
@@ -80,30 +72,13 @@ void QvLibraryControl::OnReadPackage()
                                                                 imported->Description());
         return;
     }
-    if (!library) // the picker waited; the screen may have been reset meanwhile
+    if (!model->Library()) // the picker waited; the screen may have been reset meanwhile
         return;
-
-    if (const QvPackagePtr existing = library->GetPackage(imported->Name())) {
-        PackageImportConflict::PrepareConflict(*existing, *imported);
+    if (const QvPackagePtr existing = model->Import(imported)) {
         packageMergeConflictDialog->DiffPackage(*existing, *imported);
-        TempImportPackage = imported;
         // The command ends here; the dialog's dismissal carries it on.
         packageMergeConflictDialog->open();
-        return;
     }
-
-    const QString error = PackageImportConflict::AddNew(*library, imported);
-    if (!error.isEmpty())
-        ShowSaveFailures({error});
-    StepBackWithinScreen();
-}
-
-// Back to the panel the command came from; never out of the library
-// screen, which the first panel's back step would do.
-void QvLibraryControl::StepBackWithinScreen()
-{
-    if (!BackAction.isEmpty())
-        DoBackAsync();
 }
 
 void QvLibraryControl::uiPackageMergeConflict_OnDialogDismiss(QObject* sender, const DismissArgs& e)
@@ -111,12 +86,7 @@ void QvLibraryControl::uiPackageMergeConflict_OnDialogDismiss(QObject* sender, c
     Q_UNUSED(sender);
     if (packageMergeConflictDialog->isVisible())
         packageMergeConflictDialog->hide();
-    StepBackWithinScreen();
-    if (!library || !TempImportPackage)
-        return;
-    const QString error = PackageImportConflict::Resolve(*library, e.ConflictResolution, TempImportPackage);
-    if (!error.isEmpty())
-        ShowSaveFailures({error});
+    model->ResolveImport(e.ConflictResolution);
 }
 
 // ---- flags
@@ -145,6 +115,7 @@ void QvLibraryControl::ShowFlagRows(QFrame* popup, QLabel* title, QScrollArea* c
 
 void QvLibraryControl::OnShowProgramsWithFlags()
 {
+    const QvPackagePtr package = model->Package();
     if (!package)
         return;
     ShowFlagRows(uiPackagePopup, uiPackagePopupTitle, uiPackagePopupContent, QStringLiteral("Programs with code flags"),
@@ -153,10 +124,11 @@ void QvLibraryControl::OnShowProgramsWithFlags()
 
 void QvLibraryControl::OnShowFlag()
 {
+    const QvProgramPtr program = model->Program();
     if (!program)
         return;
     // While the program is being edited its lines are the editor's.
-    const bool editing = CurrVisible() == uiEditProgram && editProgramCodeAdapter;
+    const bool editing = CurrVisible() == LibraryPanel::EditProgram && editProgramCodeAdapter;
     const QStringList rows =
         editing ? CodeFlags::CodeRows(editProgramCodeAdapter->Text()) : CodeFlags::ProgramRows(*program);
     ShowFlagRows(uiCodePopup, uiCodePopupTitle, uiCodePopupContent, QStringLiteral("Code Flags"), rows,

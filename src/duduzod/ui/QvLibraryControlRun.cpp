@@ -82,43 +82,28 @@ void QvLibraryControl::wireRunCommands()
     constantlyCompileCode->CompileProgram = [this](const QString& code) { DoCompileProgramAsync(code); };
     constantlyCompileCode->CompileSigma = [this](const QString& code) { DoCompileSigmaAsync(code); };
 
-    const auto plain = [this](const QString& name, void (QvLibraryControl::*member)()) {
-        RegisterHandler(name, [this, member](QObject*) { (this->*member)(); });
-    };
-    RegisterHandler(QStringLiteral("OnRunProgramT"), [this](QObject* sender) { OnRunProgramT(sender); });
-    RegisterHandler(QStringLiteral("OnRunProgram"), [this](QObject* sender) { OnRunProgram(sender); });
-    RegisterHandler(QStringLiteral("OnInsertSigma"), [this](QObject* sender) { OnInsertSigma(sender); });
-    plain(QStringLiteral("OnRunEditProgramT"), &QvLibraryControl::OnRunEditProgramT);
-    plain(QStringLiteral("OnRunEditProgram"), &QvLibraryControl::OnRunEditProgram);
-    plain(QStringLiteral("OnRunEditSigmaT"), &QvLibraryControl::OnRunEditSigmaT);
-    plain(QStringLiteral("OnRunEditSigma"), &QvLibraryControl::OnRunEditSigma);
-    plain(QStringLiteral("OnSaveSigmaT"), &QvLibraryControl::OnSaveSigmaT);
-    plain(QStringLiteral("OnRunClsT"), &QvLibraryControl::OnRunClsT);
-    plain(QStringLiteral("OnStopButtonT"), &QvLibraryControl::OnStopButtonT);
-
-    // The icons of the run commands, joined to their toolbars; the layout
-    // wiring connects them by their "tapped" names.
+    // The icons of the run commands, joined to their toolbars and commands.
     const auto icon = [this](QWidget* toolbar, const QString& name, const QString& keyword, const QString& alt,
-                             const QString& handler) {
+                             void (QvLibraryControl::*command)()) {
         MenuIcon* added = AddMenuIcon(toolbar, name, keyword, alt);
-        added->setProperty("tapped", handler);
+        OnTapped(added, [this, command](QObject*) { (this->*command)(); });
         return added;
     };
     icon(uiEditProgramMenu, QStringLiteral("uiRunEditProgram"), QStringLiteral("RUN"),
-         QStringLiteral("Run the program (F5)"), QStringLiteral("OnRunEditProgramT"));
+         QStringLiteral("Run the program (F5)"), &QvLibraryControl::OnRunEditProgramT);
     icon(uiEditProgramMenu, QStringLiteral("uiClsEditProgram"), QStringLiteral("CLS"),
-         QStringLiteral("Clear the screen"), QStringLiteral("OnRunClsT"));
+         QStringLiteral("Clear the screen"), &QvLibraryControl::OnRunClsT);
     icon(uiEditSigmaMenu, QStringLiteral("uiRunEditSigma"), QStringLiteral("RUN"), QStringLiteral("Run the sum (F5)"),
-         QStringLiteral("OnRunEditSigmaT"));
+         &QvLibraryControl::OnRunEditSigmaT);
     icon(uiEditSigmaMenu, QStringLiteral("uiSaveSigma"), QStringLiteral("SAVE"), QStringLiteral("Save the formula"),
-         QStringLiteral("OnSaveSigmaT"));
+         &QvLibraryControl::OnSaveSigmaT);
     icon(uiEditSigmaMenu, QStringLiteral("uiClsEditSigma"), QStringLiteral("CLS"), QStringLiteral("Clear the screen"),
-         QStringLiteral("OnRunClsT"));
+         &QvLibraryControl::OnRunClsT);
     uiStopSigma = icon(uiEditSigmaMenu, QStringLiteral("uiStopSigma"), QStringLiteral("STOP"),
-                       QStringLiteral("Stop the sum (Escape)"), QStringLiteral("OnStopButtonT"));
+                       QStringLiteral("Stop the sum (Escape)"), &QvLibraryControl::OnStopButtonT);
     uiStopSigma->setVisible(false);
     icon(uiProgramsMenu, QStringLiteral("uiClsPrograms"), QStringLiteral("CLS"), QStringLiteral("Clear the screen"),
-         QStringLiteral("OnRunClsT"));
+         &QvLibraryControl::OnRunClsT);
 
     // Each row of the program list gets its run icon.
     ProgramRowDecorators.append([this](QWidget* row, const QvProgramPtr& p) {
@@ -145,7 +130,7 @@ void QvLibraryControl::loadedRunSteps()
     StartConstantlyCompileCode();
 }
 
-void QvLibraryControl::showRunning(ProgramState state)
+void QvLibraryControl::paintRunning(ProgramState state)
 {
     // While something runs, Escape anywhere on the screen stops it; else
     // Escape is the editors' own key.
@@ -179,19 +164,12 @@ std::shared_ptr<DuDuzodProgram> QvLibraryControl::compileInto(QLabel* block, con
 
 std::shared_ptr<DuDuzodProgram> QvLibraryControl::DoCompileProgramAsync(const QString& code)
 {
-    return compileInto(uiEditProgramError, program, code, programErrorConsole);
+    return compileInto(uiEditProgramError, model->Program(), code, programErrorConsole);
 }
 
 std::shared_ptr<DuDuzodProgram> QvLibraryControl::DoCompileSigmaAsync(const QString& code)
 {
-    return compileInto(uiEditSigmaError, sigma, SigmaSum::FormulaProgram(code), sigmaErrorConsole);
-}
-
-void QvLibraryControl::UpdateErrors(const QList<CompileError>& errors)
-{
-    if (errors == Errors)
-        return;
-    Errors = errors;
+    return compileInto(uiEditSigmaError, model->Sigma(), SigmaSum::FormulaProgram(code), sigmaErrorConsole);
 }
 
 void QvLibraryControl::StartConstantlyCompileCode()
@@ -229,7 +207,7 @@ void QvLibraryControl::DoRunProgram(const QvProgramPtr& p)
                 externalConnections, externalConnections ? externalConnections->DoConsole : nullptr, p, p->Code());
             UpdateErrors(result.Errors);
             if (result.Program && result.Errors.isEmpty() && programRunner) {
-                const auto cts = ProgramRunCts = std::make_shared<CancellationTokenSource>();
+                const auto cts = model->StartRun();
                 showRunning(ProgramState::Running);
                 running = true;
                 programRunner->DoRunProgramAsync(result.Program, cts.get(), false);
@@ -265,6 +243,7 @@ RunResult QvLibraryControl::DoRunEditProgram()
     try {
         // A failed save is shown by the save; the run goes on with the text.
         DoSaveProgram();
+        const QvProgramPtr program = model->Program();
         const QString code = program                    ? program->Code()
                              : EditProgramCodeAdapter() ? EditProgramCodeAdapter()->Text()
                                                         : QString();
@@ -286,7 +265,7 @@ RunResult QvLibraryControl::DoRunEditProgram()
         } else if (programRunner->ProgramCurrentlyRunning(compiled.get())) {
             retval = Failure(QStringLiteral("A program is already running."));
         } else {
-            const auto cts = ProgramRunCts = std::make_shared<CancellationTokenSource>();
+            const auto cts = model->StartRun();
             showRunning(ProgramState::Running);
             running = true;
             retval = programRunner->DoRunProgramAsync(compiled, cts.get(), false);
@@ -326,8 +305,7 @@ void QvLibraryControl::OnRunClsT()
 
 void QvLibraryControl::StopProgram()
 {
-    if (ProgramRunCts)
-        ProgramRunCts->Cancel();
+    model->CancelRun();
     if (programRunner)
         programRunner->CloseScreen();
 }
@@ -365,17 +343,6 @@ void QvLibraryControl::OnSaveSigmaT()
     DoSaveSigma();
 }
 
-QString QvLibraryControl::DoSaveSigma()
-{
-    if (!sigma)
-        return {};
-    if (editSigmaCodeAdapter)
-        sigma->SetCode(editSigmaCodeAdapter->Text());
-    if (!package)
-        return {};
-    return SavePackage(package).join(QLatin1Char('\n'));
-}
-
 void QvLibraryControl::OnRunEditSigma()
 {
     DoRunEditSigma();
@@ -394,6 +361,7 @@ RunResult QvLibraryControl::DoRunEditSigma()
     bool running = false;
     try {
         DoSaveSigma();
+        const QvProgramPtr sigma = model->Sigma();
         const QString code = sigma ? sigma->Code() : editSigmaCodeAdapter ? editSigmaCodeAdapter->Text() : QString();
         const std::shared_ptr<DuDuzodProgram> compiled = DoCompileSigmaAsync(code);
         int start = 0, end = 0;
@@ -405,7 +373,7 @@ RunResult QvLibraryControl::DoRunEditSigma()
         } else if (!SigmaSum::ReadBounds(uiSigmaStart->text(), uiSigmaEnd->text(), start, end, boundsError)) {
             retval = Failure(boundsError);
         } else {
-            const auto cts = ProgramRunCts = std::make_shared<CancellationTokenSource>();
+            const auto cts = model->StartRun();
             showRunning(ProgramState::Running);
             running = true;
             // One number value for the whole sum, set as "n" before each run.

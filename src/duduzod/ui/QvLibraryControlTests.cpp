@@ -45,13 +45,6 @@ QvPackagePtr Shared(QvPackage* package)
 
 void QvLibraryControl::wireTestCommands()
 {
-    RegisterHandler(QStringLiteral("OnTestEditProgramT"), [this](QObject*) { OnTestEditProgramT(); });
-    RegisterHandler(QStringLiteral("OnTestProgramT"), [this](QObject* sender) { OnTestProgramT(sender); });
-    RegisterHandler(QStringLiteral("OnTestPackageT"), [this](QObject*) { OnTestPackageT(); });
-    RegisterHandler(QStringLiteral("OnTestLibraryT"), [this](QObject*) { OnTestLibraryT(); });
-    RegisterHandler(QStringLiteral("OnHelpButtonT"), [this](QObject*) { OnHelpButtonT(); });
-    RegisterHandler(QStringLiteral("OnWebButtonT"), [this](QObject*) { OnWebButtonT(); });
-
     // Queued: a command waits in its dialog; the press ends first.
     const auto add = [this](QWidget* toolbar, const QString& name, const QString& keyword, const QString& alt,
                             void (QvLibraryControl::*command)()) {
@@ -91,7 +84,7 @@ void QvLibraryControl::OnTestEditProgramT()
 {
     // A failed save has shown its message; the test uses the text on screen.
     DoSaveProgram();
-    DoTestProgram(program);
+    DoTestProgram(model->Program());
 }
 
 void QvLibraryControl::OnTestProgramT(QObject* sender)
@@ -103,7 +96,7 @@ TestRunner::TestResult QvLibraryControl::runTests(
     const std::function<TestRunner::TestResult(const Ruvududor::platform::CancellationToken&)>& walk)
 {
     // A test is a run: the stop icons and Escape cancel it, as they do a program.
-    const auto cts = ProgramRunCts = std::make_shared<Ruvududor::platform::CancellationTokenSource>();
+    const auto cts = model->StartRun();
     IDoStopProgram* stop = externalConnections ? externalConnections->DoStopProgram : nullptr;
     if (stop) {
         stop->SetStopProgramCancellationTokenSource(cts.get());
@@ -132,9 +125,9 @@ void QvLibraryControl::DoTestProgram(const QvProgramPtr& p)
 {
     QvPackagePtr owner = p ? Shared(p->Package()) : nullptr;
     if (!owner)
-        owner = package;
+        owner = model->Package();
     TestResult result = runTests([&](const Ruvududor::platform::CancellationToken& ct) {
-        return TestRunner().RunProgramTestsAsync(externalConnections, library, ct, owner, p);
+        return TestRunner().RunProgramTestsAsync(externalConnections, model->Library(), ct, owner, p);
     });
     // The dialog gets the keys; the editor has them back only if it had them.
     const bool editorHadFocus = editProgramCodeAdapter && editProgramCodeAdapter->SetFocusOnEditor(false);
@@ -145,13 +138,13 @@ void QvLibraryControl::DoTestProgram(const QvProgramPtr& p)
 
 void QvLibraryControl::OnTestPackageT()
 {
-    DoTestPackage(package);
+    DoTestPackage(model->Package());
 }
 
 void QvLibraryControl::DoTestPackage(const QvPackagePtr& p)
 {
     TestResult result = runTests([&](const Ruvududor::platform::CancellationToken& ct) {
-        return TestRunner().RunPackageTestsAsync(externalConnections, library, ct, p);
+        return TestRunner().RunPackageTestsAsync(externalConnections, model->Library(), ct, p);
     });
     ShowTestResults(result);
 }
@@ -159,7 +152,7 @@ void QvLibraryControl::DoTestPackage(const QvPackagePtr& p)
 void QvLibraryControl::OnTestLibraryT()
 {
     TestResult result = runTests([&](const Ruvududor::platform::CancellationToken& ct) {
-        return TestRunner().RunLibraryTestsAsync(externalConnections, library, ct);
+        return TestRunner().RunLibraryTestsAsync(externalConnections, model->Library(), ct);
     });
     ShowTestResults(result);
 }

@@ -120,14 +120,297 @@ void QvValueList::NoteNewEntries(qsizetype count)
         CollectCycles();
 }
 
+QvValueList::QvValueList(PackedRow) : r(NextListSeed()), _PreferredName(QStringLiteral("QvValueList"))
+{
+    auto& registry = Registry();
+    std::lock_guard lock(registry.mutex);
+    registry.lists.insert(this);
+}
+
 QvValueList::QvValueList(int maxIndex) : QvValueList()
 {
     MaxIndex = maxIndex;
     RefuseGrowthPast(maxIndex);
-    _data.reserve(std::max(maxIndex, 0));
-    for (int i = 0; i < maxIndex; ++i)
-        _data.append(std::make_shared<QvValue>());
+    _cells = std::make_unique<Cells>();
+    _cells->cells.resize(size_t(std::max(maxIndex, 0)));
+    _cells->rows = qsizetype(_cells->cells.size());
     NoteNewEntries(maxIndex);
+}
+
+QvValueList::QvValueList(int rows, int columns) : QvValueList()
+{
+    MaxIndex = rows;
+    RefuseGrowthPast(rows);
+    rows = std::max(rows, 0);
+    columns = std::max(columns, 0);
+    RefuseGrowthPast(qint64(rows) * qint64(columns));
+    _cells = std::make_unique<Cells>();
+    _cells->cells.resize(size_t(rows) * size_t(columns));
+    _cells->rows = rows;
+    _cells->columns = columns;
+    // Counted as the rows and cells of a list of lists would be.
+    NoteNewEntries(qsizetype(rows) * (1 + qsizetype(columns)));
+}
+
+void QvValueList::ExpandCells()
+{
+    // Taken out first, so nothing below finds the list half packed.
+    const std::unique_ptr<Cells> store = std::move(_cells);
+    _data.clear();
+    if (store->columns < 0) {
+        _data.reserve(qsizetype(store->cells.size()));
+        for (const Cell& cell : store->cells)
+            _data.append(cell.kind == CellKind::Boxed ? std::move(store->boxes[cell.box]) : CellValue(cell));
+        return;
+    }
+    // Each row becomes a list of its own, which keeps its cells packed.
+    const size_t columns = size_t(store->columns);
+    _data.reserve(store->rows);
+    for (qsizetype r = 0; r < store->rows; ++r) {
+        const std::shared_ptr<QvValueList> row(new QvValueList(PackedRow{}));
+        row->MaxIndex = store->columns;
+        auto cells = std::make_unique<Cells>();
+        const auto first = store->cells.begin() + qsizetype(size_t(r) * columns);
+        cells->cells.assign(first, first + qsizetype(columns));
+        cells->rows = qsizetype(columns);
+        for (Cell& cell : cells->cells) {
+            if (cell.kind != CellKind::Boxed)
+                continue;
+            const auto at = quint32(cells->boxes.size());
+            cells->boxes.push_back(std::move(store->boxes[cell.box]));
+            cell.box = at;
+        }
+        row->_cells = std::move(cells);
+        _data.append(std::make_shared<QvValue>(IObjectValuePtr(row)));
+    }
+}
+
+void QvValueList::StoreCell(Cell& cell, const QvValue& value)
+{
+    Cells& store = *_cells;
+    const bool number = value.CurrentType() == QvValue::ValueType::IsDouble && !value.ObjectValue;
+    // A plain no value (no code kept for its first read) is what DIM puts there.
+    const bool nothing =
+        value.CurrentType() == QvValue::ValueType::IsNoValue && !value.ObjectValue && std::isnan(value.DoubleValue);
+    if (number || nothing) {
+        QvValuePtr old;
+        if (cell.kind == CellKind::Boxed) {
+            old = std::move(store.boxes[cell.box]);
+            store.freeBoxes.push_back(cell.box);
+        }
+        cell.number = number ? value.DoubleValue : kNaN;
+        cell.kind = number ? CellKind::Number : CellKind::Nothing;
+        return; // the value it held goes only now, with the cell whole
+    }
+    if (cell.kind == CellKind::Boxed) {
+        // The store is the box's only owner: written in place.
+        QvValue& held = *store.boxes[cell.box];
+        const QvValue old = held;
+        held = value;
+        return;
+    }
+    quint32 at = 0;
+    if (!store.freeBoxes.empty()) {
+        at = store.freeBoxes.back();
+        store.freeBoxes.pop_back();
+        store.boxes[at] = std::make_shared<QvValue>(value);
+    } else {
+        at = quint32(store.boxes.size());
+        store.boxes.push_back(std::make_shared<QvValue>(value));
+    }
+    cell.box = at;
+    cell.kind = CellKind::Boxed;
+}
+
+void QvValueList::ReadCell(const Cell& cell, QvValue& Retval) const
+{
+    // As a copy from the value the cell stands for.
+    switch (cell.kind) {
+    case CellKind::Number:
+        Retval.SetAsDouble(cell.number);
+        return;
+    case CellKind::Nothing:
+        Retval.SetNoValue();
+        return;
+    case CellKind::Boxed:
+        Retval.CopyFrom(*_cells->boxes[cell.box]);
+        return;
+    }
+}
+
+QvValuePtr QvValueList::CellValue(const Cell& cell) const
+{
+    switch (cell.kind) {
+    case CellKind::Number:
+        return std::make_shared<QvValue>(cell.number);
+    case CellKind::Boxed:
+        return _cells->boxes[cell.box];
+    case CellKind::Nothing:
+        break;
+    }
+    return std::make_shared<QvValue>();
+}
+
+double QvValueList::CellNumber(const Cell& cell) const
+{
+    switch (cell.kind) {
+    case CellKind::Number:
+        return cell.number;
+    case CellKind::Boxed:
+        return _cells->boxes[cell.box]->AsDouble();
+    case CellKind::Nothing:
+        break;
+    }
+    return kNaN;
+}
+
+double QvValueList::NumberOfEntry(qsizetype k)
+{
+    if (_cells)
+        return _cells->columns < 0 ? CellNumber(_cells->cells[size_t(k)]) : kNaN;
+    return EntryAsDouble(data()[k]);
+}
+
+QvValuePtr QvValueList::EntryAt(qsizetype k)
+{
+    if (_cells && _cells->columns < 0)
+        return CellValue(_cells->cells[size_t(k)]);
+    return data()[k];
+}
+
+void QvValueList::CopyEntry(qsizetype k, QvValue& Retval)
+{
+    if (_cells && _cells->columns < 0) {
+        ReadCell(_cells->cells[size_t(k)], Retval);
+        return;
+    }
+    const QvValuePtr& entry = data()[k];
+    if (entry)
+        Retval.CopyFrom(*entry);
+    else
+        Retval.SetNoValue();
+}
+
+QvValueList* QvValueList::ListAt(qsizetype k)
+{
+    if (_cells && _cells->columns < 0) {
+        const Cell& cell = _cells->cells[size_t(k)];
+        return cell.kind == CellKind::Boxed ? HeldBy(&_cells->boxes[cell.box]) : nullptr;
+    }
+    return HeldBy(&data()[k]);
+}
+
+bool QvValueList::PutExisting(int idx1, int idx2, const QvValue& value)
+{
+    if (_cells) {
+        Cells& store = *_cells;
+        if (store.columns >= 0) {
+            if (idx1 < 1 || idx1 > store.rows || idx2 < 1 || idx2 > store.columns)
+                return false;
+            StoreCell(store.cells[size_t(idx1 - 1) * size_t(store.columns) + size_t(idx2 - 1)], value);
+            return true;
+        }
+        if (idx1 < 1 || idx1 > qsizetype(store.cells.size()))
+            return false;
+        Cell& cell = store.cells[size_t(idx1 - 1)];
+        if (idx2 < 0) {
+            StoreCell(cell, value);
+            return true;
+        }
+        if (cell.kind != CellKind::Boxed)
+            return false;
+        // The list in the cell, held while it takes the write.
+        const QvValuePtr holder = store.boxes[cell.box];
+        QvValueList* row = HeldBy(&holder);
+        return row && row->PutExisting(idx2, -1, value);
+    }
+    auto& entries = data();
+    if (idx1 < 1 || idx1 > entries.size())
+        return false;
+    // A place nothing else holds takes the value itself, which no one can
+    // tell from a new value put there.
+    const auto put = [](QvValuePtr& place, const QvValue& value) {
+        if (place && place.use_count() == 1)
+            *place = value;
+        else
+            place = std::make_shared<QvValue>(value);
+    };
+    if (idx2 < 0) {
+        put(entries[idx1 - 1], value);
+        return true;
+    }
+    const auto row = entries[idx1 - 1] ? entries[idx1 - 1]->AsArray() : nullptr;
+    if (!row)
+        return false;
+    if (row->_cells)
+        return row->PutExisting(idx2, -1, value);
+    auto& cells = row->data();
+    if (idx2 < 1 || idx2 > cells.size())
+        return false;
+    put(cells[idx2 - 1], value);
+    return true;
+}
+
+void QvValueList::FillCells(const QvValue& value, bool intoRows)
+{
+    // An error is never copied: nothing changes.
+    if (value.CurrentType() == QvValue::ValueType::IsError)
+        return;
+    if (_cells && (_cells->columns >= 0 || !intoRows)) {
+        if (_cells->columns >= 0 && !intoRows) {
+            // A table's own entries are its rows: taken as lists first.
+            ExpandCells();
+            FillCells(value, false);
+            return;
+        }
+        // Every cell, as a value copied from `value` over the one it holds.
+        for (size_t k = 0; k < _cells->cells.size(); ++k) {
+            Cell& cell = _cells->cells[k];
+            if (cell.kind == CellKind::Boxed) {
+                _cells->boxes[cell.box]->CopyFrom(value);
+                continue;
+            }
+            QvValue held = cell.kind == CellKind::Number ? QvValue(cell.number) : QvValue();
+            held.CopyFrom(value);
+            StoreCell(cell, held);
+        }
+        return;
+    }
+    if (_cells) {
+        // A plain packed list: a list in a cell has its own cells filled.
+        for (size_t k = 0; k < _cells->cells.size(); ++k) {
+            Cell& cell = _cells->cells[k];
+            if (cell.kind == CellKind::Boxed) {
+                const QvValuePtr holder = _cells->boxes[cell.box];
+                if (QvValueList* row = HeldBy(&holder)) {
+                    const auto keep = holder->AsArray();
+                    row->FillCells(value, false);
+                } else {
+                    holder->CopyFrom(value);
+                }
+                // Filling a row may have run into this list again.
+                if (!_cells)
+                    return;
+                continue;
+            }
+            QvValue held = cell.kind == CellKind::Number ? QvValue(cell.number) : QvValue();
+            held.CopyFrom(value);
+            StoreCell(cell, held);
+        }
+        return;
+    }
+    // Copy the element handles first: a row may be this very list.
+    const QList<QvValuePtr> entries = data();
+    for (const auto& entry : entries) {
+        if (!entry)
+            continue;
+        if (intoRows)
+            if (auto row = entry->AsArray()) {
+                row->FillCells(value, false);
+                continue;
+            }
+        entry->CopyFrom(value);
+    }
 }
 
 QvValueList::QvValueList(const std::vector<double>& input) : QvValueList()
@@ -168,6 +451,13 @@ QvValueList::~QvValueList()
         else
             Ruvududor::platform::DeferredRelease::Release(entry);
     }
+    if (_cells)
+        for (QvValuePtr& box : _cells->boxes) {
+            if (box && !box->ObjectValue)
+                box.reset();
+            else
+                Ruvududor::platform::DeferredRelease::Release(box);
+        }
     Ruvududor::platform::DeferredRelease::Drain();
 }
 
@@ -196,6 +486,8 @@ void QvValueList::CompleteFromFloatArray()
 
 int QvValueList::Count()
 {
+    if (_cells)
+        return int(_cells->columns < 0 ? qsizetype(_cells->cells.size()) : _cells->rows);
     if (_floatArray)
         return int(_floatArray->size());
     return int(_data.size());
@@ -206,6 +498,13 @@ QvValueList::FloatArray QvValueList::AsFloatArray()
     if (_floatArray)
         return _floatArray;
     auto result = std::make_shared<std::vector<float>>();
+    if (_cells) {
+        // A table's entries are its rows, which read as no number.
+        result->reserve(size_t(Count()));
+        for (qsizetype k = 0; k < Count(); ++k)
+            result->push_back(float(_cells->columns < 0 ? CellNumber(_cells->cells[size_t(k)]) : kNaN));
+        return result;
+    }
     result->reserve(size_t(_data.size()));
     for (const auto& entry : _data)
         result->push_back(float(EntryAsDouble(entry)));
@@ -316,6 +615,13 @@ double QvValueList::Extreme(Better better)
             take(double(v));
         return best;
     }
+    if (_cells) {
+        // A table's rows read as no number.
+        if (_cells->columns < 0)
+            for (const Cell& cell : _cells->cells)
+                take(CellNumber(cell));
+        return best;
+    }
     for (const auto& entry : _data)
         take(EntryAsDouble(entry));
     return best;
@@ -342,6 +648,14 @@ double QvValueList::Mean()
             sum += v;
         return sum / double(f.size());
     }
+    if (_cells) {
+        if (Count() == 0 || _cells->columns >= 0)
+            return kNaN;
+        double sum = 0;
+        for (const Cell& cell : _cells->cells)
+            sum += CellNumber(cell);
+        return sum / double(_cells->cells.size());
+    }
     if (_data.isEmpty())
         return kNaN;
     double sum = 0;
@@ -361,6 +675,16 @@ double QvValueList::SumOfSquares()
             sum += double(v * v);
         return sum;
     }
+    if (_cells) {
+        if (Count() == 0 || _cells->columns >= 0)
+            return kNaN;
+        double sum = 0;
+        for (const Cell& cell : _cells->cells) {
+            const double v = CellNumber(cell);
+            sum += v * v;
+        }
+        return sum;
+    }
     if (_data.isEmpty())
         return kNaN;
     double sum = 0;
@@ -376,14 +700,20 @@ std::pair<double, double> QvValueList::GetMinMaxOf(int col)
     double minimum = DBL_MAX;
     double maximum = -DBL_MAX;
     bool found = false;
+    const bool table = _cells && _cells->columns >= 0;
     if (col >= 0) {
-        for (const auto& entry : data()) {
-            if (!entry || !entry->IsArray())
-                continue;
-            auto& row = entry->AsArray()->data();
-            if (row.size() <= col)
-                continue;
-            const double v = EntryAsDouble(row[col]);
+        for (qsizetype k = 0; k < Count(); ++k) {
+            double v = kNaN;
+            if (table) {
+                if (col >= _cells->columns)
+                    break;
+                v = CellNumber(_cells->cells[size_t(k) * size_t(_cells->columns) + size_t(col)]);
+            } else {
+                QvValueList* row = ListAt(k);
+                if (!row || row->Count() <= col)
+                    continue;
+                v = row->NumberOfEntry(col);
+            }
             if (v < minimum) {
                 minimum = v;
                 found = true;
@@ -487,32 +817,29 @@ RunStatus QvValueList::RunGet(QvRunContext& context, const QvArgList& ArgList, Q
 
 RunStatus QvValueList::GetAt(int idx1, int idx2, QvValue& Retval)
 {
-    auto& entries = data();
+    // A row of a table is read as a list of its own.
+    if (_cells && _cells->columns >= 0 && idx2 < 0)
+        ExpandCells();
     if (!QvObjectUtilities::CheckValueRange(QStringLiteral("Array.GetAt"), idx1, QStringLiteral("index"), 1,
-                                            double(entries.size()), Retval))
+                                            double(Count()), Retval))
         return RunStatus::ErrorStop;
-    const QvValuePtr& entry = entries[idx1 - 1];
     if (idx2 < 0) {
-        if (entry)
-            Retval.CopyFrom(*entry);
-        else
-            Retval.SetNoValue();
+        CopyEntry(idx1 - 1, Retval);
         return RunStatus::OK;
     }
-    // The row stays alive: entry holds it, and nothing here changes entries.
-    auto* row = entry && entry->CurrentType() == QvValue::ValueType::IsObject
-                    ? (entry->ObjectValue ? entry->ObjectValue->AsValueList() : nullptr)
-                    : nullptr;
-    if (row) {
-        auto& cells = row->data();
+    if (_cells && _cells->columns >= 0) {
         if (!QvObjectUtilities::CheckValueRange(QStringLiteral("Array.GetAt"), idx2, QStringLiteral("index2"), 1,
-                                                double(cells.size()), Retval))
+                                                double(_cells->columns), Retval))
             return RunStatus::ErrorStop;
-        const QvValuePtr& cell = cells[idx2 - 1];
-        if (cell)
-            Retval.CopyFrom(*cell);
-        else
-            Retval.SetNoValue();
+        ReadCell(_cells->cells[size_t(idx1 - 1) * size_t(_cells->columns) + size_t(idx2 - 1)], Retval);
+        return RunStatus::OK;
+    }
+    // The row stays alive: this list holds it, and nothing here changes it.
+    if (QvValueList* row = ListAt(idx1 - 1)) {
+        if (!QvObjectUtilities::CheckValueRange(QStringLiteral("Array.GetAt"), idx2, QStringLiteral("index2"), 1,
+                                                double(row->Count()), Retval))
+            return RunStatus::ErrorStop;
+        row->CopyEntry(idx2 - 1, Retval);
         return RunStatus::OK;
     }
     Retval.SetError(1, NumberFormat::FormatComposite(u"Array.GetAt[{0},{1}] is a 1-dimensional array", {idx1, idx2}));
@@ -554,10 +881,11 @@ QString QvValueList::AsSuperscript(const QString& str)
 
 QString QvValueList::ToString()
 {
-    auto& entries = data();
+    // A table's rows are written as lists.
+    if (_cells && _cells->columns >= 0)
+        ExpandCells();
     const auto shortText = [](const QvValuePtr& entry) {
-        return QStringLiteral("[") + AsSuperscript(QString::number(entry->AsArray()->data().size())) +
-               QStringLiteral("]");
+        return QStringLiteral("[") + AsSuperscript(QString::number(entry->AsArray()->Count())) + QStringLiteral("]");
     };
     auto text = [&shortText](const QvValuePtr& entry) {
         if (!entry)
@@ -566,7 +894,7 @@ QString QvValueList::ToString()
             return shortText(entry);
         return entry->AsString();
     };
-    const qsizetype n = entries.size();
+    const qsizetype n = Count();
     if (n > 5) {
         // The lists whose text is being made on this thread: a list met
         // again holds itself, and takes the short form, as does a list
@@ -585,12 +913,12 @@ QString QvValueList::ToString()
                 return shortText(entry);
             return entry->AsString();
         };
-        return QStringLiteral("[") + full(entries[0]) + u',' + full(entries[1]) + QStringLiteral(",...,") +
-               full(entries[n - 2]) + u',' + full(entries[n - 1]) + u']';
+        return QStringLiteral("[") + full(EntryAt(0)) + u',' + full(EntryAt(1)) + QStringLiteral(",...,") +
+               full(EntryAt(n - 2)) + u',' + full(EntryAt(n - 1)) + u']';
     }
     QStringList parts;
-    for (const auto& entry : entries)
-        parts.append(text(entry));
+    for (qsizetype k = 0; k < n; ++k)
+        parts.append(text(EntryAt(k)));
     return QStringLiteral("[") + parts.join(u',') + u']';
 }
 
@@ -615,6 +943,7 @@ const MethodTable<QvValueList>& QvValueList::Methods()
              l._data.clear();
              // A list made from single-precision numbers would otherwise refill itself.
              l._floatArray.reset();
+             l._cells.reset();
              return RunStatus::OK;
          }},
         {QStringLiteral("Fill"),
@@ -674,7 +1003,7 @@ const MethodTable<QvValueList>& QvValueList::Methods()
          }},
         {QStringLiteral("ToString"),
          [](L& l, QvRunContext&, const QvArgList&, QvValue& r) {
-             r.SetAsString(NumberFormat::FormatComposite(u"{0} Length={1}", {l.PreferredName(), int(l.data().size())}));
+             r.SetAsString(NumberFormat::FormatComposite(u"{0} Length={1}", {l.PreferredName(), l.Count()}));
              return RunStatus::OK;
          }},
     };
@@ -731,20 +1060,7 @@ RunStatus QvValueList::RunAdd(QvRunContext& context, const QvArgList& ArgList, Q
 RunStatus QvValueList::RunFill(QvRunContext& context, const QvArgList& ArgList)
 {
     const QvValue value = EvalArg(context, ArgList, 0);
-    // Copy the element handles first: a row may be this very list.
-    const QList<QvValuePtr> entries = data();
-    for (const auto& entry : entries) {
-        if (!entry)
-            continue;
-        if (auto row = entry->AsArray()) {
-            const QList<QvValuePtr> cells = row->data();
-            for (const auto& cell : cells)
-                if (cell)
-                    cell->CopyFrom(value);
-        } else {
-            entry->CopyFrom(value);
-        }
-    }
+    FillCells(value, true);
     return RunStatus::OK;
 }
 
@@ -757,7 +1073,7 @@ RunStatus QvValueList::RunSet(QvRunContext& context, const QString& name, const 
         return RunStatus::ErrorStop;
     // Every place the array has takes a write, as every place reads; only
     // growing a list by a write is held to the smaller limit.
-    const double limit = std::max({double(kMaxSetIndex), double(MaxIndex), double(data().size())});
+    const double limit = std::max({double(kMaxSetIndex), double(MaxIndex), double(Count())});
     if (!QvObjectUtilities::CheckArgValue(0, QStringLiteral("index"), 1, limit, context, name, ArgList, Retval))
         return RunStatus::ErrorStop;
     const int i = EvalArg(context, ArgList, 0).AsInt();
@@ -767,6 +1083,18 @@ RunStatus QvValueList::RunSet(QvRunContext& context, const QString& name, const 
         return RunStatus::ErrorStop;
 
     const bool twoDimensional = HasArg(ArgList, 1);
+    // A packed array takes a write to a place it has as it is; the second
+    // index is evaluated once, where the general path below would.
+    std::optional<int> second;
+    if (_cells && i <= Count()) {
+        if (!twoDimensional && _cells->columns < 0 && PutExisting(i, -1, value))
+            return RunStatus::OK;
+        if (twoDimensional) {
+            second = EvalArg(context, ArgList, 1).AsInt();
+            if (*second >= 1 && PutExisting(i, *second, value))
+                return RunStatus::OK;
+        }
+    }
     auto& entries = data();
     while (entries.size() < i) {
         auto element = std::make_shared<QvValue>();
@@ -779,7 +1107,7 @@ RunStatus QvValueList::RunSet(QvRunContext& context, const QString& name, const 
         return RunStatus::OK;
     }
 
-    const int j = EvalArg(context, ArgList, 1).AsInt();
+    const int j = second ? *second : EvalArg(context, ArgList, 1).AsInt();
     // The middle argument may have run code that changed this list.
     auto& current = data();
     auto row = i <= current.size() && current[i - 1] ? current[i - 1]->AsArray() : nullptr;
@@ -809,7 +1137,17 @@ int QvValueList::CollectCycles()
 {
     auto& registry = Registry();
     std::vector<QList<QvValuePtr>> released;
+    std::vector<std::unique_ptr<Cells>> releasedCells;
     std::vector<std::shared_ptr<QvValueList>> garbageLists;
+    // A list's element values: its entries, or the values a packed array
+    // keeps aside (its numbers hold no list).
+    const auto forEachEntry = [](const QvValueList* list, const auto& visit) {
+        for (const auto& entry : list->_data)
+            visit(entry);
+        if (list->_cells)
+            for (const auto& box : list->_cells->boxes)
+                visit(box);
+    };
     {
         std::lock_guard lock(registry.mutex);
         if (registry.collecting)
@@ -832,13 +1170,13 @@ int QvValueList::CollectCycles()
         for (QvValueList* list : registry.lists) {
             if (listOwners[list] == 0)
                 continue;
-            for (const auto& entry : list->_data) {
+            forEachEntry(list, [&](const QvValuePtr& entry) {
                 if (!entry)
-                    continue;
+                    return;
                 auto& info = values[entry.get()];
                 info.owners = entry.use_count();
                 ++info.internal;
-            }
+            });
         }
         std::unordered_map<QvValueList*, long> listInternal;
         for (const auto& [value, info] : values)
@@ -859,10 +1197,11 @@ int QvValueList::CollectCycles()
             work.pop_back();
             if (!live.insert(list).second)
                 continue;
-            for (const auto& entry : list->_data)
+            forEachEntry(list, [&](const QvValuePtr& entry) {
                 if (QvValueList* target = ListOf(entry.get());
                     target && registry.lists.count(target) && !live.count(target))
                     work.push_back(target);
+            });
         }
 
         for (QvValueList* list : registry.lists) {
@@ -873,19 +1212,22 @@ int QvValueList::CollectCycles()
                 continue;
             released.push_back(std::move(list->_data));
             list->_data.clear();
+            if (list->_cells)
+                releasedCells.push_back(std::move(list->_cells));
             garbageLists.push_back(std::move(owner));
         }
         const size_t survivors = registry.lists.size() - garbageLists.size();
         registry.threshold = std::max<size_t>(1024, 2 * survivors);
         size_t liveEntries = 0;
         for (QvValueList* list : live)
-            liveEntries += size_t(list->_data.size());
+            liveEntries += size_t(list->_data.size()) + (list->_cells ? list->_cells->cells.size() : 0);
         registry.newEntries = 0;
         registry.entryThreshold = std::max<size_t>(250000, 2 * liveEntries);
     }
     // Dropping the references outside the lock: the lists' destructors take it.
     const int freed = int(garbageLists.size());
     released.clear();
+    releasedCells.clear();
     garbageLists.clear();
     {
         std::lock_guard lock(registry.mutex);

@@ -26,6 +26,8 @@ public:
 
     QvValueList();                      // "QvValueList", empty
     explicit QvValueList(int maxIndex); // maxIndex nothing-values
+    // A table of `rows` lists of `columns` nothing-values each, as DIM makes it.
+    QvValueList(int rows, int columns);
     explicit QvValueList(const std::vector<double>& input);
     explicit QvValueList(FloatArray input); // kept itself; entries made lazily
     QvValueList(const QString& name, const QStringList& propertyNames);
@@ -46,10 +48,14 @@ public:
 
     // The entries (a list made from single-precision numbers first appends
     // the elements not yet present).
+    // A list DIM made keeps its cells packed until something asks for the
+    // entries: from then on it holds them as values.
     QList<QvValuePtr>& data()
     {
         if (_floatArray)
             CompleteFromFloatArray();
+        if (_cells) [[unlikely]]
+            ExpandCells();
         return _data;
     }
     FloatArray floatArray() const { return _floatArray; }
@@ -92,40 +98,42 @@ public:
         return holder->ObjectValue->AsValueList();
     }
     static QvValueList* HeldBy(const QvValuePtr* entry) { return entry ? HeldBy(entry->get()) : nullptr; }
-    // The element GetAt would copy, when both indexes are in range and it
-    // is there; null otherwise (GetAt then gives the error or no value).
-    // The next cell along the row is fetched early, and with `ahead` > 0
-    // the cell that many rows further down the column.
-    [[gnu::always_inline]] const QvValue* CellAt(int idx1, int idx2, int ahead = 0)
+    // The number GetAt would give, when both indexes are in range and the
+    // element there holds a number; false otherwise (GetAt then gives the
+    // value, the error or no value). With `ahead` > 0 a table of lists
+    // fetches the cell that many rows further down the column early.
+    [[gnu::always_inline]] bool NumberAt(int idx1, int idx2, double& number, int ahead = 0)
     {
-        const auto& entries = std::as_const(data());
-        if (idx1 < 1 || idx1 > entries.size()) [[unlikely]]
-            return nullptr;
-        const QvValue* entry = entries[idx1 - 1].get();
-        if (idx2 < 0 || !entry) {
-            // A list is mostly read in order.
-            if (idx1 < entries.size() && entries[idx1])
-                Prefetch(entries[idx1].get());
-            return entry;
+        if (_cells) {
+            const Cells& store = *_cells;
+            const Cell* cell = nullptr;
+            if (store.columns < 0) {
+                if (idx2 >= 0 || idx1 < 1 || idx1 > qsizetype(store.cells.size())) [[unlikely]]
+                    return false;
+                cell = &store.cells[size_t(idx1 - 1)];
+            } else {
+                if (idx1 < 1 || idx1 > store.rows || idx2 < 1 || idx2 > store.columns) [[unlikely]]
+                    return false;
+                cell = &store.cells[size_t(idx1 - 1) * size_t(store.columns) + size_t(idx2 - 1)];
+            }
+            if (cell->kind != CellKind::Number)
+                return false;
+            number = cell->number;
+            return true;
         }
-        if (entry->CurrentType() != QvValue::ValueType::IsObject || !entry->ObjectValue) [[unlikely]]
-            return nullptr;
-        QvValueList* row = entry->ObjectValue->AsValueList();
-        if (!row) [[unlikely]]
-            return nullptr;
-        const auto& cells = std::as_const(row->data());
-        if (idx2 < 1 || idx2 > cells.size()) [[unlikely]]
-            return nullptr;
-        if (idx2 < cells.size())
-            Prefetch(cells[idx2].get());
-        if (ahead > 0 && idx1 - 1 + ahead < entries.size())
-            if (const QvValue* below = entries[idx1 - 1 + ahead].get();
-                below && below->CurrentType() == QvValue::ValueType::IsObject && below->ObjectValue)
-                if (const QvValueList* next = below->ObjectValue->AsValueList();
-                    next && !next->_floatArray && idx2 <= next->_data.size())
-                    Prefetch(next->_data[idx2 - 1].get());
-        return cells[idx2 - 1].get();
+        QvValueList* packedRow = nullptr;
+        const QvValue* cell = CellAt(idx1, idx2, ahead, packedRow);
+        if (packedRow)
+            return packedRow->NumberAt(idx2, -1, number);
+        if (!cell || cell->CurrentType() != QvValue::ValueType::IsDouble || cell->ObjectValue)
+            return false;
+        number = cell->DoubleValue;
+        return true;
     }
+    // Writes an element that is already there, as a new value put there
+    // would be seen; false when there is no such place (growing and
+    // refusals stay with Set).
+    bool PutExisting(int idx1, int idx2, const QvValue& value);
     // The program's Get method (what RunAsync does for "Get").
     RunStatus RunGet(QvRunContext& context, const QvArgList& ArgList, QvValue& Retval);
     // The program's Add method; the caller holds the list while it runs.
@@ -154,6 +162,74 @@ public:
     static QString NestedTooDeeply(const QString& what);
 
 private:
+    enum class CellKind : quint32 { Nothing = 0, Number = 1, Boxed = 2 };
+    // A packed element: a number itself, or a value object kept aside
+    // (a text, a list, an object, an error).
+    struct Cell {
+        double number = std::numeric_limits<double>::quiet_NaN();
+        CellKind kind = CellKind::Nothing;
+        quint32 box = 0;
+    };
+    static_assert(sizeof(Cell) == 16);
+    // A DIM array's elements in one store: a plain list's entries, or a
+    // table's rows of `columns` cells each (columns < 0 for a plain list).
+    struct Cells {
+        std::vector<Cell> cells;
+        std::vector<QvValuePtr> boxes;
+        std::vector<quint32> freeBoxes;
+        qsizetype rows = 0;
+        int columns = -1;
+    };
+    struct PackedRow {};
+    explicit QvValueList(PackedRow); // registered, never starts a collection
+    void ExpandCells();
+    void StoreCell(Cell& cell, const QvValue& value);
+    void ReadCell(const Cell& cell, QvValue& Retval) const;
+    QvValuePtr CellValue(const Cell& cell) const;
+    double CellNumber(const Cell& cell) const;
+    // The entry at 0-based `k` (a new value for a packed number); a packed
+    // table's rows are lists of their own first.
+    QvValuePtr EntryAt(qsizetype k);
+    double NumberOfEntry(qsizetype k);
+    void CopyEntry(qsizetype k, QvValue& Retval);
+    QvValueList* ListAt(qsizetype k);
+    void FillCells(const QvValue& value, bool intoRows);
+    // The element of a list of values; a row that keeps its cells packed
+    // is given in `packedRow` instead.
+    [[gnu::always_inline]] const QvValue* CellAt(int idx1, int idx2, int ahead, QvValueList*& packedRow)
+    {
+        const auto& entries = std::as_const(data());
+        if (idx1 < 1 || idx1 > entries.size()) [[unlikely]]
+            return nullptr;
+        const QvValue* entry = entries[idx1 - 1].get();
+        if (idx2 < 0 || !entry) {
+            // A list is mostly read in order.
+            if (idx1 < entries.size() && entries[idx1])
+                Prefetch(entries[idx1].get());
+            return entry;
+        }
+        if (entry->CurrentType() != QvValue::ValueType::IsObject || !entry->ObjectValue) [[unlikely]]
+            return nullptr;
+        QvValueList* row = entry->ObjectValue->AsValueList();
+        if (!row) [[unlikely]]
+            return nullptr;
+        if (row->_cells) {
+            packedRow = row;
+            return nullptr;
+        }
+        const auto& cells = std::as_const(row->data());
+        if (idx2 < 1 || idx2 > cells.size()) [[unlikely]]
+            return nullptr;
+        if (idx2 < cells.size())
+            Prefetch(cells[idx2].get());
+        if (ahead > 0 && idx1 - 1 + ahead < entries.size())
+            if (const QvValue* below = entries[idx1 - 1 + ahead].get();
+                below && below->CurrentType() == QvValue::ValueType::IsObject && below->ObjectValue)
+                if (const QvValueList* next = below->ObjectValue->AsValueList();
+                    next && !next->_floatArray && !next->_cells && idx2 <= next->_data.size())
+                    Prefetch(next->_data[idx2 - 1].get());
+        return cells[idx2 - 1].get();
+    }
     static void Prefetch(const QvValue* value)
     {
         // A value may straddle two cache lines.
@@ -171,6 +247,7 @@ private:
 
     QList<QvValuePtr> _data;
     FloatArray _floatArray;
+    std::unique_ptr<Cells> _cells;
     // Entry names in the order they were first registered.
     QStringList _propertyOrder;
     QString _PreferredName;
