@@ -17,6 +17,7 @@
 #include "duduzod/music/MmlNotePlayer.h"
 #include "duduzod/statements/SoundStatements.h"
 #include "duduzod/statements/TextConsole.h"
+#include "desktop/FluidSynth.h"
 #include "platform/MidiSynth.h"
 
 using namespace DuDuzod;
@@ -72,7 +73,7 @@ int main(int argc, char** argv)
     }
     QString failure;
     Chimewell::MidiSynth::SetMaker([&failure](QString* reason) -> Chimewell::MidiSynth::SynthPtr {
-        auto inner = MidiSynth::CreateFluidSynth(MidiSynth::SoundFontPath(), false, reason);
+        auto inner = Ruvududor::desktop::FluidSynth::Create(MidiSynth::SoundFontPath(), false, reason);
         if (!inner) {
             failure = *reason;
             return nullptr;

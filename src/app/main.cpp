@@ -7,6 +7,7 @@
 #include <exception>
 #include <optional>
 
+#include "desktop/DesktopServices.h"
 #include "platform/Installation.h"
 #include "uicontrols/WidgetContentDialog.h"
 #include "uicontrols/WidgetFilePicker.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(Ruvududor::platform::Installation::DesktopId());
     QApplication::setWindowIcon(Ruvududor::App::WindowIcon());
     Ruvududor::App::UseOwnPalette();
+    Ruvududor::desktop::InstallDesktopServices();
     // Message popups appear as real dialogs; tests install recording ones.
     Ruvududor::WidgetMessageDialog dialog;
     Ruvududor::platform::MessageDialog::SetInstance(&dialog);

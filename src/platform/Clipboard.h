@@ -14,7 +14,7 @@ public:
 class Clipboard {
 public:
     static IClipboard& Current();
-    static IClipboard* SetInstance(IClipboard* clipboard); // nullptr: the desktop one; returns the replaced one
+    static IClipboard* SetInstance(IClipboard* clipboard); // nullptr: the fallback; returns the replaced one
 };
 
 } // namespace Ruvududor::platform

@@ -1,75 +1,17 @@
 #include "platform/DisplayRequest.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusReply>
-#include <QtGlobal>
 #include <atomic>
-#include <chrono>
-#include <future>
-#include <optional>
 
 namespace Ruvududor::platform {
 
 namespace {
 
-class SessionBusInhibitor : public IScreenSaverInhibitor {
+// Without a desktop session (no session-bus layer installed) nothing is
+// there to hold off.
+class NoScreenSaver : public IScreenSaverInhibitor {
 public:
-    void Inhibit(const QString& reason) override
-    {
-        if (cookie_)
-            return;
-        // Finding the bus can take seconds where there is none: it is looked
-        // up once, on a thread of its own, and a program waits only briefly.
-        const std::shared_future<bool>& lookup = BusLookup();
-        if (lookup.wait_for(std::chrono::milliseconds(250)) != std::future_status::ready || !lookup.get()) {
-            LogOnce("No session bus: the display may switch off while a program runs");
-            return;
-        }
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        QDBusMessage call = Call(QStringLiteral("Inhibit"));
-        call << QStringLiteral("Ruvududor") << reason;
-        const QDBusReply<uint> reply = bus.call(call, QDBus::Block, 2000);
-        if (reply.isValid())
-            cookie_ = reply.value();
-        else
-            LogOnce("The screen saver does not hold off: the display may switch off while a program runs");
-    }
-
-    void UnInhibit() override
-    {
-        if (!cookie_)
-            return;
-        QDBusMessage call = Call(QStringLiteral("UnInhibit"));
-        call << *cookie_;
-        const std::shared_future<bool>& lookup = BusLookup();
-        if (lookup.wait_for(std::chrono::seconds(0)) == std::future_status::ready && lookup.get())
-            QDBusConnection::sessionBus().call(call, QDBus::NoBlock);
-        cookie_.reset();
-    }
-
-private:
-    static const std::shared_future<bool>& BusLookup()
-    {
-        static const std::shared_future<bool> lookup =
-            std::async(std::launch::async, [] { return QDBusConnection::sessionBus().isConnected(); }).share();
-        return lookup;
-    }
-    static QDBusMessage Call(const QString& method)
-    {
-        return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.ScreenSaver"),
-                                              QStringLiteral("/org/freedesktop/ScreenSaver"),
-                                              QStringLiteral("org.freedesktop.ScreenSaver"), method);
-    }
-    void LogOnce(const char* text)
-    {
-        if (!logged_)
-            qInfo("%s", text);
-        logged_ = true;
-    }
-
-    std::optional<uint> cookie_;
-    bool logged_ = false;
+    void Inhibit(const QString&) override {}
+    void UnInhibit() override {}
 };
 
 std::atomic<IScreenSaverInhibitor*>& Installed()
@@ -82,7 +24,7 @@ std::atomic<IScreenSaverInhibitor*>& Installed()
 
 IScreenSaverInhibitor& DisplayRequest::Current()
 {
-    static SessionBusInhibitor fallback;
+    static NoScreenSaver fallback;
     IScreenSaverInhibitor* p = Installed().load();
     return p ? *p : fallback;
 }

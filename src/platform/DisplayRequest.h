@@ -26,7 +26,7 @@ public:
     int Count() const { return count_; }
 
     static IScreenSaverInhibitor& Current();
-    // Installs a replacement (tests); nullptr restores the session-bus one.
+    // Installs the session-bus one or a test double; nullptr: none.
     static IScreenSaverInhibitor* SetInstance(IScreenSaverInhibitor* inhibitor);
 
 private:

@@ -54,7 +54,7 @@ public:
 class Http {
 public:
     static IHttp& Current();
-    // nullptr: the network one; returns the replaced one.
+    // nullptr: none (every request fails); returns the replaced one.
     static IHttp* SetInstance(IHttp* http);
     static std::unique_ptr<IHttpClient> CreateClient() { return Current().CreateClient(); }
 

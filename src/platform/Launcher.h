@@ -18,7 +18,7 @@ public:
 class Launcher {
 public:
     static ILauncher& Current();
-    // Installs a replacement (tests); nullptr restores the desktop one.
+    // Installs the desktop one or a test double; nullptr restores the fallback.
     static ILauncher* SetInstance(ILauncher* launcher); // returns the one it replaced
 
     // Told, on the main thread, when a launch opened nothing: the address or

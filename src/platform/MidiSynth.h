@@ -2,7 +2,8 @@
 // A MIDI synthesizer on channel 0: note on, note off and program change.
 // The seam refuses keys, velocities and programs outside 0..127 itself, so
 // every implementation refuses the same messages. FluidSynth with a General
-// MIDI sound font does the playing; tests put a recording double in its place.
+// MIDI sound font does the playing (desktop/FluidSynth.h); tests put a
+// recording double in its place.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -32,13 +33,6 @@ public:
     // The sound font: $RUVUDUDOR_SOUNDFONT when set, else Debian's General
     // MIDI default, else FluidR3_GM.sf2 beside it.
     static QString SoundFontPath();
-    // Where FluidSynth's own messages go (the app's log); called from any thread.
-    static void SetLogSink(std::function<void(const QString&)> sink);
-    // FluidSynth with the sound font loaded and, withAudio, playing to the
-    // sound device. Null, with the reason, when the sound font cannot be
-    // loaded or (withAudio) there is no audio device. Takes a while (the
-    // font is large): call it off the UI thread.
-    static std::unique_ptr<MidiSynth> CreateFluidSynth(const QString& soundFont, bool withAudio, QString* reason);
 
 protected:
     virtual void SendNoteOn(int key, int velocity) = 0;

@@ -1,4 +1,5 @@
-// The desktop implementations of the small services and their switches.
+// The small services' switches and the fallbacks they answer with until the
+// desktop layer (desktop/DesktopServices.h) or a test installs its own.
 #include "platform/Clipboard.h"
 #include "platform/ContentDialog.h"
 #include "platform/FilePicker.h"
@@ -7,11 +8,7 @@
 #include "platform/Share.h"
 #include "platform/TestDoubles.h"
 
-#include <QClipboard>
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QProcess>
 #include <QStandardPaths>
 #include <atomic>
 
@@ -19,81 +16,28 @@ namespace Ruvududor::platform {
 
 namespace {
 
-// Opens through xdg-open and waits for its answer in the background, so
-// that a desktop with no program for the address is told, not silent.
-class DesktopLauncher : public ILauncher {
+// Without the desktop layer installed there is no program to open anything with.
+class NoLauncher : public ILauncher {
 public:
-    bool LaunchUriAsync(const QUrl& uri) override
-    {
-        if (!uri.isValid() || uri.isEmpty()) {
-            Launcher::TellNothingOpened(uri.toString(), QStringLiteral("not a valid address"));
-            return false;
-        }
-        return Open(uri.toString(QUrl::FullyEncoded), uri.toString());
-    }
-    bool LaunchFileAsync(const QString& path) override
-    {
-        if (path.isEmpty() || !QFileInfo::exists(path)) {
-            Launcher::TellNothingOpened(path, QStringLiteral("the file is missing"));
-            return false;
-        }
-        return Open(path, path);
-    }
+    bool LaunchUriAsync(const QUrl& uri) override { return Refuse(uri.toString()); }
+    bool LaunchFileAsync(const QString& path) override { return Refuse(path); }
 
 private:
-    static bool Open(const QString& argument, const QString& target)
+    static bool Refuse(const QString& target)
     {
-        const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-        if (xdgOpen.isEmpty() || !QCoreApplication::instance()) {
-            if (QDesktopServices::openUrl(QUrl::fromUserInput(argument, QString(), QUrl::AssumeLocalFile)))
-                return true;
-            Launcher::TellNothingOpened(target, QStringLiteral("xdg-open is not installed (Debian's xdg-utils)"));
-            return false;
-        }
-        // Not parented: a program still open when the application quits
-        // (xdg-open can wait for it) must not be ended with it.
-        auto* process = new QProcess;
-        process->setProcessChannelMode(QProcess::MergedChannels);
-        QObject::connect(process, &QProcess::finished, process,
-                         [process, target](int code, QProcess::ExitStatus status) {
-                             if (status != QProcess::NormalExit || code != 0) {
-                                 const QString said = QString::fromLocal8Bit(process->readAll()).trimmed();
-                                 Launcher::TellNothingOpened(
-                                     target, QStringLiteral("xdg-open ended with %1%2")
-                                                 .arg(code)
-                                                 .arg(said.isEmpty() ? QString() : QStringLiteral(": ") + said));
-                             }
-                             process->deleteLater();
-                         });
-        QObject::connect(process, &QProcess::errorOccurred, process, [process, target](QProcess::ProcessError error) {
-            if (error != QProcess::FailedToStart)
-                return;
-            Launcher::TellNothingOpened(target, QStringLiteral("xdg-open could not be started"));
-            process->deleteLater();
-        });
-        process->start(xdgOpen, {argument});
-        return true;
+        Launcher::TellNothingOpened(target, QStringLiteral("there is no desktop to open it with"));
+        return false;
     }
 };
 
-class DesktopClipboard : public IClipboard {
+// Without the desktop layer: a clipboard of the program's own.
+class OwnClipboard : public IClipboard {
 public:
-    QString GetText() override
-    {
-        auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-        return app ? QGuiApplication::clipboard()->text() : text_;
-    }
-    void SetText(const QString& text) override
-    {
-        auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-        if (app)
-            QGuiApplication::clipboard()->setText(text);
-        else
-            text_ = text;
-    }
+    QString GetText() override { return text; }
+    void SetText(const QString& value) override { text = value; }
 
 private:
-    QString text_; // without a GUI application: a clipboard of our own
+    QString text;
 };
 
 class ClipboardShare : public IShareService {
@@ -153,14 +97,14 @@ private:
     std::atomic<I*> installed_{nullptr};
 };
 
-Slot<ILauncher, DesktopLauncher>& LauncherSlot()
+Slot<ILauncher, NoLauncher>& LauncherSlot()
 {
-    static Slot<ILauncher, DesktopLauncher> s;
+    static Slot<ILauncher, NoLauncher> s;
     return s;
 }
-Slot<IClipboard, DesktopClipboard>& ClipboardSlot()
+Slot<IClipboard, OwnClipboard>& ClipboardSlot()
 {
-    static Slot<IClipboard, DesktopClipboard> s;
+    static Slot<IClipboard, OwnClipboard> s;
     return s;
 }
 Slot<IShareService, ClipboardShare>& ShareSlot()

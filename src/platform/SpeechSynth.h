@@ -1,6 +1,7 @@
 #pragma once
 // Speech: the installed voices and speaking plain text (never markup).
-// The speech engine is espeak-ng; tests put a recording double in its place.
+// This layer has no engine of its own: it answers that none is available
+// until one is installed (the desktop layer's espeak-ng).
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,19 +19,16 @@ public:
     virtual ~SpeechSynth() = default;
 
     // The installed voices in the engine's order.
-    virtual QList<VoiceInformation> AllVoices();
+    virtual QList<VoiceInformation> AllVoices() { return {}; }
     // Starts speaking text with the voice (an empty name: the default voice),
     // cutting short what was still being spoken; returns at once. False,
     // with a reason, when the speech cannot be heard (no audio device).
     virtual bool Speak(const QString& text, const QString& voiceName, QString* error);
 
-    // The speech layer in use; the espeak-ng one unless replaced.
+    // The speech layer in use; one without an engine unless replaced.
     static SpeechSynth& Current();
+    // nullptr: back to the one without an engine.
     static void SetCurrent(std::shared_ptr<SpeechSynth> synth);
-
-private:
-    bool EnsureInitialized(QString* error);
-    int state_ = 0; // 0 not tried, 1 playing to audio, 2 no audio device, 3 no engine
 };
 
 // Records what it was asked to say; its voices are set by the test.

@@ -24,6 +24,7 @@
 #include "utilities/CalculatorLog.h"
 #include "shell/MainPage.h"
 #include "duduzod/graphics/GraphicsWidget.h"
+#include "duduzod/music/MmlNotePlayer.h"
 #include "duduzod/rtl/RunTimeLibrary.h"
 
 namespace Ruvududor {
@@ -153,6 +154,8 @@ bool App::OnLaunched()
     connect(quitSignals.get(), &platform::QuitSignals::QuitRequested, this, [this] { Quit(); });
 
     DuDuzod::InstallRunTimeLibrary();
+    // PLAY and BEEP: the note player on the shared synthesizer.
+    DuDuzod::MmlNotePlayer::Install();
     DuDuzod::Graphics::InstallGraphicsWindows();
     try {
         ownedPage = std::make_unique<MainPage>();

@@ -44,7 +44,7 @@ TEST(ConsoleAsTextblock, LinesAndPrintSeparatorsAppendToTheBlock)
     EXPECT_EQ(console.GetInputAsync(cancelled.Token(), "Name?", "dflt"), "dflt");
     EXPECT_EQ(console.GetAt(1, 1, 5), "");
     EXPECT_EQ(console.Inkeys(), "");
-    EXPECT_EQ(console.GetBackground().Color(), QvColor().Color());
+    EXPECT_EQ(console.GetBackground(), QvColor());
     EXPECT_EQ(TextOf(block), "a    x");
 
     // CLS lets queued work run first, then empties the block.

@@ -6,6 +6,7 @@
 #include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
+#include "desktop/FluidSynth.h"
 #include "duduzod/music/MidiSynth.h"
 #include "duduzod/music/MmlNotePlayer.h"
 #include "platform/MidiSynth.h"
@@ -282,10 +283,10 @@ TEST(MmlNotePlayer, FluidSynthMessagesReachTheLogSink)
     file.write("not a sound font at all");
     file.close();
     QStringList lines;
-    Ruvududor::platform::MidiSynth::SetLogSink([&lines](const QString& line) { lines.append(line); });
+    Ruvududor::desktop::FluidSynth::SetLogSink([&lines](const QString& line) { lines.append(line); });
     QString reason;
-    EXPECT_FALSE(Ruvududor::platform::MidiSynth::CreateFluidSynth(junk, false, &reason));
-    Ruvududor::platform::MidiSynth::SetLogSink({});
+    EXPECT_FALSE(Ruvududor::desktop::FluidSynth::Create(junk, false, &reason));
+    Ruvududor::desktop::FluidSynth::SetLogSink({});
     EXPECT_EQ(reason, QStringLiteral("the sound font ") + junk + QStringLiteral(" cannot be read"));
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.first().startsWith(QStringLiteral("error: "))) << lines.first().toStdString();

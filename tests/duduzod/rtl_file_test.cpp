@@ -2,7 +2,7 @@
 #include "duduzod/interpreter/Constants.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
-#include "duduzod/rtl/RTLFile.h"
+#include "duduzod/library/RTLFile.h"
 #include "duduzod/values/QvValueList.h"
 #include "platform/ApplicationData.h"
 #include "platform/TestDoubles.h"

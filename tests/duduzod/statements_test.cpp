@@ -12,6 +12,7 @@
 #include "duduzod/statements/DataStatements.h"
 #include "duduzod/statements/SoundStatements.h"
 #include "duduzod/statements/TextConsole.h"
+#include "duduzod/graphics/ScreenColors.h"
 #include "platform/NumberFormat.h"
 #include "platform/Cancellation.h"
 #include "platform/SpeechSynth.h"
@@ -133,11 +134,11 @@ TEST_F(StatementsTest, PrintSpacingCarriesFromOnePrintToTheNext)
 TEST_F(StatementsTest, ClsAndPaperColours)
 {
     ProgramRun run(QStringLiteral("PAPER 10\nPAPER \"BLACK\"\nCLS 1 7\nCLS\n"));
-    const QString red = QvColor(2).Color().name(QColor::HexArgb);
-    const QString black = QvColor(0).Color().name(QColor::HexArgb);
-    const QString blue = QvColor(1).Color().name(QColor::HexArgb);
-    const QString white = QvColor(7).Color().name(QColor::HexArgb);
-    const QString none = QvColor().Color().name(QColor::HexArgb);
+    const QString red = ToQColor(QvColor(2)).name(QColor::HexArgb);
+    const QString black = ToQColor(QvColor(0)).name(QColor::HexArgb);
+    const QString blue = ToQColor(QvColor(1)).name(QColor::HexArgb);
+    const QString white = ToQColor(QvColor(7)).name(QColor::HexArgb);
+    const QString none = ToQColor(QvColor()).name(QColor::HexArgb);
     EXPECT_EQ(run.console.Clears, (QStringList{
                                       QStringLiteral("PAPER %1 %2").arg(red, none),
                                       QStringLiteral("PAPER %1 %2").arg(black, none),

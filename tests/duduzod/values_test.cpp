@@ -1,7 +1,7 @@
 #include "values_support.h"
 
 #include "duduzod/interpreter/QvRunContext.h"
-#include "duduzod/values/QvColor.h"
+#include "duduzod/graphics/ScreenColors.h"
 #include "duduzod/values/QvObjectUtilities.h"
 #include "duduzod/values/QvValueList.h"
 
@@ -337,7 +337,7 @@ TEST(Values, ColoursFromNamesAndHexadecimal)
         {"Black", 255, 0, 0, 0},
     };
     for (const auto& c : cases) {
-        const QColor color = QvColor(QString(c.name)).Color();
+        const QColor color = ToQColor(QvColor(QString(c.name)));
         EXPECT_EQ(c.a, color.alpha()) << c.name;
         EXPECT_EQ(c.r, color.red()) << c.name;
         EXPECT_EQ(c.g, color.green()) << c.name;
@@ -366,20 +366,21 @@ TEST(Values, ColoursFromInkNumbers)
         {-2147483647 - 1, QColor(0, 0, 0, 255)},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.color.rgba(), QvColor(c.ink).Color().rgba()) << c.ink;
+        EXPECT_EQ(c.color.rgba(), ToQColor(QvColor(c.ink)).rgba()) << c.ink;
         QvColor existing;
         existing.InitCorvaneInkNumber(c.ink);
-        EXPECT_EQ(c.color.rgba(), existing.Color().rgba()) << c.ink;
+        EXPECT_EQ(c.color.rgba(), ToQColor(existing).rgba()) << c.ink;
     }
 }
 
-TEST(Values, BrushIsMadeOnceAndKept)
+TEST(Values, ColoursKeepTheirChannelsThroughTheScreens)
 {
-    QvColor color("red");
-    EXPECT_EQ(QColor(255, 0, 0), color.Brush().color());
-    color.SetColor(QColor(0, 0, 255));
-    EXPECT_EQ(QColor(255, 0, 0), color.Brush().color());
-    EXPECT_EQ(QColor(0, 0, 255), color.Color());
+    for (const QvColor& color : {QvColor("red"), QvColor(), QvColor(1, 2, 3, 4), QvColor(300, -5, 255, 0)}) {
+        EXPECT_EQ(color.HexArgb(), ToQColor(color).name(QColor::HexArgb));
+        EXPECT_EQ(FromQColor(ToQColor(color)), color);
+    }
+    EXPECT_EQ(QvColor(300, -5, 16, 0).HexArgb(), "#00ff0010");
+    EXPECT_EQ(FromQColor(QColor()), QvColor());
 }
 
 TEST(Values, CheckArgsMessages)

@@ -194,6 +194,15 @@ TEST(Layers, TheTableNamesTheLayers)
     for (const char* folder : {"platform", "calculator", "duduzod/core", "duduzod/interpreter", "pages", "shell"})
         EXPECT_TRUE(table.count(QString::fromLatin1(folder))) << folder;
     EXPECT_LT(table.at("calculator").row, table.at("shell").row);
+    // The language core stands on the platform alone, so that it links no
+    // GUI, network or sound library.
+    for (const char* folder : {"duduzod/lexer", "duduzod/parser", "duduzod/values", "duduzod/interpreter",
+                               "duduzod/statements", "duduzod/compiler", "duduzod/rtl"}) {
+        const Layer& layer = table.at(QString::fromLatin1(folder));
+        EXPECT_FALSE(layer.mayInclude.count(QStringLiteral("desktop"))) << folder;
+        EXPECT_FALSE(layer.mayInclude.count(QStringLiteral("duduzod/music"))) << folder;
+        EXPECT_FALSE(layer.mayInclude.count(QStringLiteral("duduzod/library"))) << folder;
+    }
 }
 
 TEST(Layers, EveryIncludeIsAllowedByTheTable)
@@ -220,13 +229,13 @@ TEST(Layers, AnUpwardIncludeOrACircleInARowIsNamedWithItsPlaces)
     write(QStringLiteral("duduzod/values/Cycle.h"), "#pragma once\n#include \"duduzod/interpreter/QvRunContext.h\"\n");
     write(QStringLiteral("nowhere/Lost.h"), "#pragma once\n");
     // Two folders of one row that include each other.
-    write(QStringLiteral("duduzod/rtl/Obj.h"), "#pragma once\n#include \"duduzod/library/QvPackage.h\"\n");
-    write(QStringLiteral("duduzod/library/Pkg.cpp"), "\n#include \"duduzod/rtl/Obj.h\"\n");
+    write(QStringLiteral("duduzod/ui/Obj.h"), "#pragma once\n#include \"duduzod/graphics/GraphicsControl.h\"\n");
+    write(QStringLiteral("duduzod/graphics/Pkg.cpp"), "\n#include \"duduzod/ui/Obj.h\"\n");
     EXPECT_EQ(Violations(table, dir.path()),
               (QStringList{
                   "calculator/Up.cpp:3 includes \"shell/MainPage.h\": calculator may not include shell",
-                  "duduzod/library, duduzod/rtl include each other in a circle: duduzod/library -> duduzod/rtl -> "
-                  "duduzod/library (duduzod/library/Pkg.cpp:2, duduzod/rtl/Obj.h:2)",
+                  "duduzod/graphics, duduzod/ui include each other in a circle: duduzod/graphics -> duduzod/ui -> "
+                  "duduzod/graphics (duduzod/graphics/Pkg.cpp:2, duduzod/ui/Obj.h:2)",
                   "duduzod/values/Cycle.h:2 includes \"duduzod/interpreter/QvRunContext.h\": duduzod/values may not "
                   "include duduzod/interpreter",
                   "nowhere/Lost.h: its folder is not in the layer table",

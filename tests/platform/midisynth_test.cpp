@@ -1,5 +1,6 @@
 // The MIDI seam refuses what lies outside 0..127 before any synthesizer
 // sees it; FluidSynth is tried without an audio driver only.
+#include "desktop/FluidSynth.h"
 #include "platform/AudioDevice.h"
 #include "platform/MidiSynth.h"
 
@@ -94,7 +95,7 @@ TEST(MidiSynth, SoundFontComesFromTheEnvironmentElseTheDebianDefault)
 TEST(MidiSynth, FluidSynthWithoutSoundFontOrAudioDeviceIsNotMade)
 {
     QString reason;
-    EXPECT_FALSE(MidiSynth::CreateFluidSynth(QStringLiteral("/no/such/font.sf2"), false, &reason));
+    EXPECT_FALSE(Ruvududor::desktop::FluidSynth::Create(QStringLiteral("/no/such/font.sf2"), false, &reason));
     EXPECT_EQ(reason, QStringLiteral("no sound font at /no/such/font.sf2"));
 
     // The test binaries see no audio device, so an audio output is never opened.
@@ -102,7 +103,7 @@ TEST(MidiSynth, FluidSynthWithoutSoundFontOrAudioDeviceIsNotMade)
     const QString font = MidiSynth::SoundFontPath();
     if (QFileInfo(font).isFile()) {
         reason.clear();
-        EXPECT_FALSE(MidiSynth::CreateFluidSynth(font, true, &reason));
+        EXPECT_FALSE(Ruvududor::desktop::FluidSynth::Create(font, true, &reason));
         EXPECT_EQ(reason, QStringLiteral("no audio device"));
     }
 }
@@ -113,9 +114,9 @@ TEST(MidiSynth, FluidSynthWithoutAudioDriverPlaysAndRefuses)
     if (!QFileInfo(font).isFile())
         GTEST_SKIP() << "no General MIDI sound font installed";
     QStringList logged;
-    MidiSynth::SetLogSink([&logged](const QString& line) { logged.append(line); });
+    Ruvududor::desktop::FluidSynth::SetLogSink([&logged](const QString& line) { logged.append(line); });
     QString reason;
-    auto synth = MidiSynth::CreateFluidSynth(font, false, &reason);
+    auto synth = Ruvududor::desktop::FluidSynth::Create(font, false, &reason);
     ASSERT_TRUE(synth) << reason.toStdString();
     for (const Message& m : messages) {
         if (m.refused)
@@ -124,7 +125,7 @@ TEST(MidiSynth, FluidSynthWithoutAudioDriverPlaysAndRefuses)
             EXPECT_NO_THROW(Send(*synth, m)) << m.kind << " " << m.value;
     }
     synth.reset();
-    MidiSynth::SetLogSink({});
+    Ruvududor::desktop::FluidSynth::SetLogSink({});
     for (const QString& line : logged)
         EXPECT_FALSE(line.startsWith(QStringLiteral("error")) || line.startsWith(QStringLiteral("panic")))
             << line.toStdString();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 
+#include "desktop/DesktopServices.h"
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
@@ -18,5 +20,6 @@ int main(int argc, char** argv)
     qputenv("RUVUDUDOR_HOME", root.path().toUtf8());
     QApplication app(argc, argv);
     app.setApplicationName("ruvududor-tests");
+    Ruvududor::desktop::InstallDesktopServices();
     return RUN_ALL_TESTS();
 }

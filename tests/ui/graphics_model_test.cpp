@@ -569,13 +569,13 @@ TEST(GraphicsWindow, PushStrokePopAndFreshState)
 
     GraphicsControl coloured(GraphicsControl::GraphicsType::Window, QvColor(QStringLiteral("blue")),
                              QvColor(QStringLiteral("yellow")));
-    EXPECT_EQ(coloured.Top()->Stroke.color(), QvColor(QStringLiteral("yellow")).Color());
+    EXPECT_EQ(coloured.Top()->Stroke.color(), ToQColor(QvColor(QStringLiteral("yellow"))));
     EXPECT_TRUE(coloured.MustSetBackground);
     coloured.Pop();
     EXPECT_EQ(coloured.States.size(), 1u);
     EXPECT_EQ(coloured.Top()->Stroke.color(), QColor(Qt::black));
     coloured.SetValue(QStringLiteral("Fill"), QvValue(2.0));
-    EXPECT_EQ(coloured.Top()->Fill.color(), QvColor(2).Color());
+    EXPECT_EQ(coloured.Top()->Fill.color(), ToQColor(QvColor(2)));
 }
 
 TEST(GraphicsWindow, SizeAndScales)

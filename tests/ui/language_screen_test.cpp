@@ -373,12 +373,12 @@ TEST_F(ScreenTest, ConsoleKeepsItsLastLinesAndClsEmptiesEverything)
     screen.ClsAsync(DuDuzod::QvColor(2), DuDuzod::QvColor(7), DuDuzod::ClearType::Cls);
     EXPECT_EQ(screen.ConsoleText(), QString());
     EXPECT_EQ(screen.GetAt(0, 0, 1), QStringLiteral(" "));
-    EXPECT_EQ(screen.GetBackground().Color(), DuDuzod::QvColor(2).Color());
+    EXPECT_EQ(screen.GetBackground(), DuDuzod::QvColor(2));
     // PAPER recolours only.
     screen.PrintAt(PST::At, QStringLiteral("y"), 0, 0);
     screen.ClsAsync(DuDuzod::QvColor(4), DuDuzod::QvColor(), DuDuzod::ClearType::Paper);
     EXPECT_EQ(screen.GetAt(0, 0, 1), QStringLiteral("y"));
-    EXPECT_EQ(screen.GetForeground().Color(), DuDuzod::QvColor(7).Color());
+    EXPECT_EQ(screen.GetForeground(), DuDuzod::QvColor(7));
 }
 
 TEST_F(ScreenTest, GraphicsWindowsTakeThePointer)

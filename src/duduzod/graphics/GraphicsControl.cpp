@@ -37,12 +37,12 @@ GraphicsControl::GraphicsControl(GraphicsType, const std::optional<QvColor>& bac
     auto state = GraphicsState::ForCanvas(canvas->Height, canvas->Width);
     Maps.insert(QStringLiteral("pixel"), state->Map->Copy());
     if (background) {
-        state->Background = background->Brush();
+        state->Background = ToBrush(*background);
         MustSetBackground = true;
         BackgroundBrush = state->Background;
     }
     if (foreground)
-        state->Stroke = foreground->Brush();
+        state->Stroke = ToBrush(*foreground);
     States.push_back(state);
 }
 
@@ -67,10 +67,10 @@ void GraphicsControl::SetValue(const QString& name, const QvValue& value)
         Footer = value.AsString();
         FooterBrush = top->Stroke;
     } else if (name == QLatin1String("Background")) {
-        BackgroundBrush = QvColor(value.AsString()).Brush();
+        BackgroundBrush = ToBrush(QvColor(value.AsString()));
         MustSetBackground = false;
     } else if (name == QLatin1String("Border")) {
-        BorderBrush = QvColor(value.AsString()).Brush();
+        BorderBrush = ToBrush(QvColor(value.AsString()));
     } else if (name == QLatin1String("Fill")) {
         top->Fill = BrushOfValue(value);
     } else if (name == QLatin1String("Stroke")) {

@@ -8,7 +8,7 @@
 #include "duduzod/interpreter/CallbackData.h"
 #include "duduzod/interpreter/IGraphics.h"
 #include "duduzod/values/MethodTable.h"
-#include "duduzod/values/QvColor.h"
+#include "duduzod/graphics/ScreenColors.h"
 #include "duduzod/values/QvValue.h"
 #include "platform/Cancellation.h"
 

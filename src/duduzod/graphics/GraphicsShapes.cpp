@@ -1,7 +1,7 @@
 #include "duduzod/graphics/GraphicsShapes.h"
 
 #include "duduzod/core/IExpression.h"
-#include "duduzod/values/QvColor.h"
+#include "duduzod/graphics/ScreenColors.h"
 #include "duduzod/values/QvObjectUtilities.h"
 #include "duduzod/values/QvValueList.h"
 
@@ -22,8 +22,8 @@ QvValuePtr Num(double v)
 QBrush BrushOfValue(const QvValue& value)
 {
     if (value.CurrentType() == QvValue::ValueType::IsDouble)
-        return QvColor(int(value.AsInt())).Brush();
-    return QvColor(value.AsString()).Brush();
+        return ToBrush(QvColor(int(value.AsInt())));
+    return ToBrush(QvColor(value.AsString()));
 }
 
 GraphicsPrimitiveRectangleShape::GraphicsPrimitiveRectangleShape(CanvasModelPtr canvas, GraphicsStatePtr state_,

@@ -1,5 +1,6 @@
 #include "duduzod/music/MidiSynth.h"
 
+#include "desktop/FluidSynth.h"
 #include "platform/Dispatcher.h"
 #include "utilities/CalculatorLog.h"
 
@@ -110,11 +111,10 @@ void MidiSynth::SetMaker(Maker maker)
 
 MidiSynth::SynthPtr MidiSynth::MakeFluidSynth(QString* reason)
 {
-    Ruvududor::platform::MidiSynth::SetLogSink([](const QString& line) {
+    Ruvududor::desktop::FluidSynth::SetLogSink([](const QString& line) {
         Ruvududor::CalculatorLog().WriteWithTime(QStringLiteral("FluidSynth: {0}\r\n"), {line});
     });
-    return Ruvududor::platform::MidiSynth::CreateFluidSynth(Ruvududor::platform::MidiSynth::SoundFontPath(), true,
-                                                            reason);
+    return Ruvududor::desktop::FluidSynth::Create(Ruvududor::platform::MidiSynth::SoundFontPath(), true, reason);
 }
 
 void MidiSynth::ResetForTests()

@@ -2,7 +2,6 @@
 
 #include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/interpreter/QvProgramRunContext.h"
-#include "duduzod/music/MmlNotePlayer.h"
 #include "duduzod/rtl/MathValues.h"
 #include "duduzod/rtl/RTLData.h"
 #include "duduzod/rtl/RTLDateTime.h"
@@ -14,8 +13,6 @@ namespace DuDuzod {
 void InstallRunTimeLibrary()
 {
     QvProgramRunContext::TracingFactory = [] { return std::make_shared<RTLSystemX>(); };
-    // PLAY and BEEP: the note player on the shared synthesizer.
-    MmlNotePlayer::Install();
 }
 
 void RegisterRunTimeObjects(QvGlobalConnections& connections, IScreenHost* host)

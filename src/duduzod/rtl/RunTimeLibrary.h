@@ -1,6 +1,7 @@
 #pragma once
-// Wiring the run-time library into the language: the per-run tracing object
-// and the note player of PLAY and BEEP; and the objects the host registers by name.
+// Wiring the run-time library into the language: the per-run tracing object,
+// and the objects the host registers by name. The note player of PLAY and
+// BEEP needs the sound engine: the host installs it (MmlNotePlayer::Install).
 #include <memory>
 
 namespace DuDuzod {

@@ -22,7 +22,7 @@ void TextConsole::ClsAsync(const QvColor& background, const QvColor& foreground,
 {
     Clears.append(QStringLiteral("%1 %2 %3")
                       .arg(clearType == ClearType::Cls ? QStringLiteral("CLS") : QStringLiteral("PAPER"),
-                           background.Color().name(QColor::HexArgb), foreground.Color().name(QColor::HexArgb)));
+                           background.HexArgb(), foreground.HexArgb()));
     background_ = background;
     if (clearType == ClearType::Cls)
         foreground_ = foreground;

@@ -3,7 +3,7 @@
 #include "duduzod/interpreter/IGraphics.h"
 #include "duduzod/interpreter/QvRunError.h"
 #include "duduzod/ui/MenuIcon.h"
-#include "duduzod/values/QvColor.h"
+#include "duduzod/graphics/ScreenColors.h"
 #include "platform/ApplicationData.h"
 #include "platform/Wait.h"
 
@@ -44,7 +44,7 @@ QFont ScreenFont(double size)
 
 bool HasColour(const QvColor& colour)
 {
-    return colour.Color().isValid() && colour.Color().alpha() != 0;
+    return colour.Alpha() != 0;
 }
 
 } // namespace
@@ -526,7 +526,7 @@ void QvScreenControl::ClsAsync(const QvColor& bg, const QvColor& fg, ClearType c
             Ruvududor::platform::Wait(1);
     }
     if (HasColour(bg)) {
-        background = bg.Color();
+        background = ToQColor(bg);
         QPalette p = palette();
         p.setColor(QPalette::Window, background);
         setPalette(p);
@@ -539,7 +539,7 @@ void QvScreenControl::ClsAsync(const QvColor& bg, const QvColor& fg, ClearType c
         uiConsole->setPalette(pc);
     }
     if (HasColour(fg)) {
-        const QColor f = fg.Color();
+        const QColor f = ToQColor(fg);
         uiFixedScreen->Foreground = f;
         for (QWidget* w : {static_cast<QWidget*>(uiScreenSize), static_cast<QWidget*>(uiFlyout)}) {
             QPalette p = w->palette();
@@ -557,11 +557,11 @@ void QvScreenControl::ClsAsync(const QvColor& bg, const QvColor& fg, ClearType c
 
 QvColor QvScreenControl::GetBackground()
 {
-    return QvColor(background);
+    return FromQColor(background);
 }
 QvColor QvScreenControl::GetForeground()
 {
-    return QvColor(uiFixedScreen->Foreground);
+    return FromQColor(uiFixedScreen->Foreground);
 }
 
 QString QvScreenControl::GetInputAsync(const Ruvududor::platform::CancellationToken& ct, const QString& prompt,

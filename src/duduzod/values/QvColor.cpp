@@ -8,9 +8,10 @@
 
 namespace DuDuzod {
 
-QvColor::QvColor() : _Color(0, 0, 0, 0) {}
-
-QvColor::QvColor(const QColor& color) : _Color(color) {}
+QvColor::QvColor(int red, int green, int blue, int alpha)
+    : red(static_cast<unsigned char>(qBound(0, red, 255))), green(static_cast<unsigned char>(qBound(0, green, 255))),
+      blue(static_cast<unsigned char>(qBound(0, blue, 255))), alpha(static_cast<unsigned char>(qBound(0, alpha, 255)))
+{}
 
 QvColor::QvColor(const QString& name) : QvColor()
 {
@@ -24,11 +25,13 @@ QvColor::QvColor(int index) : QvColor()
     InitCorvaneInkNumber(index);
 }
 
-QBrush QvColor::Brush() const
+QString QvColor::HexArgb() const
 {
-    if (!_Brush)
-        _Brush = QBrush(_Color);
-    return *_Brush;
+    return QStringLiteral("#%1%2%3%4")
+        .arg(int(alpha), 2, 16, QLatin1Char('0'))
+        .arg(int(red), 2, 16, QLatin1Char('0'))
+        .arg(int(green), 2, 16, QLatin1Char('0'))
+        .arg(int(blue), 2, 16, QLatin1Char('0'));
 }
 
 void QvColor::InitCorvaneInkNumber(int number)
@@ -53,29 +56,29 @@ void QvColor::InitFromName(const QString& name)
     const QLocale locale = culture.isEmpty() ? QLocale::c() : QLocale(culture);
     const QString lower = locale.toLower(name);
     if (lower == u"black")
-        _Color = QColor(0, 0, 0, 255);
+        *this = QvColor(0, 0, 0, 255);
     else if (lower == u"blue")
-        _Color = QColor(0, 0, 255, 255);
+        *this = QvColor(0, 0, 255, 255);
     else if (lower == u"cyan")
-        _Color = QColor(0, 139, 139, 255); // dark cyan
+        *this = QvColor(0, 139, 139, 255); // dark cyan
     else if (lower == u"green")
-        _Color = QColor(0, 128, 0, 255);
+        *this = QvColor(0, 128, 0, 255);
     else if (lower == u"magenta")
-        _Color = QColor(255, 0, 255, 255);
+        *this = QvColor(255, 0, 255, 255);
     else if (lower == u"red")
-        _Color = QColor(255, 0, 0, 255);
+        *this = QvColor(255, 0, 0, 255);
     else if (lower == u"white")
-        _Color = QColor(255, 255, 255, 255);
+        *this = QvColor(255, 255, 255, 255);
     else if (lower == u"yellow")
-        _Color = QColor(184, 134, 11, 255); // dark goldenrod
+        *this = QvColor(184, 134, 11, 255); // dark goldenrod
     else if (lower == u"none")
-        _Color = QColor(255, 255, 255, 0);
+        *this = QvColor(255, 255, 255, 0);
 }
 
 void QvColor::InitFromHex(const QString& text)
 {
     if (text.size() != 7) {
-        _Color = QColor(238, 130, 238, 255); // violet
+        *this = QvColor(238, 130, 238, 255); // violet
         return;
     }
     auto channel = [&](int start) {
@@ -87,7 +90,7 @@ void QvColor::InitFromHex(const QString& text)
         const int v = pair.toInt(&ok, 16);
         return ok ? v : 0;
     };
-    _Color = QColor(channel(1), channel(3), channel(5), 255);
+    *this = QvColor(channel(1), channel(3), channel(5), 255);
 }
 
 } // namespace DuDuzod

@@ -1,26 +1,28 @@
 #pragma once
 
-#include <QBrush>
-#include <QColor>
 #include <QString>
-#include <optional>
 
 namespace DuDuzod {
 
 // A colour made from an ink number 0 to 7, a colour name or "#RRGGBB".
-// Unset colours are transparent black.
+// Unset colours are transparent black. Kept as four channels so that the
+// language needs no graphics library; the screens make their QColor of it
+// (duduzod/graphics/ScreenColors.h).
 class QvColor {
 public:
-    QvColor();
-    explicit QvColor(const QColor& color);
+    QvColor() = default;
+    QvColor(int red, int green, int blue, int alpha = 255);
     explicit QvColor(const QString& name);
     explicit QvColor(const char* name);
     explicit QvColor(int index);
 
-    QColor Color() const { return _Color; }
-    void SetColor(const QColor& color) { _Color = color; }
-    // Made on first request and kept; a later colour change does not renew it.
-    QBrush Brush() const;
+    int Red() const { return red; }
+    int Green() const { return green; }
+    int Blue() const { return blue; }
+    int Alpha() const { return alpha; }
+    // "#aarrggbb" in lower case.
+    QString HexArgb() const;
+    bool operator==(const QvColor&) const = default;
 
     void InitCorvaneInkNumber(int number);
 
@@ -28,8 +30,7 @@ private:
     void InitFromName(const QString& name);
     void InitFromHex(const QString& text);
 
-    QColor _Color;
-    mutable std::optional<QBrush> _Brush;
+    unsigned char red = 0, green = 0, blue = 0, alpha = 0;
 };
 
 } // namespace DuDuzod

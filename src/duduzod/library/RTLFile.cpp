@@ -1,4 +1,4 @@
-#include "duduzod/rtl/RTLFile.h"
+#include "duduzod/library/RTLFile.h"
 
 #include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/interpreter/QvRunContext.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The File object: a file the user picks, read whole or by lines, written
-// or appended to; one object per picked file.
+// or appended to; one object per picked file. Its own files are kept per
+// package and program, so it lives with the program library.
 #include "duduzod/rtl/RtlObject.h"
 
 namespace DuDuzod {
