@@ -79,7 +79,7 @@ int main(int argc, char** argv)
         }
         return std::make_shared<TimedSynth>(std::move(inner));
     });
-    Play::MakePlayer = [](const Ruvududor::platform::CancellationToken& token) {
+    ProgramContext::Default().MakeNotePlayer = [](const Ruvududor::platform::CancellationToken& token) {
         return std::make_shared<TimedPlayer>(token);
     };
 

@@ -1,7 +1,8 @@
 // Takes the pictures of docs/screenshots: the main page in a window of a
 // given size, drawn offscreen on a fresh, empty data folder; then every
 // page at phone size (360 by 640, full size) and on a desktop (1400 by
-// 900, at half size).
+// 900, at half size); then the library with the character screen docked
+// beside it, after P1 ran its sample, at both sizes.
 //   rvd_screenshots [folder]     (default: docs/screenshots of the source tree)
 #include <QApplication>
 #include <QDir>
@@ -10,8 +11,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "duduzod/ui/CalculatorConnectionControl.h"
 #include "platform/ApplicationData.h"
 #include "platform/NumberFormat.h"
+#include "platform/Wait.h"
 #include "shell/AllPagesControl.h"
 #include "shell/MainPage.h"
 
@@ -120,6 +123,34 @@ int main(int argc, char** argv)
                                          Qt::SmoothTransformation);
             save(picture, QStringLiteral("%1/page_%2_%3x%4.png").arg(out, name).arg(size.width).arg(size.height));
         }
+    }
+    for (const Size size : {Size{360, 640, 1}, Size{1400, 900, 2}}) {
+        auto page = std::make_unique<Ruvududor::MainPage>();
+        page->resize(size.width, size.height);
+        page->show();
+        QApplication::processEvents();
+        // A second selection of the view would close it again: the earlier
+        // picture left it as the page to come back to.
+        auto* control = page->findChild<DuDuzod::CalculatorConnectionControl*>();
+        if (!control || control->isHidden() || control->uiLibraryPopup()->isHidden())
+            page->DoSelectMain(QStringLiteral("uiCalculatorLibraryConnectionPopupAlign"));
+        for (int pass = 0; pass < 3; ++pass)
+            QApplication::processEvents();
+        control = page->findChild<DuDuzod::CalculatorConnectionControl*>();
+        if (!control || !Ruvududor::platform::WaitUntil([control] { return control->IsSetUp(); }, {}, 5000, 5)) {
+            std::fprintf(stderr, "rvd_screenshots: the library did not open\n");
+            ++failed;
+            continue;
+        }
+        control->DoRunButtonProgramAsync(QStringLiteral("P1"));
+        Ruvududor::platform::WaitUntil([control] { return !control->IsRunning(QStringLiteral("P1")); }, {}, 5000, 5);
+        for (int pass = 0; pass < 3; ++pass)
+            QApplication::processEvents();
+        QImage picture = page->grab().toImage();
+        if (size.shrink > 1)
+            picture = picture.scaled(size.width / size.shrink, size.height / size.shrink, Qt::KeepAspectRatio,
+                                     Qt::SmoothTransformation);
+        save(picture, QStringLiteral("%1/library_screen_%2x%3.png").arg(out).arg(size.width).arg(size.height));
     }
     return failed == 0 ? 0 : 1;
 }

@@ -22,12 +22,13 @@ protected:
         EnUSTest::SetUp();
         RunTracing::ClearErrors();
     }
-    void TearDown() override
+    // VAL compiles through the run's own context: this one, never the default.
+    void UseCompiler(ProgramContext::ProgramCompiler compile)
     {
-        EnUSTest::TearDown();
-        NumericFunction::Compiler = savedCompiler;
+        auto context = std::make_shared<ProgramContext>();
+        context->Compile = std::move(compile);
+        h.Context().ProgramRunContext->Context = context;
     }
-    const NumericFunction::ValCompiler savedCompiler = NumericFunction::Compiler;
 
     // A user FUNCTION that counts its calls and returns its tag.
     void Define(const QString& name, double tag)
@@ -195,7 +196,8 @@ TEST_F(Calls, AscRunsCodeAndChrTakesAnyCount)
 }
 
 // Stands in for the compiler: knows a few expression texts.
-std::shared_ptr<DuDuzodProgram> FakeCompile(const QString& text, std::shared_ptr<QvGlobalConnections> externals)
+std::shared_ptr<DuDuzodProgram> FakeCompile(const ProgramContextPtr&, std::shared_ptr<QvGlobalConnections> externals,
+                                            IConsole*, const QString& text)
 {
     auto program = std::make_shared<DuDuzodProgram>(externals);
     const QString prefix = NumericFunction::ValVariable + "=";
@@ -221,17 +223,12 @@ std::shared_ptr<DuDuzodProgram> FakeCompile(const QString& text, std::shared_ptr
 TEST_F(Calls, ValCompilesAndRunsInTheCallersContext)
 {
     // The real compiler registers itself at start; this test brings its own.
-    const auto saved = NumericFunction::Compiler;
-    struct Restore {
-        NumericFunction::ValCompiler v;
-        ~Restore() { NumericFunction::Compiler = v; }
-    } restore{saved};
-    NumericFunction::Compiler = nullptr;
+    UseCompiler(nullptr);
     EXPECT_TRUE(std::isnan(h.Num(Call("VAL", {S("3+4")}))));
     EXPECT_EQ(h.console.Lines, QStringList{"Warning: VAL failed with no compiler is available"});
     h.console.Lines.clear();
 
-    NumericFunction::Compiler = FakeCompile;
+    UseCompiler(FakeCompile);
     EXPECT_EQ(h.Num(Call("VAL", {S("3+4")})), 7);
     EXPECT_FALSE(h.Context().Values.contains(NumericFunction::ValVariable));
     h.Context().Set("X", 21.0);
@@ -247,12 +244,7 @@ TEST_F(Calls, ValCompilesAndRunsInTheCallersContext)
 
 TEST_F(Calls, FailingValLetsTheRunGoOn)
 {
-    const auto saved = NumericFunction::Compiler;
-    struct Restore {
-        NumericFunction::ValCompiler v;
-        ~Restore() { NumericFunction::Compiler = v; }
-    } restore{saved};
-    NumericFunction::Compiler = FakeCompile;
+    UseCompiler(FakeCompile);
     h.Run({Let("a", Call("VAL", {S("boom")})), Let("b", N(2))});
     EXPECT_EQ(h.Context().Values["b"]->AsDouble(), 2);
     EXPECT_EQ(h.program->GetRunResult().Status, RunStatus::OK);

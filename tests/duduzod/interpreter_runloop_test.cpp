@@ -17,26 +17,26 @@ protected:
     void SetUp() override
     {
         RunTracing::ClearErrors();
-        playCompleted = 0;
-        savedRunComplete = DuDuzodProgram::PlayRunComplete;
-        DuDuzodProgram::PlayRunComplete = [this] { ++playCompleted; };
         object = std::make_shared<FakeObject>("Obj");
         h.connections->AddExternal(object);
     }
-    void TearDown() override { DuDuzodProgram::PlayRunComplete = savedRunComplete; }
-    std::function<void()> savedRunComplete;
-
     Harness h;
     std::shared_ptr<FakeObject> object;
-    int playCompleted = 0;
 };
 
 TEST_F(RunLoop, EmptyProgramStillFinishes)
 {
+    // Music the run queued stops with it.
+    auto& shared = *h.Context().ProgramRunContext;
+    const auto notes = std::make_shared<Ruvududor::platform::CancellationTokenSource>();
+    shared.PlayNotes.Source = notes;
+    shared.ForeverStopRequested = true;
     h.Run({});
     EXPECT_EQ(object->Initialized, 1);
     EXPECT_EQ(object->Completed, 1);
-    EXPECT_EQ(playCompleted, 1);
+    EXPECT_TRUE(notes->IsCancellationRequested());
+    EXPECT_FALSE(shared.PlayNotes.Source);
+    EXPECT_FALSE(shared.ForeverStopRequested);
     EXPECT_EQ(h.program->GetRunResult().Status, RunStatus::OK);
     EXPECT_EQ(h.program->GetRunResult().ToString(), "");
 }

@@ -23,16 +23,12 @@ protected:
     {
         Testing::EnUSTest::SetUp();
         Chimewell::MidiSynth::ResetForTests();
-        savedFactory = Play::MakePlayer;
+        savedFactory = ProgramContext::Default().MakeNotePlayer;
         MmlNotePlayer::Install();
-        Play::mml.reset();
-        Beep::mml.reset();
     }
     void TearDown() override
     {
-        Play::mml.reset();
-        Beep::mml.reset();
-        Play::MakePlayer = savedFactory;
+        ProgramContext::Default().MakeNotePlayer = savedFactory;
         Chimewell::MidiSynth::ResetForTests();
         Testing::EnUSTest::TearDown();
     }

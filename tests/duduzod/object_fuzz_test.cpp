@@ -115,9 +115,9 @@ QString Generate(std::mt19937& random, const QList<Target>& targets)
 
 TEST(ObjectFuzz, GeneratedCallsEndWithAResult)
 {
-    const NotePlayerFactory notePlayer = Play::MakePlayer;
+    const NotePlayerFactory notePlayer = ProgramContext::Default().MakeNotePlayer;
     InstallRunTimeLibrary();
-    Play::MakePlayer = notePlayer;
+    ProgramContext::Default().MakeNotePlayer = notePlayer;
     Ruvududor::platform::Culture::SetCurrent(Ruvududor::platform::Culture::EnUS());
     Ruvududor::platform::RecordingScreenSaverInhibitor saver;
     const QList<Target> targets = Targets();

@@ -75,9 +75,9 @@ TEST(ProgramTests, EveryProgramGivesItsExpectedRun)
 TEST(duduzod_programs, ObjectPrograms)
 {
     // The runner keeps its recording note player: no program here plays sound.
-    const NotePlayerFactory notePlayer = Play::MakePlayer;
+    const NotePlayerFactory notePlayer = ProgramContext::Default().MakeNotePlayer;
     InstallRunTimeLibrary();
-    Play::MakePlayer = notePlayer;
+    ProgramContext::Default().MakeNotePlayer = notePlayer;
     RunFolder(ProgramFolder() + QStringLiteral("/objects"), true);
     QvProgramRunContext::TracingFactory = nullptr;
 }
@@ -87,9 +87,9 @@ TEST(duduzod_programs, ObjectErrorsStopOrGiveTheirValue)
     // A method that stops ends the run where it is, with its own text; one
     // that goes on gives its error as the value; only a method the object
     // lacks is a missing function.
-    const NotePlayerFactory notePlayer = Play::MakePlayer;
+    const NotePlayerFactory notePlayer = ProgramContext::Default().MakeNotePlayer;
     InstallRunTimeLibrary();
-    Play::MakePlayer = notePlayer;
+    ProgramContext::Default().MakeNotePlayer = notePlayer;
     Ruvududor::platform::Culture::SetCurrent(Ruvududor::platform::Culture::EnUS());
     const struct {
         const char* code;

@@ -6,6 +6,8 @@
 #include "platform/TestDoubles.h"
 #include "support/LocalHttpServer.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -29,6 +31,47 @@ IExpressionPtr Headers(const QStringList& lines)
         list->Append(std::make_shared<QvValue>(line));
     return std::make_shared<ObjectConstant>(IObjectValuePtr(list));
 }
+
+// Answers every connection with a body of no stated length, far larger than
+// any cap, written only as fast as the client takes it; counts what it sent.
+class EndlessAnswerServer {
+public:
+    static constexpr qint64 Chunk = 64 * 1024;
+    static constexpr qint64 Total = 256 * 1024 * 1024;
+    EndlessAnswerServer()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, int(Chunk));
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    socket->readAll();
+                    if (!started) {
+                        started = true;
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n");
+                        More(socket);
+                    }
+                });
+                QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] { More(socket); });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString Url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()); }
+    qint64 Sent = 0;
+
+private:
+    void More(QTcpSocket* socket)
+    {
+        // Only a little waits in the socket: the client's reading paces it.
+        while (socket->bytesToWrite() < Chunk && Sent < Total && socket->state() == QAbstractSocket::ConnectedState) {
+            socket->write(QByteArray(Chunk, 'x'));
+            Sent += Chunk;
+        }
+    }
+    QTcpServer server;
+    bool started = false;
+};
 
 class HttpObject : public ::testing::Test {
 protected:
@@ -168,6 +211,20 @@ TEST_F(HttpObject, FailuresWithoutAnAnswerAre999)
     context.SetCt(run.Token());
     QTimer::singleShot(50, [&] { run.Cancel(); });
     ExpectError(Call(QStringLiteral("Get"), {S(server.Url())}), 999, "Exception: The request was cancelled");
+}
+
+TEST_F(HttpObject, AnAnswerWithoutALengthStopsAtTheCap)
+{
+    // The reply reads no faster than the answer is taken in, so the client
+    // holds about the cap, not whatever the server manages to send.
+    EndlessAnswerServer endless;
+    http.MaxBodyBytes = 4 * 1024 * 1024;
+    ExpectError(Call(QStringLiteral("Get"), {S(endless.Url())}), 999,
+                "Exception: The answer is larger than 4194304 bytes");
+    EXPECT_GT(endless.Sent, http.MaxBodyBytes);
+    // What the client may have taken is bounded by the cap, the reply's
+    // buffer and the sockets' own buffers.
+    EXPECT_LT(endless.Sent, http.MaxBodyBytes + 32 * 1024 * 1024);
 }
 
 TEST_F(HttpObject, NamesCountsAndTheClient)

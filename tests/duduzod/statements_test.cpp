@@ -40,25 +40,41 @@ struct ProgramRun {
     std::shared_ptr<QvGlobalConnections> connections = std::make_shared<QvGlobalConnections>();
     std::shared_ptr<DuDuzodProgram> program;
 
-    explicit ProgramRun(const QString& code, const QStringList& answers = {}, bool withConsole = true)
+    explicit ProgramRun(const QString& code, const QStringList& answers = {}, bool withConsole = true,
+                        const ProgramContextPtr& context = nullptr)
     {
         console.Answers = answers;
         if (withConsole)
             connections->DoConsole = &console;
-        program = DuDuzodCompiler::CompileAsync(connections, nullptr, nullptr, code).Program;
+        program = DuDuzodCompiler::CompileAsync(context, connections, nullptr, nullptr, code).Program;
         program->RunAsync({}, false);
     }
     double Number(const char* name) { return program->QvContext().GetValue(QString::fromLatin1(name), 0)->AsDouble(); }
     QString Text(const char* name) { return program->QvContext().GetValue(QString::fromLatin1(name), 0)->AsString(); }
 };
 
+// A context of the test's own, starting from what the default holds (the compiler).
+std::shared_ptr<ProgramContext> WithDefaults()
+{
+    DuDuzodCompiler::InstallHooks();
+    return std::make_shared<ProgramContext>(ProgramContext::Default());
+}
+
+// A context whose note players are all the one given.
+ProgramContextPtr PlayingOn(const std::shared_ptr<RecordingNotePlayer>& player)
+{
+    auto context = WithDefaults();
+    context->MakeNotePlayer = [player](const Ruvududor::platform::CancellationToken&) { return player; };
+    return context;
+}
+
 // Runs code in a package whose program "lib" holds lib; the console's lines.
 QStringList RunWithLib(const QString& lib, const QString& code)
 {
     static int packageTag = 0;
     auto package = std::shared_ptr<QvPackage>(reinterpret_cast<QvPackage*>(&packageTag), [](QvPackage*) {});
-    const Import::ProgramFinder saved = Import::FindProgram;
-    Import::FindProgram = [lib](QvPackage&, const QString& name) -> std::optional<QString> {
+    auto context = WithDefaults();
+    context->FindProgram = [lib](QvPackage&, const QString& name) -> std::optional<QString> {
         if (name == QLatin1String("lib"))
             return lib;
         return std::nullopt;
@@ -67,8 +83,7 @@ QStringList RunWithLib(const QString& lib, const QString& code)
     auto connections = std::make_shared<QvGlobalConnections>();
     connections->DoConsole = &console;
     connections->Package = package;
-    DuDuzodCompiler::CompileAsync(connections, nullptr, nullptr, code).Program->RunAsync({}, false);
-    Import::FindProgram = saved;
+    DuDuzodCompiler::CompileAsync(context, connections, nullptr, nullptr, code).Program->RunAsync({}, false);
     return console.Lines();
 }
 
@@ -93,12 +108,10 @@ TEST_F(StatementsTest, BeepNoteText)
         EXPECT_EQ(Beep::MmlFor(c.duration, c.pitch), QString::fromLatin1(c.mml)) << c.duration << " " << c.pitch;
 
     auto player = std::make_shared<RecordingNotePlayer>();
-    Beep::mml = player;
-    ProgramRun run(QStringLiteral("BEEP\nBEEP 0.5, 12\n"));
+    ProgramRun run(QStringLiteral("BEEP\nBEEP 0.5, 12\n"), {}, true, PlayingOn(player));
     EXPECT_EQ(player->Added, (QStringList{QStringLiteral("T240 I81 O4 C4"), QStringLiteral("T240 I81 O5 C2")}));
     // The run's end stops BEEP's notes too.
-    EXPECT_FALSE(Beep::cts);
-    Beep::mml.reset();
+    EXPECT_FALSE(run.program->QvContext().ProgramRunContext->BeepNotes.Source);
 }
 
 TEST_F(StatementsTest, PrintSpacingCarriesFromOnePrintToTheNext)
@@ -159,20 +172,21 @@ TEST_F(StatementsTest, PauseLength)
 TEST_F(StatementsTest, PlayKindsAndTheRunEnd)
 {
     auto player = std::make_shared<RecordingNotePlayer>();
-    Play::mml = player;
-    Play::cts.reset();
     {
-        ProgramRun run(QStringLiteral("PLAY STOP\nPLAY \"CDE\"\nPLAY ONNOTE \"Tick\"\n"));
+        ProgramRun run(QStringLiteral("PLAY STOP\nPLAY \"CDE\"\nPLAY ONNOTE \"Tick\"\n"), {}, true, PlayingOn(player));
         EXPECT_EQ(player->Added, QStringList{QStringLiteral("CDE")});
         EXPECT_EQ(player->FunctionName, QStringLiteral("Tick"));
-        EXPECT_FALSE(Play::cts); // cancelled and dropped when the run ended
+        // Cancelled and dropped when the run ended.
+        EXPECT_FALSE(run.program->QvContext().ProgramRunContext->PlayNotes.Source);
     }
     player->PlayingPolls = 3;
-    ProgramRun wait(QStringLiteral("PLAY \"C\"\nPLAY WAIT\nPRINT \"played\"\n"));
+    ProgramRun wait(QStringLiteral("PLAY \"C\"\nPLAY WAIT\nPRINT \"played\"\n"), {}, true, PlayingOn(player));
     EXPECT_EQ(player->PlayingPolls, 0);
-    EXPECT_GE(player->TokensSet, 1); // the second run plays under a new token
     EXPECT_EQ(wait.program->QvContext().ProgramRunContext->Tracing->CurrCount.NPlayWait.End, 1);
-    Play::mml.reset();
+    // A second run of the same program plays under a new token.
+    const int tokens = player->TokensSet;
+    wait.program->RunAsync({}, false);
+    EXPECT_EQ(player->TokensSet, tokens + 1);
 }
 
 TEST_F(StatementsTest, SpeakKeepsItsVoiceUntilAnExactName)
@@ -233,8 +247,8 @@ TEST_F(StatementsTest, ImportFunctionsFromAProgramOfThePackage)
     static int packageTag = 0;
     auto package = std::shared_ptr<QvPackage>(reinterpret_cast<QvPackage*>(&packageTag), [](QvPackage*) {});
     QStringList lookedUp;
-    const Import::ProgramFinder saved = Import::FindProgram;
-    Import::FindProgram = [&](QvPackage& p, const QString& name) -> std::optional<QString> {
+    auto context = WithDefaults();
+    context->FindProgram = [&](QvPackage& p, const QString& name) -> std::optional<QString> {
         EXPECT_EQ(&p, package.get());
         lookedUp.append(name);
         if (name == QLatin1String("lib"))
@@ -248,7 +262,7 @@ TEST_F(StatementsTest, ImportFunctionsFromAProgramOfThePackage)
     connections->Package = package;
     auto program =
         DuDuzodCompiler::CompileAsync(
-            connections, nullptr, nullptr,
+            context, connections, nullptr, nullptr,
             QStringLiteral("FUNCTION F(x)\nRETURN 0\nIMPORT FUNCTIONS FROM \"lib\"\nPRINT F(2)\nPRINT G(1)\n"))
             .Program;
     program->RunAsync({}, false);
@@ -257,7 +271,7 @@ TEST_F(StatementsTest, ImportFunctionsFromAProgramOfThePackage)
               (QStringList{QStringLiteral("PARSE: 0 errors 0 statements"), QStringLiteral("20"), QStringLiteral("2")}));
 
     // Names are exact: "Lib" is not "lib", and the run ends with the reason.
-    auto missing = DuDuzodCompiler::CompileAsync(connections, nullptr, nullptr,
+    auto missing = DuDuzodCompiler::CompileAsync(context, connections, nullptr, nullptr,
                                                  QStringLiteral("IMPORT FUNCTIONS FROM \"Lib\"\nPRINT \"never\"\n"))
                        .Program;
     missing->RunAsync({}, false);
@@ -265,7 +279,6 @@ TEST_F(StatementsTest, ImportFunctionsFromAProgramOfThePackage)
               QStringLiteral(
                   "Unable to evaluate IMPORT FUNCTIONS FROM Lib because the package has no program named \"Lib\""));
     EXPECT_EQ(lookedUp, (QStringList{QStringLiteral("lib"), QStringLiteral("Lib")}));
-    Import::FindProgram = saved;
 }
 
 TEST_F(StatementsTest, ImportInAFunctionBodyStaysWithTheFunction)
@@ -381,4 +394,91 @@ TEST_F(StatementsTest, StopDuringPauseEndsTheRunBeforeTheNextStatement)
     program->RunAsync(source.Token(), false);
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_FALSE(console.Lines().contains(QStringLiteral("next")));
+}
+
+TEST_F(StatementsTest, TwoRunsAtOnceKeepTheirOwnMusicAndForeverStop)
+{
+    // A second program runs and ends while the first waits in its PAUSE:
+    // the first's notes play on, its FOREVER STOP still ends its FOREVER WAIT.
+    auto context = WithDefaults();
+    QList<std::shared_ptr<RecordingNotePlayer>> players;
+    QList<Ruvududor::platform::CancellationToken> tokens;
+    context->MakeNotePlayer = [&](const Ruvududor::platform::CancellationToken& token) {
+        players.append(std::make_shared<RecordingNotePlayer>());
+        tokens.append(token);
+        return players.last();
+    };
+    PrintRecorder console, secondConsole;
+    const auto compile = [&](PrintRecorder& to, const QString& code) {
+        auto connections = std::make_shared<QvGlobalConnections>();
+        connections->DoConsole = &to;
+        return DuDuzodCompiler::CompileAsync(context, connections, nullptr, nullptr, code).Program;
+    };
+    auto first = compile(console, QStringLiteral("PLAY \"C\"\nFOREVER STOP\nPAUSE 6\nFOREVER WAIT\nPRINT \"first\"\n"));
+    auto second = compile(secondConsole, QStringLiteral("PLAY \"D\"\nFOREVER STOP\nPRINT \"second\"\n"));
+    bool firstPlaysOn = false;
+    QTimer::singleShot(20, [&] {
+        second->RunAsync({}, false);
+        firstPlaysOn = !tokens.isEmpty() && !tokens.first().IsCancellationRequested();
+    });
+    // Should the first run wait for ever, it is stopped and the test fails.
+    Ruvududor::platform::CancellationTokenSource safety;
+    QTimer::singleShot(3000, [&safety] { safety.Cancel(); });
+    first->RunAsync(safety.Token(), false);
+    EXPECT_TRUE(firstPlaysOn);
+    EXPECT_EQ(console.Lines(), QStringList{QStringLiteral("first")});
+    EXPECT_EQ(secondConsole.Lines(), QStringList{QStringLiteral("second")});
+    ASSERT_EQ(players.size(), 2);
+    EXPECT_EQ(players.at(0)->Added, QStringList{QStringLiteral("C")});
+    EXPECT_EQ(players.at(1)->Added, QStringList{QStringLiteral("D")});
+    EXPECT_TRUE(tokens.first().IsCancellationRequested()); // once its own run ended
+}
+
+TEST_F(StatementsTest, ImportAndValInsideARunUseThatRunsContext)
+{
+    // Two programs of different contexts import "lib" from their own
+    // package look-up, one during the other's run; the default look-up is
+    // never asked, and VAL compiles under the run's context too.
+    static int packageTag = 0;
+    auto package = std::shared_ptr<QvPackage>(reinterpret_cast<QvPackage*>(&packageTag), [](QvPackage*) {});
+    const auto libOf = [](const QString& body) {
+        auto context = WithDefaults();
+        context->FindProgram = [body](QvPackage&, const QString&) -> std::optional<QString> {
+            return QStringLiteral("FUNCTION F(x)\nRETURN ") + body + QStringLiteral("\n");
+        };
+        return context;
+    };
+    int defaultAsked = 0;
+    const auto savedFinder = ProgramContext::Default().FindProgram;
+    ProgramContext::Default().FindProgram = [&](QvPackage&, const QString&) -> std::optional<QString> {
+        ++defaultAsked;
+        return std::nullopt;
+    };
+    const auto run = [&](const ProgramContextPtr& context, const QString& code, PrintRecorder& console) {
+        auto connections = std::make_shared<QvGlobalConnections>();
+        connections->DoConsole = &console;
+        connections->Package = package;
+        auto program = DuDuzodCompiler::CompileAsync(context, connections, nullptr, nullptr, code).Program;
+        program->RunAsync({}, false);
+        return program;
+    };
+    PrintRecorder inner, outer;
+    QTimer::singleShot(20, [&] {
+        run(libOf(QStringLiteral("x + 1")), QStringLiteral("IMPORT FUNCTIONS FROM \"lib\"\nPRINT F(2)\n"), inner);
+    });
+    run(libOf(QStringLiteral("x * 10")),
+        QStringLiteral("IMPORT FUNCTIONS FROM \"lib\"\nPAUSE 6\nPRINT F(2)\nPRINT VAL(\"F(3) + 1\")\n"), outer);
+    ProgramContext::Default().FindProgram = savedFinder;
+    EXPECT_EQ(inner.Lines(), (QStringList{QStringLiteral("PARSE: 0 errors 0 statements"), QStringLiteral("3")}));
+    EXPECT_EQ(outer.Lines(), (QStringList{QStringLiteral("PARSE: 0 errors 0 statements"), QStringLiteral("20"),
+                                          QStringLiteral("31")}));
+    EXPECT_EQ(defaultAsked, 0);
+
+    // A context that cannot compile leaves VAL without a compiler, whatever the default holds.
+    auto without = WithDefaults();
+    without->Compile = nullptr;
+    PrintRecorder none;
+    run(without, QStringLiteral("x = VAL(\"1 + 2\")\nPRINT x\n"), none);
+    EXPECT_EQ(none.Lines(), (QStringList{QStringLiteral("Warning: VAL failed with no compiler is available"),
+                                         QStringLiteral("NaN")}));
 }

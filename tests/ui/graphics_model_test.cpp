@@ -7,8 +7,14 @@
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/values/QvValueList.h"
 
+#include "duduzod/compiler/DuDuzodCompiler.h"
 #include "duduzod/interpreter/CallbackData.h"
+#include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/interpreter/QvProgramRunContext.h"
+#include "duduzod/rtl/RunTimeLibrary.h"
+#include "duduzod/rtl/ScreenValues.h"
+#include "duduzod/statements/TextConsole.h"
+#include "platform/NumberFormat.h"
 
 #include <QImage>
 #include <QTest>
@@ -861,4 +867,51 @@ TEST(GraphicsPointer, PressQueuesCanvasPixelsForLiveRunsOnly)
     run->EndRun();
     QTest::mousePress(widget.get(), Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EQ(run->NPendingCallbacks(), 0);
+}
+
+TEST(GraphicsWindow, ProgramErrorsStopOrGiveTheirValue)
+{
+    // As with the run-time objects: a graphics or shape method that stops
+    // ends the run where it is, with its own text; one that goes on gives its
+    // error as the value; only a method the object lacks is a missing function.
+    Ruvududor::platform::Culture::SetCurrent(Ruvududor::platform::Culture::EnUS());
+    std::vector<std::unique_ptr<QWidget>> windows;
+    const GraphicsWindowMaker saved = ScreenValues::Maker();
+    ScreenValues::SetGraphicsWindowMaker([&windows](const std::optional<QvColor>& b, const std::optional<QvColor>& f) {
+        GraphicsWindowParts parts = MakeGraphicsWindow(b, f);
+        windows.emplace_back(parts.Widget);
+        return parts;
+    });
+    const struct {
+        const char* code;
+        const char* run;
+    } cases[] = {
+        {"g.Circle(1, 2)", "ERROR: Unable to evaluate CALL g.Circle(1, 2) because Circle requires 3 to 4 args, not 2."},
+        {"x = g.UseScale(\"nosuch\")\nPRINT x.ErrorCode\nPRINT x", "32\nNo such map nosuch\nafter"},
+        {"x = g.Nosuch(1)", "Warning: Unable to find function g.Nosuch\nafter"},
+        {"r = g.Rectangle(1, 2, 3, 4)\nx = r.Intersect()",
+         "ERROR: Unable to evaluate LET x=r.Intersect() because Intersect requires 1 args, not 0."},
+        {"r = g.Rectangle(1, 2, 3, 4)\nx = r.Intersect(5)\nPRINT x.ErrorCode", "1\nafter"},
+        {"r = g.Rectangle(1, 2, 3, 4)\nx = r.Nosuch()", "Warning: Unable to find function r.Nosuch\nafter"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        TextConsole console;
+        auto connections = std::make_shared<QvGlobalConnections>();
+        connections->DoConsole = &console;
+        RegisterRunTimeObjects(*connections, nullptr);
+        const QString code = QStringLiteral("g = Screen.Graphics()\n") + QString::fromUtf8(c.code) +
+                             QStringLiteral("\nPRINT \"after\"\n");
+        const CompileResult compiled = DuDuzodCompiler::CompileAsync(connections, nullptr, nullptr, code);
+        ASSERT_TRUE(compiled.Errors.isEmpty());
+        compiled.Program->RunAsync({}, false);
+        const QString run = console.Lines().join(QLatin1Char('\n'));
+        EXPECT_EQ(run.toStdString(), c.run);
+        // A stopped run's result is its error line.
+        if (run.startsWith(QStringLiteral("ERROR: "))) {
+            EXPECT_EQ(compiled.Program->GetRunResult().ToString(), run.mid(7));
+        }
+    }
+    ScreenValues::SetGraphicsWindowMaker(saved);
+    Ruvududor::platform::Culture::ResetCurrent();
 }

@@ -1,6 +1,7 @@
 // The connection control: the runs of the programmable keys, the console
 // that opens the screen, the full-screen window's hide cycle; and the main
 // page's "Calculator" and "Memory" objects reached by a key run.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "duduzod/library/QvLibrary.h"
 #include "duduzod/library/QvPackage.h"
 #include "duduzod/ui/CalculatorConnectionControl.h"
+#include "duduzod/ui/QvLibraryControl.h"
 #include "duduzod/ui/QvScreenControl.h"
 #include "language_app_fixture.h"
 #include "platform/Cancellation.h"
@@ -157,7 +159,73 @@ TEST_F(KeyRuns, TheScreensCloseIconStaysInTheWindowAtEverySize)
         EXPECT_TRUE(close->isVisible());
         const QRect inWindow(close->mapTo(&window, QPoint(0, 0)), close->size());
         EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(inWindow)) << inWindow.x() << "," << inWindow.y();
+        // The whole screen fits: what does not scrolls inside it.
+        EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(QRect(screen->mapTo(&window, QPoint(0, 0)), screen->size())));
+        EXPECT_EQ(screen->ScrollsCharacters(), size.width() < screen->NaturalSize().width());
     }
+}
+
+// With the library open a printing run docks the screen beside the library
+// (wide) or below it (tall): neither covers the other nor the library's
+// popups, all stays in the window, and closing the library gives the screen
+// back its own place.
+TEST_F(KeyRuns, BesideTheLibraryTheScreenDocksAndAfterItGoesBackToItsPlace)
+{
+    DuDuzod::QvScreenControl* screen = control->Screen();
+    QWidget* library = control->LibraryScreen();
+    library->findChild<QWidget*>("uiPackagePopup")->show(); // the flags popup
+    const auto inWindow = [this](const QWidget* w) { return QRect(w->mapTo(&window, QPoint(0, 0)), w->size()); };
+    const QString printing = "PRINT \"hello\"\nFOR i = 1 TO 30\nPRINT i\nNEXT i";
+    for (const QSize size : {QSize(320, 480), QSize(360, 640), QSize(900, 400), QSize(1400, 900)}) {
+        SCOPED_TRACE(QString("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        screen->SetMargin(QPointF(12, 34));
+        window.resize(size);
+        control->resize(size);
+        Run(printing); // floating first, without the library
+        QApplication::processEvents();
+        const QPoint kept = screen->pos();
+        control->DoProgramButton();
+        control->CloseScreen();
+        Run(printing);
+        QApplication::processEvents();
+        ASSERT_FALSE(screen->isHidden());
+        ASSERT_TRUE(library->isVisible());
+        EXPECT_TRUE(screen->IsDocked());
+        const QRect all(QPoint(0, 0), size), shown = inWindow(screen), beside = inWindow(library);
+        EXPECT_FALSE(shown.intersects(beside)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                               << shown.height() << " / " << beside.width() << "x" << beside.height();
+        EXPECT_TRUE(all.contains(shown));
+        EXPECT_TRUE(all.contains(beside));
+        for (const char* name : {"uiPackagePopup"}) {
+            const QWidget* popup = library->findChild<QWidget*>(name);
+            EXPECT_FALSE(inWindow(popup).intersects(shown)) << name;
+        }
+        const QWidget* close = screen->findChild<QWidget*>("uiClose");
+        EXPECT_TRUE(close->isVisible());
+        EXPECT_TRUE(all.contains(inWindow(close)));
+        // Each gets room: wide windows side by side, tall ones one above the other.
+        if (size.width() > size.height()) {
+            EXPECT_GE(shown.left(), beside.right());
+            EXPECT_GE(beside.width(), size.width() / 3);
+        } else {
+            EXPECT_GE(shown.top(), beside.bottom());
+            EXPECT_GE(beside.height(), size.height() / 3);
+        }
+        // A screen larger than its part scrolls its characters; the graphics
+        // area a program measures keeps its size.
+        EXPECT_EQ(screen->ScrollsCharacters(),
+                  screen->NaturalSize().width() > shown.width() || screen->NaturalSize().height() > shown.height());
+        EXPECT_GT(screen->GW(), 0);
+        control->CloseLibrary();
+        QApplication::processEvents();
+        EXPECT_FALSE(screen->IsDocked());
+        EXPECT_EQ(screen->pos(), kept);
+        EXPECT_TRUE(all.contains(inWindow(screen)));
+        EXPECT_TRUE(all.contains(inWindow(close)));
+    }
+    // The desktop window has room for the whole screen at its own place.
+    EXPECT_EQ(screen->pos(), QPoint(12, 34));
+    EXPECT_FALSE(screen->ScrollsCharacters());
 }
 
 TEST_F(KeyRuns, ASecondPressBeforeTheStartCancelsItAndALaterPressRunsAfresh)
@@ -328,6 +396,43 @@ TEST_F(LanguageHostApp, AKeyRunReadsAndWritesCalculatorAndMemory)
     Ruvududor::platform::WaitUntil([&] { return !control->IsRunning("P4"); }, {}, 5000, 1);
     EXPECT_EQ(page->NumericValue(), 7);
     EXPECT_EQ(page->simpleCalculator()->Memory()[2], "");
+}
+
+TEST_F(LanguageHostApp, TheStopButtonDuringAPauseEndsTheKeyRunBeforeItsNextStatement)
+{
+    Ruvududor::MainPage* page = NewPage();
+    auto* control = dynamic_cast<CalculatorConnectionControl*>(page->CalculatorConnection());
+    ASSERT_NE(control, nullptr);
+    Ruvududor::platform::WaitUntil([&] { return control->IsSetUp(); }, {}, 2000, 1);
+    ASSERT_TRUE(control->IsSetUp());
+    auto package = std::make_shared<QvPackage>();
+    package->SetName("Waits");
+    // PAUSE 1500 is 25 seconds.
+    package->AddProgram(
+        std::make_shared<QvProgram>("wait", "", "W", "Calculator.Value = 1\nPAUSE 1500\nCalculator.Value = 2\nSTOP 3"));
+    control->Library->AddPackage(package);
+    control->QvButtonList->Set("P5", "Waits", "wait", "W");
+    page->simpleCalculator()->SetResultDouble(0);
+    QAbstractButton* stop = page->uiStopProgram();
+    ASSERT_NE(stop, nullptr);
+    // Pressed once the run is in its PAUSE, as the user would (a timer, so
+    // it fires inside the PAUSE's own wait).
+    bool pressed = false;
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+        if (!pressed && page->NumericValue() == 1 && !stop->isHidden()) {
+            pressed = true;
+            stop->click();
+        }
+    });
+    presser.start(5);
+    control->DoRunButtonProgramAsync("P5");
+    Ruvududor::platform::WaitUntil([&] { return !control->IsRunning("P5"); }, {}, 10000, 5);
+    presser.stop();
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(control->IsRunning("P5"));
+    EXPECT_EQ(page->NumericValue(), 1); // neither the next line nor the STOP ran
+    EXPECT_TRUE(stop->isHidden());
 }
 
 } // namespace

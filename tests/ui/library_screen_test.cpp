@@ -99,6 +99,17 @@ protected:
             names << p->Name();
         return names;
     }
+    // The panels the screen shows: it paints exactly its model's one.
+    QStringList ShownPanels() const
+    {
+        QStringList shown;
+        for (const char* name :
+             {"uiLibraryProperties", "uiPackages", "uiPrograms", "uiButtonListGrid", "uiEditProgramMetadata",
+              "uiShowProgramMetadata", "uiEditProgram", "uiEditSigma", "uiEditPackage", "uiShowPackage"})
+            if (auto* panel = RuvududorTest::Child<QWidget>(screen, name); panel && !panel->isHidden())
+                shown << name;
+        return shown;
+    }
 
     QWidget window;
     Calc calc;
@@ -115,6 +126,7 @@ TEST_F(LibraryScreen, PanelsStackUpAndTheLastBackSavesMarkedPackagesInOrder)
     RecordingBack host;
     screen->SetBack(&host, control->uiLibraryPopup());
     EXPECT_EQ(screen->CurrVisible(), DuDuzod::LibraryPanel::Packages);
+    EXPECT_EQ(ShownPanels(), QStringList{"uiPackages"});
     screen->MakeVisible(DuDuzod::LibraryPanel::Packages, true); // already shown: nothing pushed
     EXPECT_TRUE(screen->BackAction().isEmpty());
 
@@ -136,9 +148,11 @@ TEST_F(LibraryScreen, PanelsStackUpAndTheLastBackSavesMarkedPackagesInOrder)
     screen->MakeVisible(DuDuzod::LibraryPanel::EditProgramMetadata, true);
     EXPECT_EQ(screen->BackAction(),
               (QList<DuDuzod::LibraryPanel>{DuDuzod::LibraryPanel::Packages, DuDuzod::LibraryPanel::Programs}));
+    EXPECT_EQ(ShownPanels(), QStringList{"uiEditProgramMetadata"});
 
     EXPECT_TRUE(screen->DoBackAsync());
     EXPECT_EQ(screen->CurrVisible(), DuDuzod::LibraryPanel::Programs);
+    EXPECT_EQ(ShownPanels(), QStringList{"uiPrograms"});
     EXPECT_TRUE(screen->DoBackAsync());
     EXPECT_EQ(screen->CurrVisible(), DuDuzod::LibraryPanel::Packages);
     EXPECT_TRUE(saved.isEmpty());
@@ -236,15 +250,19 @@ TEST_F(LibraryScreen, EachLoadMakesNewAdaptersThatTakeTheEditorsKeys)
               screen->EditSigmaCodeAdapter());
 }
 
-TEST_F(LibraryScreen, OpeningTheLibraryPutsTheScreenAsideUntilARunPrints)
+TEST_F(LibraryScreen, OpeningTheLibraryDocksTheOpenScreenBesideIt)
 {
     Load();
     control->OpenScreen();
     control->DoProgramButton();
     QApplication::processEvents();
-    EXPECT_TRUE(control->Screen()->isHidden());
-    control->PrintAt(DuDuzod::PrintSpaceType::Newline, "back", -1, -1);
     EXPECT_FALSE(control->Screen()->isHidden());
+    EXPECT_TRUE(control->Screen()->IsDocked());
+    control->CloseScreen();
+    control->PrintAt(DuDuzod::PrintSpaceType::Newline, "back", -1, -1);
+    QApplication::processEvents();
+    EXPECT_FALSE(control->Screen()->isHidden());
+    EXPECT_TRUE(control->Screen()->IsDocked());
 }
 
 TEST_F(LibraryScreen, ThePointerReachesTheLibraryBesideTheScreen)
@@ -795,6 +813,7 @@ TEST_F(LibraryScreen, QuickThenSigmaBeforeLoadingOpensOnlySigma)
     Load();
     screen = control->LibraryScreen();
     EXPECT_EQ(screen->CurrVisible(), DuDuzod::LibraryPanel::EditSigma);
+    EXPECT_EQ(ShownPanels(), QStringList{"uiEditSigma"});
     const QvPackagePtr quick = control->Library->GetPackage("My DUDUZOD Programs");
     ASSERT_NE(quick, nullptr);
     EXPECT_EQ(quick->Description(), "Quick programs that you have created");

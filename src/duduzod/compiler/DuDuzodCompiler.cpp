@@ -6,10 +6,8 @@
 #include "duduzod/interpreter/IConsole.h"
 #include "duduzod/interpreter/NumericFunction.h"
 #include "duduzod/interpreter/SharedNames.h"
+#include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
-#include "duduzod/statements/DataStatements.h"
-#include "duduzod/statements/FlowStatements.h"
-#include "duduzod/statements/SoundStatements.h"
 
 #include <QElapsedTimer>
 
@@ -26,23 +24,23 @@ const bool hooksInstalled = (DuDuzodCompiler::InstallHooks(), true);
 
 void DuDuzodCompiler::InstallHooks()
 {
-    // Set once, when the program starts; a test that replaces one puts it back.
-    NumericFunction::Compiler = [](const QString& code, std::shared_ptr<QvGlobalConnections> connections) {
-        return CompileAsync(std::move(connections), nullptr, nullptr, code).Program;
-    };
-    Import::Compiler = [](std::shared_ptr<QvGlobalConnections> connections, IConsole* console, const QString& code) {
-        return CompileAsync(std::move(connections), console, nullptr, code).Program;
-    };
-    // Music still sounding stops when a run ends, and a FOREVER STOP never
-    // outlives its run.
-    DuDuzodProgram::PlayRunComplete = [] {
-        Play::RunComplete();
-        Beep::RunComplete();
-        Forever::RunComplete();
+    // Set once, when the program starts; a test that wants others uses a
+    // context of its own.
+    ProgramContext::Default().Compile = [](const ProgramContextPtr& context,
+                                           std::shared_ptr<QvGlobalConnections> connections, IConsole* console,
+                                           const QString& code) {
+        return CompileAsync(context, std::move(connections), console, nullptr, code).Program;
     };
 }
 
 CompileResult DuDuzodCompiler::CompileAsync(std::shared_ptr<QvGlobalConnections> connections, IConsole* console,
+                                            std::shared_ptr<QvProgram> program, const QString& code)
+{
+    return CompileAsync(nullptr, std::move(connections), console, std::move(program), code);
+}
+
+CompileResult DuDuzodCompiler::CompileAsync(const ProgramContextPtr& programContext,
+                                            std::shared_ptr<QvGlobalConnections> connections, IConsole* console,
                                             std::shared_ptr<QvProgram> program, const QString& code)
 {
     (void)hooksInstalled;
@@ -71,6 +69,7 @@ CompileResult DuDuzodCompiler::CompileAsync(std::shared_ptr<QvGlobalConnections>
             linker.AddStatement(line);
         result.Program->IfNesting = linker.OpenIfBlocks();
         context.ExternalConnections = connections;
+        context.ProgramRunContext->Context = programContext ? programContext : ProgramContext::DefaultPtr();
         result.Program->QvProgramRecord = program;
     } catch (const std::exception&) {
         failed = true;

@@ -3,6 +3,7 @@
 
 #include "duduzod/interpreter/CompileError.h"
 #include "duduzod/interpreter/DuDuzodProgram.h"
+#include "duduzod/interpreter/ProgramContext.h"
 
 #include <QList>
 #include <QString>
@@ -30,7 +31,13 @@ public:
     // CompileError records; a summary "PARSE: ..." line follows.
     static CompileResult CompileAsync(std::shared_ptr<QvGlobalConnections> connections, IConsole* console,
                                       std::shared_ptr<QvProgram> program, const QString& code);
-    // Connects VAL, IMPORT and the end-of-run clean-up to the statements.
+    // The same under a context of the caller's: the program's runs, and
+    // every VAL and IMPORT they compile, use it (the one above uses the
+    // default context).
+    static CompileResult CompileAsync(const ProgramContextPtr& context,
+                                      std::shared_ptr<QvGlobalConnections> connections, IConsole* console,
+                                      std::shared_ptr<QvProgram> program, const QString& code);
+    // Makes VAL and IMPORT compile through this compiler in the default context.
     static void InstallHooks();
 };
 

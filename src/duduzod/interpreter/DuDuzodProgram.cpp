@@ -10,7 +10,6 @@
 namespace DuDuzod {
 
 int DuDuzodProgram::NContinueAsync = 0;
-std::function<void()> DuDuzodProgram::PlayRunComplete;
 
 DuDuzodProgram::DuDuzodProgram(std::shared_ptr<QvGlobalConnections> externals)
     : qvContext_(std::make_shared<QvRunContext>(std::move(externals)))
@@ -58,8 +57,8 @@ void DuDuzodProgram::RunAsync(const Ruvududor::platform::CancellationToken& ct, 
     }
     context.Finish();
     QvRunContext::ReleaseSpareContexts();
-    if (PlayRunComplete)
-        PlayRunComplete();
+    // This run's music stops; another run's goes on.
+    shared.RunComplete();
     shared.EndRun();
 }
 

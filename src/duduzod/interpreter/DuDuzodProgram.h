@@ -32,9 +32,6 @@ public:
 
     static int NContinueAsync;
 
-    // Called when every run ends (PLAY's queued notes stop there).
-    static std::function<void()> PlayRunComplete;
-
     // Runs from the first statement; never throws.
     void RunAsync(const Ruvududor::platform::CancellationToken& ct, bool keepVariables);
     // The outcome of the last run as a host shows it: an error when a

@@ -6,6 +6,7 @@
 #include "duduzod/interpreter/Function.h"
 #include "duduzod/interpreter/QvFunctionList.h"
 #include "duduzod/interpreter/QvGlobalConnections.h"
+#include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
 #include "duduzod/values/QvValueList.h"
@@ -22,7 +23,6 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 }
 
 const QString NumericFunction::ValVariable = QStringLiteral("RETVAL_EVAL_FUNCTION___45463____");
-NumericFunction::ValCompiler NumericFunction::Compiler;
 
 NumericFunction::~NumericFunction()
 {
@@ -481,7 +481,9 @@ bool NumericFunction::Handled(RunStatus status, const QvValue& Retval)
 QvValue NumericFunction::EvalAsync(QvRunContext& context, const QString& code)
 {
     try {
-        if (!Compiler)
+        // The text compiles under the run's own context, never another's.
+        const ProgramContextPtr& programContext = context.ProgramRunContext->Context;
+        if (!programContext || !programContext->Compile)
             throw QvRunError(QStringLiteral("no compiler is available"));
         // One expression only: a line break would make the rest of the text
         // statements of their own, run in the caller's context.
@@ -492,7 +494,8 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context, const QString& code)
             }
         }
         const QString text = ValVariable + QLatin1Char('=') + code + QStringLiteral("\r\n");
-        std::shared_ptr<DuDuzodProgram> program = Compiler(text, context.ExternalConnections);
+        std::shared_ptr<DuDuzodProgram> program =
+            programContext->Compile(programContext, context.ExternalConnections, nullptr, text);
         if (!program)
             throw QvRunError(QStringLiteral("the text could not be compiled"));
         if (!program->ErrorStatements.isEmpty()) {

@@ -38,11 +38,6 @@ public:
 
     // The name of the variable VAL assigns to and then removes.
     static const QString ValVariable;
-    // Compiles program text into a program (its statements and error lines)
-    // whose context has the given connections; installed by the compiler.
-    using ValCompiler =
-        std::function<std::shared_ptr<DuDuzodProgram>(const QString& code, std::shared_ptr<QvGlobalConnections>)>;
-    static ValCompiler Compiler;
 
 private:
     friend class NumericPlan;

@@ -144,6 +144,21 @@ void QvProgramRunContext::ReleaseKeptContexts()
     // The contexts are freed here, outside the lock.
 }
 
+void QvProgramRunContext::NoteStream::Stop()
+{
+    if (Source) {
+        Source->Cancel();
+        Source.reset();
+    }
+}
+
+void QvProgramRunContext::RunComplete()
+{
+    PlayNotes.Stop();
+    BeepNotes.Stop();
+    ForeverStopRequested = false;
+}
+
 void QvProgramRunContext::RenewRunEnd()
 {
     if (runEnd_->IsCancellationRequested())

@@ -5,6 +5,7 @@
 #include "duduzod/interpreter/IDataStatement.h"
 #include "duduzod/core/IExpression.h"
 #include "duduzod/interpreter/PrintSpaceType.h"
+#include "duduzod/interpreter/ProgramContext.h"
 #include "duduzod/interpreter/RunTracing.h"
 
 #include <QList>
@@ -16,6 +17,7 @@
 namespace DuDuzod {
 
 class FullStatement;
+class IMmlNotePlayer;
 class QvRunContext;
 class IStatement;
 class TestRunner;
@@ -34,6 +36,24 @@ public:
     // The first statement failure of the run ("" while none): it ends the
     // run, also from inside a FUNCTION, and makes the run's result an error.
     QString RunError;
+    // What the compile handed on (VAL, IMPORT, PLAY, ASSERT use it).
+    ProgramContextPtr Context = ProgramContext::DefaultPtr();
+
+    // The run's music: PLAY and BEEP each queue on a player of their own,
+    // under a token that PLAY STOP or the run's end cancels. Another run's
+    // notes are never touched.
+    struct NoteStream {
+        std::shared_ptr<IMmlNotePlayer> Player;
+        std::shared_ptr<Ruvududor::platform::CancellationTokenSource> Source;
+        // Cancels the queued notes; the next note makes a new source.
+        void Stop();
+    };
+    NoteStream PlayNotes;
+    NoteStream BeepNotes;
+    // A FOREVER STOP, kept until this run's FOREVER WAIT ends or the run ends.
+    bool ForeverStopRequested = false;
+    // The end of a run: its notes stop and a FOREVER STOP is forgotten.
+    void RunComplete();
 
     // Makes the run's tracing object; the run-time library installs its
     // System object here. Without one a plain counter is used.

@@ -1,6 +1,7 @@
 // Running a program through its package: one run at a time per package.
 #include "duduzod/compiler/DuDuzodCompiler.h"
 #include "duduzod/interpreter/IConsole.h"
+#include "duduzod/interpreter/ProgramContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/library/QvPackage.h"
@@ -24,7 +25,7 @@ void ToConsole(const std::shared_ptr<QvGlobalConnections>& connections, const QS
 
 void QvPackage::InstallHooks()
 {
-    Import::FindProgram = [](QvPackage& package, const QString& name) -> std::optional<QString> {
+    ProgramContext::Default().FindProgram = [](QvPackage& package, const QString& name) -> std::optional<QString> {
         const QvProgramPtr program = package.GetProgram(name);
         if (!program)
             return std::nullopt;

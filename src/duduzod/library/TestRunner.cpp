@@ -1,6 +1,7 @@
 #include "duduzod/library/TestRunner.h"
 
 #include "duduzod/compiler/DuDuzodCompiler.h"
+#include "duduzod/interpreter/ProgramContext.h"
 #include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
@@ -64,9 +65,10 @@ private:
 
 void TestRunner::InstallHooks()
 {
-    AssertExpression::RunnerName = [](TestRunner& runner) { return runner.FunctionProgramAndPackageName; };
-    AssertExpression::AddTestPass = [](TestRunner& runner, const QString& text) { runner.AddTestPass(text); };
-    AssertExpression::AddTestError = [](TestRunner& runner, const QString& text) { runner.AddTestError(text); };
+    ProgramContext& context = ProgramContext::Default();
+    context.RunnerName = [](TestRunner& runner) { return runner.FunctionProgramAndPackageName; };
+    context.AddTestPass = [](TestRunner& runner, const QString& text) { runner.AddTestPass(text); };
+    context.AddTestError = [](TestRunner& runner, const QString& text) { runner.AddTestError(text); };
 }
 
 // ---- results ----

@@ -2,6 +2,7 @@
 
 #include "duduzod/interpreter/CallbackData.h"
 #include "duduzod/interpreter/Constants.h"
+#include "duduzod/interpreter/ProgramContext.h"
 #include "duduzod/interpreter/QvGlobalConnections.h"
 #include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
@@ -36,7 +37,9 @@ MmlNotePlayer::~MmlNotePlayer()
 
 void MmlNotePlayer::Install()
 {
-    Play::MakePlayer = [](const CancellationToken& token) { return std::make_shared<MmlNotePlayer>(token); };
+    ProgramContext::Default().MakeNotePlayer = [](const CancellationToken& token) {
+        return std::make_shared<MmlNotePlayer>(token);
+    };
 }
 
 void MmlNotePlayer::SetCancellationToken(const CancellationToken& token)

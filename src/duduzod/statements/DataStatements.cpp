@@ -24,12 +24,6 @@ constexpr double MaxElementIndex = MaxArrayElements;
 static_assert(QvValueList::MaxEntries == MaxArrayElements, "lists grow as far as DIM makes them");
 } // namespace
 
-Import::ProgramFinder Import::FindProgram;
-Import::ProgramCompiler Import::Compiler;
-std::function<QString(TestRunner&)> AssertExpression::RunnerName;
-std::function<void(TestRunner&, const QString&)> AssertExpression::AddTestPass;
-std::function<void(TestRunner&, const QString&)> AssertExpression::AddTestError;
-
 // ---- LET ----
 
 Let::Let(const std::shared_ptr<VariableArrayValue>& variable, IExpressionPtr expression)
@@ -347,14 +341,16 @@ void Import::RunAsync(QvRunContext& context)
     const auto connections = context.ExternalConnections;
     if (!connections || !connections->Package)
         return;
+    const ProgramContextPtr& programContext = context.ProgramRunContext->Context;
     std::optional<QString> code;
-    if (FindProgram)
-        code = FindProgram(*connections->Package, ImportLocation);
+    if (programContext && programContext->FindProgram)
+        code = programContext->FindProgram(*connections->Package, ImportLocation);
     if (!code)
         throw QvRunError(QStringLiteral("the package has no program named \"%1\"").arg(ImportLocation));
-    if (!Compiler)
+    if (!programContext->Compile)
         throw QvRunError(QStringLiteral("IMPORT cannot compile here"));
-    const std::shared_ptr<DuDuzodProgram> program = Compiler(connections, connections->DoConsole, *code);
+    const std::shared_ptr<DuDuzodProgram> program =
+        programContext->Compile(programContext, connections, connections->DoConsole, *code);
     if (!program)
         return;
     const auto& functions = program->QvContext().Functions;
@@ -438,26 +434,27 @@ void AssertExpression::RunAsync(QvRunContext& context)
     if (!Expression)
         throw QvRunError(QStringLiteral("ASSERT needs a comparison to test"));
     TestRunner* runner = context.ProgramRunContext->CurrTestRunner;
+    const ProgramContext& hooks = *context.ProgramRunContext->Context;
     // The failure text shows both operands.
     Expression->KeepOperands = true;
     const double v = Expression->EvalAsync(context).AsDouble();
     QString where;
-    if (runner && RunnerName)
-        where = RunnerName(*runner);
+    if (runner && hooks.RunnerName)
+        where = hooks.RunnerName(*runner);
     if (where.isEmpty())
         where = QStringLiteral("(unknown context)");
     if (v == 1.0) {
-        if (runner && AddTestPass)
-            AddTestPass(*runner, QStringLiteral("✔: ") + Expression->ToString() + QStringLiteral(" in ") + where +
-                                     QLatin1Char('\n'));
+        if (runner && hooks.AddTestPass)
+            hooks.AddTestPass(*runner, QStringLiteral("✔: ") + Expression->ToString() + QStringLiteral(" in ") + where +
+                                           QLatin1Char('\n'));
         return;
     }
     const QString right = Expression->CalculatedRight ? Expression->CalculatedRight->AsString() : QString();
     const QString left = Expression->CalculatedLeft ? Expression->CalculatedLeft->AsString() : QString();
     const QString text = QStringLiteral("✘: ERROR with %1\n    expected %2 actual value %3\n    in %4\n")
                              .arg(Expression->ToString(), right, left, where);
-    if (runner && AddTestError)
-        AddTestError(*runner, text);
+    if (runner && hooks.AddTestError)
+        hooks.AddTestError(*runner, text);
     else
         context.WriteLine(text);
 }

@@ -111,18 +111,9 @@ public:
     {}
     QString WhatToImport;
     QString ImportLocation;
+    // Finds and compiles the program through the run's own context.
     void RunAsync(QvRunContext& context) override;
     QString ToString() const override { return QStringLiteral("IMPORT FUNCTIONS FROM ") + ImportLocation; }
-
-    // The code of the package's program of that exact name, or nothing;
-    // the program library installs it.
-    using ProgramFinder = std::function<std::optional<QString>(QvPackage& package, const QString& name)>;
-    static ProgramFinder FindProgram;
-    // Compiles the imported code, writing its errors to the console; the
-    // compiler installs it, as it does VAL's.
-    using ProgramCompiler = std::function<std::shared_ptr<DuDuzodProgram>(
-        std::shared_ptr<QvGlobalConnections> connections, IConsole* console, const QString& code)>;
-    static ProgramCompiler Compiler;
 };
 
 class Rem : public IStatement {
@@ -190,12 +181,6 @@ public:
     {
         return QStringLiteral("ASSERT ") + (Expression ? Expression->ToString() : QString());
     }
-
-    // How ASSERT reaches the test runner of a test run; the test runner
-    // installs these.
-    static std::function<QString(TestRunner&)> RunnerName;
-    static std::function<void(TestRunner&, const QString&)> AddTestPass;
-    static std::function<void(TestRunner&, const QString&)> AddTestError;
 };
 
 } // namespace DuDuzod

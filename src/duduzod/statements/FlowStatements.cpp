@@ -292,32 +292,16 @@ void Next::RunAsync(QvRunContext& context)
 
 // ---- FOREVER ----
 
-QSet<const QvProgramRunContext*>& Forever::Requests()
-{
-    static QSet<const QvProgramRunContext*> requests;
-    return requests;
-}
-
-bool Forever::CancelRequested(const QvProgramRunContext* run)
-{
-    return Requests().contains(run);
-}
-
-void Forever::RunComplete()
-{
-    Requests().clear();
-}
-
 void Forever::RunAsync(QvRunContext& context)
 {
     QvProgramRunContext* run = context.ProgramRunContext.get();
     if (CommandType == ForeverType::Stop) {
-        Requests().insert(run);
+        run->ForeverStopRequested = true;
         return;
     }
     auto& counts = run->Tracing->CurrCount;
     counts.NForever.DoStart();
-    while (!context.IsCancellationRequested() && !Requests().contains(run)) {
+    while (!context.IsCancellationRequested() && !run->ForeverStopRequested) {
         try {
             Ruvududor::platform::Wait(20, context.ct());
             if (context.ExternalConnections)
@@ -329,7 +313,7 @@ void Forever::RunAsync(QvRunContext& context)
         }
     }
     counts.NForever.DoEnd();
-    Requests().remove(run);
+    run->ForeverStopRequested = false;
 }
 
 // ---- CALL, RETURN, STOP ----

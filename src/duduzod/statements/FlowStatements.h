@@ -225,19 +225,14 @@ public:
     explicit Forever(ForeverType type) : CommandType(type) {}
     ForeverType CommandType;
 
+    // A FOREVER STOP is kept by the run that asked for it until its
+    // FOREVER WAIT ends or the run ends, so it never reaches another run.
     void RunAsync(QvRunContext& context) override;
     QString ToString() const override
     {
         return QStringLiteral("FOREVER ") +
                (CommandType == ForeverType::Stop ? QStringLiteral("Stop") : QStringLiteral("Wait"));
     }
-    // A FOREVER STOP is kept for the run that asked for it until its
-    // FOREVER WAIT ends or the run ends, so it never reaches a later run.
-    static bool CancelRequested(const QvProgramRunContext* run);
-    static void RunComplete();
-
-private:
-    static QSet<const QvProgramRunContext*>& Requests();
 };
 
 class Call : public IStatement {

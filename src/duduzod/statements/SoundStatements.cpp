@@ -16,78 +16,57 @@ namespace DuDuzod {
 
 using Ruvududor::platform::CancellationTokenSource;
 
-std::shared_ptr<IMmlNotePlayer> Play::mml;
-std::shared_ptr<CancellationTokenSource> Play::cts;
-NotePlayerFactory Play::MakePlayer;
-std::shared_ptr<IMmlNotePlayer> Beep::mml;
-std::shared_ptr<CancellationTokenSource> Beep::cts;
-
 namespace {
 
-std::shared_ptr<IMmlNotePlayer> NewPlayer(const Ruvududor::platform::CancellationToken& token)
-{
-    if (Play::MakePlayer)
-        if (auto player = Play::MakePlayer(token))
-            return player;
-    return std::make_shared<RecordingNotePlayer>();
-}
-
-// Shared by PLAY and BEEP, each with its own player and source.
-bool EnsureSourceAndPlayer(std::shared_ptr<CancellationTokenSource>& source, std::shared_ptr<IMmlNotePlayer>& player)
+// The player and live token of one kind of the run's music. Without a
+// factory the notes are kept and not heard.
+void EnsureSourceAndPlayer(QvRunContext& context, QvProgramRunContext::NoteStream& notes)
 {
     bool renewed = false;
-    if (!source || source->IsCancellationRequested()) {
-        source = std::make_shared<CancellationTokenSource>();
+    if (!notes.Source || notes.Source->IsCancellationRequested()) {
+        notes.Source = std::make_shared<CancellationTokenSource>();
         renewed = true;
     }
-    if (!player)
-        player = NewPlayer(source->Token());
-    else if (renewed)
-        player->SetCancellationToken(source->Token());
-    return renewed;
+    if (!notes.Player) {
+        const auto& make = context.ProgramRunContext->Context->MakeNotePlayer;
+        if (make)
+            notes.Player = make(notes.Source->Token());
+        if (!notes.Player)
+            notes.Player = std::make_shared<RecordingNotePlayer>();
+    } else if (renewed) {
+        notes.Player->SetCancellationToken(notes.Source->Token());
+    }
 }
 
 } // namespace
 
 // ---- PLAY ----
 
-bool Play::EnsureCtsAndMml()
-{
-    return EnsureSourceAndPlayer(cts, mml);
-}
-
-void Play::RunComplete()
-{
-    if (cts) {
-        cts->Cancel();
-        cts.reset();
-    }
-}
-
 void Play::RunAsync(QvRunContext& context)
 {
+    auto& notes = context.ProgramRunContext->PlayNotes;
     switch (CommandType) {
     case PlayType::Play:
-        EnsureCtsAndMml();
+        EnsureSourceAndPlayer(context, notes);
         if (Value) {
             const QString text = Value->EvalAsync(context).AsString();
-            mml->SetRunContext(context, QStringLiteral("PLAY"));
-            mml->AddMmlString(text);
+            notes.Player->SetRunContext(context, QStringLiteral("PLAY"));
+            notes.Player->AddMmlString(text);
         }
         break;
     case PlayType::Stop:
-        if (cts)
-            cts->Cancel();
+        if (notes.Source)
+            notes.Source->Cancel();
         break;
     case PlayType::OnNote:
-        EnsureCtsAndMml();
-        mml->SetFunction(&context, Value ? Value->EvalAsync(context).AsString() : QString());
+        EnsureSourceAndPlayer(context, notes);
+        notes.Player->SetFunction(&context, Value ? Value->EvalAsync(context).AsString() : QString());
         break;
     case PlayType::Wait: {
         auto& shared = *context.ProgramRunContext;
         auto& counts = shared.Tracing->CurrCount;
         counts.NPlayWait.DoStart();
-        while (mml && mml->IsPlaying() && !context.IsCancellationRequested()) {
+        while (notes.Player && notes.Player->IsPlaying() && !context.IsCancellationRequested()) {
             try {
                 Ruvududor::platform::Wait(10, context.ct());
                 if (context.ExternalConnections)
@@ -126,21 +105,14 @@ QString Beep::MmlFor(double duration, double pitchValue)
     return QStringLiteral("T240 I81 O%1 %2%3").arg(octave).arg(letters.at(position)).arg(length);
 }
 
-void Beep::RunComplete()
-{
-    if (cts) {
-        cts->Cancel();
-        cts.reset();
-    }
-}
-
 void Beep::RunAsync(QvRunContext& context)
 {
     const double pitch = Pitch ? Pitch->EvalAsync(context).AsDouble() : 0;
     const double duration = Duration ? Duration->EvalAsync(context).AsDouble() : 0.25;
-    EnsureSourceAndPlayer(cts, mml);
-    mml->SetRunContext(context, QStringLiteral("BEEP"));
-    mml->AddMmlString(MmlFor(duration, pitch));
+    auto& notes = context.ProgramRunContext->BeepNotes;
+    EnsureSourceAndPlayer(context, notes);
+    notes.Player->SetRunContext(context, QStringLiteral("BEEP"));
+    notes.Player->AddMmlString(MmlFor(duration, pitch));
 }
 
 // ---- SPEAK ----

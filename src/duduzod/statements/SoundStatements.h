@@ -3,6 +3,7 @@
 
 #include "duduzod/core/IExpression.h"
 #include "duduzod/interpreter/IMmlNotePlayer.h"
+#include "duduzod/interpreter/ProgramContext.h"
 #include "duduzod/core/IStatement.h"
 #include "platform/Cancellation.h"
 #include "platform/SpeechSynth.h"
@@ -36,7 +37,7 @@ public:
 };
 
 // Makes a note player for a token; the music player installs its own.
-using NotePlayerFactory = std::function<std::shared_ptr<IMmlNotePlayer>(const Ruvududor::platform::CancellationToken&)>;
+using NotePlayerFactory = ProgramContext::NotePlayerFactory;
 
 class Play : public IStatement {
 public:
@@ -45,17 +46,9 @@ public:
     Play(PlayType type, IExpressionPtr value) : Value(std::move(value)), CommandType(type) {}
     explicit Play(PlayType type) : CommandType(type) {}
 
-    static std::shared_ptr<IMmlNotePlayer> mml;
-    static std::shared_ptr<Ruvududor::platform::CancellationTokenSource> cts;
-    static NotePlayerFactory MakePlayer;
-
     IExpressionPtr Value;
     PlayType CommandType = PlayType::Play;
 
-    // A live token source and a player; true when the source is new.
-    static bool EnsureCtsAndMml();
-    // The end of every run: queued notes stop.
-    static void RunComplete();
     void RunAsync(QvRunContext& context) override;
     QString ToString() const override { return QStringLiteral("PLAY %1").arg(Value ? Value->ToString() : QString()); }
 };
@@ -65,15 +58,11 @@ public:
     Beep() = default;
     Beep(IExpressionPtr duration, IExpressionPtr pitch) : Duration(std::move(duration)), Pitch(std::move(pitch)) {}
 
-    static std::shared_ptr<IMmlNotePlayer> mml;
-    static std::shared_ptr<Ruvududor::platform::CancellationTokenSource> cts;
-
     IExpressionPtr Duration;
     IExpressionPtr Pitch;
 
     // The music text of one BEEP: "T240 I81 O{octave} {letter}{length}".
     static QString MmlFor(double duration, double pitch);
-    static void RunComplete();
     void RunAsync(QvRunContext& context) override;
     QString ToString() const override { return QStringLiteral("BEEP"); }
 };

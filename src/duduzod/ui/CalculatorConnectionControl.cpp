@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QRegion>
 #include <QTimer>
+#include <algorithm>
 
 #include "ui_CalculatorConnectionControl.h"
 
@@ -48,7 +49,7 @@ CalculatorConnectionControl::CalculatorConnectionControl(QWidget* parent)
     ui->uiScreenPopup->installEventFilter(this);
     ui->uiLibraryPopup->installEventFilter(this);
     connect(ui->uiScreen, &QvScreenControl::LayoutChanged, this, [this] {
-        MoveScreenOnParent();
+        PlaceScreen();
         UpdateMask(false);
     });
 }
@@ -180,7 +181,7 @@ void CalculatorConnectionControl::StartLibrary()
 void CalculatorConnectionControl::SetAvailableWidth(double width)
 {
     ui->uiGrid->setFixedWidth(qMax(0, qRound(width)));
-    ui->uiScreen->MoveOnScreen(this->width(), height());
+    PlaceScreen();
 }
 
 void CalculatorConnectionControl::CloseLibrary()
@@ -274,9 +275,7 @@ void CalculatorConnectionControl::CloseScreen()
 
 void CalculatorConnectionControl::DoProgramButton()
 {
-    // The library is what the user asked for: the character screen steps
-    // aside and comes back when a run prints or clears it.
-    ui->uiScreen->hide();
+    // An open character screen stays, docked beside the library.
     ui->uiLibraryPopup->show();
     // The page host may just have shown the control: its place is laid
     // out anew before the mask is taken from it.
@@ -475,12 +474,61 @@ void CalculatorConnectionControl::Update()
 
 // --- place and pointer ----------------------------------------------------
 
-void CalculatorConnectionControl::MoveScreenOnParent()
+namespace {
+
+// The part of the screen's natural size that a room shows.
+double ShownPart(QSize room, QSize natural)
 {
-    // A parent not yet laid out has no size to keep the screen in.
-    if (!ui->uiScreenPopup->isVisible())
+    if (room.isEmpty() || natural.isEmpty())
+        return 0;
+    return std::min(1.0, double(room.width()) / natural.width()) *
+           std::min(1.0, double(room.height()) / natural.height());
+}
+
+} // namespace
+
+void CalculatorConnectionControl::PlaceScreen()
+{
+    // Measuring the screen reports a layout change, which comes back here.
+    if (placingScreen)
         return;
-    ui->uiScreen->MoveOnScreen(ui->uiScreenPopup->width(), ui->uiScreenPopup->height());
+    placingScreen = true;
+    const auto done = qScopeGuard([this] { placingScreen = false; });
+    QvScreenControl* screen = ui->uiScreen;
+    QWidget* layer = ui->uiScreenPopup;
+    const bool docked = !ui->uiLibraryPopup->isHidden() && !screen->isHidden();
+    const auto setLibraryInset = [this](const QMargins& inset) {
+        if (ui->libraryLayout->contentsMargins() != inset)
+            ui->libraryLayout->setContentsMargins(inset);
+    };
+    if (!docked)
+        setLibraryInset(QMargins());
+    // A parent not yet laid out has no size to keep the screen in.
+    const int w = layer->width(), h = layer->height();
+    if (!layer->isVisible() || w <= 0 || h <= 0)
+        return;
+    if (!docked) {
+        screen->Undock();
+        screen->SetRoom(QSize(w, h));
+        screen->MoveOnScreen(w, h);
+        return;
+    }
+    // Each gets a part: the screen at most a half and at least a third, the
+    // library what it needs within that. The side that shows more of the
+    // screen wins; on a tie the window's shape decides.
+    const QSize least = ui->uiQvLibraryControl->minimumSizeHint().expandedTo(QSize(0, 0));
+    const auto part = [](int whole, int libraryLeast) {
+        return std::max(whole / 3, std::min(whole / 2, whole - libraryLeast));
+    };
+    const QSize besideRoom(part(w, least.width()), h);
+    const QSize belowRoom(w, part(h, least.height()));
+    const double besideShown = ShownPart(besideRoom, screen->NaturalSize());
+    const double belowShown = ShownPart(belowRoom, screen->NaturalSize());
+    const bool beside = besideShown > belowShown || (besideShown == belowShown && w >= h);
+    screen->SetRoom(beside ? besideRoom : belowRoom);
+    const QSize size = screen->size();
+    screen->DockAt(beside ? QPoint(w - size.width(), 0) : QPoint(0, h - size.height()));
+    setLibraryInset(beside ? QMargins(0, 0, size.width(), 0) : QMargins(0, 0, 0, size.height()));
 }
 
 // Only what is shown takes the pointer: the keys beside the floating
@@ -524,7 +572,7 @@ void CalculatorConnectionControl::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (fullScreenWindow)
         fullScreenWindow->SetSize(ui->uiGrid->height(), ui->uiGrid->width());
-    MoveScreenOnParent();
+    PlaceScreen();
     UpdateMask(false);
 }
 
@@ -540,8 +588,10 @@ bool CalculatorConnectionControl::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move || type == QEvent::Resize) {
-        if (watched == ui->uiScreenPopup && type == QEvent::Resize)
-            MoveScreenOnParent();
+        const bool shown = type == QEvent::Show || type == QEvent::Hide;
+        if ((watched == ui->uiScreenPopup && (type == QEvent::Resize || type == QEvent::Show)) ||
+            ((watched == ui->uiScreen || watched == ui->uiLibraryPopup) && shown))
+            PlaceScreen();
         if (watched == ui->uiScreen || watched == ui->uiScreenPopup || watched == ui->uiLibraryPopup)
             UpdateMask(false);
     }

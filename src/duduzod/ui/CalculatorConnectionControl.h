@@ -2,7 +2,9 @@
 // The host of the language beside the calculator: the console of every
 // run (it opens the character screen when a program prints or clears),
 // the runs of the programmable keys P1 to P5, and the full-screen graphics
-// window with its close mark. Its empty area lets the pointer through to
+// window with its close mark. Beside the library screen the character
+// screen docks (beside it in a wide window, below it in a tall one) and
+// each takes its own part; without the library it floats. Its empty area lets the pointer through to
 // the keys beneath.
 #include "calculator/ICalculatorConnection.h"
 #include "duduzod/interpreter/IConsole.h"
@@ -153,7 +155,7 @@ private:
     void RunKey(const QString& tag, const QString& package, const QString& program,
                 const std::shared_ptr<Ruvududor::platform::CancellationTokenSource>& source);
     void UpdateMask(bool mayHideNow = true);
-    void MoveScreenOnParent();
+    void PlaceScreen();
 
     std::unique_ptr<Ui::CalculatorConnectionControl> ui;
     QHash<QString, bool> RunningPrograms; // true once the run has started
@@ -164,6 +166,7 @@ private:
     QPointer<QWidget> fullScreenWidget;
     QPointer<QLabel> fullScreenWindowX;
     bool setUpDone = false;
+    bool placingScreen = false;
     QPointer<QWidget> watchedWindow; // its closing saves the marked packages
 };
 

@@ -17,7 +17,9 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -229,12 +231,22 @@ QvScreenControl::QvScreenControl(QWidget* parent) : QFrame(parent), CurrScreenDa
     main->addWidget(uiMenu);
     uiMenu->setVisible(false);
 
-    uiBackground = new QFrame(uiMainGrid);
+    // The characters keep their full size inside the scroller, so the
+    // graphics area a program measures does not change with the room.
+    uiBackgroundScroller = new QScrollArea(uiMainGrid);
+    uiBackgroundScroller->setObjectName(QStringLiteral("uiBackgroundScroller"));
+    uiBackgroundScroller->setFrameShape(QFrame::NoFrame);
+    uiBackgroundScroller->setFocusPolicy(Qt::NoFocus); // keys go to the screen's queue
+    uiBackgroundScroller->setWidgetResizable(false);
+    uiBackgroundScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    uiBackgroundScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    uiBackground = new QFrame;
     uiBackground->setObjectName(QStringLiteral("uiBackground"));
     uiBackground->setAutoFillBackground(true);
     auto* back = new QVBoxLayout(uiBackground);
     back->setContentsMargins(0, 0, 0, 0);
     back->setSpacing(2);
+    back->setSizeConstraint(QLayout::SetFixedSize);
     auto* layers = new QGridLayout;
     uiFixedScreen = new ScreenTextView(ScreenBuffer, uiBackground);
     uiGraphics = new QWidget(uiBackground);
@@ -247,7 +259,8 @@ QvScreenControl::QvScreenControl(QWidget* parent) : QFrame(parent), CurrScreenDa
     uiConsole = new ConsoleTextView(ConsoleLineLimit, uiBackground);
     uiConsole->setFixedHeight(60);
     back->addWidget(uiConsole);
-    main->addWidget(uiBackground);
+    uiBackgroundScroller->setWidget(uiBackground);
+    main->addWidget(uiBackgroundScroller);
 
     QPalette p = palette();
     p.setColor(QPalette::Window, background);
@@ -257,6 +270,7 @@ QvScreenControl::QvScreenControl(QWidget* parent) : QFrame(parent), CurrScreenDa
     p.setColor(QPalette::Text, Qt::white);
     setPalette(p);
     uiBackground->setPalette(p);
+    uiBackgroundScroller->viewport()->setPalette(p);
     uiConsole->setPalette(p);
     uiScreenSize->setPalette(p);
     uiFlyout->setPalette(p);
@@ -321,10 +335,87 @@ void QvScreenControl::DoMeasure()
     ++NMeasure;
     uiFixedScreen->updateGeometry();
     uiConsole->setFixedWidth(uiFixedScreen->sizeHint().width());
-    if (layout())
+    uiBackground->layout()->invalidate();
+    uiBackground->layout()->activate();
+    const QSize characters = uiBackground->sizeHint();
+    uiBackground->resize(characters);
+    // The nested layouts are redone now, so the size is known on return.
+    const auto relayout = [this] {
+        uiMainGrid->layout()->invalidate();
+        uiMainGrid->updateGeometry();
+        layout()->invalidate();
         layout()->activate();
+    };
+    uiBackgroundScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    uiBackgroundScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    uiBackgroundScroller->setFixedSize(characters);
+    relayout();
+    naturalSize = sizeHint();
+    if (!room.isEmpty()) {
+        // What the frame takes around the characters: its margins across,
+        // its menu rows down.
+        const int aroundW = std::max(0, naturalSize.width() - uiMainGrid->sizeHint().width());
+        const int aroundH = std::max(0, naturalSize.height() - characters.height());
+        // A scroll bar takes its width from the other side's room.
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, uiBackgroundScroller);
+        const int roomW = std::max(bar * 2, room.width() - aroundW);
+        const int roomH = std::max(bar * 2, room.height() - aroundH);
+        int w = characters.width(), h = characters.height();
+        bool across = w > roomW;
+        if (across)
+            h += bar;
+        const bool down = h > roomH;
+        if (down)
+            w += bar;
+        if (!across && w > roomW) {
+            across = true;
+            h += bar;
+        }
+        if (across || down) {
+            uiBackgroundScroller->setHorizontalScrollBarPolicy(across ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+            uiBackgroundScroller->setVerticalScrollBarPolicy(down ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+            uiBackgroundScroller->setFixedSize(std::min(w, roomW), std::min(h, roomH));
+            relayout();
+        }
+    }
     adjustSize();
     emit LayoutChanged();
+}
+
+bool QvScreenControl::ScrollsCharacters() const
+{
+    return uiBackgroundScroller->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+           uiBackgroundScroller->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+}
+
+void QvScreenControl::SetRoom(QSize value)
+{
+    if (value.isEmpty())
+        value = QSize();
+    if (value == room)
+        return;
+    room = value;
+    DoMeasure();
+}
+
+void QvScreenControl::DockAt(QPoint topLeft)
+{
+    if (!docked) {
+        docked = true;
+        trackingMovement = false;
+        setCursor(Qt::ArrowCursor); // a docked screen is not dragged
+    }
+    if (pos() != topLeft)
+        move(topLeft);
+}
+
+void QvScreenControl::Undock()
+{
+    if (!docked)
+        return;
+    docked = false;
+    setCursor(Qt::SizeAllCursor);
+    move(margin.toPoint());
 }
 
 void QvScreenControl::ShowBuffer()
@@ -346,7 +437,8 @@ void QvScreenControl::RefreshSizeLabel()
 void QvScreenControl::SetMargin(QPointF value)
 {
     margin = value;
-    move(margin.toPoint());
+    if (!docked)
+        move(margin.toPoint());
 }
 
 bool QvScreenControl::ConsoleVisible() const
@@ -441,6 +533,7 @@ void QvScreenControl::ClsAsync(const QvColor& bg, const QvColor& fg, ClearType c
         QPalette pb = uiBackground->palette();
         pb.setColor(QPalette::Window, background);
         uiBackground->setPalette(pb);
+        uiBackgroundScroller->viewport()->setPalette(pb);
         QPalette pc = uiConsole->palette();
         pc.setColor(QPalette::Base, background);
         uiConsole->setPalette(pc);
@@ -709,7 +802,7 @@ void QvScreenControl::OnClose()
 
 void QvScreenControl::MoveOnScreen(double parentW, double parentH)
 {
-    if (parentW == 0 || parentH == 0)
+    if (parentW == 0 || parentH == 0 || docked)
         return;
     // A closed screen takes no room: it keeps its place for the next opening.
     const double w = isHidden() ? 0 : width(), h = isHidden() ? 0 : height();
@@ -730,14 +823,15 @@ void QvScreenControl::MoveOnScreen(double parentW, double parentH)
 void QvScreenControl::showEvent(QShowEvent* event)
 {
     QFrame::showEvent(event);
-    move(margin.toPoint());
+    if (!docked)
+        move(margin.toPoint());
     DoMeasure();
 }
 
 void QvScreenControl::mousePressEvent(QMouseEvent* event)
 {
     setFocus();
-    if (event->button() != Qt::LeftButton || uiMainGrid->geometry().contains(event->position().toPoint())) {
+    if (docked || event->button() != Qt::LeftButton || uiMainGrid->geometry().contains(event->position().toPoint())) {
         QFrame::mousePressEvent(event);
         return;
     }

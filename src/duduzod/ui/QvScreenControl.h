@@ -4,6 +4,9 @@
 // INKEY$ reads. It floats inside its parent; the user drags it by its
 // frame, changes its size and fonts and hides its console from the menu.
 // Size, place, fonts and console visibility are kept in the roaming settings.
+// Its host gives it a room; a screen larger than that room scrolls its
+// characters inside it, so the frame and its close icon stay in view. The
+// host may dock it at a place of its own, which leaves the kept place alone.
 #include "duduzod/interpreter/IConsole.h"
 #include "duduzod/ui/FixedScreenBuffer.h"
 
@@ -101,6 +104,18 @@ public:
     void MoveOnScreen(double parentW, double parentH);
     QPointF Margin() const { return margin; }
     void SetMargin(QPointF value);
+    // The largest size the screen may take; an empty size sets no limit.
+    void SetRoom(QSize value);
+    QSize Room() const { return room; }
+    // The size the screen takes with no limit.
+    QSize NaturalSize() const { return naturalSize; }
+    // Docked, the screen stands where the host puts it and is not dragged;
+    // undocked it goes back to its kept place.
+    void DockAt(QPoint topLeft);
+    void Undock();
+    bool IsDocked() const { return docked; }
+    // Whether the characters scroll inside the room (tests read it).
+    bool ScrollsCharacters() const;
 
     // --- menu operations (the menu icons call these)
     void OnScreenSize(const QString& tag);
@@ -158,6 +173,9 @@ private:
     double screenFontSize = 8;
     double consoleFontSize = 8;
     QPointF margin{20, 160};
+    QSize room;
+    QSize naturalSize;
+    bool docked = false;
     int NMeasure = 0;
     QList<QPointer<QWidget>> graphicsWidgets;
     QList<IGraphics*> AllGraphics;
@@ -172,6 +190,7 @@ private:
     QWidget* uiMainGrid = nullptr;
     QWidget* uiMenu = nullptr;
     QFrame* uiBackground = nullptr;
+    QScrollArea* uiBackgroundScroller = nullptr;
     ScreenTextView* uiFixedScreen = nullptr;
     QWidget* uiGraphics = nullptr;
     ConsoleTextView* uiConsole = nullptr;
