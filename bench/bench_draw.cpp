@@ -17,6 +17,7 @@
 #include "duduzod/statements/TextConsole.h"
 #include "platform/Cancellation.h"
 #include "platform/NumberFormat.h"
+#include "support/LanguageDoubles.h"
 
 using namespace DuDuzod;
 

@@ -18,7 +18,7 @@
 #include "duduzod/ui/QvLibraryControl.h"
 #include "platform/ApplicationData.h"
 #include "platform/NumberFormat.h"
-#include "platform/TestDoubles.h"
+#include "support/TestDoubles.h"
 
 using DuDuzod::CalculatorConnectionControl;
 using DuDuzod::QvLibraryControl;

@@ -37,7 +37,7 @@ function(rvd_test_binary name folder)
   add_executable(${name} ${found} "${CMAKE_CURRENT_SOURCE_DIR}/support/test_main.cpp")
   target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
   # The shared main installs the desktop's services, as the program does.
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} rvd_desktop GTest::gtest GTest::gmock Qt6::Widgets Qt6::Test)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} rvd_testing rvd_desktop GTest::gtest GTest::gmock Qt6::Widgets Qt6::Test)
   # The shared main sets the offscreen platform and names the source tree
   # (RVD_TEST_SOURCE_DIR) unless the environment already does.
   set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/support/test_main.cpp" PROPERTIES

@@ -55,10 +55,4 @@ bool DisplayRequest::RequestRelease()
     return true;
 }
 
-RecordingScreenSaverInhibitor::RecordingScreenSaverInhibitor() : previous_(DisplayRequest::SetInstance(this)) {}
-RecordingScreenSaverInhibitor::~RecordingScreenSaverInhibitor()
-{
-    DisplayRequest::SetInstance(previous_);
-}
-
 } // namespace Ruvududor::platform

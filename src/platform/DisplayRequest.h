@@ -33,26 +33,4 @@ private:
     int count_ = 0;
 };
 
-class RecordingScreenSaverInhibitor : public IScreenSaverInhibitor {
-public:
-    RecordingScreenSaverInhibitor();
-    ~RecordingScreenSaverInhibitor() override;
-    void Inhibit(const QString& reason) override
-    {
-        Calls.append(QStringLiteral("Inhibit:") + reason);
-        ++Held;
-    }
-    void UnInhibit() override
-    {
-        Calls.append(QStringLiteral("UnInhibit"));
-        --Held;
-    }
-
-    QStringList Calls;
-    int Held = 0;
-
-private:
-    IScreenSaverInhibitor* previous_;
-};
-
 } // namespace Ruvududor::platform

@@ -40,20 +40,4 @@ protected:
     virtual void SendProgramChange(int program) = 0;
 };
 
-// Records the messages it is sent: "on 60 75", "off 60 75", "program 80".
-class RecordingMidiSynth : public MidiSynth {
-public:
-    // Where the messages are written; Messages unless the test points it elsewhere.
-    QStringList* Log = &Messages;
-    QStringList Messages;
-
-protected:
-    void SendNoteOn(int key, int velocity) override { Log->append(QStringLiteral("on %1 %2").arg(key).arg(velocity)); }
-    void SendNoteOff(int key, int velocity) override
-    {
-        Log->append(QStringLiteral("off %1 %2").arg(key).arg(velocity));
-    }
-    void SendProgramChange(int program) override { Log->append(QStringLiteral("program %1").arg(program)); }
-};
-
 } // namespace Ruvududor::platform

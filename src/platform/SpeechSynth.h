@@ -31,21 +31,4 @@ public:
     static void SetCurrent(std::shared_ptr<SpeechSynth> synth);
 };
 
-// Records what it was asked to say; its voices are set by the test.
-class RecordingSpeechSynth : public SpeechSynth {
-public:
-    QList<VoiceInformation> Voices;
-    QStringList Spoken; // "voice|text"
-    bool HasAudio = true;
-
-    QList<VoiceInformation> AllVoices() override { return Voices; }
-    bool Speak(const QString& text, const QString& voiceName, QString* error) override
-    {
-        Spoken.append(voiceName + QLatin1Char('|') + text);
-        if (!HasAudio && error)
-            *error = QStringLiteral("no audio device");
-        return HasAudio;
-    }
-};
-
 } // namespace Ruvududor::platform

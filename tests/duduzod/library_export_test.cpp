@@ -6,7 +6,7 @@
 #include "duduzod/library/LibraryExport.h"
 #include "duduzod/library/MdWriter.h"
 #include "duduzod/library/RTFWriter.h"
-#include "platform/TestDoubles.h"
+#include "support/TestDoubles.h"
 
 using namespace DuDuzod;
 using namespace DuDuzod::Testing;

@@ -5,7 +5,7 @@
 #include "duduzod/library/LibraryScreenModel.h"
 #include "duduzod/library_fixtures.h"
 #include "platform/Cancellation.h"
-#include "platform/TestDoubles.h"
+#include "support/TestDoubles.h"
 
 namespace DuDuzod::Testing {
 namespace {

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include "support/TestDoubles.h"
 
 using namespace DuDuzod;
 using Ruvududor::platform::CancellationTokenSource;
@@ -36,14 +37,14 @@ struct Rig {
 
     explicit Rig(bool withSynth = true)
     {
-        Chimewell::MidiSynth::ResetForTests();
+        Chimewell::MidiSynth::SetMaker({});
         synth->Log = &log;
         scheduler->Log = &log;
         player = std::make_shared<MmlNotePlayer>(source->Token(), scheduler);
         if (withSynth)
             player->MS = synth;
     }
-    ~Rig() { Chimewell::MidiSynth::ResetForTests(); }
+    ~Rig() { Chimewell::MidiSynth::SetMaker({}); }
 
     // A new source for the owner, as PLAY makes after a stop.
     void Renew()

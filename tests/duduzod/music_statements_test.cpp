@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include "support/TestDoubles.h"
 
 using namespace DuDuzod;
 
@@ -22,14 +23,14 @@ protected:
     void SetUp() override
     {
         Testing::EnUSTest::SetUp();
-        Chimewell::MidiSynth::ResetForTests();
+        Chimewell::MidiSynth::SetMaker({});
         savedFactory = ProgramContext::Default().MakeNotePlayer;
         MmlNotePlayer::Install();
     }
     void TearDown() override
     {
         ProgramContext::Default().MakeNotePlayer = savedFactory;
-        Chimewell::MidiSynth::ResetForTests();
+        Chimewell::MidiSynth::SetMaker({});
         Testing::EnUSTest::TearDown();
     }
 

@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <random>
+#include "support/TestDoubles.h"
 
 using namespace DuDuzod;
 

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include "support/TestDoubles.h"
 
 using namespace DuDuzod;
 

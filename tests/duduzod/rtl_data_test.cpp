@@ -7,7 +7,7 @@
 #include "duduzod/values/QvValue.h"
 #include "platform/ApplicationData.h"
 #include "platform/NumberFormat.h"
-#include "platform/TestDoubles.h"
+#include "support/TestDoubles.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,9 +57,9 @@ public:
         path = dir.path() + QStringLiteral("/cities.txt");
         if (write)
             Write(lines);
-        DataLocation::SetCityFileForTests(path);
+        DataLocation::SetCityFile(path);
     }
-    ~CityFileScope() { DataLocation::SetCityFileForTests(QString()); }
+    ~CityFileScope() { DataLocation::SetCityFile(QString()); }
     void Write(const QStringList& lines)
     {
         QFile file(path);
@@ -287,11 +287,11 @@ TEST(DataObject, PickLocationAsksTheDialog)
 
 TEST(DataObject, TheInstalledTableLoads)
 {
-    DataLocation::SetCityFileForTests(QString());
+    DataLocation::SetCityFile(QString());
     QString error;
     std::shared_ptr<QvValueList> paris = DataLocation::GetLocationsAsync(QStringLiteral("paris"), error);
     ASSERT_TRUE(paris) << error.toStdString();
     EXPECT_GT(DataLocation::Cities().size(), 4000);
     EXPECT_EQ(Names(QvValue(IObjectValuePtr(paris))), QStringList{"Paris (A8, FR)"});
-    DataLocation::SetCityFileForTests(QString());
+    DataLocation::SetCityFile(QString());
 }

@@ -5,7 +5,7 @@
 #include "duduzod/library/RTLFile.h"
 #include "duduzod/values/QvValueList.h"
 #include "platform/ApplicationData.h"
-#include "platform/TestDoubles.h"
+#include "support/TestDoubles.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/rtl/RTLHttp.h"
 #include "duduzod/values/QvValueList.h"
-#include "platform/TestDoubles.h"
+#include "support/TestDoubles.h"
 #include "support/LocalHttpServer.h"
 
 #include <QTcpServer>

@@ -8,6 +8,8 @@
 #include "interpreter_fixtures.h"
 
 #include <gtest/gtest.h>
+#include "support/TestDoubles.h"
+#include "support/LanguageDoubles.h"
 
 using namespace DuDuzod;
 using namespace DuDuzod::Testing;

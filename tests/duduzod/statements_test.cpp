@@ -20,6 +20,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include "support/TestDoubles.h"
+#include "support/LanguageDoubles.h"
 
 using namespace DuDuzod;
 

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <gtest/gtest.h>
+#include "support/TestDoubles.h"
 
 using namespace Ruvududor::platform;
 

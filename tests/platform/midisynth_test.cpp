@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include "support/TestDoubles.h"
 
 using namespace Ruvududor::platform;
 

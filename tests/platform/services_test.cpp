@@ -1,5 +1,5 @@
 #include "platform/EventSource.h"
-#include "platform/TestDoubles.h"
+#include "support/TestDoubles.h"
 
 #include <QFile>
 #include <QTemporaryDir>

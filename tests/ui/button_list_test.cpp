@@ -13,7 +13,7 @@
 #include "duduzod/library/QvProgram.h"
 #include "duduzod/ui/ButtonListControl.h"
 #include "duduzod/ui/MenuIcon.h"
-#include "platform/TestDoubles.h"
+#include "support/TestDoubles.h"
 
 namespace {
 

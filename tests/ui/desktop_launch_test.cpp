@@ -5,7 +5,7 @@
 
 #include "mainpage_fixture.h"
 #include "platform/Launcher.h"
-#include "platform/TestDoubles.h"
+#include "support/TestDoubles.h"
 #include "shell/Tip.h"
 
 namespace RuvududorTest {

@@ -1,6 +1,6 @@
 #include "pages/FeedbackControl.h"
 #include "platform/ApplicationData.h"
-#include "platform/TestDoubles.h"
+#include "support/TestDoubles.h"
 #include "platform/Wait.h"
 #include "uicontrols/NetworkingFeedback.h"
 #include "uicontrols/PageInterfaces.h"

@@ -8,7 +8,7 @@
 #include "duduzod/ui/CalculatorConnectionControl.h"
 #include "duduzod/ui/QvLibraryControl.h"
 #include "mainpage_fixture.h"
-#include "platform/TestDoubles.h"
+#include "support/TestDoubles.h"
 #include "shell/FocusRing.h"
 #include "shell/AppearancePopup.h"
 #include "shell/TipPopup.h"

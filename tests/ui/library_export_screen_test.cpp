@@ -7,7 +7,7 @@
 #include "duduzod/ui/MenuIcon.h"
 #include "duduzod/ui/QvLibraryControl.h"
 #include "platform/ApplicationData.h"
-#include "platform/TestDoubles.h"
+#include "support/TestDoubles.h"
 
 #include <QApplication>
 #include <QDir>

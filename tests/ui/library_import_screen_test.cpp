@@ -9,7 +9,7 @@
 #include "duduzod/ui/MenuIcon.h"
 #include "duduzod/ui/QvLibraryControl.h"
 #include "platform/ApplicationData.h"
-#include "platform/TestDoubles.h"
+#include "support/TestDoubles.h"
 
 #include <QAbstractButton>
 #include <QFrame>

@@ -28,7 +28,7 @@
 #include "duduzod/ui/QvScreenControl.h"
 #include "mainpage_fixture.h"
 #include "platform/Cancellation.h"
-#include "platform/TestDoubles.h"
+#include "support/TestDoubles.h"
 #include "platform/Wait.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "duduzod/ui/QvLibraryControl.h"
 #include "duduzod/ui/QvScreenControl.h"
 #include "language_app_fixture.h"
-#include "platform/TestDoubles.h"
+#include "support/TestDoubles.h"
 #include "platform/Wait.h"
 #include "uicontrols/IDoBack.h"
 

@@ -19,7 +19,7 @@
 #include "duduzod/ui/QvLibraryControl.h"
 #include "platform/ApplicationData.h"
 #include "platform/Cancellation.h"
-#include "platform/TestDoubles.h"
+#include "support/TestDoubles.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "pages/LogoControl.h"
 #include "platform/Installation.h"
 #include "platform/ApplicationData.h"
-#include "platform/TestDoubles.h"
+#include "support/TestDoubles.h"
 #include "shell/Messages.h"
 #include "shell/PrivacyPolicy.h"
 #include "shell/Screenshot.h"

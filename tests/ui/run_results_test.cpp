@@ -9,7 +9,7 @@
 #include "duduzod/ui/SigmaSum.h"
 #include "duduzod/values/QvValue.h"
 #include "platform/NumberFormat.h"
-#include "platform/TestDoubles.h"
+#include "support/TestDoubles.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "calculator/SimpleCalculator.h"
 #include "platform/ApplicationData.h"
 #include "platform/NumberFormat.h"
-#include "platform/TestDoubles.h"
+#include "support/TestDoubles.h"
 #include "shell/ShareAndClipboard.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/TestDoubles.h"
+#include "support/TestDoubles.h"
 #include "shell/DisplaySourceCode.h"
 #include <QDir>
 #include <QFile>

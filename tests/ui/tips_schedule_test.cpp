@@ -1,5 +1,5 @@
 #include "platform/ApplicationData.h"
-#include "platform/TestDoubles.h"
+#include "support/TestDoubles.h"
 #include "shell/ShareAndClipboard.h"
 #include "shell/TipPopup.h"
 #include "shell/Tips.h"

@@ -104,11 +104,6 @@ bool MidiSynth::GetSynthesizerAsync(const SynthPtr& ms, SynthPtr& synth, std::fu
     return false;
 }
 
-void MidiSynth::SetMaker(Maker maker)
-{
-    Shared().maker = std::move(maker);
-}
-
 MidiSynth::SynthPtr MidiSynth::MakeFluidSynth(QString* reason)
 {
     Ruvududor::desktop::FluidSynth::SetLogSink([](const QString& line) {
@@ -117,7 +112,7 @@ MidiSynth::SynthPtr MidiSynth::MakeFluidSynth(QString* reason)
     return Ruvududor::desktop::FluidSynth::Create(Ruvududor::platform::MidiSynth::SoundFontPath(), true, reason);
 }
 
-void MidiSynth::ResetForTests()
+void MidiSynth::SetMaker(Maker maker)
 {
     Holder& h = Shared();
     if (h.worker.joinable())
@@ -127,7 +122,7 @@ void MidiSynth::ResetForTests()
     h.synth.reset();
     h.failure.clear();
     h.waiting.clear();
-    h.maker = &MidiSynth::MakeFluidSynth;
+    h.maker = maker ? std::move(maker) : Maker(&MidiSynth::MakeFluidSynth);
 }
 
 } // namespace Chimewell

@@ -30,13 +30,12 @@ public:
     static QString FailureReason();
 
     // The making at first need; FluidSynth playing to the audio device
-    // unless replaced. FluidSynth's messages go to the app's log.
+    // unless replaced (an empty maker: FluidSynth). FluidSynth's messages go
+    // to the app's log. A new maker waits for a making under way, then
+    // forgets the synthesizer made before, its failure and the waiting
+    // requests: the next need makes one with the new maker.
     static void SetMaker(Maker maker);
     static SynthPtr MakeFluidSynth(QString* reason);
-
-    // Tests: waits for a making under way, then forgets the synthesizer,
-    // its failure and the waiting requests, and puts the FluidSynth maker back.
-    static void ResetForTests();
 };
 
 } // namespace Chimewell

@@ -115,7 +115,7 @@ QString DataLocation::CityFile()
                : t.file;
 }
 
-void DataLocation::SetCityFileForTests(const QString& path)
+void DataLocation::SetCityFile(const QString& path)
 {
     Table& t = TheTable();
     t.file = path;

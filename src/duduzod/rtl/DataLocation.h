@@ -56,10 +56,10 @@ public:
     static std::shared_ptr<QvValueList> PickAsync(QString& error,
                                                   const Ruvududor::platform::CancellationToken& token = {});
 
-    // The file read: cities15000.txt in the installed folder unless a test
-    // names another. Setting it forgets a loaded table.
+    // The file read: cities15000.txt in the installed folder unless another
+    // is set (an empty path: the installed one). Setting it forgets a loaded table.
     static QString CityFile();
-    static void SetCityFileForTests(const QString& path);
+    static void SetCityFile(const QString& path);
     // How many times the file was read (tests).
     static int ReadCount();
 };

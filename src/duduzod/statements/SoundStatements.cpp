@@ -18,8 +18,18 @@ using Ruvududor::platform::CancellationTokenSource;
 
 namespace {
 
+// Stands in where no player is installed (no sound engine): the music is
+// taken and nothing is heard.
+class SilentNotePlayer : public IMmlNotePlayer {
+public:
+    void SetCancellationToken(const Ruvududor::platform::CancellationToken&) override {}
+    void AddMmlString(const QString&) override {}
+    bool IsPlaying() override { return false; }
+    void SetFunction(QvRunContext*, const QString&) override {}
+};
+
 // The player and live token of one kind of the run's music. Without a
-// factory the notes are kept and not heard.
+// factory the notes are not heard.
 void EnsureSourceAndPlayer(QvRunContext& context, QvProgramRunContext::NoteStream& notes)
 {
     bool renewed = false;
@@ -32,7 +42,7 @@ void EnsureSourceAndPlayer(QvRunContext& context, QvProgramRunContext::NoteStrea
         if (make)
             notes.Player = make(notes.Source->Token());
         if (!notes.Player)
-            notes.Player = std::make_shared<RecordingNotePlayer>();
+            notes.Player = std::make_shared<SilentNotePlayer>();
     } else if (renewed) {
         notes.Player->SetCancellationToken(notes.Source->Token());
     }

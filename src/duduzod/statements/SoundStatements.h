@@ -15,27 +15,6 @@
 
 namespace DuDuzod {
 
-// A note player that keeps the music text it is given and plays nothing;
-// used until the music player is installed, and by tests.
-class RecordingNotePlayer : public IMmlNotePlayer {
-public:
-    QStringList Added;
-    QString FunctionName;
-    QvRunContext* FunctionContext = nullptr;
-    int TokensSet = 0;
-    // How many IsPlaying calls answer true before the player falls idle.
-    int PlayingPolls = 0;
-
-    void SetCancellationToken(const Ruvududor::platform::CancellationToken&) override { ++TokensSet; }
-    void AddMmlString(const QString& mmlString) override { Added.append(mmlString); }
-    bool IsPlaying() override { return PlayingPolls > 0 && PlayingPolls-- > 0; }
-    void SetFunction(QvRunContext* context, const QString& functionName) override
-    {
-        FunctionContext = context;
-        FunctionName = functionName;
-    }
-};
-
 // Makes a note player for a token; the music player installs its own.
 using NotePlayerFactory = ProgramContext::NotePlayerFactory;
 

@@ -1,14 +1,18 @@
 #pragma once
-// Recording stand-ins for the desktop services, for tests. Each installs
-// itself while it lives and puts the previous one back when destroyed:
+// Recording stand-ins for the platform's services, for the tests and the
+// benchmarks (never the program). Each service double installs itself while
+// it lives and puts the previous one back when destroyed:
 //   platform::RecordingClipboard clipboard;   // now Clipboard::Current()
 #include "platform/Clipboard.h"
 #include "platform/ContentDialog.h"
+#include "platform/DisplayRequest.h"
 #include "platform/FilePicker.h"
 #include "platform/Http.h"
 #include "platform/Launcher.h"
 #include "platform/MessageDialog.h"
+#include "platform/MidiSynth.h"
 #include "platform/Share.h"
+#include "platform/SpeechSynth.h"
 #include <QList>
 #include <QUrl>
 #include <deque>
@@ -129,6 +133,62 @@ public:
 
 private:
     IHttp* previous_;
+};
+
+// Records the holds the display requests ask for.
+class RecordingScreenSaverInhibitor : public IScreenSaverInhibitor {
+public:
+    RecordingScreenSaverInhibitor();
+    ~RecordingScreenSaverInhibitor() override;
+    void Inhibit(const QString& reason) override
+    {
+        Calls.append(QStringLiteral("Inhibit:") + reason);
+        ++Held;
+    }
+    void UnInhibit() override
+    {
+        Calls.append(QStringLiteral("UnInhibit"));
+        --Held;
+    }
+
+    QStringList Calls;
+    int Held = 0;
+
+private:
+    IScreenSaverInhibitor* previous_;
+};
+
+// Records what it was asked to say; its voices are set by the test.
+class RecordingSpeechSynth : public SpeechSynth {
+public:
+    QList<VoiceInformation> Voices;
+    QStringList Spoken; // "voice|text"
+    bool HasAudio = true;
+
+    QList<VoiceInformation> AllVoices() override { return Voices; }
+    bool Speak(const QString& text, const QString& voiceName, QString* error) override
+    {
+        Spoken.append(voiceName + QLatin1Char('|') + text);
+        if (!HasAudio && error)
+            *error = QStringLiteral("no audio device");
+        return HasAudio;
+    }
+};
+
+// Records the messages it is sent: "on 60 75", "off 60 75", "program 80".
+class RecordingMidiSynth : public MidiSynth {
+public:
+    // Where the messages are written; Messages unless the test points it elsewhere.
+    QStringList* Log = &Messages;
+    QStringList Messages;
+
+protected:
+    void SendNoteOn(int key, int velocity) override { Log->append(QStringLiteral("on %1 %2").arg(key).arg(velocity)); }
+    void SendNoteOff(int key, int velocity) override
+    {
+        Log->append(QStringLiteral("off %1 %2").arg(key).arg(velocity));
+    }
+    void SendProgramChange(int program) override { Log->append(QStringLiteral("program %1").arg(program)); }
 };
 
 } // namespace Ruvududor::platform

@@ -1,0 +1,162 @@
+#include "support/TestDoubles.h"
+
+namespace Ruvududor::platform {
+
+RecordingLauncher::RecordingLauncher() : previous_(Launcher::SetInstance(this)) {}
+RecordingLauncher::~RecordingLauncher()
+{
+    Launcher::SetInstance(previous_);
+}
+bool RecordingLauncher::LaunchUriAsync(const QUrl& uri)
+{
+    Uris.append(uri);
+    if (!Result)
+        Launcher::TellNothingOpened(uri.toString(), QStringLiteral("refused"));
+    return Result;
+}
+bool RecordingLauncher::LaunchFileAsync(const QString& path)
+{
+    Files.append(path);
+    if (!Result)
+        Launcher::TellNothingOpened(path, QStringLiteral("refused"));
+    return Result;
+}
+
+RecordingClipboard::RecordingClipboard() : previous_(Clipboard::SetInstance(this)) {}
+RecordingClipboard::~RecordingClipboard()
+{
+    Clipboard::SetInstance(previous_);
+}
+void RecordingClipboard::SetText(const QString& text)
+{
+    Text = text;
+    History.append(text);
+}
+
+RecordingShare::RecordingShare() : previous_(Share::SetInstance(this)) {}
+RecordingShare::~RecordingShare()
+{
+    Share::SetInstance(previous_);
+}
+void RecordingShare::ShareText(const QString& title, const QString& text)
+{
+    Items.append({title, text});
+}
+
+RecordingMessageDialog::RecordingMessageDialog() : previous_(MessageDialog::SetInstance(this)) {}
+RecordingMessageDialog::~RecordingMessageDialog()
+{
+    MessageDialog::SetInstance(previous_);
+}
+int RecordingMessageDialog::ShowAsync(const QString& title, const QString& text, const QStringList& buttons,
+                                      int defaultIndex, int cancelIndex)
+{
+    Dialogs.append({title, text, buttons, defaultIndex, cancelIndex});
+    if (Answers.empty())
+        return defaultIndex;
+    int answer = Answers.front();
+    Answers.pop_front();
+    return answer;
+}
+
+RecordingContentDialog::RecordingContentDialog() : previous_(ContentDialog::SetInstance(this)) {}
+RecordingContentDialog::~RecordingContentDialog()
+{
+    ContentDialog::SetInstance(previous_);
+}
+std::optional<int> RecordingContentDialog::ShowChoiceAsync(const ContentDialogChoice& choice,
+                                                           const CancellationToken& token)
+{
+    Choices.append(choice);
+    if (WhileShown)
+        WhileShown();
+    std::optional<int> answer;
+    if (Answers.empty()) {
+        if (choice.SelectedIndex >= 0 && choice.SelectedIndex < choice.Items.size())
+            answer = choice.SelectedIndex;
+    } else {
+        answer = Answers.front();
+        Answers.pop_front();
+    }
+    if (token.IsCancellationRequested())
+        return std::nullopt;
+    return answer;
+}
+
+void RecordingContentDialog::ShowTextAsync(const ContentDialogText& text)
+{
+    Texts.append(text);
+    if (WhileShown)
+        WhileShown();
+}
+
+RecordingFilePicker::RecordingFilePicker() : previous_(FilePicker::SetInstance(this)) {}
+RecordingFilePicker::~RecordingFilePicker()
+{
+    FilePicker::SetInstance(previous_);
+}
+std::optional<FilePickerResult> RecordingFilePicker::PickFileAsync(const FilePickerRequest& request)
+{
+    const int type = AnswerFileTypes.empty() ? -1 : AnswerFileTypes.front();
+    if (!AnswerFileTypes.empty())
+        AnswerFileTypes.pop_front();
+    const std::optional<QString> path = PickAsync(request);
+    if (!path)
+        return std::nullopt;
+    return FilePickerResult{*path, type};
+}
+std::optional<QString> RecordingFilePicker::PickAsync(const FilePickerRequest& request)
+{
+    Requests.append(request);
+    if (Answers.empty())
+        return std::nullopt;
+    const bool picked = Answers.front().has_value();
+    const QString path = picked ? *Answers.front() : QString();
+    Answers.pop_front();
+    if (!picked)
+        return std::nullopt;
+    return path;
+}
+
+namespace {
+class RecordingHttpClient : public IHttpClient {
+public:
+    explicit RecordingHttpClient(RecordingHttp& owner) : owner(owner) {}
+    HttpResponse SendAsync(const HttpRequest& request, const CancellationToken&) override
+    {
+        owner.Requests.append(request);
+        if (owner.Answers.empty()) {
+            HttpResponse ok;
+            ok.Received = true;
+            ok.StatusCode = 200;
+            ok.ReasonPhrase = QStringLiteral("OK");
+            return ok;
+        }
+        HttpResponse answer = owner.Answers.front();
+        owner.Answers.pop_front();
+        return answer;
+    }
+
+private:
+    RecordingHttp& owner;
+};
+} // namespace
+
+RecordingHttp::RecordingHttp() : previous_(Http::SetInstance(this)) {}
+RecordingHttp::~RecordingHttp()
+{
+    Http::SetInstance(previous_);
+}
+std::unique_ptr<IHttpClient> RecordingHttp::CreateClient()
+{
+    ++ClientsMade;
+    return std::make_unique<RecordingHttpClient>(*this);
+}
+
+RecordingScreenSaverInhibitor::RecordingScreenSaverInhibitor() : previous_(DisplayRequest::SetInstance(this)) {}
+RecordingScreenSaverInhibitor::~RecordingScreenSaverInhibitor()
+{
+    DisplayRequest::SetInstance(previous_);
+}
+
+} // namespace Ruvududor::platform
