@@ -25,18 +25,18 @@ namespace {
 // Shows each graphics window on the screen widget, as the app's host does.
 class ShowingHost : public RecordingScreenHost {
 public:
-    explicit ShowingHost(QWidget* screen) : screen_(screen) {}
+    explicit ShowingHost(QWidget* screen) : screen(screen) {}
     void AddGraphics(IGraphics* g, QWidget* widget) override
     {
         RecordingScreenHost::AddGraphics(g, widget);
         if (widget) {
-            widget->setParent(screen_);
+            widget->setParent(screen);
             widget->show();
         }
     }
 
 private:
-    QWidget* screen_;
+    QWidget* screen;
 };
 
 double Seconds(int count)

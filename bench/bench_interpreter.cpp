@@ -23,12 +23,12 @@ namespace {
 
 class Step : public IStatement {
 public:
-    explicit Step(std::function<void(QvRunContext&)> run) : run_(std::move(run)) {}
-    void RunAsync(QvRunContext& context) override { run_(context); }
+    explicit Step(std::function<void(QvRunContext&)> run) : run(std::move(run)) {}
+    void RunAsync(QvRunContext& context) override { run(context); }
     QString ToString() const override { return QStringLiteral("step"); }
 
 private:
-    std::function<void(QvRunContext&)> run_;
+    std::function<void(QvRunContext&)> run;
 };
 
 FullStatementPtr Line(std::function<void(QvRunContext&)> run)

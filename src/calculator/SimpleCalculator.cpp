@@ -139,10 +139,10 @@ std::optional<double> ParsePendingNumber(const QString& text, const Culture& cul
 
 // ---------------------------------------------------------------- lifecycle
 
-SimpleCalculator::SimpleCalculator(QObject* parent) : QObject(parent), R(std::random_device{}())
+SimpleCalculator::SimpleCalculator(QObject* parent) : QObject(parent), r(std::random_device{}())
 {
     log = new CalculatorLog();
-    _DisplayPrecision = QStringLiteral("4");
+    displayPrecision = QStringLiteral("4");
 
     connect(this, &SimpleCalculator::PropertyChanged, this, &SimpleCalculator::OnOwnPropertyChanged);
 
@@ -150,11 +150,11 @@ SimpleCalculator::SimpleCalculator(QObject* parent) : QObject(parent), R(std::ra
     SetDisplaySize(QStringLiteral("2"));
 
     for (int i = 0; i < NMemory; ++i) {
-        _Memory.Add(QStringLiteral(""));
-        _MemoryNames.Add(QStringLiteral("Memory%1").arg(i));
+        memory.Add(QStringLiteral(""));
+        memoryNames.Add(QStringLiteral("Memory%1").arg(i));
     }
-    connect(&_Memory, &ObservableStringList::CollectionChanged, this, &SimpleCalculator::SaveMemory);
-    connect(&_MemoryNames, &ObservableStringList::CollectionChanged, this, &SimpleCalculator::SaveMemory);
+    connect(&memory, &ObservableStringList::CollectionChanged, this, &SimpleCalculator::SaveMemory);
+    connect(&memoryNames, &ObservableStringList::CollectionChanged, this, &SimpleCalculator::SaveMemory);
 
     DoClearAll();
     Test(); // ends cleared
@@ -174,9 +174,9 @@ void SimpleCalculator::OnOwnPropertyChanged(const QString& name)
 {
     if (name != u"ErrorMessage")
         return;
-    const double opacity = _ErrorMessage.isEmpty() ? 0.0 : 1.0;
-    if (opacity != _ErrorOpacity) {
-        _ErrorOpacity = opacity;
+    const double opacity = errorMessage.isEmpty() ? 0.0 : 1.0;
+    if (opacity != errorOpacity) {
+        errorOpacity = opacity;
         NotifyPropertyChanged(QStringLiteral("ErrorOpacity"));
     }
 }
@@ -192,40 +192,40 @@ void SimpleCalculator::LogError(const QString& text)
 
 void SimpleCalculator::SetPreferredDisplayRotation(double value)
 {
-    if (value == _PreferredDisplayRotation)
+    if (value == preferredDisplayRotation)
         return;
-    _PreferredDisplayRotation = value;
+    preferredDisplayRotation = value;
     NotifyPropertyChanged(QStringLiteral("PreferredDisplayRotation"));
 }
 
 void SimpleCalculator::SetPrecisionOpacity(double value)
 {
-    if (value == _PrecisionOpacity)
+    if (value == precisionOpacity)
         return;
-    _PrecisionOpacity = value;
+    precisionOpacity = value;
     NotifyPropertyChanged(QStringLiteral("PrecisionOpacity"));
 }
 
 void SimpleCalculator::SetSizeOpacity(double value)
 {
-    if (value == _SizeOpacity)
+    if (value == sizeOpacity)
         return;
-    _SizeOpacity = value;
+    sizeOpacity = value;
     NotifyPropertyChanged(QStringLiteral("SizeOpacity"));
 }
 
 void SimpleCalculator::SetVisibleTrigUnits(TrigUnits value)
 {
-    if (value == _VisibleTrigUnits)
+    if (value == visibleTrigUnits)
         return;
-    _VisibleTrigUnits = value;
+    visibleTrigUnits = value;
     NotifyPropertyChanged(QStringLiteral("VisibleTrigUnits"));
     NotifyPropertyChanged(QStringLiteral("StringTrigUnits"));
 }
 
 QString SimpleCalculator::StringTrigUnits() const
 {
-    return _VisibleTrigUnits == TrigUnits::Radians ? QStringLiteral("Radians") : QStringLiteral("Degrees");
+    return visibleTrigUnits == TrigUnits::Radians ? QStringLiteral("Radians") : QStringLiteral("Degrees");
 }
 
 void SimpleCalculator::SetStringTrigUnits(const QString& value)
@@ -238,18 +238,18 @@ void SimpleCalculator::SetStringTrigUnits(const QString& value)
 
 void SimpleCalculator::SetErrorMessage(const QString& value)
 {
-    if (value == _ErrorMessage && value.isNull() == _ErrorMessage.isNull())
+    if (value == errorMessage && value.isNull() == errorMessage.isNull())
         return;
-    _ErrorMessage = value;
+    errorMessage = value;
     NotifyPropertyChanged(QStringLiteral("ErrorMessage"));
 }
 
 void SimpleCalculator::SetResultString(const QString& value)
 {
-    _ResultStringIsTyped = false;
-    if (value == _ResultString && value.isNull() == _ResultString.isNull())
+    resultStringIsTyped = false;
+    if (value == resultString && value.isNull() == resultString.isNull())
         return;
-    _ResultString = value;
+    resultString = value;
     if (share) {
         share->SetShareString(value);
         share->SetShareTitle(QStringLiteral("Ruvududor calculated value"));
@@ -264,9 +264,9 @@ void SimpleCalculator::SetResultDouble(double value)
 
 void SimpleCalculator::StoreResult(double value)
 {
-    if (value != _ResultDouble || std::isnan(value) || std::isnan(_ResultDouble) || _SetResultDoubleRegardless) {
-        _SetResultDoubleRegardless = true;
-        _ResultDouble = value;
+    if (value != resultDouble || std::isnan(value) || std::isnan(resultDouble) || setResultDoubleRegardless) {
+        setResultDoubleRegardless = true;
+        resultDouble = value;
         NotifyPropertyChanged(QStringLiteral("ResultDouble"));
         D2S();
     }
@@ -278,22 +278,22 @@ void SimpleCalculator::SetDisplaySpecifier(const QString& value)
         log->WriteWithTime(QStringLiteral("ERROR: SimpleCalculator: Set DisplaySpecifier: set is null\r\n"));
         return;
     }
-    if (value == _DisplaySpecifier)
+    if (value == displaySpecifier)
         return;
-    _DisplaySpecifier = value;
+    displaySpecifier = value;
     NotifyPropertyChanged(QStringLiteral("DisplaySpecifier"));
     NotifyPropertyChanged(QStringLiteral("DisplaySpecifierUI"));
     NotifyPropertyChanged(QStringLiteral("DisplayFormat"));
     if (ShouldConvertSize())
-        StoreResult(double(ConvertSize(_ResultDouble)));
+        StoreResult(double(ConvertSize(resultDouble)));
     D2S();
 }
 
 void SimpleCalculator::SetDisplayPrecision(const QString& value)
 {
-    if (value == _DisplayPrecision && value.isNull() == _DisplayPrecision.isNull())
+    if (value == displayPrecision && value.isNull() == displayPrecision.isNull())
         return;
-    _DisplayPrecision = value;
+    displayPrecision = value;
     NotifyPropertyChanged(QStringLiteral("DisplayPrecision"));
     NotifyPropertyChanged(QStringLiteral("DisplayFormat"));
     D2S();
@@ -301,20 +301,20 @@ void SimpleCalculator::SetDisplayPrecision(const QString& value)
 
 void SimpleCalculator::SetDisplaySize(const QString& value)
 {
-    if (value == _DisplaySize && value.isNull() == _DisplaySize.isNull())
+    if (value == displaySize && value.isNull() == displaySize.isNull())
         return;
-    _DisplaySize = value;
+    displaySize = value;
     NotifyPropertyChanged(QStringLiteral("DisplaySize"));
     NotifyPropertyChanged(QStringLiteral("DisplaySizeUI"));
     NotifyPropertyChanged(QStringLiteral("DisplayFormat"));
     if (ShouldConvertSize())
-        StoreResult(double(ConvertSize(_ResultDouble)));
+        StoreResult(double(ConvertSize(resultDouble)));
     D2S();
 }
 
 QString SimpleCalculator::DisplayFormat() const
 {
-    return QStringLiteral("{0:") + _DisplaySpecifier + _DisplayPrecision + QStringLiteral("}");
+    return QStringLiteral("{0:") + displaySpecifier + displayPrecision + QStringLiteral("}");
 }
 
 QString SimpleCalculator::DisplaySpecifierUI() const
@@ -325,18 +325,18 @@ QString SimpleCalculator::DisplaySpecifierUI() const
         {"base8", "Octal"},  {"base10", "Base10"},   {"base16", "Hex"},
     };
     for (const auto& [specifier, label] : labels)
-        if (specifier == _DisplaySpecifier)
+        if (specifier == displaySpecifier)
             return label;
     return QStringLiteral("?");
 }
 
 QString SimpleCalculator::DisplaySizeUI() const
 {
-    if (_DisplaySize == u"1")
+    if (displaySize == u"1")
         return QStringLiteral("BYTE");
-    if (_DisplaySize == u"2")
+    if (displaySize == u"2")
         return QStringLiteral("WORD");
-    if (_DisplaySize == u"4")
+    if (displaySize == u"4")
         return QStringLiteral("DWORD");
     return QStringLiteral("");
 }
@@ -344,7 +344,7 @@ QString SimpleCalculator::DisplaySizeUI() const
 int SimpleCalculator::DisplaySizeInt() const
 {
     bool ok = false;
-    const int size = _DisplaySize.trimmed().toInt(&ok);
+    const int size = displaySize.trimmed().toInt(&ok);
     return ok ? size : 0;
 }
 
@@ -352,16 +352,16 @@ int SimpleCalculator::DisplaySizeInt() const
 
 void SimpleCalculator::D2S()
 {
-    const QString& spec = _DisplaySpecifier;
+    const QString& spec = displaySpecifier;
     if (SpecifierBase(spec) != 0)
-        SetResultString(D2SBase(_ResultDouble, spec));
+        SetResultString(D2SBase(resultDouble, spec));
     else if (spec == u"std")
-        SetResultString(WithoutSignOfZero(DoubleToString(_ResultDouble)));
+        SetResultString(WithoutSignOfZero(DoubleToString(resultDouble)));
     else if (spec == u"eng")
-        SetResultString(WithoutSignOfZero(DoubleToEngineering(_ResultDouble, _DisplayPrecision)));
+        SetResultString(WithoutSignOfZero(DoubleToEngineering(resultDouble, displayPrecision)));
     else
         SetResultString(WithoutSignOfZero(
-            NumberFormat::Format(_ResultDouble, QString(spec + _DisplayPrecision), Culture::Current())));
+            NumberFormat::Format(resultDouble, QString(spec + displayPrecision), Culture::Current())));
 }
 
 QString SimpleCalculator::WithoutSignOfZero(const QString& text)
@@ -385,7 +385,7 @@ QString SimpleCalculator::WithoutSignOfZero(const QString& text)
 QString SimpleCalculator::DoubleToString(double d)
 {
     bool ok = false;
-    int p = _DisplayPrecision.trimmed().toInt(&ok);
+    int p = displayPrecision.trimmed().toInt(&ok);
     if (!ok || p < 0)
         p = 4; // a stored precision that is no digit text must not break the display
     p = std::min(p, 99);
@@ -445,9 +445,9 @@ void SimpleCalculator::DoButton(const QString& sequence)
             continue;
         const QString arg = piece.mid(1);
         if (letter == u'p')
-            ++_NPartialInARow;
+            ++nPartialInARow;
         else
-            _NPartialInARow = 0;
+            nPartialInARow = 0;
         switch (letter.unicode()) {
         case u'a':
             DoAction(arg);
@@ -480,24 +480,24 @@ void SimpleCalculator::DoButton(const QString& sequence)
 
 void SimpleCalculator::AddKeyRecord(const QString& record)
 {
-    _keyPressData.append(record);
-    while (_keyPressData.size() > 20)
-        _keyPressData.removeFirst();
+    storedKeyPressData.append(record);
+    while (storedKeyPressData.size() > 20)
+        storedKeyPressData.removeFirst();
 }
 
 QString SimpleCalculator::GetDebugKeyString() const
 {
-    return _keyPressData.join(u' ');
+    return storedKeyPressData.join(u' ');
 }
 
 void SimpleCalculator::ClearDebugKeyString()
 {
-    _keyPressData.clear();
+    storedKeyPressData.clear();
 }
 
 std::optional<double> SimpleCalculator::ParseEntry(const QString& text, bool typed) const
 {
-    if (const int base = SpecifierBase(_DisplaySpecifier)) {
+    if (const int base = SpecifierBase(displaySpecifier)) {
         if (auto v = ParseUnsignedInBase(text, base))
             return double(*v);
         return std::nullopt;
@@ -512,16 +512,16 @@ void SimpleCalculator::DoNumericalButton(const QString& value)
     AddKeyRecord(value);
     SetErrorMessage(QStringLiteral(""));
     const QString arg = value == u"EE" ? QStringLiteral("E") : value;
-    QString newText = _ResultString + arg;
-    bool typed = _ResultStringIsTyped || _ResultString.isEmpty();
-    if (_LastAction != Actions::Numerical) {
+    QString newText = resultString + arg;
+    bool typed = resultStringIsTyped || resultString.isEmpty();
+    if (lastAction != Actions::Numerical) {
         StoreSilently(0.0);
         newText = arg;
         typed = true;
-        if (_MustNegate && !arg.startsWith(u'-'))
+        if (mustNegate && !arg.startsWith(u'-'))
             newText = QChar(u'-') + arg;
     }
-    _MustNegate = false;
+    mustNegate = false;
     const std::optional<double> parsed = ParseEntry(newText, typed);
     if (!parsed) {
         SetErrorMessage(QStringLiteral("Invalid input"));
@@ -530,53 +530,53 @@ void SimpleCalculator::DoNumericalButton(const QString& value)
     // A number the word cannot hold shows at once as the value it keeps.
     const double kept = CutIfBase(*parsed);
     if (ShouldConvertSize() && kept != *parsed)
-        newText = D2SBase(kept, _DisplaySpecifier);
+        newText = D2SBase(kept, displaySpecifier);
     SetResultString(newText);
-    _ResultStringIsTyped = typed;
+    resultStringIsTyped = typed;
     StoreSilently(kept);
-    _LastAction = Actions::Numerical;
+    lastAction = Actions::Numerical;
 }
 
 void SimpleCalculator::DoPartialButton(const QString& value)
 {
     AddKeyRecord(QChar(u'(') + value + QChar(u')'));
     // In the integer bases "E" is a digit, not an exponent waiting for its sign.
-    if (value == u"-" && _ResultString.endsWith(u'E') && !ShouldConvertSize()) {
+    if (value == u"-" && resultString.endsWith(u'E') && !ShouldConvertSize()) {
         DoNumericalButton(QStringLiteral("-"));
         return;
     }
     SetErrorMessage(QStringLiteral(""));
-    if (value == u"-" && _NPartialInARow > 1) {
-        _MustNegate = !_MustNegate;
-        _LastAction = Actions::Partial;
+    if (value == u"-" && nPartialInARow > 1) {
+        mustNegate = !mustNegate;
+        lastAction = Actions::Partial;
         return;
     }
-    if (value == u"-" && _LastAction == Actions::None) {
-        _MustNegate = true;
-        _LastAction = Actions::Partial;
+    if (value == u"-" && lastAction == Actions::None) {
+        mustNegate = true;
+        lastAction = Actions::Partial;
         return;
     }
-    if (!_PartialAction.isEmpty())
+    if (!partialAction.isEmpty())
         StoreResult(DoNumericalButtonEnd(false));
-    _PartialResults = _ResultDouble;
-    _PartialAction = value;
-    _LastAction = Actions::Partial;
+    partialResults = resultDouble;
+    partialAction = value;
+    lastAction = Actions::Partial;
 }
 
 double SimpleCalculator::DoNumericalButtonEnd(bool potentialChain)
 {
     SetErrorMessage(QStringLiteral(""));
-    double y = _ResultDouble;
-    double x = _PartialResults;
-    if (_LastAction == Actions::Numerical) {
-        _PartialResults = y;
-    } else if (potentialChain && _LastAction == Actions::Final) {
-        x = _ResultDouble;
-        y = _PartialResults;
+    double y = resultDouble;
+    double x = partialResults;
+    if (lastAction == Actions::Numerical) {
+        partialResults = y;
+    } else if (potentialChain && lastAction == Actions::Final) {
+        x = resultDouble;
+        y = partialResults;
     }
 
     double result = 0.0;
-    const QString& op = _PartialAction;
+    const QString& op = partialAction;
     if (op == u"+")
         result = x + y;
     else if (op == u"-")
@@ -610,8 +610,8 @@ double SimpleCalculator::DoNumericalButtonEnd(bool potentialChain)
     else
         LogError(QStringLiteral("ERROR: Partial: unknown command ") + op);
 
-    _SavedPartialAction = _PartialAction;
-    _PartialAction.clear();
+    savedPartialAction = partialAction;
+    partialAction.clear();
     return CutIfBase(result);
 }
 
@@ -622,56 +622,56 @@ void SimpleCalculator::DoFinalButton(const QString& value)
     if (value == u"ClearAll") {
         DoClearAll();
     } else if (value == u"=") {
-        if (_PartialAction.isEmpty())
-            _PartialAction = _SavedPartialAction;
-        _SetResultDoubleRegardless = true;
+        if (partialAction.isEmpty())
+            partialAction = savedPartialAction;
+        setResultDoubleRegardless = true;
         StoreResult(DoNumericalButtonEnd(true));
     } else {
         LogError(QStringLiteral("ERROR: Final: unknown command ") + value);
     }
-    _LastAction = Actions::Final;
+    lastAction = Actions::Final;
 }
 
 void SimpleCalculator::PushParenData()
 {
-    _ParenDataList.append(ParenData{_PartialAction, _PartialResults, _SavedPartialAction, _MustNegate});
-    _PartialResults = 0.0;
-    _PartialAction.clear();
-    _SavedPartialAction.clear();
-    _MustNegate = false;
+    parenDataList.append(ParenData{partialAction, partialResults, savedPartialAction, mustNegate});
+    partialResults = 0.0;
+    partialAction.clear();
+    savedPartialAction.clear();
+    mustNegate = false;
     SetResultString(QStringLiteral(""));
     StoreSilently(0.0);
-    _LastAction = Actions::None;
+    lastAction = Actions::None;
 }
 
 void SimpleCalculator::PopParenData()
 {
-    if (_ParenDataList.isEmpty())
+    if (parenDataList.isEmpty())
         return;
-    if (!_PartialAction.isEmpty())
+    if (!partialAction.isEmpty())
         StoreResult(DoNumericalButtonEnd(false));
-    const ParenData data = _ParenDataList.takeLast();
-    _PartialAction = data.PushedPartialAction;
-    _PartialResults = data.PushedPartialResults;
-    _SavedPartialAction = data.PushedSavedPartialAction;
-    _MustNegate = data.PushedMustNegate;
-    if (_MustNegate) {
-        StoreResult(-_ResultDouble);
-        _MustNegate = false;
+    const ParenData data = parenDataList.takeLast();
+    partialAction = data.PushedPartialAction;
+    partialResults = data.PushedPartialResults;
+    savedPartialAction = data.PushedSavedPartialAction;
+    mustNegate = data.PushedMustNegate;
+    if (mustNegate) {
+        StoreResult(-resultDouble);
+        mustNegate = false;
     }
 }
 
 void SimpleCalculator::DoClearAll()
 {
-    _MustNegate = false; // a minus typed before clearing is cleared with the rest
-    _NPartialInARow = 0;
-    _PartialResults = 0.0;
-    _PartialAction.clear();
-    _SavedPartialAction.clear();
+    mustNegate = false; // a minus typed before clearing is cleared with the rest
+    nPartialInARow = 0;
+    partialResults = 0.0;
+    partialAction.clear();
+    savedPartialAction.clear();
     SetResultString(QStringLiteral("0"));
     StoreResult(0.0);
-    _LastAction = Actions::None;
-    _ParenDataList.clear();
+    lastAction = Actions::None;
+    parenDataList.clear();
 }
 
 void SimpleCalculator::DoClearX()
@@ -688,12 +688,12 @@ void SimpleCalculator::DoAction(const QString& value)
     } else if (value == u"ClearX") {
         DoClearX();
     } else if (value == u"⌫") {
-        if (!_ResultString.isEmpty()) {
-            const bool typed = _ResultStringIsTyped;
-            QString rest = _ResultString;
+        if (!resultString.isEmpty()) {
+            const bool typed = resultStringIsTyped;
+            QString rest = resultString;
             rest.chop(1);
             SetResultString(rest);
-            _ResultStringIsTyped = typed;
+            resultStringIsTyped = typed;
             if (auto v = ParseEntry(rest, typed))
                 StoreSilently(CutIfBase(*v));
         }
@@ -702,11 +702,11 @@ void SimpleCalculator::DoAction(const QString& value)
     } else if (value == u")") {
         PopParenData();
     } else if (value == u"M+" || value == u"M-") {
-        const double cell = ParseInCulture(_Memory.at(0)).value_or(0.0);
-        const double sum = value == u"M+" ? cell + _ResultDouble : cell - _ResultDouble;
-        _Memory.Replace(0, ToR(sum));
+        const double cell = ParseInCulture(memory.at(0)).value_or(0.0);
+        const double sum = value == u"M+" ? cell + resultDouble : cell - resultDouble;
+        memory.Replace(0, ToR(sum));
     } else if (value == u"→M") {
-        _Memory.Replace(0, ToR(_ResultDouble));
+        memory.Replace(0, ToR(resultDouble));
     } else if (value == u"degrees") {
         SetVisibleTrigUnits(TrigUnits::Degrees);
     } else if (value == u"radians") {
@@ -744,12 +744,12 @@ void SimpleCalculator::DoConstant(const QString& value)
     else if (value == u"NaN")
         v = std::numeric_limits<double>::quiet_NaN();
     else if (value == u"RandDouble")
-        v = std::uniform_real_distribution<double>(0.0, 1.0)(R);
+        v = std::uniform_real_distribution<double>(0.0, 1.0)(r);
     else if (value == u"M→")
-        v = ParseInCulture(_Memory.at(0)).value_or(0.0);
+        v = ParseInCulture(memory.at(0)).value_or(0.0);
     else
         LogError(QStringLiteral("ERROR: Constant: unknown constant ") + value);
-    _LastAction = Actions::Numerical;
+    lastAction = Actions::Numerical;
     StoreResult(v);
 }
 
@@ -763,7 +763,7 @@ void SimpleCalculator::DoMonoOp(const QString& value)
         {QStringLiteral("±"), [](SimpleCalculator&, double x) { return -x; }},
         {QStringLiteral("%"),
          [](SimpleCalculator& c, double x) {
-             return c._PartialAction.isEmpty() ? x / 100.0 : x / 100.0 * c._PartialResults;
+             return c.partialAction.isEmpty() ? x / 100.0 : x / 100.0 * c.partialResults;
          }},
         {QStringLiteral("1/x"), [](SimpleCalculator&, double x) { return 1.0 / x; }},
         {QStringLiteral("x**2"), [](SimpleCalculator&, double x) { return x * x; }},
@@ -840,7 +840,7 @@ void SimpleCalculator::DoMonoOp(const QString& value)
                  return 0.0;
              }
              const qint64 top = SaturateTo<qint64>(x);
-             return double(std::uniform_int_distribution<qint64>(1, top)(c.R));
+             return double(std::uniform_int_distribution<qint64>(1, top)(c.r));
          }},
         {QStringLiteral("not"), [](SimpleCalculator& c, double x) { return double(quint32(~c.AsInteger(x))); }},
         {QStringLiteral("comp2"), [](SimpleCalculator& c, double x) { return double(comp2(c.AsInteger(x))); }},
@@ -852,7 +852,7 @@ void SimpleCalculator::DoMonoOp(const QString& value)
 
     AddKeyRecord(QChar(u'[') + value + QChar(u']'));
     SetErrorMessage(QStringLiteral(""));
-    const double x = _ResultDouble;
+    const double x = resultDouble;
     double result = 0.0;
     bool negated = false;
     if (std::isnan(x)) {
@@ -866,7 +866,7 @@ void SimpleCalculator::DoMonoOp(const QString& value)
     }
 
     if (!negated)
-        _LastAction = Actions::MonoOp;
+        lastAction = Actions::MonoOp;
     StoreResult(CutIfBase(result));
 }
 
@@ -894,12 +894,12 @@ void SimpleCalculator::WithinOne(double x)
 
 double SimpleCalculator::AsRadians(double value) const
 {
-    return _VisibleTrigUnits == TrigUnits::Degrees ? value * PI / 180.0 : value;
+    return visibleTrigUnits == TrigUnits::Degrees ? value * PI / 180.0 : value;
 }
 
 double SimpleCalculator::AsVisibleAngle(double radians) const
 {
-    return _VisibleTrigUnits == TrigUnits::Degrees ? radians * 180.0 / PI : radians;
+    return visibleTrigUnits == TrigUnits::Degrees ? radians * 180.0 / PI : radians;
 }
 
 // ---------------------------------------------------------------- memory cells
@@ -919,23 +919,23 @@ void SimpleCalculator::CheckMemoryIndex(int index)
 
 int SimpleCalculator::MemoryNameIndex(const QString& name) const
 {
-    for (int i = 0; i < _MemoryNames.Count(); ++i)
-        if (_MemoryNames.at(i) == name)
+    for (int i = 0; i < memoryNames.Count(); ++i)
+        if (memoryNames.at(i) == name)
             return i;
     return -1;
 }
 
 QString SimpleCalculator::GetMemoryAt(int index, const QString& defaultValue) const
 {
-    if (index >= 0 && index < NMemory && index < _Memory.Count())
-        return _Memory.at(index);
+    if (index >= 0 && index < NMemory && index < memory.Count())
+        return memory.at(index);
     return defaultValue;
 }
 
 QString SimpleCalculator::MemorySet(int memoryIndex, const QString& value)
 {
     CheckMemoryIndex(memoryIndex);
-    _Memory.Replace(memoryIndex, value);
+    memory.Replace(memoryIndex, value);
     return value;
 }
 
@@ -943,21 +943,21 @@ QString SimpleCalculator::MemorySet(int memoryIndex, double value)
 {
     CheckMemoryIndex(memoryIndex);
     const QString text = ToR(value);
-    _Memory.Replace(memoryIndex, text);
+    memory.Replace(memoryIndex, text);
     return text;
 }
 
 QString SimpleCalculator::MemoryIncrement(int memoryIndex, double increment)
 {
     CheckMemoryIndex(memoryIndex);
-    QString cell = _Memory.at(memoryIndex);
+    QString cell = memory.at(memoryIndex);
     if (cell.isEmpty())
         cell = QStringLiteral("0");
     const std::optional<double> v = ParseInCulture(cell);
     if (!v)
         return QStringLiteral("");
     const QString text = ToR(*v + increment);
-    _Memory.Replace(memoryIndex, text);
+    memory.Replace(memoryIndex, text);
     return text;
 }
 
@@ -974,7 +974,7 @@ int SimpleCalculator::MemoryIndex(const QString& tag)
 
 bool SimpleCalculator::ShouldConvertSize() const
 {
-    return _DisplaySpecifier.startsWith(u"base");
+    return displaySpecifier.startsWith(u"base");
 }
 
 qint64 SimpleCalculator::ConvertSize(double value) const

@@ -54,39 +54,39 @@ public:
     void SetDoSaveMemoryObject(DoSaveMemory* value) { doSaveMemoryObject = value; }
 
     // --- display rotation and indicator opacities
-    double PreferredDisplayRotation() const { return _PreferredDisplayRotation; }
+    double PreferredDisplayRotation() const { return preferredDisplayRotation; }
     void SetPreferredDisplayRotation(double value);
-    double PrecisionOpacity() const { return _PrecisionOpacity; }
+    double PrecisionOpacity() const { return precisionOpacity; }
     void SetPrecisionOpacity(double value);
-    double SizeOpacity() const { return _SizeOpacity; }
+    double SizeOpacity() const { return sizeOpacity; }
     void SetSizeOpacity(double value);
 
     // --- entry state
-    double PartialResults() const { return _PartialResults; }
-    void SetPartialResults(double value) { _PartialResults = value; }
-    QString PartialAction() const { return _PartialAction; }
-    bool MustNegate() const { return _MustNegate; }
-    int NPartialInARow() const { return _NPartialInARow; }
-    QString SavedPartialAction() const { return _SavedPartialAction; }
-    Actions LastAction() const { return _LastAction; }
-    const QList<ParenData>& ParenDataList() const { return _ParenDataList; }
+    double PartialResults() const { return partialResults; }
+    void SetPartialResults(double value) { partialResults = value; }
+    QString PartialAction() const { return partialAction; }
+    bool MustNegate() const { return mustNegate; }
+    int NPartialInARow() const { return nPartialInARow; }
+    QString SavedPartialAction() const { return savedPartialAction; }
+    Actions LastAction() const { return lastAction; }
+    const QList<ParenData>& ParenDataList() const { return parenDataList; }
 
     // --- angle unit
-    TrigUnits VisibleTrigUnits() const { return _VisibleTrigUnits; }
+    TrigUnits VisibleTrigUnits() const { return visibleTrigUnits; }
     void SetVisibleTrigUnits(TrigUnits value);
     QString StringTrigUnits() const;
     void SetStringTrigUnits(const QString& value); // "Radians" or "Degrees"; else ignored
 
     // --- message line
-    QString ErrorMessage() const { return _ErrorMessage; }
+    QString ErrorMessage() const { return errorMessage; }
     void SetErrorMessage(const QString& value);
-    double ErrorOpacity() const { return _ErrorOpacity; }
+    double ErrorOpacity() const { return errorOpacity; }
 
     // --- memory cells
-    ObservableStringList& Memory() { return _Memory; }
-    const ObservableStringList& Memory() const { return _Memory; }
-    ObservableStringList& MemoryNames() { return _MemoryNames; }
-    const ObservableStringList& MemoryNames() const { return _MemoryNames; }
+    ObservableStringList& Memory() { return memory; }
+    const ObservableStringList& Memory() const { return memory; }
+    ObservableStringList& MemoryNames() { return memoryNames; }
+    const ObservableStringList& MemoryNames() const { return memoryNames; }
     int MemoryMaxIndex() const { return NMemory; }
     int MemoryNameIndex(const QString& name) const;
     QString GetMemoryAt(int index, const QString& defaultValue) const;
@@ -98,20 +98,20 @@ public:
     void SaveMemory();
 
     // --- value and display
-    QString ResultString() const { return _ResultString; }
+    QString ResultString() const { return resultString; }
     void SetResultString(const QString& value);
     // True while the display shows number entry as typed (with a point,
     // whatever the culture) rather than a formatted value.
-    bool ResultStringIsTyped() const { return _ResultStringIsTyped; }
-    double ResultDouble() const { return _ResultDouble; }
+    bool ResultStringIsTyped() const { return resultStringIsTyped; }
+    double ResultDouble() const { return resultDouble; }
     void SetResultDouble(double value);
-    bool SetResultDoubleRegardless() const { return _SetResultDoubleRegardless; }
+    bool SetResultDoubleRegardless() const { return setResultDoubleRegardless; }
 
-    QString DisplaySpecifier() const { return _DisplaySpecifier; }
+    QString DisplaySpecifier() const { return displaySpecifier; }
     void SetDisplaySpecifier(const QString& value); // a null text is refused and logged
-    QString DisplayPrecision() const { return _DisplayPrecision; }
+    QString DisplayPrecision() const { return displayPrecision; }
     void SetDisplayPrecision(const QString& value);
-    QString DisplaySize() const { return _DisplaySize; }
+    QString DisplaySize() const { return displaySize; }
     void SetDisplaySize(const QString& value);
     QString DisplayFormat() const;
     QString DisplaySpecifierUI() const;
@@ -144,7 +144,7 @@ public:
     void DoClearX();
 
     // --- key records
-    const QStringList& keyPressData() const { return _keyPressData; }
+    const QStringList& keyPressData() const { return storedKeyPressData; }
     QString GetDebugKeyString() const;
     void ClearDebugKeyString();
 
@@ -188,7 +188,7 @@ private:
     void OnOwnPropertyChanged(const QString& name);
     void AddKeyRecord(const QString& record);
     void StoreResult(double value); // notified and reformatted (when it changes)
-    void StoreSilently(double value) { _ResultDouble = value; }
+    void StoreSilently(double value) { resultDouble = value; }
     double DoNumericalButtonEnd(bool potentialChain);
     void PushParenData();
     void PopParenData();
@@ -202,30 +202,30 @@ private:
     IShare* share = nullptr;
     CalculatorLog* log = nullptr; // owned
     DoSaveMemory* doSaveMemoryObject = nullptr;
-    double _PreferredDisplayRotation = 0.0;
-    double _PartialResults = 0.0;
-    QString _PartialAction;
-    bool _MustNegate = false;
-    int _NPartialInARow = 0;
-    QString _SavedPartialAction;
-    Actions _LastAction = Actions::None;
-    TrigUnits _VisibleTrigUnits = TrigUnits::Degrees;
-    QString _ErrorMessage;
-    double _ErrorOpacity = 0.0;
-    double _PrecisionOpacity = 0.0;
-    double _SizeOpacity = 0.0;
-    ObservableStringList _Memory;
-    ObservableStringList _MemoryNames;
-    std::mt19937_64 R;
-    QString _ResultString;
-    bool _ResultStringIsTyped = false; // typed by number entry, not written by the formatter
-    double _ResultDouble = 0.0;
-    bool _SetResultDoubleRegardless = false;
-    QString _DisplaySpecifier;
-    QString _DisplayPrecision;
-    QString _DisplaySize;
-    QStringList _keyPressData;
-    QList<ParenData> _ParenDataList;
+    double preferredDisplayRotation = 0.0;
+    double partialResults = 0.0;
+    QString partialAction;
+    bool mustNegate = false;
+    int nPartialInARow = 0;
+    QString savedPartialAction;
+    Actions lastAction = Actions::None;
+    TrigUnits visibleTrigUnits = TrigUnits::Degrees;
+    QString errorMessage;
+    double errorOpacity = 0.0;
+    double precisionOpacity = 0.0;
+    double sizeOpacity = 0.0;
+    ObservableStringList memory;
+    ObservableStringList memoryNames;
+    std::mt19937_64 r;
+    QString resultString;
+    bool resultStringIsTyped = false; // typed by number entry, not written by the formatter
+    double resultDouble = 0.0;
+    bool setResultDoubleRegardless = false;
+    QString displaySpecifier;
+    QString displayPrecision;
+    QString displaySize;
+    QStringList storedKeyPressData;
+    QList<ParenData> parenDataList;
 };
 
 } // namespace Ruvududor

@@ -287,7 +287,7 @@ QList<Vector> BuildVectors()
 int SimpleCalculator::TestSequence(const QString& sequence, double expectedResult, double allowableError)
 {
     DoButton(sequence);
-    const double a = _ResultDouble;
+    const double a = resultDouble;
     const double e = expectedResult;
     bool pass;
     if (std::isnan(e)) {

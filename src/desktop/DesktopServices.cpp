@@ -83,7 +83,7 @@ public:
     QString GetText() override
     {
         auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-        return app ? QGuiApplication::clipboard()->text() : text_;
+        return app ? QGuiApplication::clipboard()->text() : storedText;
     }
     void SetText(const QString& text) override
     {
@@ -91,11 +91,11 @@ public:
         if (app)
             QGuiApplication::clipboard()->setText(text);
         else
-            text_ = text;
+            storedText = text;
     }
 
 private:
-    QString text_; // without a GUI application: a clipboard of our own
+    QString storedText; // without a GUI application: a clipboard of our own
 };
 
 } // namespace

@@ -20,23 +20,23 @@ public:
 
 private:
     bool EnsureInitialized(QString* error);
-    int state_ = 0; // 0 not tried, 1 playing to audio, 2 no audio device, 3 no engine
+    int state = 0; // 0 not tried, 1 playing to audio, 2 no audio device, 3 no engine
 };
 
 bool EspeakSpeechSynth::EnsureInitialized(QString* error)
 {
-    if (state_ == 0) {
+    if (state == 0) {
         if (HasAudioDevice() && espeak_Initialize(AUDIO_OUTPUT_PLAYBACK, 0, nullptr, 0) > 0)
-            state_ = 1;
+            state = 1;
         else if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0) > 0)
-            state_ = 2; // voices can be listed, nothing can be heard
+            state = 2; // voices can be listed, nothing can be heard
         else
-            state_ = 3;
+            state = 3;
     }
-    if (state_ == 1)
+    if (state == 1)
         return true;
     if (error)
-        *error = state_ == 2 ? QStringLiteral("no audio device") : QStringLiteral("the speech engine is not available");
+        *error = state == 2 ? QStringLiteral("no audio device") : QStringLiteral("the speech engine is not available");
     return false;
 }
 
@@ -44,7 +44,7 @@ QList<VoiceInformation> EspeakSpeechSynth::AllVoices()
 {
     QList<VoiceInformation> voices;
     EnsureInitialized(nullptr);
-    if (state_ == 3)
+    if (state == 3)
         return voices;
     const espeak_VOICE** list = espeak_ListVoices(nullptr);
     for (int i = 0; list && list[i]; ++i) {

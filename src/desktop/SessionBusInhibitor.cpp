@@ -19,7 +19,7 @@ class SessionBusInhibitor : public platform::IScreenSaverInhibitor {
 public:
     void Inhibit(const QString& reason) override
     {
-        if (cookie_)
+        if (cookie)
             return;
         // Finding the bus can take seconds where there is none: it is looked
         // up once, on a thread of its own, and a program waits only briefly.
@@ -33,21 +33,21 @@ public:
         call << QStringLiteral("Ruvududor") << reason;
         const QDBusReply<uint> reply = bus.call(call, QDBus::Block, 2000);
         if (reply.isValid())
-            cookie_ = reply.value();
+            cookie = reply.value();
         else
             LogOnce("The screen saver does not hold off: the display may switch off while a program runs");
     }
 
     void UnInhibit() override
     {
-        if (!cookie_)
+        if (!cookie)
             return;
         QDBusMessage call = Call(QStringLiteral("UnInhibit"));
-        call << *cookie_;
+        call << *cookie;
         const std::shared_future<bool>& lookup = BusLookup();
         if (lookup.wait_for(std::chrono::seconds(0)) == std::future_status::ready && lookup.get())
             QDBusConnection::sessionBus().call(call, QDBus::NoBlock);
-        cookie_.reset();
+        cookie.reset();
     }
 
 private:
@@ -65,13 +65,13 @@ private:
     }
     void LogOnce(const char* text)
     {
-        if (!logged_)
+        if (!logged)
             qInfo("%s", text);
-        logged_ = true;
+        logged = true;
     }
 
-    std::optional<uint> cookie_;
-    bool logged_ = false;
+    std::optional<uint> cookie;
+    bool logged = false;
 };
 
 } // namespace

@@ -59,16 +59,16 @@ void AsciiPlusUnicodeControl::Set(const UnicodeData& value)
 
 void AsciiPlusUnicodeControl::SetSelected(bool value)
 {
-    if (value == _Selected)
+    if (value == selected)
         return;
-    _Selected = value;
+    selected = value;
     ShowBorder();
 }
 
 void AsciiPlusUnicodeControl::ShowBorder()
 {
-    ui->uiBorder->setStyleSheet(_Selected ? QStringLiteral("QFrame#uiBorder { border: 4px solid #1E5AA8; }")
-                                          : QStringLiteral("QFrame#uiBorder { border: 0px; }"));
+    ui->uiBorder->setStyleSheet(selected ? QStringLiteral("QFrame#uiBorder { border: 4px solid #1E5AA8; }")
+                                         : QStringLiteral("QFrame#uiBorder { border: 0px; }"));
 }
 
 } // namespace Ruvududor

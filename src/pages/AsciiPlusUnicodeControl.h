@@ -25,7 +25,7 @@ public:
     void Set(const UnicodeData& data);
     const UnicodeData& Data() const { return data; }
 
-    bool Selected() const { return _Selected; }
+    bool Selected() const { return selected; }
     // A selected row has a 4 px border, others none.
     void SetSelected(bool value);
 
@@ -37,7 +37,7 @@ public:
 private:
     std::unique_ptr<Ui::AsciiPlusUnicodeControl> ui;
     UnicodeData data;
-    bool _Selected = false;
+    bool selected = false;
     void ShowBorder();
 };
 

@@ -76,7 +76,7 @@ ColumnStatsControl::ColumnStatsControl(QWidget* parent)
 
     for (GraphType type : graphTypeConverter.EnumValues())
         ui->uiGraphTypeSelect->addItem(graphTypeConverter.Convert(type), QVariant::fromValue(type));
-    ui->uiGraphTypeSelect->setCurrentIndex(ui->uiGraphTypeSelect->findData(QVariant::fromValue(_CurrGraphType)));
+    ui->uiGraphTypeSelect->setCurrentIndex(ui->uiGraphTypeSelect->findData(QVariant::fromValue(currGraphType)));
     connect(ui->uiGraphTypeSelect, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
             SetCurrGraphType(ui->uiGraphTypeSelect->itemData(index).value<GraphType>());
@@ -85,12 +85,11 @@ ColumnStatsControl::ColumnStatsControl(QWidget* parent)
     connect(ui->uiData1, &QPlainTextEdit::textChanged, this, &ColumnStatsControl::OnDataChanged1);
     connect(this, &ColumnStatsControl::PropertyChanged, this, [this](const QString& name) {
         if (name == QLatin1String("DataTitle0"))
-            ui->uiDataTitle0->setText(_DataTitle0);
+            ui->uiDataTitle0->setText(dataTitle0);
         else if (name == QLatin1String("DataTitle1"))
-            ui->uiDataTitle1->setText(_DataTitle1);
+            ui->uiDataTitle1->setText(dataTitle1);
         else if (name == QLatin1String("CurrGraphType"))
-            ui->uiGraphTypeSelect->setCurrentIndex(
-                ui->uiGraphTypeSelect->findData(QVariant::fromValue(_CurrGraphType)));
+            ui->uiGraphTypeSelect->setCurrentIndex(ui->uiGraphTypeSelect->findData(QVariant::fromValue(currGraphType)));
     });
 }
 
@@ -124,26 +123,26 @@ void ColumnStatsControl::showEvent(QShowEvent* event)
 
 void ColumnStatsControl::SetCurrGraphType(GraphType value)
 {
-    if (value == _CurrGraphType)
+    if (value == currGraphType)
         return;
-    _CurrGraphType = value;
+    currGraphType = value;
     SelectGraph();
     NotifyPropertyChanged(QStringLiteral("CurrGraphType"));
 }
 
 void ColumnStatsControl::SetDataTitle0(const QString& value)
 {
-    if (value == _DataTitle0)
+    if (value == dataTitle0)
         return;
-    _DataTitle0 = value;
+    dataTitle0 = value;
     NotifyPropertyChanged(QStringLiteral("DataTitle0"));
 }
 
 void ColumnStatsControl::SetDataTitle1(const QString& value)
 {
-    if (value == _DataTitle1)
+    if (value == dataTitle1)
         return;
-    _DataTitle1 = value;
+    dataTitle1 = value;
     NotifyPropertyChanged(QStringLiteral("DataTitle1"));
 }
 
@@ -209,15 +208,15 @@ void ColumnStatsControl::DoRecalculate(const QString& str, QLabel* tbRobust, QLa
         tbCompare->setText(compare.ToString(d2s()));
         const StatisticsRegression regression(*activeDataSets[0], *activeDataSets[1]);
         tbRegression->setText(regression.ToString(d2s()));
-        ui->uiXYGraph->TitleX = _DataTitle0;
-        ui->uiXYGraph->TitleY = _DataTitle1;
+        ui->uiXYGraph->TitleX = dataTitle0;
+        ui->uiXYGraph->TitleY = dataTitle1;
         ui->uiXYGraph->Set(*activeDataSets[0], *activeDataSets[1]);
     }
 }
 
 void ColumnStatsControl::RecalculateBoxplotRanges()
 {
-    if (_CurrGraphType == GraphType::BoxplotsIndependant) {
+    if (currGraphType == GraphType::BoxplotsIndependant) {
         for (BoxplotControl* boxplot : activeBoxplots) {
             boxplot->GraphAppliedMinMax = boxplot->GraphCalculatedMinMax;
             boxplot->Update();
@@ -243,7 +242,7 @@ void ColumnStatsControl::RecalculateBoxplotRanges()
 
 void ColumnStatsControl::SelectGraph()
 {
-    switch (_CurrGraphType) {
+    switch (currGraphType) {
     case GraphType::None:
         ui->uiBoxplot0->setVisible(false);
         ui->uiBoxplot1->setVisible(false);

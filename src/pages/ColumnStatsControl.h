@@ -37,11 +37,11 @@ public:
 
     void Initialize(Ruvududor::SimpleCalculator* simpleCalculator) override;
 
-    GraphType CurrGraphType() const { return _CurrGraphType; }
+    GraphType CurrGraphType() const { return currGraphType; }
     void SetCurrGraphType(GraphType value);
-    QString DataTitle0() const { return _DataTitle0; }
+    QString DataTitle0() const { return dataTitle0; }
     void SetDataTitle0(const QString& value);
-    QString DataTitle1() const { return _DataTitle1; }
+    QString DataTitle1() const { return dataTitle1; }
     void SetDataTitle1(const QString& value);
     void SetDataTitle(const QString& title, int index);
 
@@ -81,9 +81,9 @@ private:
     Ruvududor::SimpleCalculator* simpleCalculator = nullptr;
     std::unique_ptr<Ruvududor::D2S> plainFormat;
     Ruvududor::GraphTypeConverter graphTypeConverter;
-    GraphType _CurrGraphType = GraphType::BoxplotsCompare;
-    QString _DataTitle0 = QStringLiteral("Data");
-    QString _DataTitle1 = QStringLiteral("Data");
+    GraphType currGraphType = GraphType::BoxplotsCompare;
+    QString dataTitle0 = QStringLiteral("Data");
+    QString dataTitle1 = QStringLiteral("Data");
     QSet<BoxplotControl*> activeBoxplots;
     std::array<std::optional<QList<double>>, 2> activeDataSets;
     bool loaded = false;

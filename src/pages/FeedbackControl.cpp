@@ -88,7 +88,7 @@ void FeedbackControl::OnSendFeedbackButton()
     amSending = true;
     feedback->SetServiceAddress(address);
     const QString details = GetAppDetails ? GetAppDetails->GetAppDetails() : QString();
-    feedback->SendFeedback(_Product, SubjectText(), CommentText(), details, uiFeedbackStatus);
+    feedback->SendFeedback(product, SubjectText(), CommentText(), details, uiFeedbackStatus);
     remembered = uiFeedbackStatus->text() + QStringLiteral("!!");
     uiFeedbackStatus->setText(remembered);
     poll->start(PollIntervalMs);

@@ -41,8 +41,8 @@ public:
     explicit FeedbackControl(QWidget* parent = nullptr);
     ~FeedbackControl() override;
 
-    QString Product() const { return _Product; }
-    void SetProduct(const QString& value) { _Product = value; }
+    QString Product() const { return product; }
+    void SetProduct(const QString& value) { product = value; }
 
     IGetAppDetails* GetAppDetails = nullptr;
     IHideFlyout* HideFlyout = nullptr;
@@ -78,7 +78,7 @@ protected:
 private:
     void OnPoll();
     std::unique_ptr<Ui::FeedbackControl> ui;
-    QString _Product = QStringLiteral("MyProduct");
+    QString product = QStringLiteral("MyProduct");
     QString remembered;
     QTimer* poll = nullptr;
     bool loaded = false;

@@ -16,15 +16,15 @@ using Ruvududor::platform::NumberStyles;
 
 class LineEditSink : public EquationSolver::ITextSink {
 public:
-    explicit LineEditSink(QLineEdit* box) : box_(box) {}
+    explicit LineEditSink(QLineEdit* box) : box(box) {}
     void SetText(const QString& text) override
     {
-        if (box_)
-            box_->setText(text);
+        if (box)
+            box->setText(text);
     }
 
 private:
-    QPointer<QLineEdit> box_;
+    QPointer<QLineEdit> box;
 };
 
 // Only plain panels are entered: a frame, scroll area, group box, tab or

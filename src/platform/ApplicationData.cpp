@@ -134,25 +134,25 @@ bool SameValue(const QVariant& a, const QVariant& b)
 
 ApplicationDataContainer::ApplicationDataContainer(ApplicationData* owner, ApplicationDataContainer* parent,
                                                    QString name)
-    : owner_(owner), parent_(parent), name_(std::move(name))
+    : owner(owner), parent(parent), name(std::move(name))
 {}
 
 ApplicationDataContainer::~ApplicationDataContainer() = default;
 
 bool ApplicationDataContainer::Contains(const QString& key) const
 {
-    return values_.contains(key);
+    return storedValues.contains(key);
 }
 
 QStringList ApplicationDataContainer::Keys() const
 {
-    return values_.keys();
+    return storedValues.keys();
 }
 
 ApplicationDataContainer::ValueKind ApplicationDataContainer::Kind(const QString& key) const
 {
-    auto it = values_.find(key);
-    if (it == values_.end())
+    auto it = storedValues.find(key);
+    if (it == storedValues.end())
         return ValueKind::None;
     switch (it->typeId()) {
     case QMetaType::QString:
@@ -170,14 +170,14 @@ ApplicationDataContainer::ValueKind ApplicationDataContainer::Kind(const QString
 
 QVariant ApplicationDataContainer::Value(const QString& key) const
 {
-    return values_.value(key);
+    return storedValues.value(key);
 }
 
 std::optional<QString> ApplicationDataContainer::Text(const QString& key) const
 {
     if (Kind(key) != ValueKind::Text)
         return std::nullopt;
-    return values_.value(key).toString();
+    return storedValues.value(key).toString();
 }
 
 std::optional<double> ApplicationDataContainer::Number(const QString& key) const
@@ -185,21 +185,21 @@ std::optional<double> ApplicationDataContainer::Number(const QString& key) const
     ValueKind k = Kind(key);
     if (k != ValueKind::Number && k != ValueKind::Integer)
         return std::nullopt;
-    return values_.value(key).toDouble();
+    return storedValues.value(key).toDouble();
 }
 
 std::optional<qint64> ApplicationDataContainer::Integer(const QString& key) const
 {
     if (Kind(key) != ValueKind::Integer)
         return std::nullopt;
-    return values_.value(key).toLongLong();
+    return storedValues.value(key).toLongLong();
 }
 
 std::optional<bool> ApplicationDataContainer::Boolean(const QString& key) const
 {
     if (Kind(key) != ValueKind::Boolean)
         return std::nullopt;
-    return values_.value(key).toBool();
+    return storedValues.value(key).toBool();
 }
 
 bool ApplicationDataContainer::SetValue(const QString& key, const QVariant& value)
@@ -211,11 +211,11 @@ bool ApplicationDataContainer::SetValue(const QString& key, const QVariant& valu
     QVariant v = Normalize(value);
     if (!v.isValid())
         return false;
-    auto it = values_.find(key);
-    if (it != values_.end() && SameValue(*it, v))
+    auto it = storedValues.find(key);
+    if (it != storedValues.end() && SameValue(*it, v))
         return true; // an unchanged value costs no write
-    unreadValues_.remove(key);
-    values_.insert(key, v);
+    unreadValues.remove(key);
+    storedValues.insert(key, v);
     Changed();
     return true;
 }
@@ -242,9 +242,9 @@ void ApplicationDataContainer::SetBoolean(const QString& key, bool value)
 
 bool ApplicationDataContainer::Remove(const QString& key)
 {
-    const bool unread = unreadValues_.contains(key);
-    unreadValues_.remove(key);
-    if (values_.remove(key) == 0 && !unread)
+    const bool unread = unreadValues.contains(key);
+    unreadValues.remove(key);
+    if (storedValues.remove(key) == 0 && !unread)
         return false;
     Changed();
     return true;
@@ -252,21 +252,21 @@ bool ApplicationDataContainer::Remove(const QString& key)
 
 void ApplicationDataContainer::Clear()
 {
-    if (values_.isEmpty() && containers_.empty() && unreadValues_.isEmpty() && unreadContainers_.isEmpty())
+    if (storedValues.isEmpty() && storedContainers.empty() && unreadValues.isEmpty() && unreadContainers.isEmpty())
         return;
-    values_.clear();
-    containers_.clear();
-    unreadValues_ = QJsonObject();
-    unreadContainers_ = QJsonObject();
+    storedValues.clear();
+    storedContainers.clear();
+    unreadValues = QJsonObject();
+    unreadContainers = QJsonObject();
     Changed();
 }
 
 ApplicationDataContainer* ApplicationDataContainer::CreateContainer(const QString& name)
 {
-    auto& slot = containers_[name];
+    auto& slot = storedContainers[name];
     if (!slot) {
-        unreadContainers_.remove(name);
-        slot.reset(new ApplicationDataContainer(owner_, this, name));
+        unreadContainers.remove(name);
+        slot.reset(new ApplicationDataContainer(owner, this, name));
         Changed();
     }
     return slot.get();
@@ -274,15 +274,15 @@ ApplicationDataContainer* ApplicationDataContainer::CreateContainer(const QStrin
 
 ApplicationDataContainer* ApplicationDataContainer::Container(const QString& name) const
 {
-    auto it = containers_.find(name);
-    return it == containers_.end() ? nullptr : it->second.get();
+    auto it = storedContainers.find(name);
+    return it == storedContainers.end() ? nullptr : it->second.get();
 }
 
 bool ApplicationDataContainer::DeleteContainer(const QString& name)
 {
-    const bool unread = unreadContainers_.contains(name);
-    unreadContainers_.remove(name);
-    if (containers_.erase(name) == 0 && !unread)
+    const bool unread = unreadContainers.contains(name);
+    unreadContainers.remove(name);
+    if (storedContainers.erase(name) == 0 && !unread)
         return false;
     Changed();
     return true;
@@ -291,7 +291,7 @@ bool ApplicationDataContainer::DeleteContainer(const QString& name)
 QStringList ApplicationDataContainer::ContainerNames() const
 {
     QStringList names;
-    for (const auto& entry : containers_)
+    for (const auto& entry : storedContainers)
         names << entry.first;
     return names;
 }
@@ -299,10 +299,10 @@ QStringList ApplicationDataContainer::ContainerNames() const
 void ApplicationDataContainer::Changed()
 {
     ApplicationDataContainer* top = this;
-    while (top->parent_)
-        top = top->parent_;
-    if (owner_)
-        owner_->ScheduleSave(*top);
+    while (top->parent)
+        top = top->parent;
+    if (owner)
+        owner->ScheduleSave(*top);
 }
 
 void ApplicationDataContainer::LoadFrom(const QJsonObject& object)
@@ -311,29 +311,29 @@ void ApplicationDataContainer::LoadFrom(const QJsonObject& object)
     for (auto it = values.begin(); it != values.end(); ++it) {
         QVariant v = DecodeValue(it.value());
         if (v.isValid())
-            values_.insert(it.key(), v);
+            storedValues.insert(it.key(), v);
         else
-            unreadValues_.insert(it.key(), it.value()); // perhaps a later version's: written back as read
+            unreadValues.insert(it.key(), it.value()); // perhaps a later version's: written back as read
     }
     const QJsonObject containers = object.value(QLatin1String("containers")).toObject();
     for (auto it = containers.begin(); it != containers.end(); ++it) {
         if (!it.value().isObject()) {
-            unreadContainers_.insert(it.key(), it.value());
+            unreadContainers.insert(it.key(), it.value());
             continue;
         }
-        auto child = std::unique_ptr<ApplicationDataContainer>(new ApplicationDataContainer(owner_, this, it.key()));
+        auto child = std::unique_ptr<ApplicationDataContainer>(new ApplicationDataContainer(owner, this, it.key()));
         child->LoadFrom(it.value().toObject());
-        containers_[it.key()] = std::move(child);
+        storedContainers[it.key()] = std::move(child);
     }
 }
 
 QJsonObject ApplicationDataContainer::ToJson() const
 {
-    QJsonObject values = unreadValues_;
-    for (auto it = values_.begin(); it != values_.end(); ++it)
+    QJsonObject values = unreadValues;
+    for (auto it = storedValues.begin(); it != storedValues.end(); ++it)
         values.insert(it.key(), EncodeValue(it.value()));
-    QJsonObject containers = unreadContainers_;
-    for (const auto& entry : containers_)
+    QJsonObject containers = unreadContainers;
+    for (const auto& entry : storedContainers)
         containers.insert(entry.first, entry.second->ToJson());
     return QJsonObject{{QLatin1String("values"), values}, {QLatin1String("containers"), containers}};
 }
@@ -379,8 +379,9 @@ QString ApplicationData::DefaultRoot()
 }
 
 ApplicationData::ApplicationData(QString root)
-    : root_(std::move(root)), roaming_(new ApplicationDataContainer(this, nullptr, QStringLiteral("roaming"))),
-      local_(new ApplicationDataContainer(this, nullptr, QStringLiteral("local"))), guard_(std::make_unique<QObject>())
+    : root(std::move(root)), roaming(new ApplicationDataContainer(this, nullptr, QStringLiteral("roaming"))),
+      storedLocal(new ApplicationDataContainer(this, nullptr, QStringLiteral("local"))),
+      guard(std::make_unique<QObject>())
 {
     Load();
 }
@@ -392,22 +393,22 @@ ApplicationData::~ApplicationData()
 
 QString ApplicationData::RoamingFolder() const
 {
-    return root_ + QLatin1String("/roaming");
+    return root + QLatin1String("/roaming");
 }
 
 QString ApplicationData::LocalFolder() const
 {
-    return root_ + QLatin1String("/local");
+    return root + QLatin1String("/local");
 }
 
 QString ApplicationData::TemporaryFolder() const
 {
-    return root_ + QLatin1String("/temp");
+    return root + QLatin1String("/temp");
 }
 
 QString ApplicationData::SettingsFolder() const
 {
-    return root_ + QLatin1String("/settings");
+    return root + QLatin1String("/settings");
 }
 
 QString ApplicationData::InstalledFolder()
@@ -427,7 +428,7 @@ QString ApplicationData::LocalSettingsFile() const
 
 QString ApplicationData::FileOf(const ApplicationDataContainer& top) const
 {
-    return &top == local_.get() ? LocalSettingsFile() : RoamingSettingsFile();
+    return &top == storedLocal.get() ? LocalSettingsFile() : RoamingSettingsFile();
 }
 
 void ApplicationData::SetFailWritesForTests(bool fail)
@@ -442,15 +443,15 @@ void ApplicationData::Load()
         if (!dir.mkpath(folder)) {
             qWarning("Cannot create the data folder %s", qUtf8Printable(folder));
             if (folder == SettingsFolder())
-                settingsWritable_ = false;
+                settingsWritable = false;
         }
     }
-    if (settingsWritable_) {
+    if (settingsWritable) {
         QTemporaryFile probe(SettingsFolder() + QLatin1String("/write-check-XXXXXX"));
-        settingsWritable_ = probe.open();
+        settingsWritable = probe.open();
     }
-    LoadFile(*roaming_, RoamingSettingsFile());
-    LoadFile(*local_, LocalSettingsFile());
+    LoadFile(*roaming, RoamingSettingsFile());
+    LoadFile(*storedLocal, LocalSettingsFile());
 }
 
 void ApplicationData::LoadFile(ApplicationDataContainer& top, const QString& path)
@@ -503,35 +504,35 @@ void ApplicationData::ScheduleSave(ApplicationDataContainer& top)
         SaveContainer(top);
         return;
     }
-    const bool local = &top == local_.get();
-    bool& dirty = local ? localDirty_ : roamingDirty_;
+    const bool local = &top == storedLocal.get();
+    bool& dirty = local ? localDirty : roamingDirty;
     dirty = true;
-    if (saveQueued_)
+    if (saveQueued)
         return;
-    saveQueued_ = true;
-    if (!quitHooked_) {
-        quitHooked_ = true;
-        QObject::connect(app, &QCoreApplication::aboutToQuit, guard_.get(), [this] { SavePending(); });
+    saveQueued = true;
+    if (!quitHooked) {
+        quitHooked = true;
+        QObject::connect(app, &QCoreApplication::aboutToQuit, guard.get(), [this] { SavePending(); });
     }
-    QTimer::singleShot(0, guard_.get(), [this] { SavePending(); });
+    QTimer::singleShot(0, guard.get(), [this] { SavePending(); });
 }
 
 void ApplicationData::SavePending()
 {
-    saveQueued_ = false;
-    if (roamingDirty_) {
-        roamingDirty_ = false;
-        SaveContainer(*roaming_);
+    saveQueued = false;
+    if (roamingDirty) {
+        roamingDirty = false;
+        SaveContainer(*roaming);
     }
-    if (localDirty_) {
-        localDirty_ = false;
-        SaveContainer(*local_);
+    if (localDirty) {
+        localDirty = false;
+        SaveContainer(*storedLocal);
     }
 }
 
 bool ApplicationData::SaveContainer(ApplicationDataContainer& top)
 {
-    ++writeCount_;
+    ++writeCount;
     const QString path = FileOf(top);
     QDir().mkpath(SettingsFolder());
     const QByteArray bytes = QJsonDocument(top.ToJson()).toJson(QJsonDocument::Indented);
@@ -546,24 +547,24 @@ bool ApplicationData::SaveContainer(ApplicationDataContainer& top)
         }
         ok = file.commit() && ok;
     }
-    lastSaveFailed_ = !ok;
+    lastSaveFailed = !ok;
     if (!ok) {
         qWarning("Cannot write the settings file %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
-        const bool first = !everSaveFailed_;
-        everSaveFailed_ = true;
-        if (first && saveFailedHandler_)
-            saveFailedHandler_();
+        const bool first = !everSaveFailed;
+        everSaveFailed = true;
+        if (first && saveFailedHandler)
+            saveFailedHandler();
     }
     return ok;
 }
 
 bool ApplicationData::Save()
 {
-    roamingDirty_ = localDirty_ = false;
-    bool roamingOk = SaveContainer(*roaming_);
-    bool localOk = SaveContainer(*local_);
-    lastSaveFailed_ = !(roamingOk && localOk);
-    return !lastSaveFailed_;
+    roamingDirty = localDirty = false;
+    bool roamingOk = SaveContainer(*roaming);
+    bool localOk = SaveContainer(*storedLocal);
+    lastSaveFailed = !(roamingOk && localOk);
+    return !lastSaveFailed;
 }
 
 } // namespace Ruvududor::platform

@@ -29,7 +29,7 @@ class ApplicationDataContainer {
 public:
     enum class ValueKind { None, Text, Number, Integer, Boolean };
 
-    QString Name() const { return name_; }
+    QString Name() const { return name; }
 
     bool Contains(const QString& key) const;
     QStringList Keys() const;
@@ -71,14 +71,14 @@ private:
     void LoadFrom(const QJsonObject& object);
     QJsonObject ToJson() const;
 
-    ApplicationData* owner_;
-    ApplicationDataContainer* parent_; // nullptr for the roaming and local settings
-    QString name_;
-    QMap<QString, QVariant> values_;
-    std::map<QString, std::unique_ptr<ApplicationDataContainer>> containers_;
+    ApplicationData* owner;
+    ApplicationDataContainer* parent; // nullptr for the roaming and local settings
+    QString name;
+    QMap<QString, QVariant> storedValues;
+    std::map<QString, std::unique_ptr<ApplicationDataContainer>> storedContainers;
     // Entries of the file this build cannot read, kept as they were.
-    QJsonObject unreadValues_;
-    QJsonObject unreadContainers_;
+    QJsonObject unreadValues;
+    QJsonObject unreadContainers;
 };
 
 class ApplicationData {
@@ -93,7 +93,7 @@ public:
     // The root the environment names (RUVUDUDOR_HOME, XDG_DATA_HOME, home).
     static QString DefaultRoot();
 
-    QString RootFolder() const { return root_; }
+    QString RootFolder() const { return root; }
     QString RoamingFolder() const;   // root/roaming
     QString LocalFolder() const;     // root/local (the log file lives here)
     QString TemporaryFolder() const; // root/temp
@@ -102,8 +102,8 @@ public:
     // (run from a build) the source tree's assets/, else an XDG data folder's.
     static QString InstalledFolder();
 
-    ApplicationDataContainer& RoamingSettings() { return *roaming_; }
-    ApplicationDataContainer& LocalSettings() { return *local_; }
+    ApplicationDataContainer& RoamingSettings() { return *roaming; }
+    ApplicationDataContainer& LocalSettings() { return *storedLocal; }
 
     QString RoamingSettingsFile() const; // root/settings/roaming.json
     QString LocalSettingsFile() const;   // root/settings/local.json
@@ -114,15 +114,15 @@ public:
     // event-loop turn.
     void SavePending();
     // True when the last write of either file failed (the old file is kept).
-    bool LastSaveFailed() const { return lastSaveFailed_; }
+    bool LastSaveFailed() const { return lastSaveFailed; }
     // True once any write has failed in this run.
-    bool AnySaveFailed() const { return everSaveFailed_; }
+    bool AnySaveFailed() const { return everSaveFailed; }
     // False when the settings folder could not be made or written at start.
-    bool SettingsWritable() const { return settingsWritable_; }
+    bool SettingsWritable() const { return settingsWritable; }
     // Runs once, at the first failed write of a settings file.
-    void SetSaveFailedHandler(std::function<void()> handler) { saveFailedHandler_ = std::move(handler); }
+    void SetSaveFailedHandler(std::function<void()> handler) { saveFailedHandler = std::move(handler); }
     // Settings files written so far (tests count them).
-    qint64 WriteCount() const { return writeCount_; }
+    qint64 WriteCount() const { return writeCount; }
 
     // A settings file larger than this is not read (kept as *.bad).
     static constexpr qint64 MaxSettingsFileBytes = 4 * 1024 * 1024;
@@ -141,21 +141,21 @@ private:
     void LoadFile(ApplicationDataContainer& top, const QString& path);
     QString FileOf(const ApplicationDataContainer& top) const;
 
-    QString root_;
-    std::unique_ptr<ApplicationDataContainer> roaming_;
-    std::unique_ptr<ApplicationDataContainer> local_;
-    bool lastSaveFailed_ = false;
-    bool everSaveFailed_ = false;
-    bool settingsWritable_ = true;
-    std::function<void()> saveFailedHandler_;
-    bool roamingDirty_ = false;
-    bool localDirty_ = false;
-    bool saveQueued_ = false;
-    bool quitHooked_ = false;
-    qint64 writeCount_ = 0;
+    QString root;
+    std::unique_ptr<ApplicationDataContainer> roaming;
+    std::unique_ptr<ApplicationDataContainer> storedLocal;
+    bool lastSaveFailed = false;
+    bool everSaveFailed = false;
+    bool settingsWritable = true;
+    std::function<void()> saveFailedHandler;
+    bool roamingDirty = false;
+    bool localDirty = false;
+    bool saveQueued = false;
+    bool quitHooked = false;
+    qint64 writeCount = 0;
     // Receiver of the queued save; dies with this object, so a save queued
     // for a reloaded data root never runs.
-    std::unique_ptr<QObject> guard_;
+    std::unique_ptr<QObject> guard;
 };
 
 } // namespace Ruvududor::platform

@@ -19,34 +19,34 @@ struct CancellationState {
 
 CancellationToken::CancellationToken() = default;
 
-CancellationToken::CancellationToken(std::shared_ptr<detail::CancellationState> state) : state_(std::move(state)) {}
+CancellationToken::CancellationToken(std::shared_ptr<detail::CancellationState> state) : state(std::move(state)) {}
 
 bool CancellationToken::IsCancellationRequested() const
 {
-    if (!state_)
+    if (!state)
         return false;
-    return state_->cancelled.load(std::memory_order_acquire);
+    return state->cancelled.load(std::memory_order_acquire);
 }
 
 const std::atomic<bool>* CancellationToken::CancelledFlag() const
 {
-    return state_ ? &state_->cancelled : nullptr;
+    return state ? &state->cancelled : nullptr;
 }
 
 bool CancellationToken::CanBeCanceled() const
 {
-    return state_ != nullptr;
+    return state != nullptr;
 }
 
 int CancellationToken::Register(std::function<void()> callback) const
 {
-    if (!state_ || !callback)
+    if (!state || !callback)
         return 0;
     {
-        std::lock_guard lock(state_->mutex);
-        if (!state_->cancelled) {
-            int id = state_->nextId++;
-            state_->callbacks.emplace(id, std::move(callback));
+        std::lock_guard lock(state->mutex);
+        if (!state->cancelled) {
+            int id = state->nextId++;
+            state->callbacks.emplace(id, std::move(callback));
             return id;
         }
     }
@@ -56,13 +56,13 @@ int CancellationToken::Register(std::function<void()> callback) const
 
 void CancellationToken::Unregister(int id) const
 {
-    if (!state_ || id == 0)
+    if (!state || id == 0)
         return;
-    std::lock_guard lock(state_->mutex);
-    state_->callbacks.erase(id);
+    std::lock_guard lock(state->mutex);
+    state->callbacks.erase(id);
 }
 
-CancellationTokenSource::CancellationTokenSource() : state_(std::make_shared<detail::CancellationState>()) {}
+CancellationTokenSource::CancellationTokenSource() : state(std::make_shared<detail::CancellationState>()) {}
 
 CancellationTokenSource::~CancellationTokenSource() = default;
 
@@ -70,11 +70,11 @@ void CancellationTokenSource::Cancel()
 {
     std::map<int, std::function<void()>> callbacks;
     {
-        std::lock_guard lock(state_->mutex);
-        if (state_->cancelled)
+        std::lock_guard lock(state->mutex);
+        if (state->cancelled)
             return;
-        state_->cancelled = true;
-        callbacks.swap(state_->callbacks);
+        state->cancelled = true;
+        callbacks.swap(state->callbacks);
     }
     // Outside the lock: a callback may register or query the token again.
     for (auto& [id, callback] : callbacks)
@@ -83,22 +83,22 @@ void CancellationTokenSource::Cancel()
 
 bool CancellationTokenSource::IsCancellationRequested() const
 {
-    std::lock_guard lock(state_->mutex);
-    return state_->cancelled;
+    std::lock_guard lock(state->mutex);
+    return state->cancelled;
 }
 
 CancellationToken CancellationTokenSource::Token() const
 {
-    return CancellationToken(state_);
+    return CancellationToken(state);
 }
 
 CancellationRegistration::CancellationRegistration(const CancellationToken& token, std::function<void()> callback)
-    : token_(token), id_(token.Register(std::move(callback)))
+    : token(token), id(token.Register(std::move(callback)))
 {}
 
 CancellationRegistration::~CancellationRegistration()
 {
-    token_.Unregister(id_);
+    token.Unregister(id);
 }
 
 } // namespace Ruvududor::platform

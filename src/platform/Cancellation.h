@@ -29,12 +29,12 @@ public:
     int Register(std::function<void()> callback) const;
     void Unregister(int id) const;
 
-    bool operator==(const CancellationToken& other) const { return state_ == other.state_; }
+    bool operator==(const CancellationToken& other) const { return state == other.state; }
 
 private:
     friend class CancellationTokenSource;
     explicit CancellationToken(std::shared_ptr<detail::CancellationState> state);
-    std::shared_ptr<detail::CancellationState> state_;
+    std::shared_ptr<detail::CancellationState> state;
 };
 
 class CancellationTokenSource {
@@ -49,7 +49,7 @@ public:
     CancellationToken Token() const;
 
 private:
-    std::shared_ptr<detail::CancellationState> state_;
+    std::shared_ptr<detail::CancellationState> state;
 };
 
 // Registers a callback for the lifetime of this object.
@@ -62,8 +62,8 @@ public:
     CancellationRegistration& operator=(const CancellationRegistration&) = delete;
 
 private:
-    CancellationToken token_;
-    int id_ = 0;
+    CancellationToken token;
+    int id = 0;
 };
 
 } // namespace Ruvududor::platform

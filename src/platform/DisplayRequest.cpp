@@ -36,21 +36,21 @@ IScreenSaverInhibitor* DisplayRequest::SetInstance(IScreenSaverInhibitor* inhibi
 
 DisplayRequest::~DisplayRequest()
 {
-    if (count_ > 0)
+    if (count > 0)
         Current().UnInhibit();
 }
 
 void DisplayRequest::RequestActive()
 {
-    if (count_++ == 0)
+    if (count++ == 0)
         Current().Inhibit(QStringLiteral("A program asks to keep the display on"));
 }
 
 bool DisplayRequest::RequestRelease()
 {
-    if (count_ < 1)
+    if (count < 1)
         return false;
-    if (--count_ == 0)
+    if (--count == 0)
         Current().UnInhibit();
     return true;
 }

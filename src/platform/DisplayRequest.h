@@ -23,14 +23,14 @@ public:
     void RequestActive();
     // Answers false (and changes nothing) when nothing is requested.
     bool RequestRelease();
-    int Count() const { return count_; }
+    int Count() const { return count; }
 
     static IScreenSaverInhibitor& Current();
     // Installs the session-bus one or a test double; nullptr: none.
     static IScreenSaverInhibitor* SetInstance(IScreenSaverInhibitor* inhibitor);
 
 private:
-    int count_ = 0;
+    int count = 0;
 };
 
 } // namespace Ruvududor::platform

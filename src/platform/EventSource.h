@@ -15,11 +15,11 @@ public:
 
     void Write(int eventId, const QString& text) const;
     bool IsEnabled() const;
-    const QLoggingCategory& Category() const { return category_; }
+    const QLoggingCategory& Category() const { return category; }
 
 private:
-    QByteArray name_; // the category keeps only a pointer to its name; set up first
-    QLoggingCategory category_;
+    QByteArray name; // the category keeps only a pointer to its name; set up first
+    QLoggingCategory category;
 };
 
 } // namespace Ruvududor::platform

@@ -87,14 +87,14 @@ class Slot {
 public:
     I& Current()
     {
-        I* p = installed_.load();
-        return p ? *p : fallback_;
+        I* p = installed.load();
+        return p ? *p : fallback;
     }
-    I* Set(I* p) { return installed_.exchange(p); }
+    I* Set(I* p) { return installed.exchange(p); }
 
 private:
-    D fallback_;
-    std::atomic<I*> installed_{nullptr};
+    D fallback;
+    std::atomic<I*> installed{nullptr};
 };
 
 Slot<ILauncher, NoLauncher>& LauncherSlot()

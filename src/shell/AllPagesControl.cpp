@@ -318,11 +318,11 @@ void AllPagesControl::Specialize(QWidget* fe, const QString& name)
 
 void AllPagesControl::SetDuDuzod(QWidget* cc)
 {
-    if (_calculatorConnection) {
+    if (calculatorConnection) {
         cc->raise();
         return;
     }
-    _calculatorConnection = dynamic_cast<DuDuzod::ICalculatorConnection*>(cc);
+    calculatorConnection = dynamic_cast<DuDuzod::ICalculatorConnection*>(cc);
     uiCalculatorConnectionPopupAlign = cc;
     cc->raise();
     auto* control = qobject_cast<DuDuzod::CalculatorConnectionControl*>(cc);
@@ -351,9 +351,9 @@ void AllPagesControl::SetDuDuzod(QWidget* cc)
 
 DuDuzod::ICalculatorConnection* AllPagesControl::GetCalculatorConnection()
 {
-    if (!_calculatorConnection)
+    if (!calculatorConnection)
         GetOrCreate("uiCalculatorLibraryConnectionPopupAlign");
-    return _calculatorConnection;
+    return calculatorConnection;
 }
 
 bool AllPagesControl::DisplayPage(const QString& NameIn)
@@ -414,11 +414,11 @@ void AllPagesControl::UpdateKeyboardDisplays()
         else
             erase = "";
     }
-    if (!_cbc)
+    if (!storedCbc)
         return;
-    _cbc->SetColors(uiMainGrid, erase);
+    storedCbc->SetColors(uiMainGrid, erase);
     for (QWidget* control : ControlsToUpdateForKeyboardChange)
-        _cbc->SetColors(control, erase);
+        storedCbc->SetColors(control, erase);
 }
 
 void AllPagesControl::SetStringAsync(const QString& pageName, const QString& partName, const QString& value)

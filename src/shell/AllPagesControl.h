@@ -28,8 +28,8 @@ public:
     explicit AllPagesControl(QWidget* parent = nullptr);
     ~AllPagesControl() override;
 
-    CalculatorButtonColors* cbc() const { return _cbc; }
-    void Setcbc(CalculatorButtonColors* value) { _cbc = value; }
+    CalculatorButtonColors* cbc() const { return storedCbc; }
+    void Setcbc(CalculatorButtonColors* value) { storedCbc = value; }
 
     void InitAllPages(MainPage* mainPage, SimpleCalculator* simpleCalculator, MemoryConverter* memoryConverter,
                       Dice* dice, CalculatorLog* log);
@@ -83,8 +83,8 @@ private:
     void SetPageAlignment(QWidget* page, Qt::Alignment horizontal);
     void LogLine(const QString& text);
 
-    CalculatorButtonColors* _cbc = nullptr;
-    DuDuzod::ICalculatorConnection* _calculatorConnection = nullptr;
+    CalculatorButtonColors* storedCbc = nullptr;
+    DuDuzod::ICalculatorConnection* calculatorConnection = nullptr;
     QWidget* uiCalculatorConnectionPopupAlign = nullptr;
     SimpleCalculator* savedSimpleCalculator = nullptr;
     Dice* savedDice = nullptr;

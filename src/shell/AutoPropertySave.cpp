@@ -57,11 +57,11 @@ std::optional<int> WholeNumberIn(const QString& text, int low, int high)
 
 } // namespace
 
-AutoPropertySave::AutoPropertySave() : Log(new CalculatorLog()) {}
+AutoPropertySave::AutoPropertySave() : log(new CalculatorLog()) {}
 
 AutoPropertySave::~AutoPropertySave()
 {
-    delete Log;
+    delete log;
 }
 
 QColor AutoPropertySave::StringToColor(const QString& colorString)
@@ -107,14 +107,14 @@ bool AutoPropertySave::Assign(QObject* obj, const QString& name, const QString& 
             } else {
                 // Perhaps a later version's page, or a damaged file: a
                 // window without any page would leave the user stranded.
-                Log->WriteWithTime("APS: Set: unknown page " + value + "; showing " + kFallbackPage + "\r\n");
+                log->WriteWithTime("APS: Set: unknown page " + value + "; showing " + kFallbackPage + "\r\n");
                 page->SetSelectMain(kFallbackPage);
             }
         } else if (name == "SelectSub") {
             if (CanShowPage(value))
                 page->SetSelectSub(value);
             else
-                Log->WriteWithTime("APS: Set: unknown page " + value + "; not shown\r\n");
+                log->WriteWithTime("APS: Set: unknown page " + value + "; not shown\r\n");
         } else if (name == "Alignment") {
             if (value == "Left" || value == "Center" || value == "Right")
                 page->SetAlignment(value);
@@ -199,15 +199,15 @@ void AutoPropertySave::Set(QObject* obj, const QString& PropertyName, const QStr
         known.contains(PropertyName) &&
         (qobject_cast<MainPage*>(obj) || qobject_cast<SimpleCalculator*>(obj) || qobject_cast<Background*>(obj));
     if (!ownerHasIt) {
-        Log->WriteWithTime("APS: Set: failed to get runtime property for name " + PropertyName + "\r\n");
+        log->WriteWithTime("APS: Set: failed to get runtime property for name " + PropertyName + "\r\n");
         return;
     }
-    Log->WriteWithTime("APS: Set: start:  " + PropertyName + "\r\n");
+    log->WriteWithTime("APS: Set: start:  " + PropertyName + "\r\n");
     if (!Assign(obj, PropertyName, value)) {
-        Log->WriteWithTime("APS: Set: failed to get runtime property for name " + PropertyName + "\r\n");
+        log->WriteWithTime("APS: Set: failed to get runtime property for name " + PropertyName + "\r\n");
         return;
     }
-    Log->WriteWithTime("APS: Set: end:  " + PropertyName + "\r\n");
+    log->WriteWithTime("APS: Set: end:  " + PropertyName + "\r\n");
 }
 
 void AutoPropertySave::SetDouble(QObject* obj, const QString& Name)
@@ -227,23 +227,23 @@ QString AutoPropertySave::Prefix() const
 
 void AutoPropertySave::Init(MainPage* page)
 {
-    Log->WriteWithTime("APS: Init: MainPage: called\r\n");
+    log->WriteWithTime("APS: Init: MainPage: called\r\n");
     mainPage = page;
     connect(page, &MainPage::PropertyChanged, this, &AutoPropertySave::OnMainPageChanged);
-    Log->WriteWithTime("APS: Init: MainPage: doing Set SelectMain\r\n");
+    log->WriteWithTime("APS: Init: MainPage: doing Set SelectMain\r\n");
     Set(page, "SelectMain");
-    Log->WriteWithTime("APS: Init: MainPage: doing Set SelectSub\r\n");
+    log->WriteWithTime("APS: Init: MainPage: doing Set SelectSub\r\n");
     if (page->SelectMain().contains("SubMenu"))
         Set(page, "SelectSub");
-    Log->WriteWithTime("APS: Init: MainPage: doing Alignment\r\n");
+    log->WriteWithTime("APS: Init: MainPage: doing Alignment\r\n");
     Set(page, "Alignment");
-    Log->WriteWithTime("APS: Init: MainPage: doing ColorScheme\r\n");
+    log->WriteWithTime("APS: Init: MainPage: doing ColorScheme\r\n");
     Set(page, "ColorScheme");
-    Log->WriteWithTime("APS: Init: MainPage: doing BackgroundColor\r\n");
+    log->WriteWithTime("APS: Init: MainPage: doing BackgroundColor\r\n");
     Set(page, "BackgroundColor");
-    Log->WriteWithTime("APS: Init: MainPage: doing Font\r\n");
+    log->WriteWithTime("APS: Init: MainPage: doing Font\r\n");
     Set(page, "Font");
-    Log->WriteWithTime("APS: Init: MainPage: return\r\n");
+    log->WriteWithTime("APS: Init: MainPage: return\r\n");
 }
 
 void AutoPropertySave::Init(SimpleCalculator* calc)
@@ -255,12 +255,12 @@ void AutoPropertySave::Init(SimpleCalculator* calc)
     Set(calc, "DisplaySize");
     Set(calc, "StringTrigUnits");
     SetDouble(calc, "ResultDouble");
-    MemoryPersistence::RestoreMemory(*calc, Settings(), Log);
+    MemoryPersistence::RestoreMemory(*calc, Settings(), log);
 }
 
 void AutoPropertySave::Init(Background* bg)
 {
-    Log->WriteWithTime("APS: Init: Background: called\r\n");
+    log->WriteWithTime("APS: Init: Background: called\r\n");
     background = bg;
     connect(bg, &Background::PropertyChanged, this, &AutoPropertySave::OnBackgroundChanged);
     Set(bg, "TextColor");
@@ -268,7 +268,7 @@ void AutoPropertySave::Init(Background* bg)
     Set(bg, "NumberOfRows");
     Set(bg, "NumberMargin");
     Set(bg, "NumberOpacity");
-    Log->WriteWithTime("APS: Init: Background: return\r\n");
+    log->WriteWithTime("APS: Init: Background: return\r\n");
 }
 
 void AutoPropertySave::OnMainPageChanged(const QString& name)

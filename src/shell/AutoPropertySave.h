@@ -60,7 +60,7 @@ private:
     MainPage* mainPage = nullptr;
     SimpleCalculator* simpleCalculator = nullptr;
     Background* background = nullptr;
-    CalculatorLog* Log;
+    CalculatorLog* log;
 };
 
 } // namespace Ruvududor

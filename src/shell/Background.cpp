@@ -19,49 +19,49 @@ void Background::NotifyPropertyChanged(const QString& info)
 
 void Background::SetTextColor(const QColor& value)
 {
-    if (_TextColor.rgba() == value.rgba())
+    if (textColor.rgba() == value.rgba())
         return;
-    _TextColor = value;
+    textColor = value;
     NotifyPropertyChanged("TextColor");
 }
 
 void Background::SetBackgroundText(const QString& value)
 {
-    if (_BackgroundText == value)
+    if (backgroundText == value)
         return;
-    _BackgroundText = value;
+    backgroundText = value;
     NotifyPropertyChanged("BackgroundText");
 }
 
 void Background::SetNumberOfRows(double value)
 {
-    if (_NumberOfRows == value)
+    if (numberOfRows == value)
         return;
-    _NumberOfRows = value;
+    numberOfRows = value;
     NotifyPropertyChanged("NumberOfRows");
 }
 
 void Background::SetNumberOfCols(double value)
 {
-    if (_NumberOfCols == value)
+    if (numberOfCols == value)
         return;
-    _NumberOfCols = value;
+    numberOfCols = value;
     NotifyPropertyChanged("NumberOfCols");
 }
 
 void Background::SetNumberMargin(double value)
 {
-    if (_NumberMargin == value)
+    if (numberMargin == value)
         return;
-    _NumberMargin = value;
+    numberMargin = value;
     NotifyPropertyChanged("NumberMargin");
 }
 
 void Background::SetNumberOpacity(int value)
 {
-    if (_NumberOpacity == value)
+    if (numberOpacity == value)
         return;
-    _NumberOpacity = value;
+    numberOpacity = value;
     NotifyPropertyChanged("NumberOpacity");
 }
 
@@ -95,9 +95,9 @@ void Background::Redraw(QWidget* uiBackground)
     if (!target)
         return;
 
-    const QStringList parts = _BackgroundText.split('|');
-    _TextColor.setAlpha(_NumberOpacity & 0xFF);
-    const QColor brush = _TextColor;
+    const QStringList parts = backgroundText.split('|');
+    textColor.setAlpha(numberOpacity & 0xFF);
+    const QColor brush = textColor;
 
     QGridLayout* grid = GridOf(target);
     while (QLayoutItem* item = grid->takeAt(0)) {
@@ -109,10 +109,10 @@ void Background::Redraw(QWidget* uiBackground)
 
     QFont font = target->font();
     font.setPixelSize(40);
-    const int margin = std::isfinite(_NumberMargin) ? int(std::clamp(_NumberMargin, 0.0, 1000.0)) : 0;
+    const int margin = std::isfinite(numberMargin) ? int(std::clamp(numberMargin, 0.0, 1000.0)) : 0;
     const QString text = parts.join('\n');
-    for (int row = 0; row < _NumberOfRows; ++row) {
-        for (int col = 0; col < _NumberOfCols; ++col) {
+    for (int row = 0; row < numberOfRows; ++row) {
+        for (int col = 0; col < numberOfCols; ++col) {
             auto* block = new QLabel(target);
             block->setTextFormat(Qt::PlainText);
             block->setText(text);
@@ -132,7 +132,7 @@ void Background::RedrawColor(QWidget* uiBackground)
     if (!savedBackgroundGrid)
         return;
     for (QLabel* block : savedBackgroundGrid->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-        SetForeground(block, _TextColor);
+        SetForeground(block, textColor);
 }
 
 } // namespace Ruvududor

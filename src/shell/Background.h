@@ -20,17 +20,17 @@ public:
     // whole text, so a long one makes each redraw slow.
     static constexpr int MaxBackgroundText = 1000;
 
-    QColor TextColor() const { return _TextColor; }
+    QColor TextColor() const { return textColor; }
     void SetTextColor(const QColor& value);
-    QString BackgroundText() const { return _BackgroundText; }
+    QString BackgroundText() const { return backgroundText; }
     void SetBackgroundText(const QString& value);
-    double NumberOfRows() const { return _NumberOfRows; }
+    double NumberOfRows() const { return numberOfRows; }
     void SetNumberOfRows(double value);
-    double NumberOfCols() const { return _NumberOfCols; }
+    double NumberOfCols() const { return numberOfCols; }
     void SetNumberOfCols(double value);
-    double NumberMargin() const { return _NumberMargin; }
+    double NumberMargin() const { return numberMargin; }
     void SetNumberMargin(double value);
-    int NumberOpacity() const { return _NumberOpacity; }
+    int NumberOpacity() const { return numberOpacity; }
     void SetNumberOpacity(int value);
 
     // Draws the whole pattern into the grid (a widget whose layout is, or
@@ -45,12 +45,12 @@ signals:
     void PropertyChanged(const QString& name);
 
 private:
-    QColor _TextColor = QColor(0xA9, 0xA9, 0xA9, 0xFF);
-    QString _BackgroundText = VolumeText;
-    double _NumberOfRows = 10;
-    double _NumberOfCols = 20;
-    double _NumberMargin = 10;
-    int _NumberOpacity = 32;
+    QColor textColor = QColor(0xA9, 0xA9, 0xA9, 0xFF);
+    QString backgroundText = VolumeText;
+    double numberOfRows = 10;
+    double numberOfCols = 20;
+    double numberMargin = 10;
+    int numberOpacity = 32;
     QPointer<QWidget> savedBackgroundGrid;
 };
 

@@ -74,12 +74,12 @@ void CalculatorButtonColors::SelectLists(ColorScheme scheme)
 {
     const auto& s = Statics();
     const bool plain = scheme == ColorScheme::Plain;
-    _colorFeedback = plain ? s.colorFeedbackPlain : s.colorFeedbackColorful;
-    _colorCalcList = plain ? &s.calcPlain : &s.calcColorful;
-    _colorSolverList = plain ? &s.solverPlain : &s.solverColorful;
-    _colorConverterList = plain ? &s.converterPlain : &s.converterColorful;
-    _color3List = plain ? &s.list3Plain : &s.list3Colorful;
-    _color9List = plain ? &s.list9Plain : &s.list9Colorful;
+    storedColorFeedback = plain ? s.colorFeedbackPlain : s.colorFeedbackColorful;
+    storedColorCalcList = plain ? &s.calcPlain : &s.calcColorful;
+    storedColorSolverList = plain ? &s.solverPlain : &s.solverColorful;
+    storedColorConverterList = plain ? &s.converterPlain : &s.converterColorful;
+    storedColor3List = plain ? &s.list3Plain : &s.list3Colorful;
+    storedColor9List = plain ? &s.list9Plain : &s.list9Colorful;
 }
 
 void CalculatorButtonColors::SetColorScheme(ColorScheme scheme)

@@ -37,12 +37,12 @@ public:
     // The background a key was last given by SetColor (invalid when none).
     static QColor KeyBackground(const QAbstractButton* button);
 
-    const QBrush& colorFeedback() const { return _colorFeedback; }
-    const QList<QBrush>& colorCalcList() const { return *_colorCalcList; }
-    const QList<QBrush>& colorSolverList() const { return *_colorSolverList; }
-    const QList<QBrush>& colorConverterList() const { return *_colorConverterList; }
-    const QList<QBrush>& color3List() const { return *_color3List; }
-    const QList<QBrush>& color9List() const { return *_color9List; }
+    const QBrush& colorFeedback() const { return storedColorFeedback; }
+    const QList<QBrush>& colorCalcList() const { return *storedColorCalcList; }
+    const QList<QBrush>& colorSolverList() const { return *storedColorSolverList; }
+    const QList<QBrush>& colorConverterList() const { return *storedColorConverterList; }
+    const QList<QBrush>& color3List() const { return *storedColor3List; }
+    const QList<QBrush>& color9List() const { return *storedColor9List; }
 
     QBrush GetNumberKeyBrush(bool Active) const { return Active ? numberKeyBrush : numberKeyDisabledBrush; }
 
@@ -53,12 +53,12 @@ private:
     // Points the feedback brush and the colour lists at the scheme's own.
     void SelectLists(ColorScheme scheme);
 
-    QBrush _colorFeedback;
-    const QList<QBrush>* _colorCalcList;
-    const QList<QBrush>* _colorSolverList;
-    const QList<QBrush>* _colorConverterList;
-    const QList<QBrush>* _color3List;
-    const QList<QBrush>* _color9List;
+    QBrush storedColorFeedback;
+    const QList<QBrush>* storedColorCalcList;
+    const QList<QBrush>* storedColorSolverList;
+    const QList<QBrush>* storedColorConverterList;
+    const QList<QBrush>* storedColor3List;
+    const QList<QBrush>* storedColor9List;
 
     QBrush baseBrush, clearBrush, constantMathBrush, constantPhysicsBrush, constantNumBrush, defaultBrush, expBrush,
         formatBrush, fourFunctionBrush, mathBrush, mathBitBrush, mathByteBrush, mathFloorBrush, mathLogBrush,

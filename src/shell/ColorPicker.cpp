@@ -113,14 +113,14 @@ void ColorPicker::SelectColor()
         return;
     DeselectAll();
     for (QFrame* swatch : Swatches()) {
-        if (ColorMatches(SwatchColor(swatch), _PickedColor))
+        if (ColorMatches(SwatchColor(swatch), pickedColor))
             SetBorderThickness(swatch, 2);
     }
 }
 
 void ColorPicker::SetPickedColor(const QColor& value)
 {
-    _PickedColor = value;
+    pickedColor = value;
     SelectColor();
 }
 
@@ -137,7 +137,7 @@ void ColorPicker::SetOpacitySliderValue(double value)
 
 void ColorPicker::Init(const QColor& init)
 {
-    _PickedColor = init;
+    pickedColor = init;
     SetOpacitySliderValue(ByteOpacityToSlider(static_cast<quint8>(init.alpha())));
     SelectColor();
 }
@@ -145,21 +145,21 @@ void ColorPicker::Init(const QColor& init)
 void ColorPicker::OnChangeColor(QFrame* swatch)
 {
     SetPickedColor(SwatchColor(swatch));
-    _PickedColor.setAlpha(SliderToByteOpacity(OpacitySliderValue()));
+    pickedColor.setAlpha(SliderToByteOpacity(OpacitySliderValue()));
     if (DoAppearance)
-        DoAppearance->SetColor(ColorTag, _PickedColor);
+        DoAppearance->SetColor(ColorTag, pickedColor);
 }
 
 void ColorPicker::OnChangeOpacity()
 {
-    _PickedColor.setAlpha(SliderToByteOpacity(OpacitySliderValue()));
+    pickedColor.setAlpha(SliderToByteOpacity(OpacitySliderValue()));
     if (DoAppearance)
-        DoAppearance->SetColor(ColorTag, _PickedColor);
+        DoAppearance->SetColor(ColorTag, pickedColor);
 }
 
 void ColorPicker::SetOpacity()
 {
-    _PickedColor.setAlpha(SliderToByteOpacity(OpacitySliderValue()));
+    pickedColor.setAlpha(SliderToByteOpacity(OpacitySliderValue()));
 }
 
 bool ColorPicker::eventFilter(QObject* watched, QEvent* event)

@@ -27,7 +27,7 @@ public:
     QString ColorTag;
     IDoAppearance* DoAppearance = nullptr;
 
-    QColor PickedColor() const { return _PickedColor; }
+    QColor PickedColor() const { return pickedColor; }
     void SetPickedColor(const QColor& value);
 
     static constexpr double byteMin = 8.0;
@@ -65,7 +65,7 @@ protected:
 private:
     void SetBorderThickness(QFrame* swatch, int thickness);
     std::unique_ptr<Ui::ColorPicker> ui;
-    QColor _PickedColor;
+    QColor pickedColor;
 };
 
 } // namespace Ruvududor

@@ -69,14 +69,14 @@ MainPage::~MainPage()
     // The pages go first: while they are torn down they may still touch the
     // engine, the preference saver and the log.
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
-    if (_simpleCalculator)
-        _simpleCalculator->SetDoSaveMemoryObject(nullptr);
-    if (CommonButtonMeasures::Current() == _cbm)
+    if (storedSimpleCalculator)
+        storedSimpleCalculator->SetDoSaveMemoryObject(nullptr);
+    if (CommonButtonMeasures::Current() == storedCbm)
         CommonButtonMeasures::SetCurrent(nullptr);
     if (App::Current() && App::Current()->mainPage == this)
         App::Current()->mainPage = nullptr;
-    _aps.reset();
-    _cbc.reset();
+    storedAps.reset();
+    storedCbc.reset();
     log.reset();
 }
 
@@ -84,12 +84,12 @@ void MainPage::Construct()
 {
     log = std::make_unique<CalculatorLog>();
     CalculatorLog* Log = log.get();
-    _memoryObject = std::make_shared<MemoryConverter>();
-    _memoryConverter = _memoryObject.get();
-    _cbm = new CommonButtonMeasures(this);
-    CommonButtonMeasures::SetCurrent(_cbm);
-    _cbc = std::make_unique<CalculatorButtonColors>();
-    _colorDefinitions = new ColorDefinitions(this);
+    memoryObject = std::make_shared<MemoryConverter>();
+    storedMemoryConverter = memoryObject.get();
+    storedCbm = new CommonButtonMeasures(this);
+    CommonButtonMeasures::SetCurrent(storedCbm);
+    storedCbc = std::make_unique<CalculatorButtonColors>();
+    storedColorDefinitions = new ColorDefinitions(this);
 
     try {
         Log->WriteWithTime("MainPage: called\r\n");
@@ -97,19 +97,19 @@ void MainPage::Construct()
             App::Current()->mainPage = this;
 
         Log->WriteWithTime("MainPage: doing: new SimpleCalculator\r\n");
-        _simpleCalculator = new SimpleCalculator(this);
-        _memoryConverter->simpleCalculator = _simpleCalculator;
-        _shareAndClipboard = new ShareAndClipboard(_simpleCalculator, this, this);
-        _simpleCalculator->SetShare(this);
-        _cbc->SetColorScheme(CalculatorButtonColors::ColorScheme::Colorful);
+        storedSimpleCalculator = new SimpleCalculator(this);
+        storedMemoryConverter->simpleCalculator = storedSimpleCalculator;
+        storedShareAndClipboard = new ShareAndClipboard(storedSimpleCalculator, this, this);
+        storedSimpleCalculator->SetShare(this);
+        storedCbc->SetColorScheme(CalculatorButtonColors::ColorScheme::Colorful);
 
         Log->WriteWithTime("MainPage: doing: component\r\n");
         ui = std::make_unique<Ui::MainPage>();
         ui->setupUi(this);
-        navigation = new MenuNavigation(this, ui.get(), _cbm, Log, this);
+        navigation = new MenuNavigation(this, ui.get(), storedCbm, Log, this);
         navigation->SetMainSelected([this](const QString& old, const QString& value) { OnMainSelected(old, value); });
         connect(navigation, &MenuNavigation::PropertyChanged, this, &MainPage::PropertyChanged);
-        exchange = new CalculatorExchange(_simpleCalculator, this);
+        exchange = new CalculatorExchange(storedSimpleCalculator, this);
         ConnectLayoutHandlers();
         navigation->HideButtonsWithoutPages();
         // The window keeps the size the user gives it; a page larger than
@@ -123,69 +123,69 @@ void MainPage::Construct()
         ui->uiBackground->lower();
         ui->uiBackground->installEventFilter(this);
         // The two popups float over the page.
-        _uiTipPopup = new TipPopup(this);
-        _uiTipPopup->setObjectName("uiTipPopup");
-        _uiTipPopup->setVisible(false);
-        _uiAppearancePopup1 = new AppearancePopup(this);
-        _uiAppearancePopup1->setObjectName("uiAppearancePopup1");
-        _uiAppearancePopup1->setAutoFillBackground(true);
-        _uiAppearancePopup1->setVisible(false);
-        _uiTipPopup->setProperty("rvdClosesOnEscape", true);
-        _uiAppearancePopup1->setProperty("rvdClosesOnEscape", true);
+        storedUiTipPopup = new TipPopup(this);
+        storedUiTipPopup->setObjectName("uiTipPopup");
+        storedUiTipPopup->setVisible(false);
+        storedUiAppearancePopup1 = new AppearancePopup(this);
+        storedUiAppearancePopup1->setObjectName("uiAppearancePopup1");
+        storedUiAppearancePopup1->setAutoFillBackground(true);
+        storedUiAppearancePopup1->setVisible(false);
+        storedUiTipPopup->setProperty("rvdClosesOnEscape", true);
+        storedUiAppearancePopup1->setProperty("rvdClosesOnEscape", true);
         new FocusRing(this);
         for (QAbstractButton* b : findChildren<QAbstractButton*>())
             if (b->property("click").toString() == "OnAppearance")
-                _uiAppearancePopup1->SetOpener(b);
+                storedUiAppearancePopup1->SetOpener(b);
 
-        _MainBackground = new Background(this);
-        _dice = new Dice(Log, nullptr, this); // the one roller of every game page
+        mainBackground = new Background(this);
+        storedDice = new Dice(Log, nullptr, this); // the one roller of every game page
 
         Log->WriteWithTime("MainPage: doing: make solvers\r\n");
         Log->WriteWithTime("MainPage: doing: orientation\r\n");
         navigation->SetOrientation();
 
-        uiAllPages()->Setcbc(_cbc.get());
-        uiAllPages()->InitAllPages(this, _simpleCalculator, _memoryConverter, _dice, Log);
+        uiAllPages()->Setcbc(storedCbc.get());
+        uiAllPages()->InitAllPages(this, storedSimpleCalculator, storedMemoryConverter, storedDice, Log);
         uiAllPages()->DisplayPage("uiCalculatorAlign");
         navigation->MakeMenuVisible();
 
-        keys = std::make_unique<PhysicalKeys>(this, _simpleCalculator, [this] { navigation->BackRequested(); });
+        keys = std::make_unique<PhysicalKeys>(this, storedSimpleCalculator, [this] { navigation->BackRequested(); });
         qApp->installEventFilter(keys.get());
-        keys->SetShortcuts({.copy = [this] { _shareAndClipboard->OnCopyToClipboard(); },
-                            .paste = [this] { _shareAndClipboard->OnPasteFromClipboard(); },
+        keys->SetShortcuts({.copy = [this] { storedShareAndClipboard->OnCopyToClipboard(); },
+                            .paste = [this] { storedShareAndClipboard->OnPasteFromClipboard(); },
                             .close = [this] { window()->close(); },
-                            .help = [this] { _shareAndClipboard->OnHelp(); },
+                            .help = [this] { storedShareAndClipboard->OnHelp(); },
                             .closePopup = [this] { return ClosePopup(); }});
 
         SetBackgroundColor(QColor(0, 128, 0, 0x20));
 
         Log->WriteWithTime("MainPage: doing: aps (auto property save)\r\n");
-        _aps = std::make_unique<AutoPropertySave>();
-        _aps->Init(this);
-        _aps->Init(_simpleCalculator);
-        _aps->Init(_MainBackground);
-        _simpleCalculator->SetDoSaveMemoryObject(_aps.get());
+        storedAps = std::make_unique<AutoPropertySave>();
+        storedAps->Init(this);
+        storedAps->Init(storedSimpleCalculator);
+        storedAps->Init(mainBackground);
+        storedSimpleCalculator->SetDoSaveMemoryObject(storedAps.get());
 
         if (uiAllPages()->CalculatorInView() == "Programmer_") {
-            _simpleCalculator->SetDisplaySpecifier("base10");
-            _simpleCalculator->SetDisplaySize("4");
+            storedSimpleCalculator->SetDisplaySpecifier("base10");
+            storedSimpleCalculator->SetDisplaySize("4");
         }
 
         Log->WriteWithTime("MainPage: doing: keyboard\r\n");
-        _MainBackground->Redraw(ui->uiBackground);
+        mainBackground->Redraw(ui->uiBackground);
         ui->uiBackground->resize(ui->uiBackground->sizeHint());
 
         calculatorConnection = uiAllPages()->GetCalculatorConnection();
         if (calculatorConnection) {
             calculatorConnection->SetDoStopProgram(this);
-            _simpleCalculator->CalculatorConnection = calculatorConnection;
+            storedSimpleCalculator->CalculatorConnection = calculatorConnection;
         }
 
         uiAllPages()->UpdateKeyboardDisplays();
 
-        _uiAppearancePopup1->simpleCalculator = _simpleCalculator;
-        _uiAppearancePopup1->DoAppearance = this;
-        _uiAppearancePopup1->Init(_MainBackground);
+        storedUiAppearancePopup1->simpleCalculator = storedSimpleCalculator;
+        storedUiAppearancePopup1->DoAppearance = this;
+        storedUiAppearancePopup1->Init(mainBackground);
 
         const int nError = StartupSelfTests();
         if (nError == 0)
@@ -193,7 +193,7 @@ void MainPage::Construct()
         else
             Log->WriteWithTime("MainPage: doing: test results: FAIL: NError={0}\r\n", {nError});
 
-        _simpleCalculator->ClearDebugKeyString();
+        storedSimpleCalculator->ClearDebugKeyString();
         platform::ApplicationData& data = platform::ApplicationData::Current();
         data.SetSaveFailedHandler([this] { TellSettingsCannotBeSaved(); });
         platform::Launcher::SetNothingOpenedHandler(
@@ -212,13 +212,13 @@ void MainPage::Construct()
 // Said once a run, on the message line: the user's changes will be lost.
 void MainPage::TellSettingsCannotBeSaved()
 {
-    if (toldSettingsCannotBeSaved || !_simpleCalculator)
+    if (toldSettingsCannotBeSaved || !storedSimpleCalculator)
         return;
     toldSettingsCannotBeSaved = true;
     const QString folder = QDir::toNativeSeparators(platform::ApplicationData::Current().SettingsFolder());
     const QString text = "Settings cannot be saved: " + folder + " cannot be written";
     log->WriteWithTime("MainPage: " + text + "\r\n");
-    _simpleCalculator->SetErrorMessage(text);
+    storedSimpleCalculator->SetErrorMessage(text);
 }
 
 // Help and the web address open in other programs; when none did, the
@@ -228,8 +228,8 @@ void MainPage::TellNothingOpened(const QString& target, const QString& reason)
     log->WriteWithTime("MainPage: nothing opened " + target + ": " + reason + "\r\n");
     // The message line is short: a file by its name, the log has the path.
     const QString name = target.startsWith('/') ? QFileInfo(target).fileName() : target;
-    if (_simpleCalculator)
-        _simpleCalculator->SetErrorMessage("Nothing opened " + name + " (no program for it)");
+    if (storedSimpleCalculator)
+        storedSimpleCalculator->SetErrorMessage("Nothing opened " + name + " (no program for it)");
 }
 
 // The start-up self-tests of the shell's neighbours; each returns its number
@@ -289,11 +289,11 @@ QHash<QString, std::function<void(QAbstractButton*)>> MainPage::LayoutHandlers()
         {"OnOpenButtons", [nav](QAbstractButton*) { nav->OnOpenButtons(); }},
         {"OnCloseButtons", [nav](QAbstractButton*) { nav->OnCloseButtons(); }},
         {"OnBackButton", [nav](QAbstractButton*) { nav->BackRequested(); }},
-        {"OnCopyToClipboard", [this](QAbstractButton*) { _shareAndClipboard->OnCopyToClipboard(); }},
-        {"OnPasteFromClipboard", [this](QAbstractButton*) { _shareAndClipboard->OnPasteFromClipboard(); }},
-        {"OnShare", [this](QAbstractButton*) { _shareAndClipboard->OnShareDataRequested(); }},
-        {"OnHelp", [this](QAbstractButton*) { _shareAndClipboard->OnHelp(); }},
-        {"OnWebsite", [this](QAbstractButton*) { _shareAndClipboard->OnWebsite(); }},
+        {"OnCopyToClipboard", [this](QAbstractButton*) { storedShareAndClipboard->OnCopyToClipboard(); }},
+        {"OnPasteFromClipboard", [this](QAbstractButton*) { storedShareAndClipboard->OnPasteFromClipboard(); }},
+        {"OnShare", [this](QAbstractButton*) { storedShareAndClipboard->OnShareDataRequested(); }},
+        {"OnHelp", [this](QAbstractButton*) { storedShareAndClipboard->OnHelp(); }},
+        {"OnWebsite", [this](QAbstractButton*) { storedShareAndClipboard->OnWebsite(); }},
         {"OnStopProgram", [this](QAbstractButton*) { OnStopProgram(); }},
         {"OnAppearance", [this](QAbstractButton*) { OnAppearance(); }},
     };
@@ -366,7 +366,7 @@ bool MainPage::isRightShift() const
 
 void MainPage::DoButton(const QString& value)
 {
-    _simpleCalculator->DoButton(value);
+    storedSimpleCalculator->DoButton(value);
 }
 
 void MainPage::OnButton(QObject* sender)
@@ -375,7 +375,7 @@ void MainPage::OnButton(QObject* sender)
     if (!b || b->property("tag").typeId() != QMetaType::QString)
         return;
     const QString tag = TagText(b);
-    _simpleCalculator->DoButton(tag);
+    storedSimpleCalculator->DoButton(tag);
     if (!tag.startsWith("#KEY"))
         log->WriteWithTime("ERROR: invalid key sequence  " + tag);
     setFocus(Qt::OtherFocusReason);
@@ -395,7 +395,7 @@ void MainPage::resizeEvent(QResizeEvent* event)
     // size; below it texts overlap.
     if (isWindow() && (width() < minimumWidth() || height() < minimumHeight()))
         QTimer::singleShot(0, this, [this] { resize(size().expandedTo(minimumSize())); });
-    if (ui && _aps)
+    if (ui && storedAps)
         navigation->Current_SizeChanged();
 }
 
@@ -411,8 +411,8 @@ void MainPage::showEvent(QShowEvent* event)
 void MainPage::OnLoaded()
 {
     log->Write(CalculatorLog::FormatRoundTripTime(QDateTime::currentDateTime()) + ": " + "MainPage: Loaded: Start\r\n");
-    if (_uiTipPopup)
-        _tips.ShowTipIfDue(*_uiTipPopup, navigation);
+    if (storedUiTipPopup)
+        storedTips.ShowTipIfDue(*storedUiTipPopup, navigation);
     log->Write(CalculatorLog::FormatRoundTripTime(QDateTime::currentDateTime()) + ": " + "MainPage: Loaded: End\r\n");
 }
 
@@ -423,22 +423,22 @@ void MainPage::OnMainSelected(const QString& old, const QString& value)
     bool updateKeyboards = false;
     if (value == "uiCalculatorProgrammerAlign" || old == "uiCalculatorProgrammerAlign") {
         const QString prefix = CalculatorInView();
-        QString spec = _aps ? _aps->GetSetting(prefix + "DisplaySpecifier") : QString();
+        QString spec = storedAps ? storedAps->GetSetting(prefix + "DisplaySpecifier") : QString();
         if (spec.isNull())
             spec = "std";
         log->WriteWithTime("SelectMain: old {0} new {1} calcInView {2} displaysecp {3}\r\n",
                            {old, value, prefix, spec});
-        _simpleCalculator->SetDisplaySpecifier(spec);
+        storedSimpleCalculator->SetDisplaySpecifier(spec);
         updateKeyboards = true;
     }
     if (value == "uiCalculatorProgrammerAlign") {
-        _simpleCalculator->SetDisplaySpecifier("base10");
-        _simpleCalculator->SetDisplaySize("4");
-        _simpleCalculator->SetSizeOpacity(1);
-        _simpleCalculator->SetPrecisionOpacity(0);
+        storedSimpleCalculator->SetDisplaySpecifier("base10");
+        storedSimpleCalculator->SetDisplaySize("4");
+        storedSimpleCalculator->SetSizeOpacity(1);
+        storedSimpleCalculator->SetPrecisionOpacity(0);
     } else {
-        _simpleCalculator->SetSizeOpacity(0);
-        _simpleCalculator->SetPrecisionOpacity(1);
+        storedSimpleCalculator->SetSizeOpacity(0);
+        storedSimpleCalculator->SetPrecisionOpacity(1);
     }
     if (updateKeyboards)
         uiAllPages()->UpdateKeyboardDisplays();
@@ -448,26 +448,26 @@ void MainPage::OnMainSelected(const QString& old, const QString& value)
 
 QString MainPage::ColorScheme() const
 {
-    return _colorScheme == CalculatorButtonColors::ColorScheme::Plain ? "Plain" : "Colorful";
+    return colorScheme == CalculatorButtonColors::ColorScheme::Plain ? "Plain" : "Colorful";
 }
 
 void MainPage::SetColorScheme(const QString& value)
 {
     const auto scheme =
         value == "Plain" ? CalculatorButtonColors::ColorScheme::Plain : CalculatorButtonColors::ColorScheme::Colorful;
-    if (scheme == _colorScheme)
+    if (scheme == colorScheme)
         return;
-    _colorScheme = scheme;
-    _cbc->SetColorScheme(scheme);
+    colorScheme = scheme;
+    storedCbc->SetColorScheme(scheme);
     uiAllPages()->UpdateKeyboardDisplays();
     NotifyPropertyChanged("cbc");
 }
 
 void MainPage::SetBackgroundColor(const QColor& value)
 {
-    if (value.rgba() == _BackgroundColor.rgba() && _BackgroundColor.isValid())
+    if (value.rgba() == backgroundColor.rgba() && backgroundColor.isValid())
         return;
-    _BackgroundColor = value;
+    backgroundColor = value;
     QPalette pal = ui->uiMainGrid->palette();
     pal.setColor(QPalette::Window, value);
     ui->uiMainGrid->setPalette(pal);
@@ -478,17 +478,17 @@ void MainPage::SetBackgroundColor(const QColor& value)
 void MainPage::SetFont(const QString& value)
 {
     if (value == "Segoe")
-        _cbm->SetStandardFont();
+        storedCbm->SetStandardFont();
     else if (value == "7seg")
-        _cbm->Set7SegmentFont();
+        storedCbm->Set7SegmentFont();
     else if (value == "Dots")
-        _cbm->SetCarriageDot();
+        storedCbm->SetCarriageDot();
     else if (value == "Monogram")
-        _cbm->SetCarriageMonogram();
+        storedCbm->SetCarriageMonogram();
     else
         return;
-    if (value != _currFont) {
-        _currFont = value;
+    if (value != currFont) {
+        currFont = value;
         NotifyPropertyChanged("Font");
     }
 }
@@ -498,58 +498,58 @@ void MainPage::SetColor(const QString& tag, const QColor& color)
     if (tag == "Background") {
         SetBackgroundColor(color);
     } else if (tag == "BackgroundSymbol") {
-        _MainBackground->SetTextColor(color);
-        _MainBackground->RedrawColor();
+        mainBackground->SetTextColor(color);
+        mainBackground->RedrawColor();
     }
 }
 
 QColor MainPage::GetColor(const QString& tag)
 {
     if (tag == "BackgroundSymbol")
-        return _MainBackground->TextColor();
-    return _BackgroundColor;
+        return mainBackground->TextColor();
+    return backgroundColor;
 }
 
 // --- share target and application details ---------------------------------
 
 QString MainPage::GetAppDetails()
 {
-    return _shareAndClipboard->GetAppDetails();
+    return storedShareAndClipboard->GetAppDetails();
 }
 
 double MainPage::NumericValue() const
 {
-    return _simpleCalculator->ResultDouble();
+    return storedSimpleCalculator->ResultDouble();
 }
 
 void MainPage::SetNumericValue(double value)
 {
-    const double old = _simpleCalculator->ResultDouble();
+    const double old = storedSimpleCalculator->ResultDouble();
     if (value == old && !std::isnan(value))
         return;
-    _simpleCalculator->SetResultDouble(value);
+    storedSimpleCalculator->SetResultDouble(value);
     NotifyPropertyChanged("NumericValue");
 }
 
 QString MainPage::MessageValue() const
 {
-    return _simpleCalculator->ErrorMessage();
+    return storedSimpleCalculator->ErrorMessage();
 }
 
 void MainPage::SetMessageValue(const QString& value)
 {
-    if (value == _simpleCalculator->ErrorMessage())
+    if (value == storedSimpleCalculator->ErrorMessage())
         return;
-    _simpleCalculator->SetErrorMessage(value);
+    storedSimpleCalculator->SetErrorMessage(value);
     NotifyPropertyChanged("MessageValue");
 }
 
 DuDuzod::QvValuePtr MainPage::GetValue(const QString& name)
 {
     if (name == QLatin1String("Value"))
-        return std::make_shared<DuDuzod::QvValue>(_simpleCalculator->ResultDouble());
+        return std::make_shared<DuDuzod::QvValue>(storedSimpleCalculator->ResultDouble());
     if (name == QLatin1String("ValueString"))
-        return std::make_shared<DuDuzod::QvValue>(_simpleCalculator->ResultString());
+        return std::make_shared<DuDuzod::QvValue>(storedSimpleCalculator->ResultString());
     // "Message" can be written, not read.
     return DuDuzod::QvValue::MakeNoSuchProperty(this, name, DuDuzod::QvValue::NO_SUCH_PROPERTY);
 }
@@ -557,10 +557,10 @@ DuDuzod::QvValuePtr MainPage::GetValue(const QString& name)
 void MainPage::SetValue(const QString& name, const DuDuzod::QvValue& value)
 {
     if (name == QLatin1String("Message")) {
-        _ChangedMessageValue = value.AsString();
-        _simpleCalculator->SetErrorMessage(_ChangedMessageValue);
+        changedMessageValue = value.AsString();
+        storedSimpleCalculator->SetErrorMessage(changedMessageValue);
     } else if (name == QLatin1String("Value")) {
-        _simpleCalculator->SetResultDouble(value.AsDouble());
+        storedSimpleCalculator->SetResultDouble(value.AsDouble());
     }
 }
 
@@ -591,7 +591,7 @@ void MainPage::DoBack(QObject*)
 
 void MainPage::OnStopProgram()
 {
-    _stopProgramSources.OnStopProgram();
+    stopProgramSources.OnStopProgram();
 }
 
 void MainPage::ShowStopProgram(bool visible)
@@ -602,12 +602,12 @@ void MainPage::ShowStopProgram(bool visible)
 
 void MainPage::SetStopProgramVisibility(DuDuzod::Visibility visibility)
 {
-    _stopProgramSources.SetStopProgramVisibility(visibility);
+    stopProgramSources.SetStopProgramVisibility(visibility);
 }
 
 void MainPage::SetStopProgramCancellationTokenSource(platform::CancellationTokenSource* source)
 {
-    _stopProgramSources.SetStopProgramCancellationTokenSource(source);
+    stopProgramSources.SetStopProgramCancellationTokenSource(source);
 }
 
 bool MainPage::ClosePopup()
@@ -623,10 +623,10 @@ bool MainPage::ClosePopup()
 
 void MainPage::OnAppearance()
 {
-    if (!_uiAppearancePopup1)
+    if (!storedUiAppearancePopup1)
         return;
-    if (!_uiAppearancePopup1->isHidden()) {
-        _uiAppearancePopup1->hide();
+    if (!storedUiAppearancePopup1->isHidden()) {
+        storedUiAppearancePopup1->hide();
         return;
     }
     // A menu that hides the page makes way, so the changes can be watched.
@@ -634,10 +634,10 @@ void MainPage::OnAppearance()
         navigation->MakeMenuVisible(false);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
-    _uiAppearancePopup1->adjustSize();
-    _uiAppearancePopup1->setGeometry(AppearancePlace(_uiAppearancePopup1->sizeHint()));
-    _uiAppearancePopup1->show();
-    _uiAppearancePopup1->raise();
+    storedUiAppearancePopup1->adjustSize();
+    storedUiAppearancePopup1->setGeometry(AppearancePlace(storedUiAppearancePopup1->sizeHint()));
+    storedUiAppearancePopup1->show();
+    storedUiAppearancePopup1->raise();
 }
 
 // Beside the display when there is room on its right, else below it: the
@@ -699,8 +699,8 @@ void MainPage::SetText(QWidget* control, const QString& Value)
 
 void MainPage::OnSuspend()
 {
-    if (_aps)
-        _aps->SaveMemory();
+    if (storedAps)
+        storedAps->SaveMemory();
 }
 
 } // namespace Ruvududor

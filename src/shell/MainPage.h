@@ -73,15 +73,15 @@ public:
 
     // --- shared objects
     CalculatorLog* Log() const { return log.get(); }
-    SimpleCalculator* simpleCalculator() const { return _simpleCalculator; }
-    Dice* dice() const { return _dice; }
-    Background* MainBackground() const { return _MainBackground; }
-    MemoryConverter* memoryConverter() const { return _memoryConverter; }
-    ColorDefinitions* colorDefinitions() const { return _colorDefinitions; }
-    AutoPropertySave* aps() const { return _aps.get(); }
+    SimpleCalculator* simpleCalculator() const { return storedSimpleCalculator; }
+    Dice* dice() const { return storedDice; }
+    Background* MainBackground() const { return mainBackground; }
+    MemoryConverter* memoryConverter() const { return storedMemoryConverter; }
+    ColorDefinitions* colorDefinitions() const { return storedColorDefinitions; }
+    AutoPropertySave* aps() const { return storedAps.get(); }
     AllPagesControl* uiAllPages() const;
-    CommonButtonMeasures* cbm() const { return _cbm; }
-    CalculatorButtonColors* cbc() const { return _cbc.get(); }
+    CommonButtonMeasures* cbm() const { return storedCbm; }
+    CalculatorButtonColors* cbc() const { return storedCbc.get(); }
     MenuNavigation* Navigation() const { return navigation; }
     PhysicalKeys* Keys() const { return keys.get(); }
     CalculatorExchange* Exchange() const { return exchange; }
@@ -92,9 +92,9 @@ public:
     QAbstractButton* uiCloseButton() const;
     QAbstractButton* uiStopProgram() const;
     QWidget* SubMenu(const QString& name) const { return navigation->SubMenu(name); }
-    TipPopup* uiTipPopup() const { return _uiTipPopup; }
-    AppearancePopup* uiAppearancePopup1() const { return _uiAppearancePopup1; }
-    Tips& tips() { return _tips; }
+    TipPopup* uiTipPopup() const { return storedUiTipPopup; }
+    AppearancePopup* uiAppearancePopup1() const { return storedUiAppearancePopup1; }
+    Tips& tips() { return storedTips; }
     // The layout's button whose tag is the given text (nullptr when none).
     QAbstractButton* MenuButton(const QString& tag) const { return navigation->MenuButton(tag); }
 
@@ -130,9 +130,9 @@ public:
     // --- preferences and appearance
     QString ColorScheme() const override;
     void SetColorScheme(const QString& value) override;
-    QColor BackgroundColor() const { return _BackgroundColor; }
+    QColor BackgroundColor() const { return backgroundColor; }
     void SetBackgroundColor(const QColor& value);
-    QString Font() const { return _currFont; }
+    QString Font() const { return currFont; }
     void DismissAppearancePopup() override {}
     void SetColor(const QString& tag, const QColor& color) override;
     QColor GetColor(const QString& tag) override;
@@ -140,33 +140,33 @@ public:
     QString GetFont() override { return Font(); }
 
     // --- share target and application details
-    QString ShareTitle() const override { return _ShareTitle; }
-    void SetShareTitle(const QString& value) override { _ShareTitle = value; }
-    QString ShareString() const override { return _ShareString; }
-    void SetShareString(const QString& value) override { _ShareString = value; }
+    QString ShareTitle() const override { return shareTitle; }
+    void SetShareTitle(const QString& value) override { shareTitle = value; }
+    QString ShareString() const override { return shareString; }
+    void SetShareString(const QString& value) override { shareString = value; }
     QString GetAppDetails() override;
-    ShareAndClipboard* shareAndClipboard() const { return _shareAndClipboard; }
+    ShareAndClipboard* shareAndClipboard() const { return storedShareAndClipboard; }
 
     // --- the calculator as programs see it
     double NumericValue() const override;
     void SetNumericValue(double value) override;
     QString MessageValue() const override;
     void SetMessageValue(const QString& value) override;
-    QString ChangedMessageValue() const override { return _ChangedMessageValue; }
-    void SetChangedMessageValue(const QString& value) override { _ChangedMessageValue = value; }
+    QString ChangedMessageValue() const override { return changedMessageValue; }
+    void SetChangedMessageValue(const QString& value) override { changedMessageValue = value; }
 
     // --- the calculator as the language's "Calculator" object
     QString PreferredName() const override { return QStringLiteral("Calculator"); }
     DuDuzod::QvValuePtr GetValue(const QString& name) override;
     void SetValue(const QString& name, const DuDuzod::QvValue& value) override;
     QStringList GetNames() override;
-    void InitializeForRun() override { _ChangedMessageValue.clear(); }
+    void InitializeForRun() override { changedMessageValue.clear(); }
     void RunComplete() override {}
     DuDuzod::RunStatus RunAsync(DuDuzod::QvRunContext& context, const QString& name, const DuDuzod::QvArgList& ArgList,
                                 DuDuzod::QvValue& Retval) override;
     // The page as a registered object; the page outlives the connections.
     std::shared_ptr<DuDuzod::IObjectValue> CalculatorObject();
-    std::shared_ptr<MemoryConverter> MemoryObject() const { return _memoryObject; }
+    std::shared_ptr<MemoryConverter> MemoryObject() const { return memoryObject; }
 
     // Leaves the language's view: back to the last other page.
     void DoBack(QObject* param) override;
@@ -220,31 +220,31 @@ private:
 
     std::unique_ptr<CalculatorLog> log;
     std::unique_ptr<Ui::MainPage> ui;
-    SimpleCalculator* _simpleCalculator = nullptr;
-    Dice* _dice = nullptr;
-    Background* _MainBackground = nullptr;
-    MemoryConverter* _memoryConverter = nullptr;
-    std::shared_ptr<MemoryConverter> _memoryObject;
-    ColorDefinitions* _colorDefinitions = nullptr;
-    std::unique_ptr<AutoPropertySave> _aps;
-    CommonButtonMeasures* _cbm = nullptr;
-    std::unique_ptr<CalculatorButtonColors> _cbc;
+    SimpleCalculator* storedSimpleCalculator = nullptr;
+    Dice* storedDice = nullptr;
+    Background* mainBackground = nullptr;
+    MemoryConverter* storedMemoryConverter = nullptr;
+    std::shared_ptr<MemoryConverter> memoryObject;
+    ColorDefinitions* storedColorDefinitions = nullptr;
+    std::unique_ptr<AutoPropertySave> storedAps;
+    CommonButtonMeasures* storedCbm = nullptr;
+    std::unique_ptr<CalculatorButtonColors> storedCbc;
     MenuNavigation* navigation = nullptr;
     std::unique_ptr<PhysicalKeys> keys;
     CalculatorExchange* exchange = nullptr;
-    CalculatorButtonColors::ColorScheme _colorScheme = CalculatorButtonColors::ColorScheme::Colorful;
-    QColor _BackgroundColor;
-    QString _currFont = "Segoe";
-    ShareAndClipboard* _shareAndClipboard = nullptr;
-    TipPopup* _uiTipPopup = nullptr;
-    AppearancePopup* _uiAppearancePopup1 = nullptr;
-    Tips _tips;
-    QString _ShareTitle;
-    QString _ShareString;
-    QString _ChangedMessageValue;
+    CalculatorButtonColors::ColorScheme colorScheme = CalculatorButtonColors::ColorScheme::Colorful;
+    QColor backgroundColor;
+    QString currFont = "Segoe";
+    ShareAndClipboard* storedShareAndClipboard = nullptr;
+    TipPopup* storedUiTipPopup = nullptr;
+    AppearancePopup* storedUiAppearancePopup1 = nullptr;
+    Tips storedTips;
+    QString shareTitle;
+    QString shareString;
+    QString changedMessageValue;
     DuDuzod::ICalculatorConnection* calculatorConnection = nullptr;
     // The sources of the live runs, newest last.
-    StopProgramSources _stopProgramSources{[this](bool visible) { ShowStopProgram(visible); }};
+    StopProgramSources stopProgramSources{[this](bool visible) { ShowStopProgram(visible); }};
     void ShowStopProgram(bool visible);
     bool loadedOnce = false;
     bool toldSettingsCannotBeSaved = false;

@@ -23,7 +23,7 @@ ShareAndClipboard::ShareAndClipboard(SimpleCalculator* simpleCalculator, IShare*
 
 QString ShareAndClipboard::ShareTitle() const
 {
-    return source ? source->ShareTitle() : _ShareTitle;
+    return source ? source->ShareTitle() : shareTitle;
 }
 
 void ShareAndClipboard::SetShareTitle(const QString& value)
@@ -31,12 +31,12 @@ void ShareAndClipboard::SetShareTitle(const QString& value)
     if (source)
         source->SetShareTitle(value);
     else
-        _ShareTitle = value;
+        shareTitle = value;
 }
 
 QString ShareAndClipboard::ShareString() const
 {
-    return source ? source->ShareString() : _ShareString;
+    return source ? source->ShareString() : shareString;
 }
 
 void ShareAndClipboard::SetShareString(const QString& value)
@@ -44,7 +44,7 @@ void ShareAndClipboard::SetShareString(const QString& value)
     if (source)
         source->SetShareString(value);
     else
-        _ShareString = value;
+        shareString = value;
 }
 
 void ShareAndClipboard::SetDataAsync(DataPackage& data)

@@ -60,8 +60,8 @@ private:
 
     SimpleCalculator* calculator;
     IShare* source;
-    QString _ShareTitle;
-    QString _ShareString;
+    QString shareTitle;
+    QString shareString;
 };
 
 } // namespace Ruvududor

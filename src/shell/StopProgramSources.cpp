@@ -6,20 +6,20 @@ namespace Ruvududor {
 
 void StopProgramSources::SetStopProgramCancellationTokenSource(platform::CancellationTokenSource* source)
 {
-    sources_.append(source);
+    sources.append(source);
 }
 
 void StopProgramSources::SetStopProgramVisibility(DuDuzod::Visibility visibility)
 {
     if (visibility == DuDuzod::Visibility::Visible) {
-        if (show_)
-            show_(true);
+        if (show)
+            show(true);
         return;
     }
-    if (!sources_.isEmpty())
-        sources_.removeLast();
-    if (sources_.isEmpty() && show_)
-        show_(false);
+    if (!sources.isEmpty())
+        sources.removeLast();
+    if (sources.isEmpty() && show)
+        show(false);
 }
 
 void StopProgramSources::OnStopProgram()

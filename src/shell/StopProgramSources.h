@@ -17,7 +17,7 @@ class CancellationTokenSource;
 class StopProgramSources {
 public:
     // show(true) shows the button, show(false) hides it.
-    explicit StopProgramSources(std::function<void(bool)> show) : show_(std::move(show)) {}
+    explicit StopProgramSources(std::function<void(bool)> show) : show(std::move(show)) {}
 
     // A run starting: its source (possibly none) becomes the newest.
     void SetStopProgramCancellationTokenSource(platform::CancellationTokenSource* source);
@@ -26,12 +26,12 @@ public:
     // The button's click: cancels the newest run, when it has a source.
     void OnStopProgram();
 
-    platform::CancellationTokenSource* Newest() const { return sources_.isEmpty() ? nullptr : sources_.last(); }
-    int Count() const { return static_cast<int>(sources_.size()); }
+    platform::CancellationTokenSource* Newest() const { return sources.isEmpty() ? nullptr : sources.last(); }
+    int Count() const { return static_cast<int>(sources.size()); }
 
 private:
-    std::function<void(bool)> show_;
-    QList<platform::CancellationTokenSource*> sources_;
+    std::function<void(bool)> show;
+    QList<platform::CancellationTokenSource*> sources;
 };
 
 } // namespace Ruvududor

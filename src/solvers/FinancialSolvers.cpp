@@ -20,18 +20,18 @@ double FinancialMortgageSolver::PaymentFor(double i, double n, double P)
 
 FinancialMortgageSolver::FinancialMortgageSolver()
 {
-    _Interest = 0;
-    _InterestPerYear = 0;
-    _Payment = 0;
-    _NPayments = 360;
-    _YearsOfPayments = 30;
-    _Principle = 100000;
+    storedInterest = 0;
+    storedInterestPerYear = 0;
+    storedPayment = 0;
+    storedNPayments = 360;
+    storedYearsOfPayments = 30;
+    storedPrinciple = 100000;
     Declare(*this,
             {RVD_VAR(Interest), RVD_VAR(InterestPerYear), RVD_VAR(Payment), RVD_VAR(NPayments),
              RVD_VAR(YearsOfPayments), RVD_VAR(Principle)},
             {
                 {"Payment", Names{"Interest", "NPayments", "Principle"},
-                 [this] { return PaymentFor(_Interest, _NPayments, _Principle); }},
+                 [this] { return PaymentFor(storedInterest, storedNPayments, storedPrinciple); }},
                 {"Interest", Names{"Payment", "NPayments", "Principle"},
                  [this] { return SolveFor("Interest", "Payment", InterestMin, InterestMax); }},
                 {"NPayments", Names{"Payment", "Interest", "Principle"},
@@ -40,10 +40,10 @@ FinancialMortgageSolver::FinancialMortgageSolver()
                 // loan drove the rate instead (the principal found no crossing).
                 {"Principle", Names{"Payment", "Interest", "NPayments"},
                  [this] { return SolveFor("Principle", "Payment", PrincipleMin, PrincipleMax); }},
-                {"Interest", "InterestPerYear", [this] { return _InterestPerYear / 100 / 12; }},
-                {"InterestPerYear", "Interest", [this] { return _Interest * 12 * 100; }},
-                {"NPayments", "YearsOfPayments", [this] { return _YearsOfPayments * 12; }},
-                {"YearsOfPayments", "NPayments", [this] { return _NPayments / 12; }},
+                {"Interest", "InterestPerYear", [this] { return storedInterestPerYear / 100 / 12; }},
+                {"InterestPerYear", "Interest", [this] { return storedInterest * 12 * 100; }},
+                {"NPayments", "YearsOfPayments", [this] { return storedYearsOfPayments * 12; }},
+                {"YearsOfPayments", "NPayments", [this] { return storedNPayments / 12; }},
             });
     // Solves at once: the payment and yearly rate for 5 % a period.
     SetInterest(0.05);
@@ -52,25 +52,29 @@ FinancialMortgageSolver::FinancialMortgageSolver()
 FinancialCAGRSolver::FinancialCAGRSolver()
 {
     // No value until typed: a 0 would count as an entry.
-    _StartingValue = _EndingValue = _ValueRatio = _NYears = _CAGR = _CAGRPercent =
+    storedStartingValue = storedEndingValue = storedValueRatio = storedNYears = storedCAGR = storedCAGRPercent =
         std::numeric_limits<double>::quiet_NaN();
     Declare(*this,
             {RVD_VAR(StartingValue), RVD_VAR(EndingValue), RVD_VAR(ValueRatio), RVD_VAR(NYears), RVD_VAR(CAGR),
              RVD_VAR(CAGRPercent)},
             {
-                {"CAGR", Names{"ValueRatio", "NYears"}, [this] { return std::pow(_ValueRatio, 1 / _NYears) - 1; }},
-                {"ValueRatio", Names{"CAGR", "NYears"}, [this] { return std::pow(1 + _CAGR, _NYears); }},
-                {"ValueRatio", Names{"StartingValue", "EndingValue"}, [this] { return _EndingValue / _StartingValue; }},
-                {"StartingValue", Names{"ValueRatio", "EndingValue"}, [this] { return _EndingValue / _ValueRatio; }},
-                {"EndingValue", Names{"ValueRatio", "StartingValue"}, [this] { return _ValueRatio * _StartingValue; }},
-                {"CAGRPercent", "CAGR", [this] { return _CAGR * 100; }},
-                {"CAGR", "CAGRPercent", [this] { return _CAGRPercent / 100; }},
+                {"CAGR", Names{"ValueRatio", "NYears"},
+                 [this] { return std::pow(storedValueRatio, 1 / storedNYears) - 1; }},
+                {"ValueRatio", Names{"CAGR", "NYears"}, [this] { return std::pow(1 + storedCAGR, storedNYears); }},
+                {"ValueRatio", Names{"StartingValue", "EndingValue"},
+                 [this] { return storedEndingValue / storedStartingValue; }},
+                {"StartingValue", Names{"ValueRatio", "EndingValue"},
+                 [this] { return storedEndingValue / storedValueRatio; }},
+                {"EndingValue", Names{"ValueRatio", "StartingValue"},
+                 [this] { return storedValueRatio * storedStartingValue; }},
+                {"CAGRPercent", "CAGR", [this] { return storedCAGR * 100; }},
+                {"CAGR", "CAGRPercent", [this] { return storedCAGRPercent / 100; }},
             });
 }
 
 FinancialWACCSolver::FinancialWACCSolver()
 {
-    _EquityValue = _DebtValue = _CostOfEquity = _CostOfDebt = _TaxRate = _WACC =
+    storedEquityValue = storedDebtValue = storedCostOfEquity = storedCostOfDebt = storedTaxRate = storedWACC =
         std::numeric_limits<double>::quiet_NaN();
     Declare(*this,
             {RVD_VAR(EquityValue), RVD_VAR(DebtValue), RVD_VAR(CostOfEquity), RVD_VAR(CostOfDebt), RVD_VAR(TaxRate),
@@ -78,9 +82,9 @@ FinancialWACCSolver::FinancialWACCSolver()
             {
                 {"WACC", Names{"EquityValue", "DebtValue", "CostOfEquity", "CostOfDebt", "TaxRate"},
                  [this] {
-                     const double v = _DebtValue + _EquityValue;
-                     return 100 * ((_CostOfDebt / 100) * (_DebtValue / v) * (1 - _TaxRate / 100) +
-                                   (_CostOfEquity / 100) * (_EquityValue / v));
+                     const double v = storedDebtValue + storedEquityValue;
+                     return 100 * ((storedCostOfDebt / 100) * (storedDebtValue / v) * (1 - storedTaxRate / 100) +
+                                   (storedCostOfEquity / 100) * (storedEquityValue / v));
                  }},
             });
 }

@@ -17,10 +17,10 @@ GeometrySlopeSolver::GeometrySlopeSolver()
 {
     Declare(*this, {RVD_VAR(Y), RVD_VAR(M), RVD_VAR(X), RVD_VAR(B)},
             {
-                {"Y", Names{"M", "X", "B"}, [this] { return _X * _M + _B; }},
-                {"M", Names{"Y", "X", "B"}, [this] { return (_Y - _B) / _X; }},
-                {"X", Names{"Y", "M", "B"}, [this] { return (_Y - _B) / _M; }},
-                {"B", Names{"Y", "M", "X"}, [this] { return _Y - _X * _M; }},
+                {"Y", Names{"M", "X", "B"}, [this] { return storedX * storedM + storedB; }},
+                {"M", Names{"Y", "X", "B"}, [this] { return (storedY - storedB) / storedX; }},
+                {"X", Names{"Y", "M", "B"}, [this] { return (storedY - storedB) / storedM; }},
+                {"B", Names{"Y", "M", "X"}, [this] { return storedY - storedX * storedM; }},
             });
 }
 
@@ -28,12 +28,12 @@ GeometryCircleSolver::GeometryCircleSolver()
 {
     Declare(*this, {RVD_VAR(Radius), RVD_VAR(Diameter), RVD_VAR(Circumference), RVD_VAR(Area)},
             {
-                {"Diameter", "Radius", [this] { return _Radius + _Radius; }},
-                {"Radius", "Diameter", [this] { return _Diameter * 0.5; }},
-                {"Diameter", "Circumference", [this] { return _Circumference / Pi; }},
-                {"Circumference", "Diameter", [this] { return _Diameter * Pi; }},
-                {"Radius", "Area", [this] { return std::sqrt(_Area / Pi); }},
-                {"Area", "Radius", [this] { return _Radius * _Radius * Pi; }},
+                {"Diameter", "Radius", [this] { return storedRadius + storedRadius; }},
+                {"Radius", "Diameter", [this] { return storedDiameter * 0.5; }},
+                {"Diameter", "Circumference", [this] { return storedCircumference / Pi; }},
+                {"Circumference", "Diameter", [this] { return storedDiameter * Pi; }},
+                {"Radius", "Area", [this] { return std::sqrt(storedArea / Pi); }},
+                {"Area", "Radius", [this] { return storedRadius * storedRadius * Pi; }},
             });
     NonNegative = {"Radius", "Diameter", "Circumference", "Area"};
 }
@@ -44,18 +44,19 @@ GeometryRightTriangleSolver::GeometryRightTriangleSolver()
             {RVD_VAR(Hypotenuse), RVD_VAR(Bottom), RVD_VAR(Far), RVD_VAR(Area), RVD_VAR(BottomAngleDegrees),
              RVD_VAR(FarAngleDegrees), RVD_VAR(BottomAngleRadians), RVD_VAR(FarAngleRadians)},
             {
-                {"Hypotenuse", Names{"Bottom", "Far"}, [this] { return std::sqrt(_Far * _Far + _Bottom * _Bottom); }},
+                {"Hypotenuse", Names{"Bottom", "Far"},
+                 [this] { return std::sqrt(storedFar * storedFar + storedBottom * storedBottom); }},
                 {"Bottom", Names{"Hypotenuse", "Far"},
-                 [this] { return std::sqrt(_Hypotenuse * _Hypotenuse - _Far * _Far); }},
+                 [this] { return std::sqrt(storedHypotenuse * storedHypotenuse - storedFar * storedFar); }},
                 {"Far", Names{"Hypotenuse", "Bottom"},
-                 [this] { return std::sqrt(_Hypotenuse * _Hypotenuse - _Bottom * _Bottom); }},
-                {"Area", Names{"Far", "Bottom"}, [this] { return _Far * _Bottom * 0.5; }},
+                 [this] { return std::sqrt(storedHypotenuse * storedHypotenuse - storedBottom * storedBottom); }},
+                {"Area", Names{"Far", "Bottom"}, [this] { return storedFar * storedBottom * 0.5; }},
                 {"BottomAngleDegrees", Names{"Far", "Bottom"},
-                 [this] { return std::atan2(_Far, _Bottom) * Conversions::DEGREES_PER_RADIAN; }},
+                 [this] { return std::atan2(storedFar, storedBottom) * Conversions::DEGREES_PER_RADIAN; }},
                 {"FarAngleDegrees", Names{"Far", "Bottom"},
-                 [this] { return std::atan2(_Bottom, _Far) * Conversions::DEGREES_PER_RADIAN; }},
-                {"BottomAngleRadians", Names{"Far", "Bottom"}, [this] { return std::atan2(_Far, _Bottom); }},
-                {"FarAngleRadians", Names{"Far", "Bottom"}, [this] { return std::atan2(_Bottom, _Far); }},
+                 [this] { return std::atan2(storedBottom, storedFar) * Conversions::DEGREES_PER_RADIAN; }},
+                {"BottomAngleRadians", Names{"Far", "Bottom"}, [this] { return std::atan2(storedFar, storedBottom); }},
+                {"FarAngleRadians", Names{"Far", "Bottom"}, [this] { return std::atan2(storedBottom, storedFar); }},
             });
     NonNegative = {"Hypotenuse", "Bottom", "Far", "Area"};
 }

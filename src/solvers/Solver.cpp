@@ -15,14 +15,14 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Clears a flag on every way out of a pass.
 class FlagGuard {
 public:
-    FlagGuard(bool& flag, bool restoreTo) : flag_(flag), restoreTo_(restoreTo) {}
-    ~FlagGuard() { flag_ = restoreTo_; }
+    FlagGuard(bool& flag, bool restoreTo) : flag(flag), restoreTo(restoreTo) {}
+    ~FlagGuard() { flag = restoreTo; }
     FlagGuard(const FlagGuard&) = delete;
     FlagGuard& operator=(const FlagGuard&) = delete;
 
 private:
-    bool& flag_;
-    bool restoreTo_;
+    bool& flag;
+    bool restoreTo;
 };
 
 } // namespace
@@ -80,21 +80,21 @@ void Solver::InitEquivLists()
 
 void Solver::DeclareVariable(const QString& name, const VariableAccess& access)
 {
-    variables_.insert(name, access);
+    variables.insert(name, access);
 }
 
 void Solver::ReportUnknownVariable(const QString& name) const
 {
-    if (reportedUnknown_.contains(name))
+    if (reportedUnknown.contains(name))
         return;
-    reportedUnknown_.insert(name);
+    reportedUnknown.insert(name);
     Ruvududor::CalculatorLog().Write(QStringLiteral("Solver: no variable named \"{0}\"\r\n"), {name});
 }
 
 const Solver::VariableAccess* Solver::Find(const QString& name) const
 {
-    auto it = variables_.constFind(name);
-    if (it == variables_.constEnd()) {
+    auto it = variables.constFind(name);
+    if (it == variables.constEnd()) {
         ReportUnknownVariable(name);
         return nullptr;
     }

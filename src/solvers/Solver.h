@@ -66,7 +66,7 @@ public:
 
     // The variable table, filled by the concrete solver's declaration.
     void DeclareVariable(const QString& name, const VariableAccess& access);
-    bool HasVariable(const QString& name) const { return variables_.contains(name); }
+    bool HasVariable(const QString& name) const { return variables.contains(name); }
     // Logs a name that is no variable of this solver, once per name.
     void ReportUnknownVariable(const QString& name) const;
 
@@ -96,8 +96,8 @@ public:
 private:
     const VariableAccess* Find(const QString& name) const;
 
-    QHash<QString, VariableAccess> variables_;
-    mutable QSet<QString> reportedUnknown_;
+    QHash<QString, VariableAccess> variables;
+    mutable QSet<QString> reportedUnknown;
 };
 
 } // namespace EquationSolver

@@ -9,8 +9,8 @@
 //   };
 //   CircleSolver::CircleSolver() {
 //       Declare({RVD_VAR(Radius), RVD_VAR(Diameter)},
-//               {{"Diameter", "Radius", [this] { return _Radius + _Radius; }},
-//                {"Radius", "Diameter", [this] { return _Diameter * 0.5; }}});
+//               {{"Diameter", "Radius", [this] { return storedRadius + storedRadius; }},
+//                {"Radius", "Diameter", [this] { return storedDiameter * 0.5; }}});
 //   }
 //
 // Declare registers the variables, appends the rows in order (the engine's
@@ -45,15 +45,15 @@ inline void Declare(Solver& solver, std::initializer_list<SolverVariable> variab
 public:                                                                                                                \
     double Name() const                                                                                                \
     {                                                                                                                  \
-        return _##Name;                                                                                                \
+        return stored##Name;                                                                                           \
     }                                                                                                                  \
     void Set##Name(double value)                                                                                       \
     {                                                                                                                  \
-        SetDoubleField(_##Name, value, QStringLiteral(#Name));                                                         \
+        SetDoubleField(stored##Name, value, QStringLiteral(#Name));                                                    \
     }                                                                                                                  \
                                                                                                                        \
 private:                                                                                                               \
-    double _##Name = std::numeric_limits<double>::quiet_NaN();                                                         \
+    double stored##Name = std::numeric_limits<double>::quiet_NaN();                                                    \
                                                                                                                        \
 public:
 
@@ -61,15 +61,15 @@ public:
 public:                                                                                                                \
     QString Name() const                                                                                               \
     {                                                                                                                  \
-        return _##Name;                                                                                                \
+        return stored##Name;                                                                                           \
     }                                                                                                                  \
     void Set##Name(const QString& value)                                                                               \
     {                                                                                                                  \
-        SetStringField(_##Name, value, QStringLiteral(#Name));                                                         \
+        SetStringField(stored##Name, value, QStringLiteral(#Name));                                                    \
     }                                                                                                                  \
                                                                                                                        \
 private:                                                                                                               \
-    QString _##Name;                                                                                                   \
+    QString stored##Name;                                                                                              \
                                                                                                                        \
 public:
 

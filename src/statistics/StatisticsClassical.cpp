@@ -20,8 +20,8 @@ StatisticsClassical::StatisticsClassical(const QList<double>& list)
 
 bool StatisticsClassical::AllRegularNumbers() const
 {
-    for (double d : {double(_N), _Mean, _Total, _TotalXSquared, _VarianceEstimate, _VariancePopulation,
-                     _StandardDeviationEstimate, _StandardDeviationPopulation})
+    for (double d : {double(storedN), mean, total, totalXSquared, varianceEstimate, variancePopulation,
+                     standardDeviationEstimate, standardDeviationPopulation})
         if (!std::isfinite(d))
             return false;
     return true;
@@ -38,28 +38,28 @@ void StatisticsClassical::Store(double& field, double value, const char* name)
 
 void StatisticsClassical::SetN(qint64 value)
 {
-    if (_N != value) {
-        _N = value;
+    if (storedN != value) {
+        storedN = value;
         emit PropertyChanged(QStringLiteral("N"));
     }
 }
 
 void StatisticsClassical::SetX(double X)
 {
-    SetN(_N + 1);
-    Store(_Total, _Total + X, "Total");
-    Store(_TotalXSquared, _TotalXSquared + X * X, "TotalSquared");
-    const double n = double(_N);
+    SetN(storedN + 1);
+    Store(total, total + X, "Total");
+    Store(totalXSquared, totalXSquared + X * X, "TotalSquared");
+    const double n = double(storedN);
     // Welford's running mean and sum of squared deviations: Σx² − (Σx)²/N
     // cancels to nothing for values with a large common offset (dates).
     const double delta = X - runningMean;
     runningMean += delta / n;
     sumSquaredDeviations += delta * (X - runningMean);
-    Store(_Mean, runningMean, "Mean");
-    Store(_VarianceEstimate, sumSquaredDeviations / (n - 1), "VarianceEstimate");
-    Store(_StandardDeviationEstimate, std::sqrt(_VarianceEstimate), "StandardDeviationEstimate");
-    Store(_VariancePopulation, sumSquaredDeviations / n, "VariancePopulation");
-    Store(_StandardDeviationPopulation, std::sqrt(_VariancePopulation), "StandardDeviationPopulation");
+    Store(mean, runningMean, "Mean");
+    Store(varianceEstimate, sumSquaredDeviations / (n - 1), "VarianceEstimate");
+    Store(standardDeviationEstimate, std::sqrt(varianceEstimate), "StandardDeviationEstimate");
+    Store(variancePopulation, sumSquaredDeviations / n, "VariancePopulation");
+    Store(standardDeviationPopulation, std::sqrt(variancePopulation), "StandardDeviationPopulation");
 }
 
 void StatisticsClassical::Set(const QList<double>& list)
@@ -77,23 +77,23 @@ void StatisticsClassical::Clear()
         if (field != 0)
             Store(field, 0, name);
     };
-    zero(_Mean, "Mean");
-    zero(_Total, "Total");
-    zero(_TotalXSquared, "TotalSquared");
-    zero(_VarianceEstimate, "VarianceEstimate");
-    zero(_VariancePopulation, "VariancePopulation");
-    zero(_StandardDeviationEstimate, "StandardDeviationEstimate");
-    zero(_StandardDeviationPopulation, "StandardDeviationPopulation");
+    zero(mean, "Mean");
+    zero(total, "Total");
+    zero(totalXSquared, "TotalSquared");
+    zero(varianceEstimate, "VarianceEstimate");
+    zero(variancePopulation, "VariancePopulation");
+    zero(standardDeviationEstimate, "StandardDeviationEstimate");
+    zero(standardDeviationPopulation, "StandardDeviationPopulation");
 }
 
 QString StatisticsClassical::ToString(Ruvududor::IFormatDouble& d2s) const
 {
-    return QString::fromUtf8("x̄\t(mean)        \t") + d2s.DoubleToString(_Mean) +
-           QString::fromUtf8("\nN\t(count)     \t") + d2s.DoubleToString(double(_N)) +
-           QString::fromUtf8("\n𝚺\t(sum)         \t") + d2s.DoubleToString(_Total) +
-           QString::fromUtf8("\n𝙨\t(sample stddev)\t") + d2s.DoubleToString(_StandardDeviationEstimate) +
-           QString::fromUtf8("\n𝝈ₙ\t(pop. stddev)\t") + d2s.DoubleToString(_StandardDeviationPopulation) +
-           QString::fromUtf8("\nRSD\t(rel. stddev)\t") + d2s.DoubleToString(_StandardDeviationEstimate / _Mean) +
+    return QString::fromUtf8("x̄\t(mean)        \t") + d2s.DoubleToString(mean) +
+           QString::fromUtf8("\nN\t(count)     \t") + d2s.DoubleToString(double(storedN)) +
+           QString::fromUtf8("\n𝚺\t(sum)         \t") + d2s.DoubleToString(total) +
+           QString::fromUtf8("\n𝙨\t(sample stddev)\t") + d2s.DoubleToString(standardDeviationEstimate) +
+           QString::fromUtf8("\n𝝈ₙ\t(pop. stddev)\t") + d2s.DoubleToString(standardDeviationPopulation) +
+           QString::fromUtf8("\nRSD\t(rel. stddev)\t") + d2s.DoubleToString(standardDeviationEstimate / mean) +
            QStringLiteral("\n");
 }
 
@@ -102,7 +102,7 @@ QString StatisticsClassical::ToString() const
     using Ruvududor::platform::NumberFormat;
     return NumberFormat::FormatComposite(
         QString::fromUtf8("x̄     (mean)\t{0}\nN     (count)\t{1}\n𝚺     (sum)\t{2}\n𝙨     (stddev)\t{3}\n"),
-        {_Mean, QVariant::fromValue<qint64>(_N), _Total, _StandardDeviationEstimate});
+        {mean, QVariant::fromValue<qint64>(storedN), total, standardDeviationEstimate});
 }
 
 int StatisticsClassical::TestA()

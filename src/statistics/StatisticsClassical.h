@@ -17,16 +17,16 @@ public:
     StatisticsClassical();
     explicit StatisticsClassical(const QList<double>& list);
 
-    qint64 N() const { return _N; }
-    double Mean() const { return _Mean; }
-    double Total() const { return _Total; }
-    double TotalXSquared() const { return _TotalXSquared; }
-    double VarianceEstimate() const { return _VarianceEstimate; }
-    double VariancePopulation() const { return _VariancePopulation; }
-    double StandardDeviationEstimate() const { return _StandardDeviationEstimate; }
-    double StandardDeviationPopulation() const { return _StandardDeviationPopulation; }
+    qint64 N() const { return storedN; }
+    double Mean() const { return mean; }
+    double Total() const { return total; }
+    double TotalXSquared() const { return totalXSquared; }
+    double VarianceEstimate() const { return varianceEstimate; }
+    double VariancePopulation() const { return variancePopulation; }
+    double StandardDeviationEstimate() const { return standardDeviationEstimate; }
+    double StandardDeviationPopulation() const { return standardDeviationPopulation; }
     // A ratio, not a percentage.
-    double RSD() const { return _StandardDeviationEstimate / _Mean; }
+    double RSD() const { return standardDeviationEstimate / mean; }
     bool AllRegularNumbers() const;
 
     void SetX(double X);
@@ -48,14 +48,14 @@ private:
     void Store(double& field, double value, const char* name);
     void SetN(qint64 value);
 
-    qint64 _N = 0;
-    double _Mean = 0;
-    double _Total = 0;
-    double _TotalXSquared = 0;
-    double _VarianceEstimate = 0;
-    double _VariancePopulation = 0;
-    double _StandardDeviationEstimate = 0;
-    double _StandardDeviationPopulation = 0;
+    qint64 storedN = 0;
+    double mean = 0;
+    double total = 0;
+    double totalXSquared = 0;
+    double varianceEstimate = 0;
+    double variancePopulation = 0;
+    double standardDeviationEstimate = 0;
+    double standardDeviationPopulation = 0;
     double runningMean = 0;
     double sumSquaredDeviations = 0;
 };

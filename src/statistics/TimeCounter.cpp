@@ -32,21 +32,21 @@ TimeCounter::TimeCounter(Clock clockIn) : clock(clockIn ? std::move(clockIn) : C
 
 void TimeCounter::SetInverseMean(double value)
 {
-    if (_InverseMean != value) {
-        _InverseMean = value;
+    if (inverseMean != value) {
+        inverseMean = value;
         emit PropertyChanged(QStringLiteral("InverseMean"));
     }
 }
 
 void TimeCounter::SetMeanString(const QString& value)
 {
-    _MeanString = value;
+    meanString = value;
     emit PropertyChanged(QStringLiteral("MeanString"));
 }
 
 void TimeCounter::SetInverseMeanString(const QString& value)
 {
-    _InverseMeanString = value;
+    inverseMeanString = value;
     emit PropertyChanged(QStringLiteral("InverseMeanString"));
 }
 

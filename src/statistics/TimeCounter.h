@@ -15,11 +15,11 @@ public:
     using Clock = std::function<qint64()>;
     explicit TimeCounter(Clock clock = {});
 
-    double InverseMean() const { return _InverseMean; }
+    double InverseMean() const { return inverseMean; }
     void SetInverseMean(double value);
-    QString MeanString() const { return _MeanString; }
+    QString MeanString() const { return meanString; }
     void SetMeanString(const QString& value);
-    QString InverseMeanString() const { return _InverseMeanString; }
+    QString InverseMeanString() const { return inverseMeanString; }
     void SetInverseMeanString(const QString& value);
 
     void Init() override;
@@ -30,9 +30,9 @@ private:
 
     Clock clock;
     std::optional<qint64> start; // none: no previous tap
-    double _InverseMean = 0;
-    QString _MeanString;
-    QString _InverseMeanString;
+    double inverseMean = 0;
+    QString meanString;
+    QString inverseMeanString;
 };
 
 } // namespace Solvers

@@ -76,9 +76,9 @@ bool ContainsWord(const QString& data, const QString& word)
 
 void UnicodeData::SetUTF32(uint32_t value)
 {
-    if (value == _UTF32 && !UPlusName.isNull())
+    if (value == utf32 && !UPlusName.isNull())
         return;
-    _UTF32 = value;
+    utf32 = value;
     UPlusName = QStringLiteral("U+") + Hex(value, true);
 }
 
@@ -86,9 +86,9 @@ QString UnicodeData::UPlusNameWindows() const
 {
     if (!NeedsUPlusNameWindows())
         return UPlusName;
-    const uint32_t v = _UTF32 - 0x10000;
+    const uint32_t v = utf32 - 0x10000;
     const uint32_t high = 0xD800 + ((v >> 10) & 0x3FF);
-    const uint32_t low = 0xDC00 + (_UTF32 & 0x3FF);
+    const uint32_t low = 0xDC00 + (utf32 & 0x3FF);
     return QStringLiteral("U+%1 U+%2").arg(Hex(high, false), Hex(low, false));
 }
 

@@ -25,13 +25,13 @@ public:
     QString UPlusName;
     Ruvududor::CharacterType CharacterType = Ruvududor::CharacterType::Normal;
 
-    uint32_t UTF32() const { return _UTF32; }
+    uint32_t UTF32() const { return utf32; }
     // Recomputes UPlusName when the value changes or UPlusName is unset.
     void SetUTF32(uint32_t value);
 
     // Above U+FFFF the two surrogate units ("U+d83d U+de00"), else UPlusName.
     QString UPlusNameWindows() const;
-    bool NeedsUPlusNameWindows() const { return _UTF32 > 0xFFFF; }
+    bool NeedsUPlusNameWindows() const { return utf32 > 0xFFFF; }
     // "U+41 (LATIN CAPITAL LETTER A)"
     QString ToString() const;
 
@@ -53,7 +53,7 @@ public:
     };
 
 private:
-    uint32_t _UTF32 = 0;
+    uint32_t utf32 = 0;
 };
 
 class BlockData {

@@ -53,7 +53,7 @@ ButtonFontFamilyPtr CommonButtonMeasures::StdFontFamily()
 
 CommonButtonMeasures::CommonButtonMeasures(QObject* parent) : QObject(parent)
 {
-    _FontFamily = StdFontFamily();
+    fontFamily = StdFontFamily();
     LoadKeyFonts();
     Init(Size::Normal);
 }
@@ -73,18 +73,18 @@ void CommonButtonMeasures::SetValue(double& field, double value, const char* nam
 
 void CommonButtonMeasures::SetButtonWidth(double v)
 {
-    if (_ButtonWidth == v)
+    if (buttonWidth == v)
         return;
-    _ButtonWidth = v;
+    buttonWidth = v;
     NotifyPropertyChanged("ButtonWidth");
     NotifyPropertyChanged("ButtonWidthDouble");
 }
 
 void CommonButtonMeasures::SetFontFamily(const ButtonFontFamilyPtr& value)
 {
-    if (_FontFamily == value)
+    if (fontFamily == value)
         return;
-    _FontFamily = value;
+    fontFamily = value;
     NotifyPropertyChanged("FontFamily");
 }
 

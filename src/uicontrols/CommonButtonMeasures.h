@@ -36,37 +36,37 @@ public:
 
     void Init(Size size);
 
-    double FontSize() const { return _FontSize; }
-    void SetFontSize(double v) { SetValue(_FontSize, v, "FontSize"); }
-    double SmallFontSize() const { return _SmallFontSize; }
-    void SetSmallFontSize(double v) { SetValue(_SmallFontSize, v, "SmallFontSize"); }
-    double TinyFontSize() const { return _TinyFontSize; }
-    void SetTinyFontSize(double v) { SetValue(_TinyFontSize, v, "TinyFontSize"); }
-    double ResultFontSize() const { return _ResultFontSize; }
-    void SetResultFontSize(double v) { SetValue(_ResultFontSize, v, "ResultFontSize"); }
-    double LabelFontSize() const { return _LabelFontSize; }
-    void SetLabelFontSize(double v) { SetValue(_LabelFontSize, v, "LabelFontSize"); }
-    double SmallLabelFontSize() const { return _SmallLabelFontSize; }
-    void SetSmallLabelFontSize(double v) { SetValue(_SmallLabelFontSize, v, "SmallLabelFontSize"); }
-    double FeedbackFontSize() const { return _FeedbackFontSize; }
-    void SetFeedbackFontSize(double v) { SetValue(_FeedbackFontSize, v, "FeedbackFontSize"); }
-    double BorderThickness() const { return _BorderThickness; }
-    void SetBorderThickness(double v) { SetValue(_BorderThickness, v, "BorderThickness"); }
-    double ButtonWidth() const { return _ButtonWidth; }
+    double FontSize() const { return fontSize; }
+    void SetFontSize(double v) { SetValue(fontSize, v, "FontSize"); }
+    double SmallFontSize() const { return smallFontSize; }
+    void SetSmallFontSize(double v) { SetValue(smallFontSize, v, "SmallFontSize"); }
+    double TinyFontSize() const { return tinyFontSize; }
+    void SetTinyFontSize(double v) { SetValue(tinyFontSize, v, "TinyFontSize"); }
+    double ResultFontSize() const { return resultFontSize; }
+    void SetResultFontSize(double v) { SetValue(resultFontSize, v, "ResultFontSize"); }
+    double LabelFontSize() const { return labelFontSize; }
+    void SetLabelFontSize(double v) { SetValue(labelFontSize, v, "LabelFontSize"); }
+    double SmallLabelFontSize() const { return smallLabelFontSize; }
+    void SetSmallLabelFontSize(double v) { SetValue(smallLabelFontSize, v, "SmallLabelFontSize"); }
+    double FeedbackFontSize() const { return feedbackFontSize; }
+    void SetFeedbackFontSize(double v) { SetValue(feedbackFontSize, v, "FeedbackFontSize"); }
+    double BorderThickness() const { return borderThickness; }
+    void SetBorderThickness(double v) { SetValue(borderThickness, v, "BorderThickness"); }
+    double ButtonWidth() const { return buttonWidth; }
     void SetButtonWidth(double v);
-    double ButtonWidthWide() const { return _ButtonWidthWide; }
-    void SetButtonWidthWide(double v) { SetValue(_ButtonWidthWide, v, "ButtonWidthWide"); }
-    double ButtonWidthPartWide() const { return _ButtonWidthPartWide; }
-    void SetButtonWidthPartWide(double v) { SetValue(_ButtonWidthPartWide, v, "ButtonWidthPartWide"); }
-    double ButtonHeight() const { return _ButtonHeight; }
-    void SetButtonHeight(double v) { SetValue(_ButtonHeight, v, "ButtonHeight"); }
-    double DiceFontSize() const { return _DiceFontSize; }
-    void SetDiceFontSize(double v) { SetValue(_DiceFontSize, v, "DiceFontSize"); }
-    double SmallDiceFontSize() const { return _SmallDiceFontSize; }
-    void SetSmallDiceFontSize(double v) { SetValue(_SmallDiceFontSize, v, "SmallDiceFontSize"); }
-    double ButtonWidthDouble() const { return 2 * _ButtonWidth; }
+    double ButtonWidthWide() const { return buttonWidthWide; }
+    void SetButtonWidthWide(double v) { SetValue(buttonWidthWide, v, "ButtonWidthWide"); }
+    double ButtonWidthPartWide() const { return buttonWidthPartWide; }
+    void SetButtonWidthPartWide(double v) { SetValue(buttonWidthPartWide, v, "ButtonWidthPartWide"); }
+    double ButtonHeight() const { return buttonHeight; }
+    void SetButtonHeight(double v) { SetValue(buttonHeight, v, "ButtonHeight"); }
+    double DiceFontSize() const { return diceFontSize; }
+    void SetDiceFontSize(double v) { SetValue(diceFontSize, v, "DiceFontSize"); }
+    double SmallDiceFontSize() const { return smallDiceFontSize; }
+    void SetSmallDiceFontSize(double v) { SetValue(smallDiceFontSize, v, "SmallDiceFontSize"); }
+    double ButtonWidthDouble() const { return 2 * buttonWidth; }
 
-    ButtonFontFamilyPtr FontFamily() const { return _FontFamily; }
+    ButtonFontFamilyPtr FontFamily() const { return fontFamily; }
     void SetFontFamily(const ButtonFontFamilyPtr& value);
 
     void SetStandardFont();
@@ -91,21 +91,21 @@ signals:
 private:
     void SetValue(double& field, double value, const char* name);
 
-    double _FontSize = 40;
-    double _SmallFontSize = 40;
-    double _TinyFontSize = 40;
-    double _ResultFontSize = 40;
-    double _LabelFontSize = 20;
-    double _SmallLabelFontSize = 20;
-    ButtonFontFamilyPtr _FontFamily;
-    double _FeedbackFontSize = 20;
-    double _BorderThickness = 1;
-    double _ButtonWidth = 40;
-    double _ButtonWidthWide = 40;
-    double _ButtonWidthPartWide = 40;
-    double _ButtonHeight = 40;
-    double _DiceFontSize = 40;
-    double _SmallDiceFontSize = 40;
+    double fontSize = 40;
+    double smallFontSize = 40;
+    double tinyFontSize = 40;
+    double resultFontSize = 40;
+    double labelFontSize = 20;
+    double smallLabelFontSize = 20;
+    ButtonFontFamilyPtr fontFamily;
+    double feedbackFontSize = 20;
+    double borderThickness = 1;
+    double buttonWidth = 40;
+    double buttonWidthWide = 40;
+    double buttonWidthPartWide = 40;
+    double buttonHeight = 40;
+    double diceFontSize = 40;
+    double smallDiceFontSize = 40;
 
     static ButtonFontFamilyPtr StdFontFamily();
 };

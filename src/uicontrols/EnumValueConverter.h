@@ -38,7 +38,7 @@ public:
     // The members to offer, in ascending order of value; built once.
     const QList<T>& EnumValues()
     {
-        if (!_EnumValues) {
+        if (!enumValues) {
             QList<EnumMember<T>> members;
             for (const auto& m : EnumDisplayNames<T>::Members())
                 members.append(m);
@@ -51,9 +51,9 @@ public:
                 if (!text || !text->isEmpty())
                     values.append(m.Value);
             }
-            _EnumValues = values;
+            enumValues = values;
         }
-        return *_EnumValues;
+        return *enumValues;
     }
 
     // The display text declared for the member, or nothing when it has none.
@@ -102,7 +102,7 @@ public:
     }
 
 private:
-    std::optional<QList<T>> _EnumValues;
+    std::optional<QList<T>> enumValues;
 };
 
 } // namespace Ruvududor::enumUtilities

@@ -82,7 +82,7 @@ public:
 // A registered object with properties, methods and set-up counters.
 class FakeObject : public IObjectValue, public IHaveFunctions {
 public:
-    explicit FakeObject(const QString& name) : name_(name) {}
+    explicit FakeObject(const QString& name) : name(name) {}
     std::map<QString, QvValuePtr> Properties;
     std::map<QString, std::function<RunStatus(QvRunContext&, const QvArgList&, QvValue&)>> Methods;
     QHash<QString, IFunctionPtr> Functions;
@@ -91,7 +91,7 @@ public:
     QStringList Calls;
     bool ThrowOnComplete = false;
 
-    QString PreferredName() const override { return name_; }
+    QString PreferredName() const override { return name; }
     QvValuePtr GetValue(const QString& name) override
     {
         const auto it = Properties.find(name);
@@ -124,20 +124,20 @@ public:
     QHash<QString, IFunctionPtr> GetFunctions() override { return Functions; }
 
 private:
-    QString name_;
+    QString name;
 };
 
 // Statements of the shape the later statement classes have.
 class LambdaStatement : public IStatement {
 public:
-    LambdaStatement(QString text, std::function<void(QvRunContext&)> run) : text_(std::move(text)), run_(std::move(run))
+    LambdaStatement(QString text, std::function<void(QvRunContext&)> run) : text(std::move(text)), run(std::move(run))
     {}
-    void RunAsync(QvRunContext& context) override { run_(context); }
-    QString ToString() const override { return text_; }
+    void RunAsync(QvRunContext& context) override { run(context); }
+    QString ToString() const override { return text; }
 
 private:
-    QString text_;
-    std::function<void(QvRunContext&)> run_;
+    QString text;
+    std::function<void(QvRunContext&)> run;
 };
 
 inline FullStatementPtr Line(const QString& text, std::function<void(QvRunContext&)> run, const QString& label = {})

@@ -238,11 +238,11 @@ TEST(ObjectSetUp, RunOnAllSharesOneHolderInOrder)
 
 class Data : public IDataStatement {
 public:
-    explicit Data(QvArgList items) : items_(std::move(items)) {}
-    const QvArgList& DataItems() const override { return items_; }
+    explicit Data(QvArgList items) : items(std::move(items)) {}
+    const QvArgList& DataItems() const override { return items; }
 
 private:
-    QvArgList items_;
+    QvArgList items;
 };
 
 TEST(DataPointer, ReadsWrapRoundAndSkipEmptyStatements)

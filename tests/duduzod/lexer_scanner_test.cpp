@@ -77,7 +77,7 @@ TEST(TokenScanner, ScanningConsumesAndKeepsWhatWasSkipped)
 
     // Only the expected kinds are tried.
     const Token number = scanner.Scan({TokenType::NUMBER});
-    EXPECT_EQ(number.Type, TokenType::_UNDETERMINED_);
+    EXPECT_EQ(number.Type, TokenType::UNDETERMINED_);
 
     Token wide(4, 6);
     wide.UpdateRange(Token(2, 5));

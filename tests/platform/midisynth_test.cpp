@@ -39,7 +39,7 @@ void Send(MidiSynth& synth, const Message& m)
 class SoundFontEnv {
 public:
     explicit SoundFontEnv(const QByteArray& value)
-        : had_(qEnvironmentVariableIsSet("RUVUDUDOR_SOUNDFONT")), old_(qgetenv("RUVUDUDOR_SOUNDFONT"))
+        : had(qEnvironmentVariableIsSet("RUVUDUDOR_SOUNDFONT")), old(qgetenv("RUVUDUDOR_SOUNDFONT"))
     {
         if (value.isNull())
             qunsetenv("RUVUDUDOR_SOUNDFONT");
@@ -48,15 +48,15 @@ public:
     }
     ~SoundFontEnv()
     {
-        if (had_)
-            qputenv("RUVUDUDOR_SOUNDFONT", old_);
+        if (had)
+            qputenv("RUVUDUDOR_SOUNDFONT", old);
         else
             qunsetenv("RUVUDUDOR_SOUNDFONT");
     }
 
 private:
-    bool had_;
-    QByteArray old_;
+    bool had;
+    QByteArray old;
 };
 
 } // namespace

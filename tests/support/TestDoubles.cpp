@@ -2,10 +2,10 @@
 
 namespace Ruvududor::platform {
 
-RecordingLauncher::RecordingLauncher() : previous_(Launcher::SetInstance(this)) {}
+RecordingLauncher::RecordingLauncher() : previous(Launcher::SetInstance(this)) {}
 RecordingLauncher::~RecordingLauncher()
 {
-    Launcher::SetInstance(previous_);
+    Launcher::SetInstance(previous);
 }
 bool RecordingLauncher::LaunchUriAsync(const QUrl& uri)
 {
@@ -22,10 +22,10 @@ bool RecordingLauncher::LaunchFileAsync(const QString& path)
     return Result;
 }
 
-RecordingClipboard::RecordingClipboard() : previous_(Clipboard::SetInstance(this)) {}
+RecordingClipboard::RecordingClipboard() : previous(Clipboard::SetInstance(this)) {}
 RecordingClipboard::~RecordingClipboard()
 {
-    Clipboard::SetInstance(previous_);
+    Clipboard::SetInstance(previous);
 }
 void RecordingClipboard::SetText(const QString& text)
 {
@@ -33,20 +33,20 @@ void RecordingClipboard::SetText(const QString& text)
     History.append(text);
 }
 
-RecordingShare::RecordingShare() : previous_(Share::SetInstance(this)) {}
+RecordingShare::RecordingShare() : previous(Share::SetInstance(this)) {}
 RecordingShare::~RecordingShare()
 {
-    Share::SetInstance(previous_);
+    Share::SetInstance(previous);
 }
 void RecordingShare::ShareText(const QString& title, const QString& text)
 {
     Items.append({title, text});
 }
 
-RecordingMessageDialog::RecordingMessageDialog() : previous_(MessageDialog::SetInstance(this)) {}
+RecordingMessageDialog::RecordingMessageDialog() : previous(MessageDialog::SetInstance(this)) {}
 RecordingMessageDialog::~RecordingMessageDialog()
 {
-    MessageDialog::SetInstance(previous_);
+    MessageDialog::SetInstance(previous);
 }
 int RecordingMessageDialog::ShowAsync(const QString& title, const QString& text, const QStringList& buttons,
                                       int defaultIndex, int cancelIndex)
@@ -59,10 +59,10 @@ int RecordingMessageDialog::ShowAsync(const QString& title, const QString& text,
     return answer;
 }
 
-RecordingContentDialog::RecordingContentDialog() : previous_(ContentDialog::SetInstance(this)) {}
+RecordingContentDialog::RecordingContentDialog() : previous(ContentDialog::SetInstance(this)) {}
 RecordingContentDialog::~RecordingContentDialog()
 {
-    ContentDialog::SetInstance(previous_);
+    ContentDialog::SetInstance(previous);
 }
 std::optional<int> RecordingContentDialog::ShowChoiceAsync(const ContentDialogChoice& choice,
                                                            const CancellationToken& token)
@@ -90,10 +90,10 @@ void RecordingContentDialog::ShowTextAsync(const ContentDialogText& text)
         WhileShown();
 }
 
-RecordingFilePicker::RecordingFilePicker() : previous_(FilePicker::SetInstance(this)) {}
+RecordingFilePicker::RecordingFilePicker() : previous(FilePicker::SetInstance(this)) {}
 RecordingFilePicker::~RecordingFilePicker()
 {
-    FilePicker::SetInstance(previous_);
+    FilePicker::SetInstance(previous);
 }
 std::optional<FilePickerResult> RecordingFilePicker::PickFileAsync(const FilePickerRequest& request)
 {
@@ -142,10 +142,10 @@ private:
 };
 } // namespace
 
-RecordingHttp::RecordingHttp() : previous_(Http::SetInstance(this)) {}
+RecordingHttp::RecordingHttp() : previous(Http::SetInstance(this)) {}
 RecordingHttp::~RecordingHttp()
 {
-    Http::SetInstance(previous_);
+    Http::SetInstance(previous);
 }
 std::unique_ptr<IHttpClient> RecordingHttp::CreateClient()
 {
@@ -153,10 +153,10 @@ std::unique_ptr<IHttpClient> RecordingHttp::CreateClient()
     return std::make_unique<RecordingHttpClient>(*this);
 }
 
-RecordingScreenSaverInhibitor::RecordingScreenSaverInhibitor() : previous_(DisplayRequest::SetInstance(this)) {}
+RecordingScreenSaverInhibitor::RecordingScreenSaverInhibitor() : previous(DisplayRequest::SetInstance(this)) {}
 RecordingScreenSaverInhibitor::~RecordingScreenSaverInhibitor()
 {
-    DisplayRequest::SetInstance(previous_);
+    DisplayRequest::SetInstance(previous);
 }
 
 } // namespace Ruvududor::platform

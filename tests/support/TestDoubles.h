@@ -32,7 +32,7 @@ public:
     bool Result = true; // what the launches answer
 
 private:
-    ILauncher* previous_;
+    ILauncher* previous;
 };
 
 class RecordingClipboard : public IClipboard {
@@ -46,7 +46,7 @@ public:
     QStringList History; // every SetText, in order
 
 private:
-    IClipboard* previous_;
+    IClipboard* previous;
 };
 
 class RecordingShare : public IShareService {
@@ -61,7 +61,7 @@ public:
     QList<Item> Items;
 
 private:
-    IShareService* previous_;
+    IShareService* previous;
 };
 
 class RecordingMessageDialog : public IMessageDialog {
@@ -81,7 +81,7 @@ public:
     std::deque<int> Answers;
 
 private:
-    IMessageDialog* previous_;
+    IMessageDialog* previous;
 };
 
 class RecordingContentDialog : public IContentDialog {
@@ -100,7 +100,7 @@ public:
     std::function<void()> WhileShown;
 
 private:
-    IContentDialog* previous_;
+    IContentDialog* previous;
 };
 
 class RecordingFilePicker : public IFilePicker {
@@ -117,7 +117,7 @@ public:
     std::deque<int> AnswerFileTypes;
 
 private:
-    IFilePicker* previous_;
+    IFilePicker* previous;
 };
 
 class RecordingHttp : public IHttp {
@@ -132,7 +132,7 @@ public:
     std::deque<HttpResponse> Answers;
 
 private:
-    IHttp* previous_;
+    IHttp* previous;
 };
 
 // Records the holds the display requests ask for.
@@ -155,7 +155,7 @@ public:
     int Held = 0;
 
 private:
-    IScreenSaverInhibitor* previous_;
+    IScreenSaverInhibitor* previous;
 };
 
 // Records what it was asked to say; its voices are set by the test.

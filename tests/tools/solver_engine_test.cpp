@@ -26,9 +26,9 @@ public:
     AbcSolver()
     {
         Declare(*this, {RVD_VAR(A), RVD_VAR(B), RVD_VAR(C)},
-                {{"C", QStringList{"A", "B"}, [this] { return _A + _B; }},
-                 {"A", QStringList{"C", "B"}, [this] { return _C - _B; }},
-                 {"B", QStringList{"C", "A"}, [this] { return _C - _A; }}});
+                {{"C", QStringList{"A", "B"}, [this] { return storedA + storedB; }},
+                 {"A", QStringList{"C", "B"}, [this] { return storedC - storedB; }},
+                 {"B", QStringList{"C", "A"}, [this] { return storedC - storedA; }}});
     }
 };
 
@@ -43,9 +43,9 @@ public:
     BisectSolver()
     {
         Declare(*this, {RVD_VAR(X), RVD_VAR(Y), RVD_VAR(Z), RVD_TEXT_VAR(Label)},
-                {{"Y", QStringList{"X"}, [this] { return 2 * _X; }},
-                 {"Z", QStringList{"X"}, [this] { return 10 - _X; }},
-                 {"Label", QStringList{"Y"}, [this] { return QStringLiteral("y=%1").arg(_Y); }}});
+                {{"Y", QStringList{"X"}, [this] { return 2 * storedX; }},
+                 {"Z", QStringList{"X"}, [this] { return 10 - storedX; }},
+                 {"Label", QStringList{"Y"}, [this] { return QStringLiteral("y=%1").arg(storedY); }}});
     }
 };
 
@@ -60,11 +60,11 @@ class TwoWaysSolver : public EquationSolver::SolverINPC {
 public:
     TwoWaysSolver()
     {
-        _A = _B = _C = _T = _W = NaN;
+        storedA = storedB = storedC = storedT = storedW = NaN;
         Declare(*this, {RVD_VAR(A), RVD_VAR(B), RVD_VAR(C), RVD_VAR(T), RVD_VAR(W)},
-                {{"T", QStringList{"A", "B"}, [this] { return _A / _B; }},
-                 {"T", QStringList{"A", "C"}, [this] { return _A * _C; }},
-                 {"W", QStringList{"A"}, [this] { return 1 / _A; }}});
+                {{"T", QStringList{"A", "B"}, [this] { return storedA / storedB; }},
+                 {"T", QStringList{"A", "C"}, [this] { return storedA * storedC; }},
+                 {"W", QStringList{"A"}, [this] { return 1 / storedA; }}});
     }
 };
 

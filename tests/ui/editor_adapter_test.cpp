@@ -135,7 +135,7 @@ TEST_F(EditorAdapter, GotoDialog)
     };
     Press(Ctrl(Qt::Key_G));
     EXPECT_EQ(CurrentIndex(), 3);
-    EXPECT_EQ(Current()->_selection, (CoreTextRange{9, 13}));
+    EXPECT_EQ(Current()->storedSelection, (CoreTextRange{9, 13}));
     EXPECT_EQ(editor.GetLastGotoType(), LanguageEditor::GotoType::Line);
 }
 

@@ -80,8 +80,8 @@ TEST_F(EditorRow, KeyTable)
             Press(k);
         ASSERT_NE(Current(), nullptr);
         EXPECT_EQ(Current()->Text(), c.expectText);
-        EXPECT_EQ(Current()->_selection.StartCaretPosition, c.expectStart);
-        EXPECT_EQ(Current()->_selection.EndCaretPosition, c.expectEnd);
+        EXPECT_EQ(Current()->storedSelection.StartCaretPosition, c.expectStart);
+        EXPECT_EQ(Current()->storedSelection.EndCaretPosition, c.expectEnd);
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(EditorRow, WholeCharacters)
                 Press(k);
             ASSERT_NE(Current(), nullptr);
             EXPECT_EQ(Current()->Text(), st.expectText);
-            const CoreTextRange at = Current()->_selection;
+            const CoreTextRange at = Current()->storedSelection;
             if (st.expectStart < 0) {
                 EXPECT_TRUE(Graphemes::IsBoundary(Current()->Text(), at.StartCaretPosition));
                 EXPECT_GT(at.StartCaretPosition, 1);
@@ -164,7 +164,7 @@ TEST_F(EditorRow, NoEditLeavesHalfACharacter)
     Press(Type(QString(high)));
     Press(Type(QString(low)));
     EXPECT_EQ(Current()->Text(), QStringLiteral("PRINT \"\U0001F680\" "));
-    EXPECT_EQ(Current()->_selection, (CoreTextRange{9, 9}));
+    EXPECT_EQ(Current()->storedSelection, (CoreTextRange{9, 9}));
     // A lone half from the clipboard or an input method becomes U+FFFD.
     QGuiApplication::clipboard()->setText(QString(low) + "x");
     Press(Ctrl(Qt::Key_V));
@@ -193,7 +193,7 @@ TEST_F(EditorRow, CopyCutPasteInARow)
     QGuiApplication::clipboard()->setText(QStringLiteral("xyz"));
     Press(Ctrl(Qt::Key_V));
     EXPECT_EQ(Rows(), QStringList{QStringLiteral("PRINT xyz")});
-    EXPECT_EQ(Current()->_selection, (CoreTextRange{9, 9}));
+    EXPECT_EQ(Current()->storedSelection, (CoreTextRange{9, 9}));
 }
 
 TEST_F(EditorRow, LinesAreCutAtTheSelection)
@@ -267,5 +267,5 @@ TEST_F(EditorRow, MeasureClick)
     Current()->UpdateTextAndCaret();
     EXPECT_EQ(Current()->ClickIndex(1, 15), 4);
     Current()->OnPointerPressed(1, 15);
-    EXPECT_EQ(Current()->_selection, (CoreTextRange{4, 4}));
+    EXPECT_EQ(Current()->storedSelection, (CoreTextRange{4, 4}));
 }

@@ -79,7 +79,7 @@ TEST_F(Editor, SplitAndJoin)
         EXPECT_EQ(editor.GetSelectedItems().size(), 1);
         EXPECT_EQ(CurrentIndex(), c.expectRow);
         ASSERT_NE(Current(), nullptr);
-        EXPECT_EQ(Current()->_selection, (CoreTextRange{c.expectCaret, c.expectCaret}));
+        EXPECT_EQ(Current()->storedSelection, (CoreTextRange{c.expectCaret, c.expectCaret}));
         EXPECT_TRUE(Current()->CaretVisible());
     }
 }
@@ -92,7 +92,7 @@ TEST_F(Editor, PasteLines)
     Press(Ctrl(Qt::Key_V));
     EXPECT_EQ(Rows(), (QStringList{"AX", "YB", "C"}));
     EXPECT_EQ(CurrentIndex(), 0);
-    EXPECT_EQ(Current()->_selection, (CoreTextRange{0, 0}));
+    EXPECT_EQ(Current()->storedSelection, (CoreTextRange{0, 0}));
 
     // Several rows: the clipboard replaces them all.
     Set({"1", "2", "3", "4"});
@@ -155,10 +155,10 @@ TEST_F(Editor, Find)
     Put(0, 0);
     Press(K(Qt::Key_F3));
     EXPECT_EQ(CurrentIndex(), 2);
-    EXPECT_EQ(Current()->_selection, (CoreTextRange{0, 5}));
+    EXPECT_EQ(Current()->storedSelection, (CoreTextRange{0, 5}));
     Press(K(Qt::Key_F3)); // the next row, never a second hit in the same row
     EXPECT_EQ(CurrentIndex(), 3);
-    EXPECT_EQ(Current()->_selection, (CoreTextRange{4, 9}));
+    EXPECT_EQ(Current()->storedSelection, (CoreTextRange{4, 9}));
     Press(Shift(Qt::Key_F3));
     EXPECT_EQ(CurrentIndex(), 2);
     EXPECT_EQ(editor.GetSelectedItems().size(), 1);
@@ -173,7 +173,7 @@ TEST_F(Editor, Find)
     Set({"a", "REM ete", "REM l'été"});
     editor.FindRequested(Row(0).get(), QStringLiteral("ÉTÉ"), FindDirection::Forward);
     EXPECT_EQ(CurrentIndex(), 2);
-    EXPECT_EQ(Current()->_selection, (CoreTextRange{6, 9}));
+    EXPECT_EQ(Current()->storedSelection, (CoreTextRange{6, 9}));
 }
 
 TEST_F(Editor, Goto)
@@ -209,14 +209,14 @@ TEST_F(Editor, Goto)
         EXPECT_EQ(editor.GetSelectedItems().size(), 1);
         if (c.expectRow < 0) {
             EXPECT_EQ(CurrentIndex(), 4);
-            EXPECT_EQ(Current()->_selection, (CoreTextRange{1, 1}));
+            EXPECT_EQ(Current()->storedSelection, (CoreTextRange{1, 1}));
             continue;
         }
         EXPECT_EQ(CurrentIndex(), c.expectRow);
         if (c.selStart >= 0)
-            EXPECT_EQ(Current()->_selection, (CoreTextRange{c.selStart, c.selEnd}));
+            EXPECT_EQ(Current()->storedSelection, (CoreTextRange{c.selStart, c.selEnd}));
         else
-            EXPECT_EQ(Current()->_selection.StartCaretPosition, Current()->_selection.EndCaretPosition);
+            EXPECT_EQ(Current()->storedSelection.StartCaretPosition, Current()->storedSelection.EndCaretPosition);
     }
     // The target is the current row itself.
     Set(program);
@@ -224,7 +224,7 @@ TEST_F(Editor, Goto)
     editor.GotoRequested(QStringLiteral("10"), GT::Line);
     EXPECT_EQ(CurrentIndex(), 1);
     EXPECT_TRUE(Current()->ActsAsFocused());
-    EXPECT_EQ(Current()->_selection, (CoreTextRange{0, 2}));
+    EXPECT_EQ(Current()->storedSelection, (CoreTextRange{0, 2}));
 }
 
 TEST_F(Editor, FarRowsGetControlsWhenScrolledTo)

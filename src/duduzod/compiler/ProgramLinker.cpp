@@ -18,7 +18,7 @@ struct ProgramLinker::Body {
 
 ProgramLinker::ProgramLinker(QList<FullStatementPtr>& statements, QList<FullStatementPtr>& errorStatements,
                              QHash<QString, int>& lineNumbers, QvFunctionTable& functions)
-    : statements_(statements), errorStatements_(errorStatements), lineNumbers_(lineNumbers), functions_(functions)
+    : statements(statements), errorStatements(errorStatements), lineNumbers(lineNumbers), functions(functions)
 {}
 
 ProgramLinker::~ProgramLinker() = default;
@@ -28,7 +28,7 @@ void ProgramLinker::AddStatement(const FullStatementPtr& statement)
     if (!statement)
         return;
     if (!statement->StatementError.isEmpty())
-        errorStatements_.append(statement);
+        errorStatements.append(statement);
 
     if (!currIfNesting.isEmpty()) {
         const std::shared_ptr<If> open = currIfNesting.last();
@@ -50,8 +50,8 @@ void ProgramLinker::AddStatement(const FullStatementPtr& statement)
 
     if (auto function = std::dynamic_pointer_cast<FunctionStatement>(statement->Statement)) {
         currFunction = function;
-        functions_.insert(function->Name(), function->FunctionValue);
-        auto& body = bodies_[function.get()];
+        functions.insert(function->Name(), function->FunctionValue);
+        auto& body = bodies[function.get()];
         if (!body)
             body = std::make_unique<Body>(function);
         ++functionDepth;
@@ -64,21 +64,21 @@ void ProgramLinker::AddStatement(const FullStatementPtr& statement)
         return;
     }
 
-    const int index = static_cast<int>(statements_.size());
-    statements_.append(statement);
+    const int index = static_cast<int>(statements.size());
+    statements.append(statement);
     if (!statement->LineNumber.isEmpty()) {
-        const auto it = lineNumbers_.constFind(statement->LineNumber);
-        if (it != lineNumbers_.constEnd()) {
-            const FullStatementPtr& holder = statements_.at(it.value());
+        const auto it = lineNumbers.constFind(statement->LineNumber);
+        if (it != lineNumbers.constEnd()) {
+            const FullStatementPtr& holder = statements.at(it.value());
             const QString holderText = holder && holder->Statement ? holder->Statement->ToString() : QString();
             statement->StatementError =
                 QStringLiteral("Line number %1 was already used by %2").arg(statement->LineNumber, holderText);
-            errorStatements_.append(statement);
+            errorStatements.append(statement);
         } else {
-            lineNumbers_.insert(statement->LineNumber, index);
+            lineNumbers.insert(statement->LineNumber, index);
         }
     }
-    HandleForNext(statement, index, &statements_);
+    HandleForNext(statement, index, &statements);
     if (auto ifStatement = std::dynamic_pointer_cast<If>(statement->Statement)) {
         if (ifStatement->CurrParseState == If::ParseState::Complete)
             LinkIfNexts(*ifStatement);
@@ -97,18 +97,18 @@ void ProgramLinker::OpenIfBlock(const FullStatementPtr& line, const std::shared_
     // block stays empty and an END IF after it closes the enclosing one.
     statement->CurrParseState = If::ParseState::Complete;
     // The first refused block is reported; the ones inside it add nothing.
-    if (refusedIfBlock_)
+    if (refusedIfBlock)
         return;
-    refusedIfBlock_ = true;
+    refusedIfBlock = true;
     if (line->StatementError.isEmpty())
-        errorStatements_.append(line); // else listed already
+        errorStatements.append(line); // else listed already
     line->StatementError =
         QStringLiteral("IF blocks nested too deeply (more than %1 open at once)").arg(ParserLimits::MaxBlockNesting);
 }
 
 bool ProgramLinker::AddToFunction(const FullStatementPtr& line)
 {
-    auto& body = bodies_[currFunction.get()];
+    auto& body = bodies[currFunction.get()];
     if (!body)
         body = std::make_unique<Body>(currFunction);
     if (auto loop = std::dynamic_pointer_cast<For>(line->Statement))

@@ -40,17 +40,17 @@ private:
     // Hands a line to the open FUNCTION body; true when the body ended with it.
     bool AddToFunction(const FullStatementPtr& line);
 
-    QList<FullStatementPtr>& statements_;
-    QList<FullStatementPtr>& errorStatements_;
-    QHash<QString, int>& lineNumbers_;
-    QvFunctionTable& functions_;
+    QList<FullStatementPtr>& statements;
+    QList<FullStatementPtr>& errorStatements;
+    QHash<QString, int>& lineNumbers;
+    QvFunctionTable& functions;
 
     int functionDepth = 0;
     std::shared_ptr<FunctionStatement> currFunction;
     QHash<QString, std::shared_ptr<ForData>> currForData;
     QList<std::shared_ptr<If>> currIfNesting;
-    bool refusedIfBlock_ = false;
-    std::map<const FunctionStatement*, std::unique_ptr<Body>> bodies_;
+    bool refusedIfBlock = false;
+    std::map<const FunctionStatement*, std::unique_ptr<Body>> bodies;
 };
 
 } // namespace DuDuzod

@@ -216,8 +216,8 @@ void LanguageEditor::SyncRowControls()
         Statement* s = slot.keep.get();
         if (c->ActsAsFocused() && !s->XamlHaveSettings) {
             s->XamlShouldBeFocused = true;
-            s->XamlShouldSetCursorPos = c->_selection.StartCaretPosition;
-            s->XamlShouldSetEndCursorPos = c->_selection.EndCaretPosition;
+            s->XamlShouldSetCursorPos = c->storedSelection.StartCaretPosition;
+            s->XamlShouldSetEndCursorPos = c->storedSelection.EndCaretPosition;
             s->XamlShouldSetForceCaretTextInvisible = c->CaretIsForcedInvisbile;
             s->XamlHaveSettings = true;
         }
@@ -263,7 +263,7 @@ void LanguageEditor::InsertText(const QString& programText)
     if (!oldest)
         return;
     if (auto* c = RowControl(oldest.get()))
-        c->ReplaceText(c->NormalizeSelection(c->_selection), programText);
+        c->ReplaceText(c->NormalizeSelection(c->storedSelection), programText);
     UpdateScrollRange();
 }
 
@@ -273,7 +273,7 @@ bool LanguageEditor::SetFocusOnEditor(bool focus)
     auto* c = cur ? RowControl(cur.get()) : nullptr;
     if (!c)
         return false;
-    const bool previous = c->_actLikeHasFocus;
+    const bool previous = c->actLikeHasFocus;
     c->SetActsAsFocusedQuietly(focus);
     return previous;
 }
@@ -351,7 +351,7 @@ int LanguageEditor::UnselectAll()
         s->XamlHaveSettings = true;
         if (auto* c = RowControl(s.get())) {
             if (c->ActsAsFocused())
-                caret = c->_selection.StartCaretPosition;
+                caret = c->storedSelection.StartCaretPosition;
             c->UpdateFromStatementSettings();
             c->RemoveInternalFocus();
         }
@@ -684,13 +684,13 @@ void LanguageEditor::Paste(int selectedCount)
     if (selectedCount == 1) {
         if (!clip.contains(QLatin1Char('\n'))) {
             if (c)
-                c->ReplaceText(c->NormalizeSelection(c->_selection), clip);
+                c->ReplaceText(c->NormalizeSelection(c->storedSelection), clip);
             return;
         }
         if (!c)
             return;
         if (!inProgram) {
-            c->ReplaceText(c->NormalizeSelection(c->_selection), clip);
+            c->ReplaceText(c->NormalizeSelection(c->storedSelection), clip);
             return;
         }
         ReplaceLines(c->CalculateEffectOfReplacingText(clip));
@@ -698,7 +698,7 @@ void LanguageEditor::Paste(int selectedCount)
     }
     if (!inProgram) {
         if (c)
-            c->ReplaceText(c->NormalizeSelection(c->_selection), clip);
+            c->ReplaceText(c->NormalizeSelection(c->storedSelection), clip);
         return;
     }
     ReplaceLines(clip);
@@ -799,7 +799,7 @@ void LanguageEditor::CoreWindow_KeyDown(MyKeyEventArgs& args, const QString& typ
     }
     if (!typed.isEmpty()) {
         if (auto* c = RowControl(current.get()); c && c->ActsAsFocused() && IndexOfStatement(current.get()) >= 0) {
-            const CoreTextRange r = c->NormalizeSelection(c->_selection);
+            const CoreTextRange r = c->NormalizeSelection(c->storedSelection);
             const int caret = std::min(r.StartCaretPosition, r.EndCaretPosition) + int(typed.size());
             c->EditContext_TextUpdating(r, typed, {caret, caret});
         }
@@ -887,7 +887,7 @@ void LanguageEditor::inputMethodEvent(QInputMethodEvent* e)
         return;
     }
     if (!e->commitString().isEmpty() || e->replacementLength() > 0) {
-        CoreTextRange r = c->NormalizeSelection(c->_selection);
+        CoreTextRange r = c->NormalizeSelection(c->storedSelection);
         if (e->replacementLength() > 0 || e->replacementStart() != 0) {
             const int at = r.StartCaretPosition + e->replacementStart();
             r = c->NormalizeSelection({at, at + e->replacementLength()});
@@ -918,7 +918,7 @@ QRectF LanguageEditor::CaretRect() const
     auto* c = cur ? RowControl(cur.get()) : nullptr;
     if (index < 0 || !c)
         return QRectF();
-    const int line = std::clamp(c->_LineWithCursor, 0, std::max(0, int(c->uiBorderPanel.size()) - 1));
+    const int line = std::clamp(c->lineWithCursor, 0, std::max(0, int(c->uiBorderPanel.size()) - 1));
     const double top = RowTop(index) - verticalScrollBar()->value() + 1 + line * LineHeight;
     double x = TextLeft;
     if (line < c->uiBorderPanel.size()) {
@@ -950,15 +950,15 @@ QVariant LanguageEditor::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImCursorPosition:
         if (!c)
             return 0;
-        return c->_extendingLeft ? c->_selection.StartCaretPosition : c->_selection.EndCaretPosition;
+        return c->extendingLeft ? c->storedSelection.StartCaretPosition : c->storedSelection.EndCaretPosition;
     case Qt::ImAnchorPosition:
         if (!c)
             return 0;
-        return c->_extendingLeft ? c->_selection.EndCaretPosition : c->_selection.StartCaretPosition;
+        return c->extendingLeft ? c->storedSelection.EndCaretPosition : c->storedSelection.StartCaretPosition;
     case Qt::ImCurrentSelection:
         if (!c)
             return QString();
-        return c->EditContext_TextRequested(c->_selection);
+        return c->EditContext_TextRequested(c->storedSelection);
     case Qt::ImMaximumTextLength:
         return QVariant();
     default:
@@ -1001,7 +1001,7 @@ void LanguageEditor::PaintRow(QPainter& p, const Statement& s, const LanguageEdi
         QList<QTextLayout::FormatRange> formats;
         AddRuns(text, formats, line.uiLeft, false);
         const int leftLength = int(text.size());
-        const bool preedit = c && !c->PreeditText.isEmpty() && i == c->_LineWithCursor && c->ActsAsFocused();
+        const bool preedit = c && !c->PreeditText.isEmpty() && i == c->lineWithCursor && c->ActsAsFocused();
         if (preedit) {
             QTextLayout::FormatRange r;
             r.start = leftLength;

@@ -201,17 +201,19 @@ void LanguageEditorStatement::SetText(const QString& text)
 
 int LanguageEditorStatement::LineWithCaret() const
 {
-    return _actLikeHasFocus && _selection.StartCaretPosition == _selection.EndCaretPosition ? _LineWithCursor : -1;
+    return actLikeHasFocus && storedSelection.StartCaretPosition == storedSelection.EndCaretPosition ? lineWithCursor
+                                                                                                     : -1;
 }
 
 bool LanguageEditorStatement::CaretVisible() const
 {
-    return _selection.StartCaretPosition == _selection.EndCaretPosition && _actLikeHasFocus && !CaretIsForcedInvisbile;
+    return storedSelection.StartCaretPosition == storedSelection.EndCaretPosition && actLikeHasFocus &&
+           !CaretIsForcedInvisbile;
 }
 
 void LanguageEditorStatement::SetActsAsFocusedQuietly(bool value)
 {
-    _actLikeHasFocus = value;
+    actLikeHasFocus = value;
     UpdateTextAndCaret();
 }
 
@@ -222,7 +224,7 @@ CoreTextRange LanguageEditorStatement::NormalizeSelection(CoreTextRange selectio
 
 QString LanguageEditorStatement::CalculateEffectOfReplacingText(const QString& text) const
 {
-    const CoreTextRange r = NormalizeSelection(_selection);
+    const CoreTextRange r = NormalizeSelection(storedSelection);
     const QString old = Text();
     const int a = std::min(r.StartCaretPosition, r.EndCaretPosition);
     const int b = std::max(r.StartCaretPosition, r.EndCaretPosition);
@@ -231,7 +233,7 @@ QString LanguageEditorStatement::CalculateEffectOfReplacingText(const QString& t
 
 void LanguageEditorStatement::SetCursorPos(int cursorPos, int endCursorPos)
 {
-    _selection = Graphemes::Snap(Text(), {cursorPos, endCursorPos < 0 ? cursorPos : endCursorPos});
+    storedSelection = Graphemes::Snap(Text(), {cursorPos, endCursorPos < 0 ? cursorPos : endCursorPos});
     UpdateTextAndCaret();
     emit Notify();
 }
@@ -246,28 +248,28 @@ void LanguageEditorStatement::ReplaceText(CoreTextRange range, const QString& te
     if (statement)
         statement->SetText(old.left(a) + added + old.mid(b));
     const int caret = Graphemes::Down(Text(), a + int(added.size()));
-    _selection = {caret, caret};
+    storedSelection = {caret, caret};
     UpdateTextAndCaret();
     emit Notify();
 }
 
 void LanguageEditorStatement::SetSelectionAndNotify(CoreTextRange selection)
 {
-    _selection = Graphemes::Snap(Text(), selection);
+    storedSelection = Graphemes::Snap(Text(), selection);
     UpdateTextAndCaret();
     emit Notify();
 }
 
 void LanguageEditorStatement::AdjustSelectionEndpoint(int direction)
 {
-    CoreTextRange r = _selection;
+    CoreTextRange r = storedSelection;
     const QString text = Text();
     // Snapped away from the anchor, so a step never stops inside a character.
     const auto step = [&](int pos) {
         pos = std::clamp(pos + direction, 0, int(text.size()));
         return direction < 0 ? Graphemes::Down(text, pos) : Graphemes::Up(text, pos);
     };
-    if (_extendingLeft)
+    if (extendingLeft)
         r.StartCaretPosition = step(r.StartCaretPosition);
     else
         r.EndCaretPosition = step(r.EndCaretPosition);
@@ -325,9 +327,9 @@ void LanguageEditorStatement::DeleteRange(CoreTextRange range)
 
 void LanguageEditorStatement::CoreWindow_KeyDown(MyKeyEventArgs& args)
 {
-    if (!_actLikeHasFocus)
+    if (!actLikeHasFocus)
         return;
-    const CoreTextRange range = NormalizeSelection(_selection);
+    const CoreTextRange range = NormalizeSelection(storedSelection);
     const bool hasSelection = range.StartCaretPosition != range.EndCaretPosition;
     const bool shift = args.Shift;
     const bool ctrl = args.Ctrl;
@@ -336,9 +338,9 @@ void LanguageEditorStatement::CoreWindow_KeyDown(MyKeyEventArgs& args)
     const int key = args.VirtualKey;
 
     if ((key == Qt::Key_Left || key == Qt::Key_Home) && !hasSelection)
-        _extendingLeft = true;
+        extendingLeft = true;
     if ((key == Qt::Key_Right || key == Qt::Key_End) && !hasSelection)
-        _extendingLeft = false;
+        extendingLeft = false;
 
     switch (key) {
     case Qt::Key_Return:
@@ -378,14 +380,14 @@ void LanguageEditorStatement::CoreWindow_KeyDown(MyKeyEventArgs& args)
             if (key == Qt::Key_Home)
                 SetSelectionAndNotify({0, range.EndCaretPosition});
             else
-                AdjustSelectionEndpoint(-GetDistance(_extendingLeft, ctrl, true, range));
+                AdjustSelectionEndpoint(-GetDistance(extendingLeft, ctrl, true, range));
         } else if (hasSelection) {
             const int p = key == Qt::Key_Home ? 0 : range.StartCaretPosition;
             SetSelectionAndNotify({p, p});
         } else {
             const int p = key == Qt::Key_Home
                               ? 0
-                              : std::max(0, range.StartCaretPosition - GetDistance(_extendingLeft, ctrl, true, range));
+                              : std::max(0, range.StartCaretPosition - GetDistance(extendingLeft, ctrl, true, range));
             SetSelectionAndNotify({p, p});
         }
         return;
@@ -395,14 +397,14 @@ void LanguageEditorStatement::CoreWindow_KeyDown(MyKeyEventArgs& args)
             if (key == Qt::Key_End)
                 SetSelectionAndNotify({range.StartCaretPosition, len});
             else
-                AdjustSelectionEndpoint(GetDistance(_extendingLeft, ctrl, false, range));
+                AdjustSelectionEndpoint(GetDistance(extendingLeft, ctrl, false, range));
         } else if (hasSelection) {
             const int p = key == Qt::Key_End ? len : range.EndCaretPosition;
             SetSelectionAndNotify({p, p});
         } else {
             const int p = key == Qt::Key_End
                               ? len
-                              : std::min(len, range.EndCaretPosition + GetDistance(_extendingLeft, ctrl, false, range));
+                              : std::min(len, range.EndCaretPosition + GetDistance(extendingLeft, ctrl, false, range));
             // A word ends before a combining mark: the step still goes forward.
             const int forward = Graphemes::Up(text, p);
             SetSelectionAndNotify({forward, forward});
@@ -436,14 +438,15 @@ void LanguageEditorStatement::CoreWindow_KeyDown(MyKeyEventArgs& args)
     case Qt::Key_BracketLeft:
         if (statement) {
             statement->SetText(QStringLiteral("    ") + text);
-            _selection = {_selection.StartCaretPosition + 4, _selection.EndCaretPosition + 4};
+            storedSelection = {storedSelection.StartCaretPosition + 4, storedSelection.EndCaretPosition + 4};
             UpdateTextAndCaret();
         }
         break;
     case Qt::Key_BracketRight:
         if (statement && text.startsWith(QStringLiteral("    "))) {
             statement->SetText(text.mid(4));
-            _selection = {std::max(0, _selection.StartCaretPosition - 4), std::max(0, _selection.EndCaretPosition - 4)};
+            storedSelection = {std::max(0, storedSelection.StartCaretPosition - 4),
+                               std::max(0, storedSelection.EndCaretPosition - 4)};
             UpdateTextAndCaret();
         }
         break;
@@ -461,8 +464,8 @@ void LanguageEditorStatement::UpdateFromStatementSettings()
         SetInternalFocus();
     else
         RemoveInternalFocus();
-    if (_selection.StartCaretPosition != _selection.EndCaretPosition)
-        SetCursorPos(_selection.StartCaretPosition, -1);
+    if (storedSelection.StartCaretPosition != storedSelection.EndCaretPosition)
+        SetCursorPos(storedSelection.StartCaretPosition, -1);
     if (statement->XamlShouldSetCursorPos >= 0) {
         SetCursorPos(statement->XamlShouldSetCursorPos, statement->XamlShouldSetEndCursorPos);
         statement->XamlShouldSetCursorPos = -1;
@@ -476,8 +479,8 @@ void LanguageEditorStatement::UpdateFromStatementSettings()
 
 void LanguageEditorStatement::SetInternalFocus()
 {
-    if (!_actLikeHasFocus) {
-        _actLikeHasFocus = true;
+    if (!actLikeHasFocus) {
+        actLikeHasFocus = true;
         UpdateTextAndCaret();
         UpdateFocusUI();
     }
@@ -485,9 +488,9 @@ void LanguageEditorStatement::SetInternalFocus()
 
 void LanguageEditorStatement::RemoveInternalFocus()
 {
-    if (!_actLikeHasFocus)
+    if (!actLikeHasFocus)
         return;
-    _actLikeHasFocus = false;
+    actLikeHasFocus = false;
     PreeditText.clear();
     UpdateTextAndCaret();
     UpdateFocusUI();
@@ -499,8 +502,8 @@ void LanguageEditorStatement::SetStatement(Statement* newStatement)
     if (newStatement == OldStatement)
         return;
     CaretIsForcedInvisbile = false;
-    if (_actLikeHasFocus) {
-        _actLikeHasFocus = false;
+    if (actLikeHasFocus) {
+        actLikeHasFocus = false;
         PreeditText.clear();
     }
     if (statement && statement->XamlStatement == this)
@@ -508,7 +511,7 @@ void LanguageEditorStatement::SetStatement(Statement* newStatement)
     statement = newStatement;
     if (statement)
         statement->XamlStatement = this;
-    _selection = {0, 0};
+    storedSelection = {0, 0};
     UpdateTextAndCaret();
     UpdateFromStatementSettings();
     OldStatement = statement;
@@ -536,19 +539,19 @@ void LanguageEditorStatement::EditContext_TextUpdating(CoreTextRange range, cons
     // The caret the input method asks for, moved by what snapping the range changed.
     const int shift = a - std::min(range.StartCaretPosition, range.EndCaretPosition);
     const int caret = Graphemes::Down(Text(), newSelection.StartCaretPosition + shift);
-    _selection = {caret, caret};
+    storedSelection = {caret, caret};
     UpdateTextAndCaret();
 }
 
 void LanguageEditorStatement::EditContext_SelectionUpdating(CoreTextRange selection)
 {
-    _selection = Graphemes::Snap(Text(), selection);
+    storedSelection = Graphemes::Snap(Text(), selection);
     UpdateTextAndCaret();
 }
 
 void LanguageEditorStatement::EditContext_FocusRemoved()
 {
-    _actLikeHasFocus = false;
+    actLikeHasFocus = false;
     PreeditText.clear();
     UpdateTextAndCaret();
 }
@@ -571,9 +574,9 @@ void LanguageEditorStatement::UpdateTextRuns()
         line.WidthFunction = WidthFunction;
     };
     startLine(0);
-    const bool unsplit = !_actLikeHasFocus && _selection.StartCaretPosition == _selection.EndCaretPosition;
-    const int selStart = _selection.StartCaretPosition;
-    const int selEnd = _selection.EndCaretPosition;
+    const bool unsplit = !actLikeHasFocus && storedSelection.StartCaretPosition == storedSelection.EndCaretPosition;
+    const int selStart = storedSelection.StartCaretPosition;
+    const int selEnd = storedSelection.EndCaretPosition;
     int pos = 0;
     bool anySplit = false;
     bool firstRight = true;
@@ -591,7 +594,7 @@ void LanguageEditorStatement::UpdateTextRuns()
         } else if (pos >= selEnd) {
             line.AddToRight(in);
             if (firstRight && !anySplit) {
-                _LineWithCursor = int(uiBorderPanel.size());
+                lineWithCursor = int(uiBorderPanel.size());
                 reached = true;
             }
             firstRight = false;
@@ -610,7 +613,7 @@ void LanguageEditorStatement::UpdateTextRuns()
                 line.AddToSelection(sel);
                 line.AddToRight(right);
             }
-            _LineWithCursor = int(uiBorderPanel.size());
+            lineWithCursor = int(uiBorderPanel.size());
             anySplit = true;
             reached = true;
         }
@@ -619,7 +622,7 @@ void LanguageEditorStatement::UpdateTextRuns()
     uiBorderPanel.append(line);
     // A caret past the last line break (or in an empty row) sits on the last line.
     if (!reached && selStart >= pos)
-        _LineWithCursor = int(uiBorderPanel.size()) - 1;
+        lineWithCursor = int(uiBorderPanel.size()) - 1;
     for (LanguageEditorLine& l : uiBorderPanel)
         l.FixLastRuns();
 }
@@ -634,7 +637,7 @@ void LanguageEditorStatement::UpdateFocusUI()
 {
     const bool visible = CaretVisible();
     for (int i = 0; i < uiBorderPanel.size(); ++i)
-        uiBorderPanel[i].CaretText = visible && i == _LineWithCursor;
+        uiBorderPanel[i].CaretText = visible && i == lineWithCursor;
     emit Redraw();
 }
 
@@ -658,7 +661,7 @@ void LanguageEditorStatement::OnPointerPressed(int line, double x)
     if (!statement)
         return;
     const int index = ClickIndex(line, x);
-    if (_actLikeHasFocus) {
+    if (actLikeHasFocus) {
         SetCursorPos(index, index);
     } else {
         statement->XamlShouldSetCursorPos = index;

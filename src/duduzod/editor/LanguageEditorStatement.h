@@ -72,11 +72,11 @@ public:
     static QBrush FocusBorderBrush() { return LanguageColors::SelectedBorderBrush(); }
     static QBrush FocusBackgroundBrush() { return LanguageColors::SelectedBrush(); }
 
-    CoreTextRange _selection;
-    int _LineWithCursor = 0;
-    bool _actLikeHasFocus = false;
+    CoreTextRange storedSelection;
+    int lineWithCursor = 0;
+    bool actLikeHasFocus = false;
     bool MustSetFocusOnLoaded = false;
-    bool _extendingLeft = false;
+    bool extendingLeft = false;
     Statement* OldStatement = nullptr;
     bool CaretIsForcedInvisbile = false;
     static int NDataContextChanged;
@@ -92,7 +92,7 @@ public:
     void SetText(const QString& text);
     int LineWithCaret() const;
     bool CaretVisible() const;
-    bool ActsAsFocused() const { return _actLikeHasFocus; }
+    bool ActsAsFocused() const { return actLikeHasFocus; }
     // The dialogs take the row's focus look away without telling anyone.
     void SetActsAsFocusedQuietly(bool value);
 
@@ -112,7 +112,7 @@ public:
     void SetStatement(Statement* statement);
 
     QString EditContext_TextRequested(CoreTextRange range) const;
-    CoreTextRange EditContext_SelectionRequested() const { return _selection; }
+    CoreTextRange EditContext_SelectionRequested() const { return storedSelection; }
     void EditContext_TextUpdating(CoreTextRange range, const QString& text, CoreTextRange newSelection);
     void EditContext_SelectionUpdating(CoreTextRange selection);
     void EditContext_FocusRemoved();

@@ -49,7 +49,7 @@ void ScaleY(GraphicsControl& g, const std::vector<double>& v, std::shared_ptr<Qv
 
 void AutoGraphY::Display(GraphicsControl& g)
 {
-    lines_.clear();
+    lines.clear();
     if (!Data)
         return;
     const std::vector<double> v = Values(*Data);
@@ -57,9 +57,9 @@ void AutoGraphY::Display(GraphicsControl& g)
         return;
     PushedState pushed(g);
     ScaleY(g, v, Data);
-    lines_.reserve(v.size() - 1);
+    lines.reserve(v.size() - 1);
     for (size_t i = 1; i < v.size(); ++i)
-        lines_.push_back(g.Line(double(i - 1), v[i - 1], double(i), v[i]));
+        lines.push_back(g.Line(double(i - 1), v[i - 1], double(i), v[i]));
 }
 
 void AutoGraphY::UpdateData(GraphicsControl& g, std::shared_ptr<QvValueList> data)
@@ -73,8 +73,8 @@ void AutoGraphY::UpdateData(GraphicsControl& g, std::shared_ptr<QvValueList> dat
     PushedState pushed(g);
     if (v.size() >= 2)
         ScaleY(g, v, Data);
-    for (size_t i = 1; i < v.size() && i - 1 < lines_.size(); ++i)
-        g.UpdateLine(*lines_[i - 1], double(i - 1), v[i - 1], double(i), v[i]);
+    for (size_t i = 1; i < v.size() && i - 1 < lines.size(); ++i)
+        g.UpdateLine(*lines[i - 1], double(i - 1), v[i - 1], double(i), v[i]);
 }
 
 void AutoGraphXY::Display(GraphicsControl& g)

@@ -31,7 +31,7 @@ public:
     std::shared_ptr<QvValueList> Data;
 
 private:
-    std::vector<CanvasElementPtr> lines_; // as last drawn
+    std::vector<CanvasElementPtr> lines; // as last drawn
 };
 
 class AutoGraphXY : public AutoGraph {

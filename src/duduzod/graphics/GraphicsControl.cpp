@@ -135,10 +135,10 @@ void GraphicsControl::ClearCanvas()
 
 void GraphicsControl::RefreshView()
 {
-    if (auto* w = qobject_cast<GraphicsWidget*>(view_.data()))
+    if (auto* w = qobject_cast<GraphicsWidget*>(storedView.data()))
         w->Refresh();
-    else if (view_)
-        view_->update();
+    else if (storedView)
+        storedView->update();
 }
 
 void GraphicsControl::SetPosition(double x, double y)
@@ -150,7 +150,7 @@ void GraphicsControl::SetPosition(double x, double y)
 
 void GraphicsControl::SyncView()
 {
-    if (auto* w = qobject_cast<GraphicsWidget*>(view_.data()))
+    if (auto* w = qobject_cast<GraphicsWidget*>(storedView.data()))
         w->SyncGeometry();
 }
 
@@ -349,8 +349,8 @@ const MethodTable<GraphicsControl>& GraphicsControl::Methods()
                 return RunStatus::ErrorStop;
             const double x = c.Num(0), y = c.Num(1);
             GraphicsControl& g = c.g;
-            if (!std::isnan(g.saved_x1) && !std::isnan(g.saved_y1))
-                g.Line(g.saved_x1, g.saved_y1, x, y);
+            if (!std::isnan(g.savedX1) && !std::isnan(g.savedY1))
+                g.Line(g.savedX1, g.savedY1, x, y);
             g.SetPen(x, y);
             return RunStatus::OK;
         });

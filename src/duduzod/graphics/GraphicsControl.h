@@ -82,13 +82,13 @@ public:
     void SetSize(double h, double w) override;
 
     // The widget that shows the window; it belongs to its Qt parent.
-    void SetView(QWidget* view) { view_ = view; }
-    QWidget* View() const { return view_; }
+    void SetView(QWidget* view) { storedView = view; }
+    QWidget* View() const { return storedView; }
 
     const GraphicsStatePtr& Top() const { return States.back(); }
     const CanvasModelPtr& Canvas() const { return canvas; }
-    double PenX() const { return saved_x1; }
-    double PenY() const { return saved_y1; }
+    double PenX() const { return savedX1; }
+    double PenY() const { return savedY1; }
     // The window's place in its container and its frame's colours.
     double Left = 0;
     double TopMargin = 0;
@@ -102,19 +102,19 @@ public:
     std::vector<GraphicsStatePtr> States;
 
 private:
-    QPointer<QWidget> view_;
+    QPointer<QWidget> storedView;
     void SyncView();
     void RefreshView();
     // Controls on the canvas answer the user even when the program has let
     // go of them; kept until the canvas is cleared.
     std::vector<IObjectValuePtr> controls;
     CanvasModelPtr canvas = std::make_shared<CanvasModel>();
-    double saved_x1 = std::nan("");
-    double saved_y1 = std::nan("");
+    double savedX1 = std::nan("");
+    double savedY1 = std::nan("");
     void SetPen(double x, double y)
     {
-        saved_x1 = x;
-        saved_y1 = y;
+        savedX1 = x;
+        savedY1 = y;
     }
 };
 

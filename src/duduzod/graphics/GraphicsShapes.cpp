@@ -29,8 +29,8 @@ QBrush BrushOfValue(const QvValue& value)
 GraphicsPrimitiveRectangleShape::GraphicsPrimitiveRectangleShape(CanvasModelPtr canvas, GraphicsStatePtr state_,
                                                                  double H_, double W_, double x1_, double y1_,
                                                                  double x2_, double y2_)
-    : uiCanvas(std::move(canvas)), x1(x1_), x2(x2_), y1(y1_), y2(y2_), H(H_), W(W_), state(std::move(state_)),
-      Data(Num(0))
+    : uiCanvas(std::move(canvas)), x1(x1_), x2(x2_), y1(y1_), y2(y2_), h(H_), w(W_), state(std::move(state_)),
+      data(Num(0))
 {}
 
 void GraphicsPrimitiveRectangleShape::MakeElement(ElementKind kind, bool styled)
@@ -46,10 +46,10 @@ void GraphicsPrimitiveRectangleShape::MakeElement(ElementKind kind, bool styled)
 
 void GraphicsPrimitiveRectangleShape::Place(bool withSize)
 {
-    const double px1 = state->XY2X(x1, y1, H, W);
-    const double px2 = state->XY2X(x2, y2, H, W);
-    const double py1 = state->XY2Y(x1, y1, H, W);
-    const double py2 = state->XY2Y(x2, y2, H, W);
+    const double px1 = state->XY2X(x1, y1, h, w);
+    const double px2 = state->XY2X(x2, y2, h, w);
+    const double py1 = state->XY2Y(x1, y1, h, w);
+    const double py2 = state->XY2Y(x2, y2, h, w);
     fe->Left = std::min(px1, px2);
     fe->Top = std::min(py1, py2);
     if (withSize) {
@@ -110,7 +110,7 @@ QvValuePtr GraphicsPrimitiveRectangleShape::GetValue(const QString& name)
     if (name == QLatin1String("Opacity"))
         return Num(fe ? fe->Opacity : std::nan(""));
     if (name == QLatin1String("Data"))
-        return Data;
+        return data;
     if (name == QLatin1String("Name"))
         return std::make_shared<QvValue>(PreferredName());
     if (name == QLatin1String("Methods"))
@@ -133,7 +133,7 @@ void GraphicsPrimitiveRectangleShape::SetValue(const QString& name, const QvValu
         if (fe)
             fe->Opacity = value.AsDouble();
     } else if (name == QLatin1String("Data")) {
-        Data = std::make_shared<QvValue>(value);
+        data = std::make_shared<QvValue>(value);
     } else if (name == QLatin1String("Fill")) {
         if (isShape && fe)
             fe->Fill = BrushOfValue(value);
@@ -350,7 +350,7 @@ const MethodTable<GraphicsPrimitiveRectangleShape>& GraphicsPrimitivePolygon::Me
 RunStatus GraphicsPrimitivePolygon::Points(bool add, QvRunContext& context, const QvArgList& ArgList)
 {
     QPolygonF points = add ? fe->Points : QPolygonF();
-    auto append = [&](double x, double y) { points.append(QPointF(state->XY2X(x, y, H, W), state->XY2Y(x, y, H, W))); };
+    auto append = [&](double x, double y) { points.append(QPointF(state->XY2X(x, y, h, w), state->XY2Y(x, y, h, w))); };
     if (ArgList.size() == 1) {
         const QvValue v = ArgList[0] ? ArgList[0]->EvalAsync(context) : QvValue();
         if (auto list = v.AsArray()) {
@@ -405,7 +405,7 @@ QPolygonF GraphicsPrimitiveArc::Outline() const
     auto at = [&](double r, double a) {
         const double x = CX + r * std::cos(a);
         const double y = CY + r * std::sin(a);
-        return QPointF(state->XY2X(x, y, H, W), state->XY2Y(x, y, H, W));
+        return QPointF(state->XY2X(x, y, h, w), state->XY2Y(x, y, h, w));
     };
     for (int i = 0; i < n; ++i)
         points.append(at(InnerR, angle(i)));

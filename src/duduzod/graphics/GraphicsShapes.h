@@ -44,10 +44,10 @@ protected:
     bool isShape = false; // takes Fill and Stroke
     CanvasModelPtr uiCanvas;
     double x1, x2, y1, y2;
-    double H, W;
+    double h, w;
     double cxd = 0.5, cyd = 0.5;
     GraphicsStatePtr state;
-    QvValuePtr Data;
+    QvValuePtr data;
 
 private:
     void DoRotate(double r);

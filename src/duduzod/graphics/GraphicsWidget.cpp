@@ -31,50 +31,50 @@ constexpr double MaxSteps = 1e6;
 // --- slider ---------------------------------------------------------------
 
 CanvasSliderWidget::CanvasSliderWidget(QWidget* parent)
-    : QWidget(parent), header_(new QLabel(this)), slider_(new QSlider(this))
+    : QWidget(parent), storedHeader(new QLabel(this)), slider(new QSlider(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    layout->addWidget(header_);
-    layout->addWidget(slider_, 1);
-    header_->hide();
-    slider_->setRange(0, 0);
-    slider_->setSingleStep(1);
-    slider_->setFocusPolicy(Qt::NoFocus); // keys stay with the character screen
-    connect(slider_, &QSlider::valueChanged, this, [this](int position) {
+    layout->addWidget(storedHeader);
+    layout->addWidget(slider, 1);
+    storedHeader->hide();
+    slider->setRange(0, 0);
+    slider->setSingleStep(1);
+    slider->setFocusPolicy(Qt::NoFocus); // keys stay with the character screen
+    connect(slider, &QSlider::valueChanged, this, [this](int position) {
         const double step = Step();
-        double v = position >= slider_->maximum() ? maximum_ : minimum_ + position * step;
-        v = std::clamp(v, minimum_, maximum_);
-        if (v == value_)
+        double v = position >= slider->maximum() ? storedMaximum : storedMinimum + position * step;
+        v = std::clamp(v, storedMinimum, storedMaximum);
+        if (v == storedValue)
             return;
-        value_ = v;
+        storedValue = v;
         emit Moved(v);
     });
 }
 
 double CanvasSliderWidget::Step() const
 {
-    const double range = maximum_ - minimum_;
+    const double range = storedMaximum - storedMinimum;
     return range > MaxSteps ? range / MaxSteps : 1;
 }
 
 void CanvasSliderWidget::Show(double minimum, double maximum, double value, bool vertical, const QString& header)
 {
-    minimum_ = minimum;
-    maximum_ = maximum;
-    value_ = value;
-    const QSignalBlocker block(slider_);
-    slider_->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+    storedMinimum = minimum;
+    storedMaximum = maximum;
+    storedValue = value;
+    const QSignalBlocker block(slider);
+    slider->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
     const double range = maximum - minimum;
     const bool finite = std::isfinite(range) && range > 0 && std::isfinite(value);
     const double steps = finite ? std::ceil(range / Step()) : 0;
-    slider_->setRange(0, int(std::min(steps, MaxSteps)));
-    slider_->setPageStep(std::max(1, slider_->maximum() / 10));
-    slider_->setValue(finite ? int(std::lround(std::clamp((value - minimum) / Step(), 0.0, steps))) : 0);
-    if (header_->text() != header)
-        header_->setText(header);
-    header_->setVisible(!header.isEmpty());
+    slider->setRange(0, int(std::min(steps, MaxSteps)));
+    slider->setPageStep(std::max(1, slider->maximum() / 10));
+    slider->setValue(finite ? int(std::lround(std::clamp((value - minimum) / Step(), 0.0, steps))) : 0);
+    if (storedHeader->text() != header)
+        storedHeader->setText(header);
+    storedHeader->setVisible(!header.isEmpty());
 }
 
 // --- scene items ----------------------------------------------------------
@@ -96,40 +96,40 @@ public:
         const qreal ratio = device ? device->devicePixelRatioF() : 1;
         const QSize size = device ? QSize(device->width(), device->height()) : QSize();
         const QTransform transform = painter->combinedTransform();
-        if (size != keptSize_ || ratio != keptRatio_ || transform != keptTransform_ || keptCount_ > Elements.size())
+        if (size != keptSize || ratio != keptRatio || transform != keptTransform || keptCount > Elements.size())
             Forget();
-        keptSize_ = size;
-        keptRatio_ = ratio;
-        keptTransform_ = transform;
+        keptSize = size;
+        keptRatio = ratio;
+        keptTransform = transform;
         // A picture for a run long enough to need it, within the budget.
         const QSize pixels = size * ratio;
         const qint64 bytes = qint64(pixels.width()) * pixels.height() * 4;
-        if (kept_.isNull() && Elements.size() >= MinKept && bytes > 0 && KeptBytes() + bytes <= MaxKeptBytes) {
-            kept_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-            kept_.setDevicePixelRatio(ratio);
-            kept_.fill(Qt::transparent);
+        if (kept.isNull() && Elements.size() >= MinKept && bytes > 0 && KeptBytes() + bytes <= MaxKeptBytes) {
+            kept = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            kept.setDevicePixelRatio(ratio);
+            kept.fill(Qt::transparent);
             KeptBytes() += bytes;
         }
-        std::size_t settled = keptCount_;
-        while (!kept_.isNull() && settled < Elements.size() && Elements[settled].use_count() <= Holders)
+        std::size_t settled = keptCount;
+        while (!kept.isNull() && settled < Elements.size() && Elements[settled].use_count() <= Holders)
             ++settled;
-        if (settled > keptCount_) {
-            QPainter onKept(&kept_);
+        if (settled > keptCount) {
+            QPainter onKept(&kept);
             onKept.setTransform(transform);
             onKept.setRenderHint(QPainter::Antialiasing, true);
             PaintElements(onKept,
-                          {Elements.begin() + std::ptrdiff_t(keptCount_), Elements.begin() + std::ptrdiff_t(settled)});
-            keptCount_ = settled;
+                          {Elements.begin() + std::ptrdiff_t(keptCount), Elements.begin() + std::ptrdiff_t(settled)});
+            keptCount = settled;
         }
-        if (keptCount_ > 0) {
+        if (keptCount > 0) {
             painter->save();
             painter->resetTransform();
-            painter->drawImage(QPointF(0, 0), kept_);
+            painter->drawImage(QPointF(0, 0), kept);
             painter->restore();
         }
         painter->setRenderHint(QPainter::Antialiasing, true);
-        if (keptCount_ < Elements.size())
-            PaintElements(*painter, {Elements.begin() + std::ptrdiff_t(keptCount_), Elements.end()});
+        if (keptCount < Elements.size())
+            PaintElements(*painter, {Elements.begin() + std::ptrdiff_t(keptCount), Elements.end()});
     }
 
     ~ElementRunItem() override { Forget(); }
@@ -146,21 +146,21 @@ private:
     }
     void Forget()
     {
-        if (!kept_.isNull())
-            KeptBytes() -= qint64(kept_.width()) * kept_.height() * 4;
-        kept_ = QImage();
-        keptCount_ = 0;
+        if (!kept.isNull())
+            KeptBytes() -= qint64(kept.width()) * kept.height() * 4;
+        kept = QImage();
+        keptCount = 0;
     }
-    QImage kept_;
-    QSize keptSize_;
-    qreal keptRatio_ = 0;
-    QTransform keptTransform_;
-    std::size_t keptCount_ = 0;
+    QImage kept;
+    QSize keptSize;
+    qreal keptRatio = 0;
+    QTransform keptTransform;
+    std::size_t keptCount = 0;
 };
 
 class GraphicsCanvasView : public QGraphicsView {
 public:
-    GraphicsCanvasView(QGraphicsScene* scene, GraphicsWidget* owner) : QGraphicsView(scene, owner), owner_(owner)
+    GraphicsCanvasView(QGraphicsScene* scene, GraphicsWidget* owner) : QGraphicsView(scene, owner), owner(owner)
     {
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -176,12 +176,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        owner_->Sync();
+        owner->Sync();
         QGraphicsView::paintEvent(event);
     }
     void drawBackground(QPainter* painter, const QRectF&) override
     {
-        auto c = owner_->control_;
+        auto c = owner->control;
         if (!c)
             return;
         const QRectF outer = sceneRect();
@@ -195,7 +195,7 @@ protected:
     void drawForeground(QPainter* painter, const QRectF&) override
     {
         // Title and footer lie over the edges and take no room.
-        auto c = owner_->control_;
+        auto c = owner->control;
         if (!c || (c->Title.isEmpty() && c->Footer.isEmpty()))
             return;
         QFont font = painter->font();
@@ -216,19 +216,19 @@ protected:
     {
         QGraphicsView::mousePressEvent(event);
         if (!event->isAccepted())
-            event->setAccepted(owner_->PointerPressed(event->position()));
+            event->setAccepted(owner->PointerPressed(event->position()));
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
         QGraphicsView::mouseDoubleClickEvent(event);
         if (!event->isAccepted())
-            event->setAccepted(owner_->PointerPressed(event->position()));
+            event->setAccepted(owner->PointerPressed(event->position()));
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
         // The scene leaves a move's acceptance alone: look where it went.
         QGraphicsView::mouseMoveEvent(event);
-        event->setAccepted(OverControl(event->position()) || owner_->PointerMoved(event->position()));
+        event->setAccepted(OverControl(event->position()) || owner->PointerMoved(event->position()));
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
@@ -236,7 +236,7 @@ protected:
         // it), as for moves, before the scene lets the grabbing control go.
         const bool control = OverControl(event->position());
         QGraphicsView::mouseReleaseEvent(event);
-        event->setAccepted(control || owner_->PointerReleased(event->position()));
+        event->setAccepted(control || owner->PointerReleased(event->position()));
     }
 
 private:
@@ -248,16 +248,16 @@ private:
         return std::any_of(under.begin(), under.end(),
                            [](QGraphicsItem* item) { return item->isWidget() && item->isVisible(); });
     }
-    GraphicsWidget* owner_;
+    GraphicsWidget* owner;
 };
 
 // --- the window -----------------------------------------------------------
 
 GraphicsWidget::GraphicsWidget(std::shared_ptr<GraphicsControl> control, QWidget* parent)
-    : QWidget(parent), control_(std::move(control)), scene_(new QGraphicsScene(this)), view_(nullptr)
+    : QWidget(parent), control(std::move(control)), scene(new QGraphicsScene(this)), view(nullptr)
 {
-    scene_->setItemIndexMethod(QGraphicsScene::NoIndex);
-    view_ = new GraphicsCanvasView(scene_, this);
+    scene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    view = new GraphicsCanvasView(scene, this);
     setMouseTracking(true); // moves are reported with no button pressed
     SyncGeometry();
 }
@@ -265,13 +265,13 @@ GraphicsWidget::GraphicsWidget(std::shared_ptr<GraphicsControl> control, QWidget
 GraphicsWidget::~GraphicsWidget()
 {
     // The scene owns the items; the view goes first so nothing repaints them.
-    delete view_;
-    delete scene_;
+    delete view;
+    delete scene;
 }
 
 QSize GraphicsWidget::sizeHint() const
 {
-    auto c = control_;
+    auto c = control;
     if (!c)
         return {0, 0};
     return {Pixels(c->Canvas()->Width + GraphicsControl::Frame), Pixels(c->Canvas()->Height + GraphicsControl::Frame)};
@@ -279,7 +279,7 @@ QSize GraphicsWidget::sizeHint() const
 
 void GraphicsWidget::SyncGeometry()
 {
-    auto c = control_;
+    auto c = control;
     if (!c)
         return;
     setFixedSize(sizeHint());
@@ -295,51 +295,51 @@ void GraphicsWidget::changeEvent(QEvent* event)
     // A window taken off its host (the full-screen window at the end of its
     // run) belongs to no one any more, and it holds its object: it goes.
     if (parentWidget())
-        hadParent_ = true;
-    else if (hadParent_)
+        hadParent = true;
+    else if (hadParent)
         deleteLater();
 }
 
 void GraphicsWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    view_->setGeometry(rect());
-    scene_->setSceneRect(QRectF(rect()));
+    view->setGeometry(rect());
+    scene->setSceneRect(QRectF(rect()));
 }
 
 void GraphicsWidget::Refresh()
 {
     Sync();
-    view_->viewport()->update();
+    view->viewport()->update();
 }
 
 void GraphicsWidget::Restart()
 {
-    for (const ShownControl& c : controls_) {
+    for (const ShownControl& c : controls) {
         // A control may be the sender of the signal that led here.
-        scene_->removeItem(c.Proxy);
+        scene->removeItem(c.Proxy);
         c.Proxy->deleteLater();
     }
-    controls_.clear();
-    scene_->clear();
-    lastRun_ = nullptr;
-    shownCount_ = 0;
-    nextZ_ = 0;
+    controls.clear();
+    scene->clear();
+    lastRun = nullptr;
+    shownCount = 0;
+    nextZ = 0;
 }
 
 void GraphicsWidget::AddElement(const CanvasElementPtr& e)
 {
     if (e->Kind != ElementKind::Control) {
-        if (!lastRun_) {
-            lastRun_ = new ElementRunItem;
-            lastRun_->setPos(Inset, Inset);
-            lastRun_->setZValue(nextZ_++);
-            scene_->addItem(lastRun_);
+        if (!lastRun) {
+            lastRun = new ElementRunItem;
+            lastRun->setPos(Inset, Inset);
+            lastRun->setZValue(nextZ++);
+            scene->addItem(lastRun);
         }
-        lastRun_->Elements.push_back(e);
+        lastRun->Elements.push_back(e);
         return;
     }
-    lastRun_ = nullptr;
+    lastRun = nullptr;
     QWidget* widget = nullptr;
     const std::weak_ptr<CanvasControlHandler> handler = e->Handler;
     if (e->Control == ControlKind::Button) {
@@ -365,26 +365,26 @@ void GraphicsWidget::AddElement(const CanvasElementPtr& e)
     auto* proxy = new QGraphicsProxyWidget;
     proxy->setWidget(widget);
     proxy->setMinimumSize(0, 0);
-    proxy->setZValue(nextZ_++);
-    scene_->addItem(proxy);
-    controls_.push_back({e, proxy});
+    proxy->setZValue(nextZ++);
+    scene->addItem(proxy);
+    controls.push_back({e, proxy});
 }
 
 void GraphicsWidget::Sync()
 {
-    auto c = control_;
+    auto c = control;
     if (!c)
         return;
     const CanvasModel& model = *c->Canvas();
     const auto& elements = model.Elements();
-    if (model.Clears() != shownClears_ || elements.size() < shownCount_) {
+    if (model.Clears() != shownClears || elements.size() < shownCount) {
         Restart();
-        shownClears_ = model.Clears();
+        shownClears = model.Clears();
     }
-    for (; shownCount_ < elements.size(); ++shownCount_)
-        AddElement(elements[shownCount_]);
+    for (; shownCount < elements.size(); ++shownCount)
+        AddElement(elements[shownCount]);
 
-    for (const ShownControl& shown : controls_) {
+    for (const ShownControl& shown : controls) {
         const CanvasElement& e = *shown.Element;
         QGraphicsProxyWidget* proxy = shown.Proxy;
         // Non-finite numbers stay in the model; such a control is not shown.
@@ -425,26 +425,26 @@ void GraphicsWidget::Sync()
 std::vector<QWidget*> GraphicsWidget::ControlWidgets() const
 {
     std::vector<QWidget*> widgets;
-    for (const ShownControl& c : controls_)
+    for (const ShownControl& c : controls)
         widgets.push_back(c.Proxy->widget());
     return widgets;
 }
 
 bool GraphicsWidget::PointerPressed(QPointF at)
 {
-    auto c = control_;
+    auto c = control;
     return c && c->OnPointerPressed(at - QPointF(Inset, Inset));
 }
 
 bool GraphicsWidget::PointerMoved(QPointF at)
 {
-    auto c = control_;
+    auto c = control;
     return c && c->OnPointerMoved(at - QPointF(Inset, Inset));
 }
 
 bool GraphicsWidget::PointerReleased(QPointF at)
 {
-    auto c = control_;
+    auto c = control;
     return c && c->OnPointerReleased(at - QPointF(Inset, Inset));
 }
 

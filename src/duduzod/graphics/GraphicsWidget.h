@@ -26,18 +26,18 @@ class CanvasSliderWidget : public QWidget {
 public:
     explicit CanvasSliderWidget(QWidget* parent = nullptr);
     void Show(double minimum, double maximum, double value, bool vertical, const QString& header);
-    double Value() const { return value_; }
-    QSlider* Slider() const { return slider_; }
-    QLabel* Header() const { return header_; }
+    double Value() const { return storedValue; }
+    QSlider* Slider() const { return slider; }
+    QLabel* Header() const { return storedHeader; }
 
 signals:
     void Moved(double value);
 
 private:
     double Step() const;
-    QLabel* header_;
-    QSlider* slider_;
-    double minimum_ = 0, maximum_ = 0, value_ = 0;
+    QLabel* storedHeader;
+    QSlider* slider;
+    double storedMinimum = 0, storedMaximum = 0, storedValue = 0;
 };
 
 class GraphicsWidget : public QWidget {
@@ -50,7 +50,7 @@ public:
     void SyncGeometry();
     // Brings the scene in step with the model and repaints.
     void Refresh();
-    QGraphicsView* CanvasView() const { return view_; }
+    QGraphicsView* CanvasView() const { return view; }
     // The widgets that show the canvas's controls, in drawing order.
     std::vector<QWidget*> ControlWidgets() const;
 
@@ -73,19 +73,19 @@ private:
     void AddElement(const CanvasElementPtr& element);
     // Held: a window stays on the screen, and in its list, after the run that
     // made it has let go of the object.
-    std::shared_ptr<GraphicsControl> control_;
-    QGraphicsScene* scene_;
-    QGraphicsView* view_;
+    std::shared_ptr<GraphicsControl> control;
+    QGraphicsScene* scene;
+    QGraphicsView* view;
     struct ShownControl {
         CanvasElementPtr Element;
         QGraphicsProxyWidget* Proxy;
     };
-    std::vector<ShownControl> controls_;
-    class ElementRunItem* lastRun_ = nullptr;
-    size_t shownCount_ = 0;
-    quint64 shownClears_ = 0;
-    int nextZ_ = 0;
-    bool hadParent_ = false;
+    std::vector<ShownControl> controls;
+    class ElementRunItem* lastRun = nullptr;
+    size_t shownCount = 0;
+    quint64 shownClears = 0;
+    int nextZ = 0;
+    bool hadParent = false;
 };
 
 // Makes a window's object with its widget and ties the two together.

@@ -72,52 +72,52 @@ public:
     ~KeptSearch()
     {
         Close();
-        if (collator_)
-            ucol_close(collator_);
+        if (collator)
+            ucol_close(collator);
     }
     // The search for what under locale, set on the first window of text.
     UStringSearch* For(const QByteArray& locale, const QString& what, QStringView window)
     {
         UErrorCode status = U_ZERO_ERROR;
-        if (search_ && locale == locale_ && what == pattern_) {
-            usearch_setText(search_, Utf16(window), static_cast<int32_t>(window.size()), &status);
-            return U_SUCCESS(status) ? search_ : nullptr;
+        if (search && locale == storedLocale && what == pattern) {
+            usearch_setText(search, Utf16(window), static_cast<int32_t>(window.size()), &status);
+            return U_SUCCESS(status) ? search : nullptr;
         }
         Close();
-        if (locale != locale_ || !collator_) {
-            if (collator_)
-                ucol_close(collator_);
-            collator_ = ucol_open(locale.constData(), &status);
+        if (locale != storedLocale || !collator) {
+            if (collator)
+                ucol_close(collator);
+            collator = ucol_open(locale.constData(), &status);
             if (U_FAILURE(status)) {
-                collator_ = nullptr;
+                collator = nullptr;
                 return nullptr;
             }
-            ucol_setStrength(collator_, UCOL_TERTIARY);
-            locale_ = locale;
+            ucol_setStrength(collator, UCOL_TERTIARY);
+            storedLocale = locale;
         }
-        pattern_ = what;
-        search_ = usearch_openFromCollator(Utf16(pattern_), static_cast<int32_t>(pattern_.size()), Utf16(window),
-                                           static_cast<int32_t>(window.size()), collator_, nullptr, &status);
+        pattern = what;
+        search = usearch_openFromCollator(Utf16(pattern), static_cast<int32_t>(pattern.size()), Utf16(window),
+                                          static_cast<int32_t>(window.size()), collator, nullptr, &status);
         if (U_FAILURE(status)) {
             Close();
             return nullptr;
         }
-        return search_;
+        return search;
     }
 
 private:
     static const UChar* Utf16(QStringView text) { return reinterpret_cast<const UChar*>(text.utf16()); }
     void Close()
     {
-        if (search_)
-            usearch_close(search_);
-        search_ = nullptr;
-        pattern_.clear();
+        if (search)
+            usearch_close(search);
+        search = nullptr;
+        pattern.clear();
     }
-    UStringSearch* search_ = nullptr;
-    UCollator* collator_ = nullptr;
-    QByteArray locale_;
-    QString pattern_;
+    UStringSearch* search = nullptr;
+    UCollator* collator = nullptr;
+    QByteArray storedLocale;
+    QString pattern;
 };
 
 // Where the text may be cut without changing what the search sees near the

@@ -12,20 +12,20 @@ namespace DuDuzod {
 int DuDuzodProgram::NContinueAsync = 0;
 
 DuDuzodProgram::DuDuzodProgram(std::shared_ptr<QvGlobalConnections> externals)
-    : qvContext_(std::make_shared<QvRunContext>(std::move(externals)))
+    : qvContext(std::make_shared<QvRunContext>(std::move(externals)))
 {}
 
 DuDuzodProgram::~DuDuzodProgram()
 {
     // Kept FUNCTION contexts hold the shared run data that holds them.
-    if (qvContext_ && qvContext_->ProgramRunContext)
-        qvContext_->ProgramRunContext->ReleaseKeptContexts();
+    if (qvContext && qvContext->ProgramRunContext)
+        qvContext->ProgramRunContext->ReleaseKeptContexts();
     QvRunContext::ReleaseSpareContexts();
 }
 
 void DuDuzodProgram::RunAsync(const Ruvududor::platform::CancellationToken& ct, bool keepVariables)
 {
-    QvRunContext& context = *qvContext_;
+    QvRunContext& context = *qvContext;
     auto& shared = *context.ProgramRunContext;
     const QvRunContext::StackMark stackMark;
     shared.RenewRunEnd();
@@ -64,7 +64,7 @@ void DuDuzodProgram::RunAsync(const Ruvududor::platform::CancellationToken& ct, 
 
 RunResult DuDuzodProgram::GetRunResult() const
 {
-    const QvRunContext& context = *qvContext_;
+    const QvRunContext& context = *qvContext;
     RunResult result;
     result.IsSilent = context.IsSilent;
     const QString& error = context.ProgramRunContext->RunError;
@@ -88,7 +88,7 @@ RunResult DuDuzodProgram::GetRunResult() const
 void DuDuzodProgram::ContinueAsync()
 {
     ++NContinueAsync;
-    RunLoop(*qvContext_, Statements);
+    RunLoop(*qvContext, Statements);
 }
 
 void DuDuzodProgram::RunLoop(QvRunContext& context, const QList<FullStatementPtr>& statements)
@@ -161,7 +161,7 @@ void DuDuzodProgram::EvalInteractiveAsync(QvRunContext& context, const QList<Ful
 
 void DuDuzodProgram::SetupDataStatements()
 {
-    auto& shared = *qvContext_->ProgramRunContext;
+    auto& shared = *qvContext->ProgramRunContext;
     shared.ClearDataStatements();
     for (const auto& st : Statements) {
         if (!st)

@@ -23,7 +23,7 @@ public:
     explicit DuDuzodProgram(std::shared_ptr<QvGlobalConnections> externals = nullptr);
     ~DuDuzodProgram();
 
-    QvRunContext& QvContext() { return *qvContext_; }
+    QvRunContext& QvContext() { return *qvContext; }
     std::shared_ptr<QvProgram> QvProgramRecord;
 
     QList<FullStatementPtr> Statements;
@@ -53,7 +53,7 @@ public:
     static std::pair<int, int> PosToLineRow(const QString& text, int position);
 
 private:
-    std::shared_ptr<QvRunContext> qvContext_;
+    std::shared_ptr<QvRunContext> qvContext;
 };
 
 } // namespace DuDuzod

@@ -42,14 +42,14 @@ InfixExpression::InfixExpression(IExpressionPtr left, const QString& op, IExpres
         {QStringLiteral("<"), Kind::Lt},    {QStringLiteral(">"), Kind::Gt},     {QStringLiteral("<="), Kind::Le},
         {QStringLiteral(">="), Kind::Ge},   {QStringLiteral("≅"), Kind::Approx}, {QStringLiteral("≇"), Kind::NotApprox},
     };
-    kind_ = kinds.value(Op, Kind::Unknown);
-    leftInfix_ = dynamic_cast<InfixExpression*>(Left.get());
-    leftVariable_ = dynamic_cast<VariableValue*>(Left.get());
-    rightConstant_ = dynamic_cast<NumericConstant*>(Right.get());
-    rightVariable_ = dynamic_cast<VariableValue*>(Right.get());
-    if (kind_ == Kind::Pow)
-        if (auto* right = dynamic_cast<InfixExpression*>(Right.get()); right && right->kind_ == Kind::Pow)
-            rightPower_ = right;
+    kind = kinds.value(Op, Kind::Unknown);
+    leftInfix = dynamic_cast<InfixExpression*>(Left.get());
+    leftVariable = dynamic_cast<VariableValue*>(Left.get());
+    rightConstant = dynamic_cast<NumericConstant*>(Right.get());
+    rightVariable = dynamic_cast<VariableValue*>(Right.get());
+    if (kind == Kind::Pow)
+        if (auto* right = dynamic_cast<InfixExpression*>(Right.get()); right && right->kind == Kind::Pow)
+            rightPower = right;
 }
 
 InfixExpression::~InfixExpression()
@@ -107,16 +107,16 @@ double IExpression::EvalDouble(QvRunContext& context)
 QvValue InfixExpression::EvalAsync(QvRunContext& context)
 {
     // One operation on a plain number needs no value objects.
-    if (!leftInfix_ && !rightPower_ && !KeepOperands) {
+    if (!leftInfix && !rightPower && !KeepOperands) {
         double a = 0;
-        if (leftVariable_ && leftVariable_->LocalNumber(context, a, true))
+        if (leftVariable && leftVariable->LocalNumber(context, a, true))
             return QvValue(WithNumber(context, a));
         std::optional<QvValue> left;
         if (Left->EvalNumber(context, a, left))
             return QvValue(WithNumber(context, a));
         return Apply(context, *left);
     }
-    if (!leftInfix_)
+    if (!leftInfix)
         return EvalNode(context);
     double number = 0;
     std::optional<QvValue> full;
@@ -130,17 +130,17 @@ bool InfixExpression::ChainNumber(QvRunContext& context, double& number, std::op
 {
     // A chain down the left operands ("1+2+3+..."), folded from the bottom:
     // in numbers while the value is a plain number, as Apply gives it then.
-    if (leftSpine_.empty())
-        for (InfixExpression* node = this; node->leftInfix_; node = node->leftInfix_)
-            leftSpine_.push_back(node);
-    auto it = leftSpine_.rbegin();
-    const auto end = leftSpine_.rend();
-    InfixExpression* bottom = leftSpine_.back()->leftInfix_;
+    if (leftSpine.empty())
+        for (InfixExpression* node = this; node->leftInfix; node = node->leftInfix)
+            leftSpine.push_back(node);
+    auto it = leftSpine.rbegin();
+    const auto end = leftSpine.rend();
+    InfixExpression* bottom = leftSpine.back()->leftInfix;
     double a = 0;
     bool isNumber = false;
-    if (!bottom->rightPower_ && !bottom->KeepOperands) {
+    if (!bottom->rightPower && !bottom->KeepOperands) {
         std::optional<QvValue> left;
-        if ((bottom->leftVariable_ && bottom->leftVariable_->LocalNumber(context, a, true)) ||
+        if ((bottom->leftVariable && bottom->leftVariable->LocalNumber(context, a, true)) ||
             bottom->Left->EvalNumber(context, a, left)) {
             a = bottom->WithNumber(context, a);
             isNumber = true;
@@ -168,7 +168,7 @@ bool InfixExpression::ChainNumber(QvRunContext& context, double& number, std::op
         InfixExpression* node = *it;
         // A text made by the chain so far grows in place: one result for
         // the whole chain, not one copy per "+".
-        if (node->kind_ == Kind::Add && !node->KeepOperands && IsText(value)) {
+        if (node->kind == Kind::Add && !node->KeepOperands && IsText(value)) {
             const QString piece = node->Right->EvalAsync(context).AsString();
             if (qint64(value.StringValue.size()) + qint64(piece.size()) > MaxTextLength)
                 throw QvRunError(QStringLiteral("a text may hold at most %1 characters").arg(MaxTextLength));
@@ -185,11 +185,11 @@ bool InfixExpression::ChainNumber(QvRunContext& context, double& number, std::op
 
 inline double InfixExpression::RightDouble(QvRunContext& context)
 {
-    if (rightConstant_) {
-        const QvValue& value = *rightConstant_->Value;
+    if (rightConstant) {
+        const QvValue& value = *rightConstant->Value;
         if (value.CurrentType() == QvValue::ValueType::IsDouble)
             return value.DoubleValue;
-    } else if (double b = 0; rightVariable_ && rightVariable_->LocalNumber(context, b, false)) {
+    } else if (double b = 0; rightVariable && rightVariable->LocalNumber(context, b, false)) {
         return b;
     }
     return Right->EvalDouble(context);
@@ -197,9 +197,9 @@ inline double InfixExpression::RightDouble(QvRunContext& context)
 
 bool InfixExpression::EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
 {
-    if (!leftInfix_ && !rightPower_ && !KeepOperands) {
+    if (!leftInfix && !rightPower && !KeepOperands) {
         double a = 0;
-        if (leftVariable_ && leftVariable_->LocalNumber(context, a, true)) {
+        if (leftVariable && leftVariable->LocalNumber(context, a, true)) {
             number = WithNumber(context, a);
             return true;
         }
@@ -209,7 +209,7 @@ bool InfixExpression::EvalNumber(QvRunContext& context, double& number, std::opt
             return true;
         }
         full.emplace(Apply(context, *left));
-    } else if (leftInfix_) {
+    } else if (leftInfix) {
         return ChainNumber(context, number, full);
     } else {
         full.emplace(EvalAsync(context));
@@ -223,8 +223,7 @@ bool InfixExpression::EvalNumber(QvRunContext& context, double& number, std::opt
 double InfixExpression::EvalDouble(QvRunContext& context)
 {
     double number = 0;
-    if (!leftInfix_ && !rightPower_ && !KeepOperands && leftVariable_ &&
-        leftVariable_->LocalNumber(context, number, true))
+    if (!leftInfix && !rightPower && !KeepOperands && leftVariable && leftVariable->LocalNumber(context, number, true))
         return WithNumber(context, number);
     std::optional<QvValue> full;
     return EvalNumber(context, number, full) ? number : full->AsDouble();
@@ -236,7 +235,7 @@ double InfixExpression::WithNumber(QvRunContext& context, double a)
 {
     const auto truth = [](bool t) { return t ? 1.0 : 0.0; };
     // The arithmetic first, without the truth of the left operand.
-    switch (kind_) {
+    switch (kind) {
     case Kind::Add:
         return a + RightDouble(context);
     case Kind::Sub:
@@ -246,7 +245,7 @@ double InfixExpression::WithNumber(QvRunContext& context, double a)
     case Kind::And:
     case Kind::Or: {
         const bool leftTrue = std::isnan(a) || a != 0.0;
-        if (kind_ == Kind::And)
+        if (kind == Kind::And)
             return leftTrue ? truth(Right->EvalAsync(context).AsDoubleToBoolean()) : 0.0;
         return leftTrue ? 1.0 : truth(Right->EvalAsync(context).AsDoubleToBoolean());
     }
@@ -254,7 +253,7 @@ double InfixExpression::WithNumber(QvRunContext& context, double a)
         break;
     }
     const double b = RightDouble(context);
-    switch (kind_) {
+    switch (kind) {
     case Kind::Div:
         return a / b;
     case Kind::Pow:
@@ -274,7 +273,7 @@ double InfixExpression::WithNumber(QvRunContext& context, double a)
     case Kind::Approx:
     case Kind::NotApprox: {
         const bool approx = DuDuzodMathFunctions::ApproxEqual(a, b, 5);
-        return truth(kind_ == Kind::Approx ? approx : !approx);
+        return truth(kind == Kind::Approx ? approx : !approx);
     }
     default:
         context.WriteEvalError(QStringLiteral("Unknown operator ") + Op);
@@ -284,12 +283,12 @@ double InfixExpression::WithNumber(QvRunContext& context, double a)
 
 QvValue InfixExpression::EvalNode(QvRunContext& context)
 {
-    if (!rightPower_)
+    if (!rightPower)
         return Apply(context, Left->EvalAsync(context));
     // "a ** b ** c ...": operands left to right, powers from the right.
     std::vector<InfixExpression*> chain{this};
-    while (chain.back()->rightPower_)
-        chain.push_back(chain.back()->rightPower_);
+    while (chain.back()->rightPower)
+        chain.push_back(chain.back()->rightPower);
     std::vector<QvValue> lefts;
     lefts.reserve(chain.size());
     for (InfixExpression* node : chain)
@@ -311,14 +310,14 @@ QvValue InfixExpression::Apply(QvRunContext& context, const QvValue& left)
     // operand may evaluate this same node again (recursion).
     if (KeepOperands)
         CalculatedLeft = left;
-    if (kind_ == Kind::And || kind_ == Kind::Or) {
+    if (kind == Kind::And || kind == Kind::Or) {
         QvValue result(left);
         CalculatedRight.reset();
         const bool leftTrue = left.AsDoubleToBoolean();
         bool truth;
-        if (kind_ == Kind::And && !leftTrue)
+        if (kind == Kind::And && !leftTrue)
             truth = false;
-        else if (kind_ == Kind::Or && leftTrue)
+        else if (kind == Kind::Or && leftTrue)
             truth = true;
         else
             truth = Right->EvalAsync(context).AsDoubleToBoolean();
@@ -337,7 +336,7 @@ QvValue InfixExpression::Combine(QvRunContext& context, const QvValue& left, con
     const auto setTruth = [&result](bool truth) { result.SetAsDouble(truth ? 1.0 : 0.0); };
     const bool text = IsText(left);
 
-    switch (kind_) {
+    switch (kind) {
     case Kind::Add:
         if (text) {
             const QString a = left.AsString();
@@ -391,7 +390,7 @@ QvValue InfixExpression::Combine(QvRunContext& context, const QvValue& left, con
     case Kind::NotApprox: {
         const bool approx = text ? CultureText::Compare(left.AsString(), right.AsString(), true) == 0
                                  : DuDuzodMathFunctions::ApproxEqual(left.AsDouble(), right.AsDouble(), 5);
-        setTruth(kind_ == Kind::Approx ? approx : !approx);
+        setTruth(kind == Kind::Approx ? approx : !approx);
         break;
     }
     default:
@@ -405,15 +404,15 @@ QvValue InfixExpression::Combine(QvRunContext& context, const QvValue& left, con
 
 void VariableValue::Classify()
 {
-    classifiedFor_ = VariableName.constData();
+    classifiedFor = VariableName.constData();
     const qsizetype dot = VariableName.indexOf(QLatin1Char('.'));
-    plain_ = dot < 0 && VariableName != QStringLiteral("PI") && VariableName != QStringLiteral("RND") &&
-             VariableName != QStringLiteral("INKEY$");
-    ref_ = {};
-    parts_ = dot < 0 ? QStringList() : VariableName.split(QLatin1Char('.'));
-    member_ = dot < 0 ? QString() : VariableName.mid(dot + 1);
-    firstRef_ = {};
-    countOf_ = parts_.size() == 2 && member_ == u"Count";
+    plain = dot < 0 && VariableName != QStringLiteral("PI") && VariableName != QStringLiteral("RND") &&
+            VariableName != QStringLiteral("INKEY$");
+    ref = {};
+    parts = dot < 0 ? QStringList() : VariableName.split(QLatin1Char('.'));
+    member = dot < 0 ? QString() : VariableName.mid(dot + 1);
+    firstRef = {};
+    countOf = parts.size() == 2 && member == u"Count";
 }
 
 bool VariableValue::ListCount(QvRunContext& context, double& number)
@@ -421,7 +420,7 @@ bool VariableValue::ListCount(QvRunContext& context, double& number)
     if (context.HasGlobals())
         return false;
     // A registered object of the name takes the read, as in ReadDottedName.
-    const QString& objectName = parts_.first();
+    const QString& objectName = parts.first();
     const QvGlobalConnections* seen = nullptr;
     for (const QvRunContext* where = &context; where; where = where->Parent) {
         const QvGlobalConnections* connections = where->ExternalConnections.get();
@@ -431,7 +430,7 @@ bool VariableValue::ListCount(QvRunContext& context, double& number)
         if (!connections->Externals.isEmpty() && connections->Externals.contains(objectName))
             return false;
     }
-    const QvValuePtr* entry = context.LocalEntry(firstRef_, objectName);
+    const QvValuePtr* entry = context.LocalEntry(firstRef, objectName);
     QvValueList* list = QvValueList::HeldBy(entry);
     if (!list)
         return false;
@@ -443,20 +442,20 @@ QvValue VariableValue::EvalAsync(QvRunContext& context)
 {
     if (IsPlain() && !context.HasGlobals()) {
         // An unset name reads as 0 without a value object made for it.
-        const QvValuePtr* entry = context.LocalEntry(ref_, VariableName);
+        const QvValuePtr* entry = context.LocalEntry(ref, VariableName);
         return entry ? **entry : QvValue(0.0);
     }
-    if (plain_)
+    if (plain)
         return *context.ReadPlainName(VariableName);
-    if (!parts_.isEmpty())
-        return *context.ReadDottedName(VariableName, parts_, member_, firstRef_);
+    if (!parts.isEmpty())
+        return *context.ReadDottedName(VariableName, parts, member, firstRef);
     return *context.ReadName(VariableName);
 }
 
 bool VariableValue::EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
 {
     if (IsPlain() && !context.HasGlobals()) {
-        const QvValuePtr* entry = context.LocalEntry(ref_, VariableName);
+        const QvValuePtr* entry = context.LocalEntry(ref, VariableName);
         if (!entry) {
             number = 0;
             return true;
@@ -465,7 +464,7 @@ bool VariableValue::EvalNumber(QvRunContext& context, double& number, std::optio
             number = (*entry)->DoubleValue;
             return true;
         }
-    } else if (countOf_ && ListCount(context, number)) {
+    } else if (countOf && ListCount(context, number)) {
         return true;
     }
     return IExpression::EvalNumber(context, number, full);
@@ -474,12 +473,12 @@ bool VariableValue::EvalNumber(QvRunContext& context, double& number, std::optio
 double VariableValue::EvalDouble(QvRunContext& context)
 {
     if (IsPlain() && !context.HasGlobals()) {
-        const QvValuePtr* entry = context.LocalEntry(ref_, VariableName);
+        const QvValuePtr* entry = context.LocalEntry(ref, VariableName);
         if (!entry)
             return 0;
         if ((*entry)->CurrentType() == QvValue::ValueType::IsDouble)
             return (*entry)->DoubleValue;
-    } else if (double number = 0; countOf_ && ListCount(context, number)) {
+    } else if (double number = 0; countOf && ListCount(context, number)) {
         return number;
     }
     return IExpression::EvalDouble(context);

@@ -29,22 +29,22 @@ public:
     // that never keeps one stays small.
     class KeptOperand {
     public:
-        bool has_value() const { return value_ != nullptr; }
+        bool has_value() const { return storedValue != nullptr; }
         explicit operator bool() const { return has_value(); }
-        const QvValue& operator*() const { return *value_; }
-        const QvValue* operator->() const { return value_.get(); }
-        void reset() { value_.reset(); }
+        const QvValue& operator*() const { return *storedValue; }
+        const QvValue* operator->() const { return storedValue.get(); }
+        void reset() { storedValue.reset(); }
         KeptOperand& operator=(const QvValue& value)
         {
-            if (value_)
-                *value_ = value;
+            if (storedValue)
+                *storedValue = value;
             else
-                value_ = std::make_unique<QvValue>(value);
+                storedValue = std::make_unique<QvValue>(value);
             return *this;
         }
 
     private:
-        std::unique_ptr<QvValue> value_;
+        std::unique_ptr<QvValue> storedValue;
     };
     // Kept only when KeepOperands is set (ASSERT shows them).
     KeptOperand CalculatedLeft;
@@ -61,20 +61,20 @@ private:
     enum class Kind { And, Or, Add, Sub, Mul, Div, Pow, Eq, Ne, Lt, Gt, Le, Ge, Approx, NotApprox, Unknown };
     // The operation when the left operand is the number a.
     double WithNumber(QvRunContext& context, double a);
-    Kind kind_;
+    Kind kind;
     // The operand nodes that are operations themselves, for the chain walks.
-    InfixExpression* leftInfix_ = nullptr;
-    InfixExpression* rightPower_ = nullptr;
+    InfixExpression* leftInfix = nullptr;
+    InfixExpression* rightPower = nullptr;
     // Operands read without a virtual call when they are plain numbers.
-    VariableValue* leftVariable_ = nullptr;
-    NumericConstant* rightConstant_ = nullptr;
-    VariableValue* rightVariable_ = nullptr;
+    VariableValue* leftVariable = nullptr;
+    NumericConstant* rightConstant = nullptr;
+    VariableValue* rightVariable = nullptr;
     double RightDouble(QvRunContext& context);
     // This node and the operations down its left operands, top first; built
     // at the first evaluation of a chain's top (the tree never changes).
-    std::vector<InfixExpression*> leftSpine_;
+    std::vector<InfixExpression*> leftSpine;
 
-    // A chain's value (leftInfix_ set): true with the number when it is a
+    // A chain's value (leftInfix set): true with the number when it is a
     // plain number, else false with the value in full; full may also hold
     // a plain number made on the way.
     bool ChainNumber(QvRunContext& context, double& number, std::optional<QvValue>& full);
@@ -101,7 +101,7 @@ public:
     {
         if (!IsPlain() || context.HasGlobals())
             return false;
-        const QvValuePtr* entry = context.LocalEntry(ref_, VariableName);
+        const QvValuePtr* entry = context.LocalEntry(ref, VariableName);
         if (!entry) {
             number = 0;
             return true;
@@ -117,22 +117,22 @@ private:
     friend class NumericPlan;
     bool IsPlain()
     {
-        if (classifiedFor_ != VariableName.constData()) [[unlikely]]
+        if (classifiedFor != VariableName.constData()) [[unlikely]]
             Classify();
-        return plain_;
+        return plain;
     }
     void Classify();
     // Whether the name needs the full read (special or dotted), worked out
     // once per name text.
-    const QChar* classifiedFor_ = nullptr;
-    bool plain_ = false;
+    const QChar* classifiedFor = nullptr;
+    bool plain = false;
     // The name is "name.Count" (see ListCount).
-    bool countOf_ = false;
-    QvNameRef ref_;
+    bool countOf = false;
+    QvNameRef ref;
     // A name with a ".": its parts, and what follows its first ".".
-    QStringList parts_;
-    QString member_;
-    QvNameRef firstRef_;
+    QStringList parts;
+    QString member;
+    QvNameRef firstRef;
     // "name.Count" of a list variable of this context, read without the walk
     // through objects; false, with nothing read, for anything else.
     bool ListCount(QvRunContext& context, double& number);

@@ -56,10 +56,10 @@ bool Function::EvalNumber(QvRunContext& context, const QvArgList& argList, doubl
             parameters.SetParameterNumber(i, std::numeric_limits<double>::quiet_NaN());
         }
     }
-    if (argRefs_.size() != static_cast<std::size_t>(count))
-        argRefs_.resize(static_cast<std::size_t>(count));
+    if (argRefs.size() != static_cast<std::size_t>(count))
+        argRefs.resize(static_cast<std::size_t>(count));
     for (qsizetype i = 0; i < count; ++i)
-        body->NoteEntry(argRefs_[static_cast<std::size_t>(i)], Args.ArgNames.at(i), parameters.ParameterEntry(i));
+        body->NoteEntry(argRefs[static_cast<std::size_t>(i)], Args.ArgNames.at(i), parameters.ParameterEntry(i));
 
     // Functions an IMPORT in the body brought in stay with the FUNCTION for
     // later calls, also when the body fails after importing. While no

@@ -40,7 +40,7 @@ public:
 
 private:
     // The parameters' name numbers in the run's name table.
-    std::vector<QvNameRef> argRefs_;
+    std::vector<QvNameRef> argRefs;
 };
 
 } // namespace DuDuzod

@@ -44,41 +44,41 @@ NumericFunction::Classic NumericFunction::Resolve()
         {QStringLiteral("ABS"), Classic::Abs},  {QStringLiteral("INT"), Classic::Int},
         {QStringLiteral("STR$"), Classic::Str}, {QStringLiteral("LEN"), Classic::Len},
     };
-    resolvedFor_ = Function;
-    ref_ = {};
-    foundGeneration_ = 0;
-    foundUser_ = nullptr;
-    foundFrom_ = nullptr;
-    dottedNone_ = false;
+    resolvedFor = Function;
+    ref = {};
+    foundGeneration = 0;
+    foundUser = nullptr;
+    foundFrom = nullptr;
+    dottedNone = false;
     // Indexes that are names or constants run no program code.
-    plainIndexes_ = true;
+    plainIndexes = true;
     for (const auto& arg : ArgList)
         if (!dynamic_cast<const VariableValue*>(arg.get()) && !dynamic_cast<const NumericConstant*>(arg.get()))
-            plainIndexes_ = false;
-    elementShape_ = (ArgList.size() == 1 || ArgList.size() == 2) &&
-                    std::all_of(ArgList.cbegin(), ArgList.cend(), [](const auto& arg) { return arg != nullptr; });
+            plainIndexes = false;
+    elementShape = (ArgList.size() == 1 || ArgList.size() == 2) &&
+                   std::all_of(ArgList.cbegin(), ArgList.cend(), [](const auto& arg) { return arg != nullptr; });
     for (qsizetype at = 0; at < 2; ++at)
-        indexNames_[at] = at < ArgList.size() ? dynamic_cast<VariableValue*>(ArgList.at(at).get()) : nullptr;
-    foundNone_ = false;
-    classic_ = names.value(Function, Classic::None);
-    dotted_ = Function.contains(QLatin1Char('.'));
+        indexNames[at] = at < ArgList.size() ? dynamic_cast<VariableValue*>(ArgList.at(at).get()) : nullptr;
+    foundNone = false;
+    classic = names.value(Function, Classic::None);
+    dotted = Function.contains(QLatin1Char('.'));
     // The table never loses entries, so a found record stays valid.
-    record_ = classic_ == Classic::None ? QvFunctionList::Find(Function) : nullptr;
-    known_ = classic_ == Classic::None ? record_ && (record_->Number || record_->Formula)
-                                       : classic_ != Classic::Val && classic_ != Classic::Str;
-    elementRead_ = classic_ == Classic::None && !record_ && !dotted_ && elementShape_;
-    return classic_;
+    record = classic == Classic::None ? QvFunctionList::Find(Function) : nullptr;
+    known = classic == Classic::None ? record && (record->Number || record->Formula)
+                                     : classic != Classic::Val && classic != Classic::Str;
+    elementRead = classic == Classic::None && !record && !dotted && elementShape;
+    return classic;
 }
 
 inline bool NumericFunction::DottedNoneKept(const QvRunContext& context) const
 {
-    if (!dottedNone_ || &context != foundFrom_ || context.Parent || foundGeneration_ != QvFunctionTable::Generation())
+    if (!dottedNone || &context != foundFrom || context.Parent || foundGeneration != QvFunctionTable::Generation())
         return false;
     const auto& connections = context.ExternalConnections;
     // The same connections: the same control block, which a weak reference
     // keeps from serving another object.
-    return !connections || (!objectsFor_.owner_before(connections) && !connections.owner_before(objectsFor_) &&
-                            connections->Externals.size() == objectsCount_);
+    return !connections || (!objectsFor.owner_before(connections) && !connections.owner_before(objectsFor) &&
+                            connections->Externals.size() == objectsCount);
 }
 
 QvValue NumericFunction::Arg(QvRunContext& context, qsizetype index)
@@ -127,9 +127,9 @@ bool NumericFunction::EvalKnown(QvRunContext& context, double& number)
     switch (classic) {
     case Classic::None: {
         const qsizetype count = ArgList.size();
-        if (count < record_->MinArgs || count > record_->MaxArgs)
+        if (count < record->MinArgs || count > record->MaxArgs)
             return false; // the full call writes the message
-        number = record_->Number ? record_->Number(context, ArgList) : record_->Formula(first());
+        number = record->Number ? record->Number(context, ArgList) : record->Formula(first());
         return true;
     }
     case Classic::Val:
@@ -167,16 +167,16 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context)
         return Retval;
     }
 
-    if (record_) {
-        QvFunctionList::RunRecord(context, Function, *record_, ArgList, Retval);
+    if (record) {
+        QvFunctionList::RunRecord(context, Function, *record, ArgList, Retval);
         return Retval;
     }
 
-    if (!(dotted_ && DottedNoneKept(context)))
+    if (!(dotted && DottedNoneKept(context)))
         if (IFunctionPtr function = FindFunction(context))
             return function->EvalAsync(context, ArgList);
 
-    if (dotted_) {
+    if (dotted) {
         if (CallMethod(context, Retval))
             return Retval;
     } else {
@@ -184,7 +184,7 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context)
         const QvValue* holder = nullptr;
         if (!context.HasGlobals()) {
             // The same look-up as GetValue for a plain name, through the slot.
-            const QvValuePtr* entry = context.LocalEntry(ref_, Function);
+            const QvValuePtr* entry = context.LocalEntry(ref, Function);
             holder = entry ? entry->get() : nullptr;
         } else if (context.GetValue(Function, 0, value)) {
             holder = value.get();
@@ -201,8 +201,8 @@ QvValue NumericFunction::EvalAsync(QvRunContext& context)
 
 inline QvValueList* NumericFunction::ElementList(QvRunContext& context, IObjectValuePtr& keep, IFunctionPtr& function)
 {
-    if (!elementRead_) {
-        if (ClassicKind() == Classic::None && !record_ && !dotted_)
+    if (!elementRead) {
+        if (ClassicKind() == Classic::None && !record && !dotted)
             function = FindFunction(context);
         return nullptr;
     }
@@ -213,9 +213,9 @@ inline QvValueList* NumericFunction::ElementList(QvRunContext& context, IObjectV
     }
     if (context.HasGlobals())
         return nullptr;
-    const QvValuePtr* entry = context.LocalEntry(ref_, Function);
+    const QvValuePtr* entry = context.LocalEntry(ref, Function);
     QvValueList* list = QvValueList::HeldBy(entry);
-    if (list && !plainIndexes_)
+    if (list && !plainIndexes)
         keep = (*entry)->ObjectValue; // the indexes may run code that drops the variable
     return list;
 }
@@ -223,7 +223,7 @@ inline QvValueList* NumericFunction::ElementList(QvRunContext& context, IObjectV
 inline double NumericFunction::IndexDouble(QvRunContext& context, int at)
 {
     double number = 0;
-    if (VariableValue* name = indexNames_[at]; name && name->LocalNumber(context, number, false))
+    if (VariableValue* name = indexNames[at]; name && name->LocalNumber(context, number, false))
         return number;
     return ArgList.at(at)->EvalDouble(context);
 }
@@ -236,8 +236,8 @@ inline bool NumericFunction::ElementNumber(QvRunContext& context, QvValueList& l
     const int j = ArgList.size() == 2 ? QvValue::ToInt32(IndexDouble(context, 1)) : -1;
     // A read of the row below this node's last one walks down a column: the
     // cells further down are fetched ahead.
-    const bool down = qint64(i) == qint64(lastRow_) + 1;
-    lastRow_ = i;
+    const bool down = qint64(i) == qint64(lastRow) + 1;
+    lastRow = i;
     if (list.NumberAt(i, j, number, down ? ColumnAhead : 0)) [[likely]]
         return true;
     QvValue Retval(NaN);
@@ -251,28 +251,28 @@ inline bool NumericFunction::ElementNumber(QvRunContext& context, QvValueList& l
 
 inline IFunctionPtr NumericFunction::KnownUserFunction(QvRunContext& context)
 {
-    // Only a plain name that found a user FUNCTION last sets foundUser_;
+    // Only a plain name that found a user FUNCTION last sets foundUser;
     // it is that FUNCTION while no function table has changed.
-    if (!foundUser_ || ClassicKind() != Classic::None || foundFrom_ != context.FunctionHolder() ||
-        foundGeneration_ != QvFunctionTable::Generation())
+    if (!foundUser || ClassicKind() != Classic::None || foundFrom != context.FunctionHolder() ||
+        foundGeneration != QvFunctionTable::Generation())
         return nullptr;
-    return found_.lock();
+    return found.lock();
 }
 
 bool NumericFunction::EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
 {
     if (KnownNumber(context, number))
         return true;
-    if (bool isNumber = false; foundUser_ && KnownUserNumber(context, number, full, isNumber))
+    if (bool isNumber = false; foundUser && KnownUserNumber(context, number, full, isNumber))
         return isNumber;
     IObjectValuePtr keep;
     IFunctionPtr function;
-    if (QvValueList* list = dotted_ ? MethodList(context, keep) : ElementList(context, keep, function))
+    if (QvValueList* list = dotted ? MethodList(context, keep) : ElementList(context, keep, function))
         return ElementNumber(context, *list, number, full);
     if (!function)
         return IExpression::EvalNumber(context, number, full);
-    if (function.get() == foundUser_)
-        return foundUser_->EvalNumber(context, ArgList, number, full);
+    if (function.get() == foundUser)
+        return foundUser->EvalNumber(context, ArgList, number, full);
     full.emplace(function->EvalAsync(context, ArgList));
     if (full->CurrentType() != QvValue::ValueType::IsDouble || full->ObjectValue)
         return false;
@@ -282,21 +282,21 @@ bool NumericFunction::EvalNumber(QvRunContext& context, double& number, std::opt
 
 double NumericFunction::EvalDouble(QvRunContext& context)
 {
-    if (double number = 0; KnownNumber(context, number) || (foundUser_ && KnownUserDouble(context, number)))
+    if (double number = 0; KnownNumber(context, number) || (foundUser && KnownUserDouble(context, number)))
         return number;
     IObjectValuePtr keep;
     IFunctionPtr function;
-    if (QvValueList* list = dotted_ ? MethodList(context, keep) : ElementList(context, keep, function)) {
+    if (QvValueList* list = dotted ? MethodList(context, keep) : ElementList(context, keep, function)) {
         double number = 0;
         std::optional<QvValue> full;
         if (ElementNumber(context, *list, number, full))
             return number;
         return full->AsDouble();
     }
-    if (function && function.get() == foundUser_) {
+    if (function && function.get() == foundUser) {
         double number = 0;
         std::optional<QvValue> full;
-        if (foundUser_->EvalNumber(context, ArgList, number, full))
+        if (foundUser->EvalNumber(context, ArgList, number, full))
             return number;
         return full->AsDouble();
     }
@@ -329,7 +329,7 @@ bool NumericFunction::KnownUserDouble(QvRunContext& context, double& number)
 bool NumericFunction::NoObjectFunctions(const std::shared_ptr<QvGlobalConnections>& connections)
 {
     const int count = connections->Externals.size();
-    if (count == objectsCount_ && !objectsFor_.owner_before(connections) && !connections.owner_before(objectsFor_))
+    if (count == objectsCount && !objectsFor.owner_before(connections) && !connections.owner_before(objectsFor))
         return true;
     for (const auto& entry : connections->Externals) {
         const QString& objectName = entry.first;
@@ -337,8 +337,8 @@ bool NumericFunction::NoObjectFunctions(const std::shared_ptr<QvGlobalConnection
             Function.startsWith(objectName))
             return false;
     }
-    objectsFor_ = connections;
-    objectsCount_ = count;
+    objectsFor = connections;
+    objectsCount = count;
     return true;
 }
 
@@ -359,62 +359,62 @@ IFunctionPtr NumericFunction::FindDottedFunction(QvRunContext& context)
         seen = connections.get();
     }
     if (!context.Parent) {
-        dottedNone_ = true;
-        foundFrom_ = &context;
-        foundGeneration_ = QvFunctionTable::Generation();
+        dottedNone = true;
+        foundFrom = &context;
+        foundGeneration = QvFunctionTable::Generation();
     }
     return nullptr;
 }
 
 IFunctionPtr NumericFunction::FindFunction(QvRunContext& context)
 {
-    if (dotted_) {
-        foundUser_ = nullptr;
+    if (dotted) {
+        foundUser = nullptr;
         return DottedNoneKept(context) ? nullptr : FindDottedFunction(context);
     }
     QvRunContext* from = context.FunctionHolder();
     const quint64 generation = QvFunctionTable::Generation();
-    if (from != foundFrom_ || generation != foundGeneration_) {
+    if (from != foundFrom || generation != foundGeneration) {
         // The tables hold what is found, so it lives while none changes.
         IFunctionPtr function = from ? QvRunContext::GetFunction(from, Function, false) : nullptr;
-        found_ = function;
-        foundNone_ = !function;
-        foundUser_ = dynamic_cast<DuDuzod::Function*>(function.get());
-        foundFrom_ = from;
-        foundGeneration_ = generation;
+        found = function;
+        foundNone = !function;
+        foundUser = dynamic_cast<DuDuzod::Function*>(function.get());
+        foundFrom = from;
+        foundGeneration = generation;
         return function;
     }
-    return found_.lock();
+    return found.lock();
 }
 
 void NumericFunction::ResplitParts()
 {
-    partsFor_ = Function;
-    parts_ = Function.split(QLatin1Char('.'));
-    firstRef_ = {};
-    method_ = Method::Other;
-    if (parts_.size() == 2) {
-        if (parts_.last() == u"Get")
-            method_ = Method::Get;
-        else if (parts_.last() == u"Add")
-            method_ = Method::Add;
+    partsFor = Function;
+    storedParts = Function.split(QLatin1Char('.'));
+    firstRef = {};
+    method = Method::Other;
+    if (storedParts.size() == 2) {
+        if (storedParts.last() == u"Get")
+            method = Method::Get;
+        else if (storedParts.last() == u"Add")
+            method = Method::Add;
     }
 }
 
 QvValueList* NumericFunction::MethodList(QvRunContext& context, IObjectValuePtr& keep)
 {
-    if (ClassicKind() != Classic::None || record_ || !dotted_ || context.HasGlobals())
+    if (ClassicKind() != Classic::None || record || !dotted || context.HasGlobals())
         return nullptr;
     SplitParts();
-    if (method_ != Method::Get || ArgList.isEmpty() || ArgList.size() > 2 || !ArgList.at(0) ||
+    if (method != Method::Get || ArgList.isEmpty() || ArgList.size() > 2 || !ArgList.at(0) ||
         (ArgList.size() == 2 && !ArgList.at(1)))
         return nullptr;
     if (!DottedNoneKept(context) && FindFunction(context))
         return nullptr;
     // As CallMethod finds the object: the variable of this context.
-    const QvValuePtr* entry = context.LocalEntry(firstRef_, parts_.first());
+    const QvValuePtr* entry = context.LocalEntry(firstRef, storedParts.first());
     QvValueList* list = QvValueList::HeldBy(entry);
-    if (list && !plainIndexes_)
+    if (list && !plainIndexes)
         keep = (*entry)->ObjectValue; // the indexes may run code that drops the variable
     return list;
 }
@@ -424,30 +424,30 @@ bool NumericFunction::CallMethod(QvRunContext& context, QvValue& Retval)
     SplitParts();
     const auto runListMethod = [&](QvValueList& list) {
         const RunStatus status =
-            method_ == Method::Get ? list.RunGet(context, ArgList, Retval) : list.RunAdd(context, ArgList, Retval);
+            method == Method::Get ? list.RunGet(context, ArgList, Retval) : list.RunAdd(context, ArgList, Retval);
         return status == RunStatus::OK || status == RunStatus::ErrorStop;
     };
     // A list's most used methods without the look-up by method name: first
     // a list variable of this context, as GetObject finds it.
-    if (method_ != Method::Other && !context.HasGlobals()) {
-        const QvValuePtr* entry = context.LocalEntry(firstRef_, parts_.first());
+    if (method != Method::Other && !context.HasGlobals()) {
+        const QvValuePtr* entry = context.LocalEntry(firstRef, storedParts.first());
         if (QvValueList* list = QvValueList::HeldBy(entry)) {
             // Arguments other than names and constants may run code
             // that drops the variable.
             IObjectValuePtr keep;
-            if (!plainIndexes_)
+            if (!plainIndexes)
                 keep = (*entry)->ObjectValue;
             return runListMethod(*list);
         }
     }
     QvValuePtr realParent;
-    IObjectValuePtr current = context.GetObject(firstRef_, parts_.first(), realParent);
+    IObjectValuePtr current = context.GetObject(firstRef, storedParts.first(), realParent);
     // current holds the list while the method runs.
-    if (method_ != Method::Other && current)
+    if (method != Method::Other && current)
         if (QvValueList* list = current->AsValueList())
             return runListMethod(*list);
     // A copy: the method may run code that splits a changed name again.
-    const QStringList parts = parts_;
+    const QStringList parts = storedParts;
     for (qsizetype i = 1; current && i + 1 < parts.size(); ++i) {
         const QvValuePtr property = current->GetValue(parts.at(i));
         if (property && property->CurrentType() == QvValue::ValueType::IsObject && property->ObjectValue)

@@ -45,9 +45,9 @@ private:
     Classic ClassicKind()
     {
         // The same text block (both null for empty texts) is the same name.
-        if (classic_ != Classic::Unknown && resolvedFor_.data_ptr().data() == Function.data_ptr().data() &&
-            resolvedFor_.size() == Function.size()) [[likely]]
-            return classic_;
+        if (classic != Classic::Unknown && resolvedFor.data_ptr().data() == Function.data_ptr().data() &&
+            resolvedFor.size() == Function.size()) [[likely]]
+            return classic;
         return Resolve();
     }
     Classic Resolve();
@@ -59,7 +59,7 @@ private:
     bool KnownNumber(QvRunContext& context, double& number)
     {
         ClassicKind();
-        return known_ && EvalKnown(context, number);
+        return known && EvalKnown(context, number);
     }
     bool EvalKnown(QvRunContext& context, double& number);
     bool CallMethod(QvRunContext& context, QvValue& Retval);
@@ -75,32 +75,32 @@ private:
     // An index's number; a plain name is read without a virtual call.
     [[gnu::always_inline]] double IndexDouble(QvRunContext& context, int at);
 
-    QString resolvedFor_;
-    Classic classic_ = Classic::Unknown;
-    bool known_ = false;
-    bool plainIndexes_ = false;
+    QString resolvedFor;
+    Classic classic = Classic::Unknown;
+    bool known = false;
+    bool plainIndexes = false;
     // One or two indexes, none missing: the shape of an element read. Like
-    // plainIndexes_, worked out with the name (the arguments are set once,
+    // plainIndexes, worked out with the name (the arguments are set once,
     // when the call is compiled).
-    bool elementShape_ = false;
+    bool elementShape = false;
     // Neither a classic function, a built-in nor a dotted name: may read an element.
-    bool elementRead_ = false;
-    VariableValue* indexNames_[2] = {nullptr, nullptr};
+    bool elementRead = false;
+    VariableValue* indexNames[2] = {nullptr, nullptr};
     // The first index of the latest element read.
-    int lastRow_ = 0;
+    int lastRow = 0;
     // How many rows ahead a walk down a column fetches: several cells on
     // their way at once keep up with a busy memory.
     static constexpr int ColumnAhead = 4;
-    const QvFunctionRecord* record_ = nullptr;
-    bool dotted_ = false;
+    const QvFunctionRecord* record = nullptr;
+    bool dotted = false;
     // A name with a ".": no function of it found from a run's own context
     // (see DottedNoneKept), and which of a list's methods a one-dot name calls.
-    bool dottedNone_ = false;
+    bool dottedNone = false;
     enum class Method : quint8 { Other, Get, Add };
-    Method method_ = Method::Other;
-    // How many registered objects objectsFor_ had when last scanned.
-    int objectsCount_ = -1;
-    QvNameRef ref_;
+    Method method = Method::Other;
+    // How many registered objects objectsFor had when last scanned.
+    int objectsCount = -1;
+    QvNameRef ref;
     // The user or object function the name found last, and where and when
     // it was looked up: valid while no function table has changed.
     IFunctionPtr FindFunction(QvRunContext& context);
@@ -113,42 +113,41 @@ private:
     [[gnu::noinline]] bool KnownUserDouble(QvRunContext& context, double& number);
     [[gnu::noinline]] bool KnownUserNumber(QvRunContext& context, double& number, std::optional<QvValue>& full,
                                            bool& isNumber);
-    std::weak_ptr<IFunction> found_;
+    std::weak_ptr<IFunction> found;
     // The name found no function the last time it was looked up.
-    bool foundNone_ = false;
+    bool foundNone = false;
     bool FoundNone(QvRunContext& context)
     {
-        return foundNone_ && foundGeneration_ == QvFunctionTable::Generation() &&
-               context.FunctionHolder() == foundFrom_;
+        return foundNone && foundGeneration == QvFunctionTable::Generation() && context.FunctionHolder() == foundFrom;
     }
     // The same function when it is a user FUNCTION, called without a virtual call.
-    DuDuzod::Function* foundUser_ = nullptr;
+    DuDuzod::Function* foundUser = nullptr;
     // The look-up of a name with a ".": the functions of the contexts, and
     // the registered objects' functions only where an object's name starts it.
     IFunctionPtr FindDottedFunction(QvRunContext& context);
     bool NoObjectFunctions(const std::shared_ptr<QvGlobalConnections>& connections);
     // The connections whose objects were last found to offer no function of
     // this name (objects are only ever added, so their count tells a change).
-    std::weak_ptr<QvGlobalConnections> objectsFor_;
+    std::weak_ptr<QvGlobalConnections> objectsFor;
     // A run's own context (no caller) found no function of this name: kept,
-    // in foundFrom_ and foundGeneration_, while no function table changes
+    // in foundFrom and foundGeneration, while no function table changes
     // and its objects stay the same.
     bool DottedNoneKept(const QvRunContext& context) const;
-    const QvRunContext* foundFrom_ = nullptr;
-    quint64 foundGeneration_ = 0;
+    const QvRunContext* foundFrom = nullptr;
+    quint64 foundGeneration = 0;
     // A name with a ".": its parts, split once per name text.
     void SplitParts()
     {
-        if (partsFor_.constData() != Function.constData() || partsFor_.size() != Function.size()) [[unlikely]]
+        if (partsFor.constData() != Function.constData() || partsFor.size() != Function.size()) [[unlikely]]
             ResplitParts();
     }
     void ResplitParts();
     // The list variable of this context a one-dot "name.Get(i[, j])" reads,
     // when the call is nothing else: no argument evaluated.
     QvValueList* MethodList(QvRunContext& context, IObjectValuePtr& keep);
-    QString partsFor_;
-    QStringList parts_;
-    QvNameRef firstRef_;
+    QString partsFor;
+    QStringList storedParts;
+    QvNameRef firstRef;
 };
 
 } // namespace DuDuzod

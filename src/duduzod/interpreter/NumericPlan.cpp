@@ -23,44 +23,44 @@ std::unique_ptr<NumericPlan> NumericPlan::For(IExpression* expression, const QSt
 {
     auto plan = std::make_unique<NumericPlan>();
     Operand result;
-    if (!expression || !plan->Add(expression, result) || plan->steps_.empty())
+    if (!expression || !plan->Add(expression, result) || plan->steps.empty())
         return nullptr;
-    plan->steps_.shrink_to_fit();
+    plan->steps.shrink_to_fit();
     // The target last, even when it is read too.
-    plan->names_.push_back(Name{target, {}});
-    plan->names_.shrink_to_fit();
-    plan->entries_.assign(plan->names_.size(), nullptr);
+    plan->names.push_back(Name{target, {}});
+    plan->names.shrink_to_fit();
+    plan->entries.assign(plan->names.size(), nullptr);
     return plan;
 }
 
 int NumericPlan::NameIndex(const QString& text)
 {
-    for (std::size_t i = 0; i < names_.size(); ++i)
-        if (names_[i].Text == text)
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i].Text == text)
             return static_cast<int>(i);
-    names_.push_back(Name{text, {}});
-    return static_cast<int>(names_.size()) - 1;
+    names.push_back(Name{text, {}});
+    return static_cast<int>(names.size()) - 1;
 }
 
 void NumericPlan::FindEntries(QvRunContext& context)
 {
-    for (std::size_t i = 0; i < names_.size(); ++i)
-        entries_[i] = names_[i].Text.isEmpty() ? nullptr : context.LocalEntry(names_[i].Ref, names_[i].Text);
-    entriesTable_ = context.Values.Serial();
-    entriesEpoch_ = context.Values.Epoch();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        entries[i] = names[i].Text.isEmpty() ? nullptr : context.LocalEntry(names[i].Ref, names[i].Text);
+    entriesTable = context.Values.Serial();
+    entriesEpoch = context.Values.Epoch();
 }
 
 bool NumericPlan::Add(IExpression* expression, Operand& operand)
 {
     // Bounds the recursion over a deep tree too.
-    if (!expression || ++parts_ > MaxParts)
+    if (!expression || ++parts > MaxParts)
         return false;
     // A step takes its operands off the stack and leaves its result there.
     const auto placeStep = [this, &operand](const Step& step) {
-        depth_ += 1 - (step.A.Kind == From::Stack) - (step.Op != Code::Unary && step.B.Kind == From::Stack);
-        if (depth_ > MaxDepth)
+        depth += 1 - (step.A.Kind == From::Stack) - (step.Op != Code::Unary && step.B.Kind == From::Stack);
+        if (depth > MaxDepth)
             return false;
-        steps_.push_back(step);
+        steps.push_back(step);
         operand = Operand();
         return true;
     };
@@ -105,7 +105,7 @@ bool NumericPlan::Add(IExpression* expression, Operand& operand)
         if (infix->KeepOperands)
             return false;
         for (const auto& entry : codes) {
-            if (entry.kind != infix->kind_)
+            if (entry.kind != infix->kind)
                 continue;
             step.Op = entry.op;
             return Add(infix->Left.get(), step.A) && Add(infix->Right.get(), step.B) && placeStep(step);
@@ -140,7 +140,7 @@ bool NumericPlan::Add(IExpression* expression, Operand& operand)
         }
         return false;
     }
-    if (call->elementRead_) {
+    if (call->elementRead) {
         // An element of a list variable: the indexes first, then the read
         // takes them off the stack.
         step.Op = Code::Element;
@@ -155,7 +155,7 @@ bool NumericPlan::Add(IExpression* expression, Operand& operand)
         }
         return Add(args.at(1).get(), step.B) && placeStep(step);
     }
-    const QvFunctionRecord* record = call->record_;
+    const QvFunctionRecord* record = call->record;
     if (!record)
         return false;
     // A call with the wrong count writes its message on the usual path.
@@ -185,7 +185,7 @@ bool NumericPlan::Add(IExpression* expression, Operand& operand)
         return true;
     }
     // As a plain name's read: unset is 0, a plain number is itself.
-    const QvValuePtr* entry = entries_[static_cast<std::size_t>(operand.Name)];
+    const QvValuePtr* entry = entries[static_cast<std::size_t>(operand.Name)];
     if (!entry) {
         number = 0;
         return true;
@@ -204,14 +204,14 @@ inline bool NumericPlan::Element(QvRunContext& context, const Step& step, double
     if (!call.FoundNone(context) && call.FindFunction(context))
         return false;
     // As NumericFunction reads an element: the list variable of this context.
-    const QvValuePtr* entry = entries_[static_cast<std::size_t>(step.List)];
+    const QvValuePtr* entry = entries[static_cast<std::size_t>(step.List)];
     QvValueList* list = QvValueList::HeldBy(entry);
     if (!list)
         return false;
     const int row = QvValue::ToInt32(i);
     const int column = step.Two ? QvValue::ToInt32(j) : -1;
-    const bool down = qint64(row) == qint64(call.lastRow_) + 1;
-    call.lastRow_ = row;
+    const bool down = qint64(row) == qint64(call.lastRow) + 1;
+    call.lastRow = row;
     return list->NumberAt(row, column, number, down ? NumericFunction::ColumnAhead : 0);
 }
 
@@ -220,7 +220,7 @@ bool NumericPlan::Run(QvRunContext& context, double& number)
     if (context.HasGlobals())
         return false;
     // Entries stay valid while the variables do not change (see LocalEntry).
-    if (entriesTable_ != context.Values.Serial() || entriesEpoch_ != context.Values.Epoch()) [[unlikely]]
+    if (entriesTable != context.Values.Serial() || entriesEpoch != context.Values.Epoch()) [[unlikely]]
         FindEntries(context);
     const auto truth = [](bool t) { return t ? 1.0 : 0.0; };
     const auto isTrue = [](double d) { return std::isnan(d) || d != 0.0; };
@@ -229,7 +229,7 @@ bool NumericPlan::Run(QvRunContext& context, double& number)
     double* top = stack;
     double a = 0;
     double b = 0;
-    for (const Step& step : steps_) {
+    for (const Step& step : steps) {
         // The right operand is above the left one on the stack.
         if (step.Op != Code::Unary && !Fetch(step.B, top, b))
             return false;

@@ -32,7 +32,7 @@ public:
     bool Run(QvRunContext& context, double& number);
     // After a Run that gave a number: the target's entry in the context's
     // own variables (as LocalEntry gives it), or null when it is unset.
-    const QvValuePtr* Target() const { return entries_.back(); }
+    const QvValuePtr* Target() const { return entries.back(); }
 
 private:
     enum class Code : quint8 {
@@ -62,7 +62,7 @@ private:
         From Kind = From::Stack;
         union {
             double Value;
-            int Name; // the index in names_
+            int Name; // the index in names
         };
         Operand() : Value(0) {}
     };
@@ -98,19 +98,19 @@ private:
     // A classic function of one number as a plain function.
     template <int Kind>
     static double Classic(double x);
-    std::vector<Step> steps_;
+    std::vector<Step> steps;
     // The names read, each once, and the target last.
     struct Name {
         QString Text;
         QvNameRef Ref;
     };
     int NameIndex(const QString& text);
-    std::vector<Name> names_;
-    std::vector<const QvValuePtr*> entries_;
-    quint64 entriesTable_ = 0;
-    quint32 entriesEpoch_ = 0;
-    int parts_ = 0;
-    int depth_ = 0;
+    std::vector<Name> names;
+    std::vector<const QvValuePtr*> entries;
+    quint64 entriesTable = 0;
+    quint32 entriesEpoch = 0;
+    int parts = 0;
+    int depth = 0;
 };
 
 } // namespace DuDuzod

@@ -16,21 +16,21 @@ class QvFunctionTable {
 public:
     class const_iterator {
     public:
-        const_iterator(const QvFunctionTable* table, qsizetype index) : table_(table), index_(index) {}
-        const QString& key() const { return table_->order_.at(index_); }
-        IFunctionPtr value() const { return table_->functions_.value(key()); }
+        const_iterator(const QvFunctionTable* table, qsizetype index) : table(table), index(index) {}
+        const QString& key() const { return table->order.at(index); }
+        IFunctionPtr value() const { return table->functions.value(key()); }
         std::pair<QString, IFunctionPtr> operator*() const { return {key(), value()}; }
         const_iterator& operator++()
         {
-            ++index_;
+            ++index;
             return *this;
         }
-        bool operator==(const const_iterator& other) const { return index_ == other.index_; }
-        bool operator!=(const const_iterator& other) const { return index_ != other.index_; }
+        bool operator==(const const_iterator& other) const { return index == other.index; }
+        bool operator!=(const const_iterator& other) const { return index != other.index; }
 
     private:
-        const QvFunctionTable* table_;
-        qsizetype index_;
+        const QvFunctionTable* table;
+        qsizetype index;
     };
 
     QvFunctionTable() = default;
@@ -39,54 +39,54 @@ public:
     {
         if (!(isEmpty() && other.isEmpty()))
             Changed();
-        order_ = other.order_;
-        functions_ = other.functions_;
+        order = other.order;
+        functions = other.functions;
         return *this;
     }
 
     // Steps at every change of any table's functions, so what a look-up
     // found may be kept until it steps again.
-    static quint64 Generation() { return generation_.load(std::memory_order_relaxed); }
+    static quint64 Generation() { return generation.load(std::memory_order_relaxed); }
 
     void insert(const QString& name, IFunctionPtr function)
     {
-        const auto found = functions_.constFind(name);
-        if (found == functions_.cend())
-            order_.append(name);
+        const auto found = functions.constFind(name);
+        if (found == functions.cend())
+            order.append(name);
         else if (found.value() == function)
             return;
         Changed();
-        functions_.insert(name, std::move(function));
+        functions.insert(name, std::move(function));
     }
-    IFunctionPtr value(const QString& name) const { return functions_.value(name); }
-    bool contains(const QString& name) const { return functions_.contains(name); }
+    IFunctionPtr value(const QString& name) const { return functions.value(name); }
+    bool contains(const QString& name) const { return functions.contains(name); }
     void remove(const QString& name)
     {
-        if (functions_.remove(name)) {
+        if (functions.remove(name)) {
             Changed();
-            order_.removeOne(name);
+            order.removeOne(name);
         }
     }
     void clear()
     {
         if (!isEmpty())
             Changed();
-        functions_.clear();
-        order_.clear();
+        functions.clear();
+        order.clear();
     }
-    qsizetype size() const { return order_.size(); }
-    bool isEmpty() const { return order_.isEmpty(); }
-    QStringList keys() const { return order_; }
+    qsizetype size() const { return order.size(); }
+    bool isEmpty() const { return order.isEmpty(); }
+    QStringList keys() const { return order; }
     const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, order_.size()}; }
+    const_iterator end() const { return {this, order.size()}; }
     const_iterator cbegin() const { return begin(); }
     const_iterator cend() const { return end(); }
 
 private:
-    static void Changed() { generation_.fetch_add(1, std::memory_order_relaxed); }
-    static inline std::atomic<quint64> generation_{1};
-    QStringList order_;
-    QHash<QString, IFunctionPtr> functions_;
+    static void Changed() { generation.fetch_add(1, std::memory_order_relaxed); }
+    static inline std::atomic<quint64> generation{1};
+    QStringList order;
+    QHash<QString, IFunctionPtr> functions;
 };
 
 } // namespace DuDuzod

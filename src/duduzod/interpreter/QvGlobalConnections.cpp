@@ -7,18 +7,18 @@ namespace DuDuzod {
 
 std::shared_ptr<IObjectValue> QvExternals::value(const QString& name) const
 {
-    const auto it = index_.constFind(name);
-    if (it == index_.cend())
+    const auto it = index.constFind(name);
+    if (it == index.cend())
         return nullptr;
-    return entries_.at(it.value()).second;
+    return entries.at(it.value()).second;
 }
 
 bool QvExternals::insert(const QString& name, std::shared_ptr<IObjectValue> object)
 {
-    if (index_.contains(name))
+    if (index.contains(name))
         return false;
-    index_.insert(name, static_cast<int>(entries_.size()));
-    entries_.append({name, std::move(object)});
+    index.insert(name, static_cast<int>(entries.size()));
+    entries.append({name, std::move(object)});
     return true;
 }
 

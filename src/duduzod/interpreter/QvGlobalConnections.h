@@ -39,18 +39,18 @@ class QvExternals {
 public:
     using Entry = std::pair<QString, std::shared_ptr<IObjectValue>>;
 
-    bool contains(const QString& name) const { return index_.contains(name); }
+    bool contains(const QString& name) const { return index.contains(name); }
     std::shared_ptr<IObjectValue> value(const QString& name) const;
     // Adds unless the name is taken; answers whether it was added.
     bool insert(const QString& name, std::shared_ptr<IObjectValue> object);
-    int size() const { return static_cast<int>(entries_.size()); }
-    bool isEmpty() const { return entries_.isEmpty(); }
-    QList<Entry>::const_iterator begin() const { return entries_.cbegin(); }
-    QList<Entry>::const_iterator end() const { return entries_.cend(); }
+    int size() const { return static_cast<int>(entries.size()); }
+    bool isEmpty() const { return entries.isEmpty(); }
+    QList<Entry>::const_iterator begin() const { return entries.cbegin(); }
+    QList<Entry>::const_iterator end() const { return entries.cend(); }
 
 private:
-    QList<Entry> entries_;
-    QHash<QString, int> index_;
+    QList<Entry> entries;
+    QHash<QString, int> index;
 };
 
 // Everything outside the language that a running program reaches: the

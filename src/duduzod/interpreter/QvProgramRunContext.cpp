@@ -31,11 +31,11 @@ bool CountsOnly(const RunTracing& tracing)
 bool QvProgramRunContext::TracingCountsOnly()
 {
     // The type test compares names; do it once per tracing object.
-    if (Tracing.get() != countsOnlyFor_) {
-        countsOnlyFor_ = Tracing.get();
-        countsOnly_ = CountsOnly(*Tracing);
+    if (Tracing.get() != countsOnlyFor) {
+        countsOnlyFor = Tracing.get();
+        countsOnly = CountsOnly(*Tracing);
     }
-    return countsOnly_;
+    return countsOnly;
 }
 
 void QvProgramRunContext::CountStatement(const FullStatement* currStatement)
@@ -72,9 +72,9 @@ void QvProgramRunContext::TraceBlockStatement(const std::shared_ptr<IStatement>&
 {
     // A statement of an IF block has no linked line: one shared line stands
     // in, so tracing allocates nothing per statement.
-    if (blockLine_.Statement != statement)
-        blockLine_.Statement = statement;
-    Trace(&blockLine_);
+    if (blockLine.Statement != statement)
+        blockLine.Statement = statement;
+    Trace(&blockLine);
 }
 
 void QvProgramRunContext::ClearDataStatements()
@@ -127,19 +127,19 @@ bool QvProgramRunContext::DataIsEmpty() const
 
 void QvProgramRunContext::KeepAlive(std::shared_ptr<QvRunContext> context)
 {
-    std::lock_guard<std::mutex> lock(callbackLock_);
-    for (const auto& kept : keptContexts_)
+    std::lock_guard<std::mutex> lock(callbackLock);
+    for (const auto& kept : keptContexts)
         if (kept == context)
             return;
-    keptContexts_.append(std::move(context));
+    keptContexts.append(std::move(context));
 }
 
 void QvProgramRunContext::ReleaseKeptContexts()
 {
     QList<std::shared_ptr<QvRunContext>> released;
     {
-        std::lock_guard<std::mutex> lock(callbackLock_);
-        released.swap(keptContexts_);
+        std::lock_guard<std::mutex> lock(callbackLock);
+        released.swap(keptContexts);
     }
     // The contexts are freed here, outside the lock.
 }
@@ -161,8 +161,8 @@ void QvProgramRunContext::RunComplete()
 
 void QvProgramRunContext::RenewRunEnd()
 {
-    if (runEnd_->IsCancellationRequested())
-        runEnd_ = std::make_shared<Ruvududor::platform::CancellationTokenSource>();
+    if (runEnd->IsCancellationRequested())
+        runEnd = std::make_shared<Ruvududor::platform::CancellationTokenSource>();
 }
 
 void QvProgramRunContext::AddCallback(const CallbackDataPtr& data)
@@ -172,23 +172,23 @@ void QvProgramRunContext::AddCallback(const CallbackDataPtr& data)
     // A queued callback may wait beyond the FUNCTION call that queued it.
     if (data && data->Context)
         data->Context->KeepAliveForRun();
-    std::lock_guard<std::mutex> lock(callbackLock_);
-    PendingCallbacks.append(data);
-    pendingCount_.store(static_cast<int>(PendingCallbacks.size()));
+    std::lock_guard<std::mutex> lock(callbackLock);
+    pendingCallbacks.append(data);
+    pendingCount.store(static_cast<int>(pendingCallbacks.size()));
 }
 
 bool QvProgramRunContext::HaveCallbackToCall()
 {
-    std::lock_guard<std::mutex> lock(callbackLock_);
-    return !PendingCallbacks.isEmpty();
+    std::lock_guard<std::mutex> lock(callbackLock);
+    return !pendingCallbacks.isEmpty();
 }
 
 QList<CallbackDataPtr> QvProgramRunContext::TakePendingCallbacks()
 {
-    std::lock_guard<std::mutex> lock(callbackLock_);
+    std::lock_guard<std::mutex> lock(callbackLock);
     QList<CallbackDataPtr> taken;
-    taken.swap(PendingCallbacks);
-    pendingCount_.store(0);
+    taken.swap(pendingCallbacks);
+    pendingCount.store(0);
     return taken;
 }
 

@@ -66,8 +66,8 @@ public:
         // The tracing object checked last: its 15 untimed statements of 16
         // are counted here, without a call.
         RunTracing* const tracing = Tracing.get();
-        if (tracing == countsOnlyFor_) [[likely]] {
-            if (!countsOnly_ && tracing->TimeThisStatement()) [[unlikely]]
+        if (tracing == countsOnlyFor) [[likely]] {
+            if (!countsOnly && tracing->TimeThisStatement()) [[unlikely]]
                 Trace(currStatement.get());
             CountOnly();
         } else {
@@ -78,8 +78,8 @@ public:
     void IncrementStatementTracingCount(const std::shared_ptr<IStatement>& statement)
     {
         RunTracing* const tracing = Tracing.get();
-        if (tracing == countsOnlyFor_) [[likely]] {
-            if (!countsOnly_ && tracing->TimeThisStatement()) [[unlikely]]
+        if (tracing == countsOnlyFor) [[likely]] {
+            if (!countsOnly && tracing->TimeThisStatement()) [[unlikely]]
                 TraceBlockStatement(statement);
             CountOnly();
         } else {
@@ -105,15 +105,15 @@ public:
     // The run's end token: renewed when a run starts, cancelled when it has
     // ended. Event sources of a run (timers, pointers, notes) keep it and
     // queue nothing once it is cancelled.
-    Ruvududor::platform::CancellationToken RunEndToken() const { return runEnd_->Token(); }
+    Ruvududor::platform::CancellationToken RunEndToken() const { return runEnd->Token(); }
     void RenewRunEnd();
-    void EndRun() { runEnd_->Cancel(); }
+    void EndRun() { runEnd->Cancel(); }
 
     // Callback queue; other threads add to it. A callback of a run that has
     // ended is dropped.
     void AddCallback(const CallbackDataPtr& data);
     bool HaveCallbackToCall();
-    int NPendingCallbacks() const { return pendingCount_.load(); }
+    int NPendingCallbacks() const { return pendingCount.load(); }
     // Takes every queued callback out of the queue, in order.
     QList<CallbackDataPtr> TakePendingCallbacks();
 
@@ -138,17 +138,17 @@ private:
             LetEventsRun();
     }
     static void LetEventsRun();
-    // Whether countsOnlyFor_, the tracing object checked last, is the
+    // Whether countsOnlyFor, the tracing object checked last, is the
     // plain counter, for which counting is all there is to do.
-    const RunTracing* countsOnlyFor_ = nullptr;
-    bool countsOnly_ = true;
-    FullStatement blockLine_{QStringLiteral("000"), nullptr};
-    std::shared_ptr<Ruvududor::platform::CancellationTokenSource> runEnd_ =
+    const RunTracing* countsOnlyFor = nullptr;
+    bool countsOnly = true;
+    FullStatement blockLine{QStringLiteral("000"), nullptr};
+    std::shared_ptr<Ruvududor::platform::CancellationTokenSource> runEnd =
         std::make_shared<Ruvududor::platform::CancellationTokenSource>();
-    std::mutex callbackLock_;
-    QList<CallbackDataPtr> PendingCallbacks;
-    std::atomic<int> pendingCount_{0};
-    QList<std::shared_ptr<QvRunContext>> keptContexts_;
+    std::mutex callbackLock;
+    QList<CallbackDataPtr> pendingCallbacks;
+    std::atomic<int> pendingCount{0};
+    QList<std::shared_ptr<QvRunContext>> keptContexts;
 };
 
 } // namespace DuDuzod

@@ -14,7 +14,7 @@ public:
     double NextDouble();
 
 private:
-    std::mt19937_64 engine_;
+    std::mt19937_64 engine;
 };
 
 } // namespace DuDuzod

@@ -62,7 +62,7 @@ QvRunContext::StackMark::StackMark()
 {
     if (stackBase == 0) {
         stackBase = StackHere();
-        owner_ = true;
+        owner = true;
         std::uintptr_t floor = stackBase > MaxCallStackBytes ? stackBase - MaxCallStackBytes + 1 : 0;
         const std::size_t headroom = Ruvududor::platform::StackHeadroom();
         if (headroom != std::numeric_limits<std::size_t>::max()) {
@@ -70,21 +70,21 @@ QvRunContext::StackMark::StackMark()
             const std::uintptr_t low = stackBase > headroom ? stackBase - headroom : 0;
             floor = std::max(floor, low + MinStackHeadroomBytes);
         }
-        stackFloor_ = floor;
+        stackFloor = floor;
     }
 }
 
 QvRunContext::StackMark::~StackMark()
 {
-    if (owner_) {
+    if (owner) {
         stackBase = 0;
-        stackFloor_ = 0;
+        stackFloor = 0;
     }
 }
 
 QvRunContext::QvRunContext(std::shared_ptr<QvGlobalConnections> externals)
     : ProgramRunContext(std::make_shared<QvProgramRunContext>()), ExternalConnections(std::move(externals)),
-      names_(std::make_shared<QvNameTable>())
+      names(std::make_shared<QvNameTable>())
 {}
 
 namespace {
@@ -95,11 +95,11 @@ QvNameTable::QvNameTable() : Serial(++nameTableSerial) {}
 
 int QvNameTable::Intern(const QString& name)
 {
-    const auto it = ids_.constFind(name);
-    if (it != ids_.cend())
+    const auto it = ids.constFind(name);
+    if (it != ids.cend())
         return it.value();
-    const int id = static_cast<int>(ids_.size());
-    ids_.insert(name, id);
+    const int id = static_cast<int>(ids.size());
+    ids.insert(name, id);
     return id;
 }
 
@@ -111,12 +111,12 @@ quint64 QvValueTable::NextSerial()
 
 void QvRunContext::ResolveName(QvNameRef& ref, const QString& name)
 {
-    if (!names_) {
-        names_ = std::make_shared<QvNameTable>();
-        slots_.clear();
+    if (!names) {
+        names = std::make_shared<QvNameTable>();
+        storedSlots.clear();
     }
-    ref.Table = names_->Serial;
-    ref.Id = names_->Intern(name);
+    ref.Table = names->Serial;
+    ref.Id = names->Intern(name);
 }
 
 void QvRunContext::FillSlot(NameSlot& slot, const QString& name)
@@ -149,7 +149,7 @@ bool IsFreshValue(const QvValue& value)
 
 void QvValueTable::SetParameterNumber(qsizetype i, double number)
 {
-    QvValuePtr& value = params_[i].Value;
+    QvValuePtr& value = params[i].Value;
     if (value)
         value->SetAsDouble(number);
     else
@@ -158,18 +158,18 @@ void QvValueTable::SetParameterNumber(qsizetype i, double number)
 
 void QvValueTable::ReleaseParameters()
 {
-    for (qsizetype i = 0; i < paramCount_; ++i) {
-        QvValuePtr& value = params_[i].Value;
+    for (qsizetype i = 0; i < paramCount; ++i) {
+        QvValuePtr& value = params[i].Value;
         if (!value)
             continue;
-        if (paramsEntered_ || value.use_count() != 1 || value->CurrentType() != QvValue::ValueType::IsDouble ||
+        if (paramsEntered || value.use_count() != 1 || value->CurrentType() != QvValue::ValueType::IsDouble ||
             value->ObjectValue)
             value.reset();
         else if (!value->StringValue.isNull())
             value->StringValue = QString();
     }
-    paramCount_ = 0;
-    paramsEntered_ = false;
+    paramCount = 0;
+    paramsEntered = false;
 }
 
 QvValuePtr QvRunContext::NumberValue(double number)
@@ -196,7 +196,7 @@ std::shared_ptr<QvRunContext> QvRunContext::ForCall(QvRunContext& caller)
     context->FreshReturnValue();
     context->CopyParentData(caller);
     context->CallDepth = caller.CallDepth + 1;
-    context->ctHolder_ = caller.ct_ ? &caller : caller.ctHolder_;
+    context->ctHolder = caller.storedCt ? &caller : caller.ctHolder;
     return context;
 }
 
@@ -252,7 +252,7 @@ void QvRunContext::ResetForReuse()
     // The run's shared data and connections stay for the next call, which
     // mostly has the same ones; ReleaseSpareContexts lets go of them.
     Parent = nullptr;
-    functionsAboveGeneration_ = 0;
+    functionsAboveGeneration = 0;
     CurrContextType = ContextType::Program;
     IsSilent = false;
     PC = 0;
@@ -263,9 +263,9 @@ void QvRunContext::ResetForReuse()
         LoopsChanged();
     }
     CallDepth = 0;
-    ct_.reset();
-    cancelled_ = nullptr;
-    ctHolder_ = nullptr;
+    storedCt.reset();
+    cancelled = nullptr;
+    ctHolder = nullptr;
 }
 
 void QvRunContext::KeepAliveForRun()
@@ -373,16 +373,16 @@ void QvRunContext::CopyParentData(QvRunContext& context)
     if (ExternalConnections != context.ExternalConnections)
         ExternalConnections = context.ExternalConnections;
     Parent = &context;
-    if (names_ != context.names_) {
-        names_ = context.names_;
-        slots_.clear();
+    if (names != context.names) {
+        names = context.names;
+        storedSlots.clear();
     }
 }
 
 Ruvududor::platform::CancellationToken QvRunContext::ct() const
 {
-    if (ct_)
-        return *ct_;
+    if (storedCt)
+        return *storedCt;
     if (Parent)
         return Parent->ct();
     return {};
@@ -390,11 +390,11 @@ Ruvududor::platform::CancellationToken QvRunContext::ct() const
 
 bool QvRunContext::CancelledAbove() const
 {
-    if (ctHolder_ && ctHolder_->ct_)
-        return ctHolder_->ct_->IsCancellationRequested();
+    if (ctHolder && ctHolder->storedCt)
+        return ctHolder->storedCt->IsCancellationRequested();
     for (const QvRunContext* c = this; c; c = c->Parent)
-        if (c->ct_)
-            return c->ct_->IsCancellationRequested();
+        if (c->storedCt)
+            return c->storedCt->IsCancellationRequested();
     return false;
 }
 
@@ -795,10 +795,10 @@ QvRunContext* QvRunContext::FindFunctionsAbove()
     QvRunContext* above = Parent;
     if (above && above->Functions.isEmpty())
         above = above->FunctionsAbove();
-    functionsAbove_ = above;
-    functionsAboveParent_ = Parent;
-    functionsAboveGeneration_ = generation;
-    return functionsAbove_;
+    functionsAbove = above;
+    functionsAboveParent = Parent;
+    functionsAboveGeneration = generation;
+    return functionsAbove;
 }
 
 IFunctionPtr QvRunContext::GetFunction(QvRunContext* context, const QString& name)

@@ -37,7 +37,7 @@ class QvValueTable : public QHash<QString, QvValuePtr> {
 public:
     QvValueTable() = default;
     QvValueTable(const QvValueTable& other)
-        : Base((other.EnterParameters(), other)), added_(other.added_), unknownKeys_(other.unknownKeys_)
+        : Base((other.EnterParameters(), other)), added(other.added), unknownKeys(other.unknownKeys)
     {}
     QvValueTable& operator=(const QvValueTable& other)
     {
@@ -46,15 +46,15 @@ public:
         other.EnterParameters();
         clear();
         Base::operator=(other);
-        added_ = other.added_;
-        unknownKeys_ = other.unknownKeys_;
+        added = other.added;
+        unknownKeys = other.unknownKeys;
         return *this;
     }
 
-    quint32 Epoch() const { return epoch_; }
+    quint32 Epoch() const { return epoch; }
     // A number no other table of the process has, so a note of an entry
     // (with the epoch) never mistakes a table made later at the same place.
-    quint64 Serial() const { return serial_; }
+    quint64 Serial() const { return serial; }
 
     // Starts a call's parameters in an empty table, named by names (the
     // FUNCTION's own list, which outlives the call); each is then given
@@ -63,26 +63,26 @@ public:
     {
         Step();
         const qsizetype count = names.size();
-        if (params_.size() < count)
-            params_.resize(count);
+        if (params.size() < count)
+            params.resize(count);
         for (qsizetype i = 0; i < count; ++i)
-            params_[i].Name = &names.at(i);
-        paramCount_ = count;
+            params[i].Name = &names.at(i);
+        paramCount = count;
     }
-    void SetParameter(qsizetype i, QvValuePtr&& value) { params_[i].Value = std::move(value); }
+    void SetParameter(qsizetype i, QvValuePtr&& value) { params[i].Value = std::move(value); }
     // A number: written into the value object an earlier call left here
     // when nothing else holds it.
     void SetParameterNumber(qsizetype i, double number);
     // Where parameter i's value is while no look-up by name has entered it.
-    const QvValuePtr* ParameterEntry(qsizetype i) const { return &params_.at(i).Value; }
+    const QvValuePtr* ParameterEntry(qsizetype i) const { return &params.at(i).Value; }
     // The entry of a name without entering the parameters, or null; of a
     // name given twice, the last one.
     const QvValuePtr* FindEntry(const QString& name) const
     {
-        if (!paramsEntered_)
-            for (qsizetype i = paramCount_ - 1; i >= 0; --i)
-                if (*params_.at(i).Name == name)
-                    return params_.at(i).Value ? &params_.at(i).Value : nullptr;
+        if (!paramsEntered)
+            for (qsizetype i = paramCount - 1; i >= 0; --i)
+                if (*params.at(i).Name == name)
+                    return params.at(i).Value ? &params.at(i).Value : nullptr;
         const auto it = Base::constFind(name);
         return it != Base::cend() && it.value() ? &it.value() : nullptr;
     }
@@ -116,40 +116,40 @@ public:
     void clear()
     {
         // Nothing to take out: the slots' view of the table still holds.
-        if (!unknownKeys_ && added_.isEmpty() && Base::isEmpty() && paramCount_ == 0)
+        if (!unknownKeys && added.isEmpty() && Base::isEmpty() && paramCount == 0)
             return;
         Step();
         DropParameters();
-        if (!unknownKeys_)
-            for (const QString& key : added_)
+        if (!unknownKeys)
+            for (const QString& key : added)
                 Base::remove(key);
         if (!Base::isEmpty())
             Base::clear();
-        while (!added_.isEmpty())
-            added_.removeLast();
-        unknownKeys_ = false;
+        while (!added.isEmpty())
+            added.removeLast();
+        unknownKeys = false;
     }
     // The same as clear(), handing each value nothing else holds to keep.
     template <class Keep>
     void ClearKeeping(Keep&& keep)
     {
         ReleaseParameters();
-        if (unknownKeys_ || added_.size() != Base::size()) {
+        if (unknownKeys || added.size() != Base::size()) {
             clear();
             return;
         }
         Step();
-        for (const QString& key : added_)
+        for (const QString& key : added)
             if (QvValuePtr value = Base::take(key); value && value.use_count() == 1)
                 keep(std::move(value));
-        while (!added_.isEmpty())
-            added_.removeLast();
+        while (!added.isEmpty())
+            added.removeLast();
     }
     QvValuePtr& operator[](const QString& key)
     {
         EnterParameters();
         Step();
-        unknownKeys_ = true;
+        unknownKeys = true;
         return Base::operator[](key);
     }
     const QvValuePtr operator[](const QString& key) const
@@ -225,37 +225,37 @@ private:
     void NoteKey(const QString& key)
     {
         Step();
-        if (!unknownKeys_) {
-            if (added_.size() < MaxNotedKeys)
-                added_.append(key);
+        if (!unknownKeys) {
+            if (added.size() < MaxNotedKeys)
+                added.append(key);
             else
-                unknownKeys_ = true;
+                unknownKeys = true;
         }
     }
-    void Step() { epoch_ = epoch_ == 0xFFFFFFFFu ? 1u : epoch_ + 1u; }
+    void Step() { epoch = epoch == 0xFFFFFFFFu ? 1u : epoch + 1u; }
     static quint64 NextSerial();
 
     // Puts the held-apart parameters into the hash. Their own entries keep
     // their values, so an entry pointer handed out before stays readable.
     void EnterParameters() const
     {
-        if (paramCount_ != 0 && !paramsEntered_) [[unlikely]]
+        if (paramCount != 0 && !paramsEntered) [[unlikely]]
             const_cast<QvValueTable*>(this)->EnterNow();
     }
     void EnterParametersFor(const QString& key)
     {
-        if (paramCount_ != 0 && !paramsEntered_) [[unlikely]]
-            for (qsizetype i = 0; i < paramCount_; ++i)
-                if (*params_.at(i).Name == key) {
+        if (paramCount != 0 && !paramsEntered) [[unlikely]]
+            for (qsizetype i = 0; i < paramCount; ++i)
+                if (*params.at(i).Name == key) {
                     EnterNow();
                     return;
                 }
     }
     void EnterNow()
     {
-        paramsEntered_ = true;
-        for (qsizetype i = 0; i < paramCount_; ++i) {
-            const Parameter& p = params_.at(i);
+        paramsEntered = true;
+        for (qsizetype i = 0; i < paramCount; ++i) {
+            const Parameter& p = params.at(i);
             NoteKey(*p.Name);
             Base::insert(*p.Name, p.Value);
         }
@@ -265,25 +265,25 @@ private:
     void ReleaseParameters();
     void DropParameters()
     {
-        for (qsizetype i = 0; i < paramCount_; ++i)
-            params_[i].Value.reset();
-        paramCount_ = 0;
-        paramsEntered_ = false;
+        for (qsizetype i = 0; i < paramCount; ++i)
+            params[i].Value.reset();
+        paramCount = 0;
+        paramsEntered = false;
     }
 
-    quint32 epoch_ = 1;
-    quint64 serial_ = NextSerial();
-    QVarLengthArray<QString, MaxNotedKeys> added_;
-    bool unknownKeys_ = false;
+    quint32 epoch = 1;
+    quint64 serial = NextSerial();
+    QVarLengthArray<QString, MaxNotedKeys> added;
+    bool unknownKeys = false;
     struct Parameter {
         const QString* Name = nullptr;
         QvValuePtr Value;
     };
-    // The first paramCount_ are the call's; those after hold only number
+    // The first paramCount are the call's; those after hold only number
     // values kept for later calls.
-    QVarLengthArray<Parameter, 4> params_;
-    qsizetype paramCount_ = 0;
-    bool paramsEntered_ = false;
+    QVarLengthArray<Parameter, 4> params;
+    qsizetype paramCount = 0;
+    bool paramsEntered = false;
 };
 
 // The plain names a run has met, each with a small number: a context keeps
@@ -293,10 +293,10 @@ public:
     QvNameTable();
     const quint64 Serial;
     int Intern(const QString& name);
-    int Size() const { return static_cast<int>(ids_.size()); }
+    int Size() const { return static_cast<int>(ids.size()); }
 
 private:
-    QHash<QString, int> ids_;
+    QHash<QString, int> ids;
 };
 
 // A read or write node's note of its name's number in a name table.
@@ -361,17 +361,17 @@ public:
     Ruvududor::platform::CancellationToken ct() const;
     void SetCt(const Ruvududor::platform::CancellationToken& token)
     {
-        ct_ = token;
-        cancelled_ = ct_->CancelledFlag();
+        storedCt = token;
+        cancelled = storedCt->CancelledFlag();
     }
     bool IsCancellationRequested() const
     {
         // The token's own flag, read in place: the run loop asks at every statement.
-        if (ct_)
-            return cancelled_ && cancelled_->load(std::memory_order_acquire);
+        if (storedCt)
+            return cancelled && cancelled->load(std::memory_order_acquire);
         // A call's context: the holder it noted when the call began.
-        if (ctHolder_ && ctHolder_->ct_) [[likely]]
-            return ctHolder_->cancelled_ && ctHolder_->cancelled_->load(std::memory_order_acquire);
+        if (ctHolder && ctHolder->storedCt) [[likely]]
+            return ctHolder->cancelled && ctHolder->cancelled->load(std::memory_order_acquire);
         return CancelledAbove();
     }
 
@@ -398,11 +398,11 @@ public:
     // until Values next changes.
     const QvValuePtr* LocalEntry(QvNameRef& ref, const QString& name)
     {
-        if (!names_ || ref.Table != names_->Serial) [[unlikely]]
+        if (!names || ref.Table != names->Serial) [[unlikely]]
             ResolveName(ref, name);
-        if (static_cast<std::size_t>(ref.Id) >= slots_.size()) [[unlikely]]
-            slots_.resize(static_cast<std::size_t>(names_->Size()));
-        NameSlot& slot = slots_[static_cast<std::size_t>(ref.Id)];
+        if (static_cast<std::size_t>(ref.Id) >= storedSlots.size()) [[unlikely]]
+            storedSlots.resize(static_cast<std::size_t>(names->Size()));
+        NameSlot& slot = storedSlots[static_cast<std::size_t>(ref.Id)];
         if (slot.Epoch != Values.Epoch()) [[unlikely]]
             FillSlot(slot, name);
         return slot.Entry;
@@ -412,11 +412,11 @@ public:
     // the caller has it at hand; valid until Values next changes.
     void NoteEntry(QvNameRef& ref, const QString& name, const QvValuePtr* entry)
     {
-        if (!names_ || ref.Table != names_->Serial)
+        if (!names || ref.Table != names->Serial)
             ResolveName(ref, name);
-        if (static_cast<std::size_t>(ref.Id) >= slots_.size())
-            slots_.resize(static_cast<std::size_t>(names_->Size()));
-        slots_[static_cast<std::size_t>(ref.Id)] = {Values.Epoch(), *entry ? entry : nullptr};
+        if (static_cast<std::size_t>(ref.Id) >= storedSlots.size())
+            storedSlots.resize(static_cast<std::size_t>(names->Size()));
+        storedSlots[static_cast<std::size_t>(ref.Id)] = {Values.Epoch(), *entry ? entry : nullptr};
     }
     // Whether a numeric value object may be written in place: nothing but
     // this context's variable (and its last assignment) holds it.
@@ -502,7 +502,7 @@ public:
     static bool HasStackToSpare()
     {
         // The stack grows downwards on every platform this runs on.
-        return StackHere() >= stackFloor_;
+        return StackHere() >= stackFloor;
     }
 
     // Marks the start of a run's stack use for HasStackToSpare (the outermost run on a thread).
@@ -514,7 +514,7 @@ public:
         StackMark& operator=(const StackMark&) = delete;
 
     private:
-        bool owner_ = false;
+        bool owner = false;
     };
 
 private:
@@ -522,7 +522,7 @@ private:
     // The lowest frame address a call may start at in the marked run (0
     // without a mark): the stricter of the run's own allowance and the
     // headroom left on the thread.
-    static inline thread_local std::uintptr_t stackFloor_ = 0;
+    static inline thread_local std::uintptr_t stackFloor = 0;
 
     struct CallTag {};
     explicit QvRunContext(CallTag) {}
@@ -546,27 +546,27 @@ private:
     void FillSlot(NameSlot& slot, const QString& name);
 
     bool CancelledAbove() const;
-    std::optional<Ruvududor::platform::CancellationToken> ct_;
-    const std::atomic<bool>* cancelled_ = nullptr; // the flag of ct_
+    std::optional<Ruvududor::platform::CancellationToken> storedCt;
+    const std::atomic<bool>* cancelled = nullptr; // the flag of storedCt
     // The nearest context up the chain with a token of its own when this
     // call began (only a program's own context is given one).
-    const QvRunContext* ctHolder_ = nullptr;
-    std::shared_ptr<QvNameTable> names_;
-    std::vector<NameSlot> slots_;
+    const QvRunContext* ctHolder = nullptr;
+    std::shared_ptr<QvNameTable> names;
+    std::vector<NameSlot> storedSlots;
 
     // The nearest context up the chain with functions of its own, kept
     // while no function table changes, so a call made deep in a recursion
     // does not visit every caller.
     QvRunContext* FunctionsAbove()
     {
-        if (functionsAboveGeneration_ == QvFunctionTable::Generation() && functionsAboveParent_ == Parent) [[likely]]
-            return functionsAbove_;
+        if (functionsAboveGeneration == QvFunctionTable::Generation() && functionsAboveParent == Parent) [[likely]]
+            return functionsAbove;
         return FindFunctionsAbove();
     }
     QvRunContext* FindFunctionsAbove();
-    QvRunContext* functionsAbove_ = nullptr;
-    const QvRunContext* functionsAboveParent_ = nullptr;
-    quint64 functionsAboveGeneration_ = 0;
+    QvRunContext* functionsAbove = nullptr;
+    const QvRunContext* functionsAboveParent = nullptr;
+    quint64 functionsAboveGeneration = 0;
 };
 
 } // namespace DuDuzod

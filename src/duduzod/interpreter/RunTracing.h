@@ -43,7 +43,7 @@ public:
     // Whether this statement goes to PossiblyTrace: every one while traces
     // print, else every 16th, so untraced runs keep their speed.
     static inline bool TimeEveryStatement = false;
-    bool TimeThisStatement() { return TimeEveryStatement || (++untimedStatements_ & 15u) == 0; }
+    bool TimeThisStatement() { return TimeEveryStatement || (++untimedStatements & 15u) == 0; }
 
     virtual void ClearTraceCounts();
     virtual void TraceComplete() {}
@@ -56,7 +56,7 @@ public:
     static void ClearErrors();
 
 private:
-    unsigned untimedStatements_ = 15; // the first statement is timed
+    unsigned untimedStatements = 15; // the first statement is timed
 };
 
 } // namespace DuDuzod

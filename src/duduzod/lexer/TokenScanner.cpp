@@ -309,8 +309,7 @@ Token Scanner::GetToken(TokenType type) const
 
 Token Scanner::LookAhead(const QList<TokenType>& expected)
 {
-    if (LookAheadToken && LookAheadToken->Type != TokenType::_NONE_ &&
-        LookAheadToken->Type != TokenType::_UNDETERMINED_)
+    if (LookAheadToken && LookAheadToken->Type != TokenType::NONE_ && LookAheadToken->Type != TokenType::UNDETERMINED_)
         return *LookAheadToken;
 
     QList<TokenType> kinds = expected.isEmpty() ? Tokens : expected + SkipList;

@@ -13,8 +13,8 @@
 namespace DuDuzod::TinyPG {
 
 enum class TokenType {
-    _NONE_ = 0,
-    _UNDETERMINED_ = 1,
+    NONE_ = 0,
+    UNDETERMINED_ = 1,
 
     // grammar rules
     Assert_Statement = 2,
@@ -162,7 +162,7 @@ public:
     QString text;
     QVariant value;
     QList<Token> skipped;
-    TokenType Type = TokenType::_UNDETERMINED_;
+    TokenType Type = TokenType::UNDETERMINED_;
 
     Token() = default;
     Token(int start, int end) : startpos(start), endpos(end) {}

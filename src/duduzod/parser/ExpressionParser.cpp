@@ -98,7 +98,7 @@ struct ExpressionParser::Parsed {
 template <typename P>
 ParserResultTuple ExpressionParser::Finish(P&& part) const
 {
-    const ROS* tooLarge = std::exchange(tooLarge_, nullptr);
+    const ROS* tooLarge = std::exchange(storedTooLarge, nullptr);
     if (!part.ok() && tooLarge)
         return R::MakeError(QString::fromUtf8(TooLargeHex), *tooLarge);
     return std::move(part).Tuple();
@@ -106,7 +106,7 @@ ParserResultTuple ExpressionParser::Finish(P&& part) const
 
 ParserResultTuple ExpressionParser::ExpectedExpression(const ROS& at) const
 {
-    const ROS* tooLarge = std::exchange(tooLarge_, nullptr);
+    const ROS* tooLarge = std::exchange(storedTooLarge, nullptr);
     return tooLarge ? R::MakeError(QString::fromUtf8(TooLargeHex), *tooLarge) : R::ExpectedExpression(at);
 }
 
@@ -120,7 +120,7 @@ auto ExpressionParser::ExpressionPiece(const ROS& line) const -> Piece
     Part part = ExpressionAt(line);
     if (!part.ok())
         return {};
-    tooLarge_ = nullptr;
+    storedTooLarge = nullptr;
     return {std::move(part.value), part.at};
 }
 
@@ -379,8 +379,8 @@ auto ExpressionParser::AtomAt(const ROS& line, const Next& first) const -> Part
     if (word.SymbolType == ST::Identifier)
         return NameAt(line, first);
     if (word.SymbolType == ST::Unknown && word.Text.size() > 2 && word.Text.startsWith(u"0x", Qt::CaseInsensitive)) {
-        if (!tooLarge_)
-            tooLarge_ = &line;
+        if (!storedTooLarge)
+            storedTooLarge = &line;
         return Part::Fail(line);
     }
     return Part::Fail(line);

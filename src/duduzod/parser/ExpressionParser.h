@@ -77,7 +77,7 @@ private:
 
     const Lexer& lexer;
     // Where a too-large hexadecimal literal made the parse fail.
-    mutable const ROS* tooLarge_ = nullptr;
+    mutable const ROS* storedTooLarge = nullptr;
 };
 
 } // namespace DuDuzod

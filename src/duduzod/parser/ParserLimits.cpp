@@ -21,7 +21,7 @@ State& Local()
 }
 } // namespace
 
-Level::Level(Kind kind) : kind_(kind)
+Level::Level(Kind kind) : kind(kind)
 {
     State& state = Local();
     ++state.open;
@@ -45,13 +45,13 @@ Level::Level(Kind kind) : kind_(kind)
         ++state.trips;
         state.message = QStringLiteral("expression nested too deeply for the stack that is left");
     }
-    tooDeep_ = state.tripped;
+    tooDeep = state.tripped;
 }
 
 Level::~Level()
 {
     State& state = Local();
-    --(kind_ == Kind::Expression ? state.expressionDepth : state.ifDepth);
+    --(kind == Kind::Expression ? state.expressionDepth : state.ifDepth);
     if (--state.open == 0)
         state.tripped = false;
 }

@@ -25,11 +25,11 @@ public:
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
     // True when this level is past its limit or the line was refused already.
-    bool TooDeep() const { return tooDeep_; }
+    bool TooDeep() const { return tooDeep; }
 
 private:
-    Kind kind_;
-    bool tooDeep_;
+    Kind kind;
+    bool tooDeep;
 };
 
 // How many lines were refused so far on this thread; a parse compares the

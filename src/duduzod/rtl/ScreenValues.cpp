@@ -31,20 +31,20 @@ const GraphicsWindowMaker& ScreenValues::Maker()
 ScreenValues::ScreenValues(IScreenHost* host)
     : RtlObject(QStringLiteral("Screen"),
                 {QStringLiteral("H"), QStringLiteral("W"), QStringLiteral("GH"), QStringLiteral("GW")}),
-      CalculatorControl(host)
+      calculatorControl(host)
 {
-    AddProperty(QStringLiteral("H"), [this] { return Number(CalculatorControl ? CalculatorControl->NRows() : 0); });
-    AddProperty(QStringLiteral("W"), [this] { return Number(CalculatorControl ? CalculatorControl->NCols() : 0); });
+    AddProperty(QStringLiteral("H"), [this] { return Number(calculatorControl ? calculatorControl->NRows() : 0); });
+    AddProperty(QStringLiteral("W"), [this] { return Number(calculatorControl ? calculatorControl->NCols() : 0); });
     AddProperty(QStringLiteral("GH"), [this] {
-        if (!CalculatorControl)
+        if (!calculatorControl)
             return Number(0);
-        double h = CalculatorControl->BackgroundHeight();
-        if (CalculatorControl->ConsoleVisible())
-            h -= CalculatorControl->ConsoleHeight();
+        double h = calculatorControl->BackgroundHeight();
+        if (calculatorControl->ConsoleVisible())
+            h -= calculatorControl->ConsoleHeight();
         return Number(h);
     });
     AddProperty(QStringLiteral("GW"),
-                [this] { return Number(CalculatorControl ? CalculatorControl->BackgroundWidth() : 0); });
+                [this] { return Number(calculatorControl ? calculatorControl->BackgroundWidth() : 0); });
 
     auto rowChecked = [](QvRunContext& context, const QvArgList& args, int index, const QString& name,
                          QvValue& Retval) {
@@ -57,8 +57,8 @@ ScreenValues::ScreenValues(IScreenHost* host)
                 return RunStatus::ErrorStop;
             // A NaN row passes the range test but names no row: nothing is cleared.
             const double row = Arg(context, args, 0).AsDouble();
-            if (CalculatorControl && !std::isnan(row))
-                CalculatorControl->ClearLine(QvValue::ToInt32(row) - 1);
+            if (calculatorControl && !std::isnan(row))
+                calculatorControl->ClearLine(QvValue::ToInt32(row) - 1);
             return RunStatus::OK;
         });
     AddMethod(QStringLiteral("ClearLines"),
@@ -69,9 +69,9 @@ ScreenValues::ScreenValues(IScreenHost* host)
                       return RunStatus::ErrorStop;
                   const double first = Arg(context, args, 0).AsDouble();
                   const double last = Arg(context, args, 1).AsDouble();
-                  if (CalculatorControl && !std::isnan(first) && !std::isnan(last) &&
+                  if (calculatorControl && !std::isnan(first) && !std::isnan(last) &&
                       QvValue::ToInt32(first) <= QvValue::ToInt32(last))
-                      CalculatorControl->ClearLines(QvValue::ToInt32(first) - 1, QvValue::ToInt32(last) - 1);
+                      calculatorControl->ClearLines(QvValue::ToInt32(first) - 1, QvValue::ToInt32(last) - 1);
                   return RunStatus::OK;
               });
     AddMethod(QStringLiteral("GetAt"), [this](QvRunContext& context, const QvArgList& args, QvValue& Retval) {
@@ -82,14 +82,14 @@ ScreenValues::ScreenValues(IScreenHost* host)
         const qint64 count = args.size() > 2 ? Arg(context, args, 2).AsInt() : 99999;
         // Counted in 64 bits: row - 1 of the smallest integer must not wrap.
         QString text;
-        if (CalculatorControl && row - 1 >= 0 && row - 1 < 25 && col - 1 >= 0 && col - 1 < 80 && count >= 1)
-            text = CalculatorControl->GetAt(int(row - 1), int(col - 1), int(std::min<qint64>(count, 99999)));
+        if (calculatorControl && row - 1 >= 0 && row - 1 < 25 && col - 1 >= 0 && col - 1 < 80 && count >= 1)
+            text = calculatorControl->GetAt(int(row - 1), int(col - 1), int(std::min<qint64>(count, 99999)));
         Retval = QvValue(text.isNull() ? QStringLiteral("") : text);
         return RunStatus::OK;
     });
     AddMethod(QStringLiteral("Update"), [this](QvRunContext&, const QvArgList&, QvValue&) {
-        if (CalculatorControl)
-            CalculatorControl->Update();
+        if (calculatorControl)
+            calculatorControl->Update();
         return RunStatus::OK;
     });
     AddMethod(QStringLiteral("Graphics"), [this](QvRunContext& context, const QvArgList& args, QvValue& Retval) {
@@ -102,16 +102,16 @@ ScreenValues::ScreenValues(IScreenHost* host)
     AddMethod(QStringLiteral("RequestActive"), [this](QvRunContext& context, const QvArgList& args, QvValue& Retval) {
         if (!QvObjectUtilities::CheckArgs(0, 0, QStringLiteral("RequestActive"), args, Retval))
             return RunStatus::ErrorStop;
-        if (!display_)
-            display_ = std::make_unique<Ruvududor::platform::DisplayRequest>();
+        if (!display)
+            display = std::make_unique<Ruvududor::platform::DisplayRequest>();
         TieToRun(context);
-        display_->RequestActive();
+        display->RequestActive();
         return RunStatus::OK;
     });
     AddMethod(QStringLiteral("RequestRelease"), [this](QvRunContext&, const QvArgList& args, QvValue& Retval) {
         if (!QvObjectUtilities::CheckArgs(0, 0, QStringLiteral("RequestRelease"), args, Retval))
             return RunStatus::ErrorStop;
-        if (!display_ || !display_->RequestRelease()) {
+        if (!display || !display->RequestRelease()) {
             Retval.SetError(1, QStringLiteral("RequestRelease() is being called more than RequestActive()"));
             return RunStatus::ErrorContinue;
         }
@@ -135,8 +135,8 @@ RunStatus ScreenValues::DoGraphics(QvRunContext& context, const QvArgList& args,
         foreground = context.ExternalConnections->GetForeground();
     }
     GraphicsWindowParts parts = Maker()(background, foreground);
-    if (CalculatorControl)
-        CalculatorControl->AddGraphics(parts.Graphics, parts.Widget);
+    if (calculatorControl)
+        calculatorControl->AddGraphics(parts.Graphics, parts.Widget);
     Retval = QvValue(parts.Object);
     auto call = [&](const char* method, double a, double b) {
         QvValue ignored;
@@ -160,22 +160,22 @@ RunStatus ScreenValues::DoFullScreen(QvRunContext& context, const QvArgList& arg
 {
     if (!QvObjectUtilities::CheckArgs(0, 0, QStringLiteral("FullScreenGraphics"), args, Retval))
         return RunStatus::ErrorStop;
-    const bool present = CalculatorControl && CalculatorControl->FullScreenWindow() && fullScreenObject_ &&
-                         CalculatorControl->FullScreenWindow() == fullScreenGraphics_;
+    const bool present = calculatorControl && calculatorControl->FullScreenWindow() && fullScreenObject &&
+                         calculatorControl->FullScreenWindow() == fullScreenGraphics;
     if (!present) {
-        if (!Maker() || !CalculatorControl) {
+        if (!Maker() || !calculatorControl) {
             Retval.SetError(1, QStringLiteral("Graphics windows are not available here"));
             return RunStatus::ErrorContinue;
         }
         GraphicsWindowParts parts = Maker()(std::nullopt, std::nullopt);
-        CalculatorControl->AddFullScreenWindow(parts.Graphics, parts.Widget);
-        if (CalculatorControl->FullScreenWindow() == parts.Graphics) {
-            fullScreenObject_ = parts.Object;
-            fullScreenGraphics_ = parts.Graphics;
+        calculatorControl->AddFullScreenWindow(parts.Graphics, parts.Widget);
+        if (calculatorControl->FullScreenWindow() == parts.Graphics) {
+            fullScreenObject = parts.Object;
+            fullScreenGraphics = parts.Graphics;
         }
         TieToRun(context);
     }
-    Retval = QvValue(fullScreenObject_);
+    Retval = QvValue(fullScreenObject);
     return RunStatus::OK;
 }
 
@@ -184,28 +184,28 @@ void ScreenValues::TieToRun(QvRunContext& context)
     if (!context.ProgramRunContext)
         return; // no run to follow: the next RunComplete cleans up
     const Ruvududor::platform::CancellationToken token = context.ProgramRunContext->RunEndToken();
-    if (tied_ && !runToken_.IsCancellationRequested())
+    if (tied && !runToken.IsCancellationRequested())
         return; // an outer run already holds them
-    tied_ = true;
-    runToken_ = token;
-    runEnd_ = std::make_unique<Ruvududor::platform::CancellationRegistration>(token, [this] { ReleaseRun(); });
+    tied = true;
+    runToken = token;
+    runEnd = std::make_unique<Ruvududor::platform::CancellationRegistration>(token, [this] { ReleaseRun(); });
 }
 
 void ScreenValues::ReleaseRun()
 {
-    tied_ = false;
-    if (CalculatorControl && fullScreenGraphics_ && CalculatorControl->FullScreenWindow() == fullScreenGraphics_)
-        CalculatorControl->RemoveFullScreenWindow();
-    fullScreenObject_.reset();
-    fullScreenGraphics_ = nullptr;
-    if (display_)
-        while (display_->RequestRelease()) {}
+    tied = false;
+    if (calculatorControl && fullScreenGraphics && calculatorControl->FullScreenWindow() == fullScreenGraphics)
+        calculatorControl->RemoveFullScreenWindow();
+    fullScreenObject.reset();
+    fullScreenGraphics = nullptr;
+    if (display)
+        while (display->RequestRelease()) {}
 }
 
 void ScreenValues::RunComplete()
 {
     // With a run to follow, its end token does the clean-up (see TieToRun).
-    if (!tied_)
+    if (!tied)
         ReleaseRun();
 }
 

@@ -21,7 +21,7 @@ public:
     static const GraphicsWindowMaker& Maker();
 
     void RunComplete() override;
-    int NRequestActive() const { return display_ ? display_->Count() : 0; }
+    int NRequestActive() const { return display ? display->Count() : 0; }
 
 private:
     RunStatus DoGraphics(QvRunContext& context, const QvArgList& args, QvValue& Retval);
@@ -31,13 +31,13 @@ private:
     void TieToRun(QvRunContext& context);
     void ReleaseRun();
 
-    IScreenHost* CalculatorControl;
-    std::unique_ptr<Ruvududor::platform::DisplayRequest> display_;
-    IObjectValuePtr fullScreenObject_;
-    IGraphics* fullScreenGraphics_ = nullptr;
-    std::unique_ptr<Ruvududor::platform::CancellationRegistration> runEnd_;
-    Ruvududor::platform::CancellationToken runToken_;
-    bool tied_ = false;
+    IScreenHost* calculatorControl;
+    std::unique_ptr<Ruvududor::platform::DisplayRequest> display;
+    IObjectValuePtr fullScreenObject;
+    IGraphics* fullScreenGraphics = nullptr;
+    std::unique_ptr<Ruvududor::platform::CancellationRegistration> runEnd;
+    Ruvududor::platform::CancellationToken runToken;
+    bool tied = false;
 };
 
 } // namespace DuDuzod

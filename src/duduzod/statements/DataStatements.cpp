@@ -38,8 +38,8 @@ Let::Let(const std::shared_ptr<VariableArrayValue>& variable, IExpressionPtr exp
 
 bool Let::TryAppend(QvRunContext& context)
 {
-    if (!appendChecked_) {
-        appendChecked_ = true;
+    if (!appendChecked) {
+        appendChecked = true;
         // The chain of "+" down the left operands must start at the target.
         std::vector<InfixExpression*> chain;
         IExpression* node = Expression.get();
@@ -51,22 +51,22 @@ bool Let::TryAppend(QvRunContext& context)
         }
         auto* left = dynamic_cast<VariableValue*>(node);
         if (!Index1 && !chain.empty() && left && left->VariableName == Variable && !Variable.contains(QLatin1Char('.')))
-            appendParts_.assign(chain.rbegin(), chain.rend());
+            appendParts.assign(chain.rbegin(), chain.rend());
     }
-    if (appendParts_.empty())
+    if (appendParts.empty())
         return false;
     const auto find = [&](QvValuePtr& found) {
         if (context.HasGlobals())
             return context.GetValue(Variable, NaN, found);
         // The same look-up as GetValue for a plain name, through the slot.
-        const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
+        const QvValuePtr* entry = context.LocalEntry(ref, Variable);
         if (entry)
             found = *entry;
         return entry != nullptr;
     };
     // Only a text grows in place: a number target costs no copy of its holder.
     if (!context.HasGlobals()) {
-        const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
+        const QvValuePtr* entry = context.LocalEntry(ref, Variable);
         if (!entry || !*entry || (*entry)->CurrentType() != QvValue::ValueType::IsString)
             return false;
     }
@@ -77,7 +77,7 @@ bool Let::TryAppend(QvRunContext& context)
     const long uses = target.use_count() - 1;
     if (uses != 1 && !(uses == 2 && context.LastAssignment == target))
         return false;
-    for (const InfixExpression* part : appendParts_)
+    for (const InfixExpression* part : appendParts)
         if (part->KeepOperands)
             return false;
     // The text as the left operand read it; the operands may run code that
@@ -85,7 +85,7 @@ bool Let::TryAppend(QvRunContext& context)
     QvValue before = *target;
     const QString& text = before.StringValue;
     QString tail;
-    for (InfixExpression* part : appendParts_) {
+    for (InfixExpression* part : appendParts) {
         const QString piece = part->Right->EvalAsync(context).AsString();
         if (qint64(text.size()) + qint64(tail.size()) + qint64(piece.size()) > MaxTextLength)
             throw QvRunError(QStringLiteral("a text may hold at most %1 characters").arg(MaxTextLength));
@@ -106,10 +106,10 @@ bool Let::TryAppend(QvRunContext& context)
 
 void Let::StoreWhole(QvRunContext& context, QvValue value)
 {
-    if (plain_ && !context.HasGlobals()) {
+    if (plain && !context.HasGlobals()) {
         // The value object is written in place when nothing else holds it,
         // which no one can tell from storing a new one.
-        const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
+        const QvValuePtr* entry = context.LocalEntry(ref, Variable);
         if (entry && context.MayWriteInPlace(*entry)) {
             **entry = std::move(value);
             if (context.LastAssignment.get() != entry->get())
@@ -129,10 +129,10 @@ void Let::StoreWhole(QvRunContext& context, QvValue value)
 [[gnu::always_inline]] inline bool Let::PlannedWrite(QvRunContext& context)
 {
     double number = 0;
-    if (!plan_->Run(context, number)) [[unlikely]]
+    if (!plan->Run(context, number)) [[unlikely]]
         return false;
-    planMisses_ = 0;
-    const QvValuePtr* entry = plan_->Target();
+    planMisses = 0;
+    const QvValuePtr* entry = plan->Target();
     if (!entry || !context.MayWriteInPlace(*entry))
         return false;
     QvValue& target = **entry;
@@ -151,22 +151,22 @@ void Let::RunAsync(QvRunContext& context)
     // over. A plan is made only on that path's plain-name branch and is
     // dropped when the name changes. A line that appends to a text never
     // runs its plan to the end: the plan reads the target, a text.
-    if (plan_ && planFor_ == Expression.get() && classifiedFor_ == Variable.constData() && !Index1 &&
+    if (plan && planFor == Expression.get() && classifiedFor == Variable.constData() && !Index1 &&
         !context.HasGlobals() && PlannedWrite(context)) [[likely]]
         return;
-    if (classifiedFor_ != Variable.constData()) {
-        classifiedFor_ = Variable.constData();
-        plain_ = !Variable.isEmpty() && !Variable.contains(QLatin1Char('.'));
-        ref_ = {};
-        planFor_ = nullptr; // the plan looks up the name too
+    if (classifiedFor != Variable.constData()) {
+        classifiedFor = Variable.constData();
+        plain = !Variable.isEmpty() && !Variable.contains(QLatin1Char('.'));
+        ref = {};
+        planFor = nullptr; // the plan looks up the name too
     }
     if (AppendInPlace(context))
         return;
-    if (plain_ && !Index1 && !context.HasGlobals()) {
+    if (plain && !Index1 && !context.HasGlobals()) {
         double number = 0;
         std::optional<QvValue> full;
         if (Expression && (PlannedNumber(context, number) || Expression->EvalNumber(context, number, full))) {
-            const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
+            const QvValuePtr* entry = context.LocalEntry(ref, Variable);
             if (entry && context.MayWriteInPlace(*entry)) {
                 QvValue& target = **entry;
                 // A number over a number is a plain write; else the whole value.
@@ -231,26 +231,26 @@ void Let::RunAsync(QvRunContext& context)
 
 bool Let::PlannedNumber(QvRunContext& context, double& number)
 {
-    if (planFor_ != Expression.get()) [[unlikely]] {
-        planFor_ = Expression.get();
-        plan_ = NumericPlan::For(Expression.get(), plain_ ? Variable : QString());
-        planMisses_ = 0;
+    if (planFor != Expression.get()) [[unlikely]] {
+        planFor = Expression.get();
+        plan = NumericPlan::For(Expression.get(), plain ? Variable : QString());
+        planMisses = 0;
     }
-    if (!plan_)
+    if (!plan)
         return false;
-    if (plan_->Run(context, number)) [[likely]] {
-        planMisses_ = 0;
+    if (plan->Run(context, number)) [[likely]] {
+        planMisses = 0;
         return true;
     }
     // A line whose names keep holding texts or objects is left to the usual path.
-    if (++planMisses_ >= 8)
-        plan_.reset();
+    if (++planMisses >= 8)
+        plan.reset();
     return false;
 }
 
 bool Let::WriteElement(QvRunContext& context, const QvValue& first, const QvValue* second, const QvValue& value)
 {
-    if (!plain_ || context.HasGlobals())
+    if (!plain || context.HasGlobals())
         return false;
     // Whole numbers the list's Set takes as they are; its index text would
     // read back as the same number.
@@ -269,7 +269,7 @@ bool Let::WriteElement(QvRunContext& context, const QvValue& first, const QvValu
         return false;
     // The program's own array first, as reads find it; a registered object
     // of that name takes the write only when there is none.
-    const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
+    const QvValuePtr* entry = context.LocalEntry(ref, Variable);
     if (!entry || (*entry)->CurrentType() != QvValue::ValueType::IsObject || !(*entry)->ObjectValue)
         return false;
     QvValueList* list = (*entry)->ObjectValue->AsValueList();
@@ -394,7 +394,7 @@ void Dim::RunAsync(QvRunContext& context)
 
 void Global::RunAsync(QvRunContext& context)
 {
-    for (const auto& name : variableNames_)
+    for (const auto& name : variableNames)
         if (!context.Globals.contains(name))
             context.Globals.append(name);
 }

@@ -41,15 +41,12 @@ public:
 
 private:
     // Whether Variable is a plain name, worked out once per name text.
-    const QChar* classifiedFor_ = nullptr;
-    bool plain_ = false;
-    QvNameRef ref_;
+    const QChar* classifiedFor = nullptr;
+    bool plain = false;
+    QvNameRef ref;
     // "t$ = t$ + a + b ...": the text grows in place by the other operands,
     // so a loop that builds a text takes linear time.
-    bool AppendInPlace(QvRunContext& context)
-    {
-        return (!appendChecked_ || !appendParts_.empty()) && TryAppend(context);
-    }
+    bool AppendInPlace(QvRunContext& context) { return (!appendChecked || !appendParts.empty()) && TryAppend(context); }
     bool TryAppend(QvRunContext& context);
     // Stores a whole value in the line's variable without an index: the
     // plain line's store, and the in-place append's when the text changed
@@ -59,9 +56,9 @@ private:
     // with whole-number indexes; false, with nothing done, for any other
     // write.
     bool WriteElement(QvRunContext& context, const QvValue& first, const QvValue* second, const QvValue& value);
-    bool appendChecked_ = false;
+    bool appendChecked = false;
     // The operands after the target's own name, left to right.
-    std::vector<InfixExpression*> appendParts_;
+    std::vector<InfixExpression*> appendParts;
     // The number of an expression of numbers and plain names through its
     // flat plan; false, with nothing evaluated, when there is none or a
     // name holds something else.
@@ -69,9 +66,9 @@ private:
     // The same, written in place over a number variable of this context;
     // false, with nothing written, for any other case.
     bool PlannedWrite(QvRunContext& context);
-    std::unique_ptr<NumericPlan> plan_;
-    const IExpression* planFor_ = nullptr;
-    int planMisses_ = 0;
+    std::unique_ptr<NumericPlan> plan;
+    const IExpression* planFor = nullptr;
+    int planMisses = 0;
 };
 
 class Read : public IStatement {
@@ -146,12 +143,12 @@ public:
 
 class Global : public IStatement {
 public:
-    explicit Global(const QStringList& variableNames) : variableNames_(variableNames) {}
+    explicit Global(const QStringList& variableNames) : variableNames(variableNames) {}
     void RunAsync(QvRunContext& context) override;
-    QString ToString() const override { return QStringLiteral("GLOBAL ") + variableNames_.join(QStringLiteral(", ")); }
+    QString ToString() const override { return QStringLiteral("GLOBAL ") + variableNames.join(QStringLiteral(", ")); }
 
 private:
-    QStringList variableNames_;
+    QStringList variableNames;
 };
 
 class Dump : public IStatement {

@@ -119,7 +119,7 @@ void If::DoStatementsAsync(QvRunContext& context, const QList<IStatementPtr>& st
 
 void Goto::RunAsync(QvRunContext& context)
 {
-    if (const int* pc = target_.Find(context.LineNumbers, LineNumber)) {
+    if (const int* pc = target.Find(context.LineNumbers, LineNumber)) {
         context.PC = *pc;
         context.PCIsChanged = true;
         return;
@@ -130,7 +130,7 @@ void Goto::RunAsync(QvRunContext& context)
 
 void Gosub::RunAsync(QvRunContext& context)
 {
-    if (const int* pc = target_.Find(context.LineNumbers, LineNumber)) {
+    if (const int* pc = target.Find(context.LineNumbers, LineNumber)) {
         // A subroutine that calls itself without end would fill the memory.
         if (context.PCStack.size() >= MaxGosubDepth)
             throw QvRunError(QStringLiteral("GOSUB %1: subroutines are nested too deeply (more than %2 levels)")
@@ -160,8 +160,8 @@ bool For::FindStarted(const QvRunContext& context) const
 {
     if (!context.StartedLoops.contains(this))
         return false;
-    startedIn_ = &context;
-    startedStamp_ = context.StartedLoopsStamp;
+    startedIn = &context;
+    startedStamp = context.StartedLoopsStamp;
     return true;
 }
 
@@ -186,29 +186,28 @@ void For::Enter(QvRunContext& context)
 
 const QvValuePtr* For::PlainEntry(QvRunContext& context)
 {
-    if (classifiedFor_ != Variable.constData()) {
-        classifiedFor_ = Variable.constData();
-        plain_ = !Variable.isEmpty() && !Variable.contains(QLatin1Char('.'));
-        ref_ = {};
+    if (classifiedFor != Variable.constData()) {
+        classifiedFor = Variable.constData();
+        plain = !Variable.isEmpty() && !Variable.contains(QLatin1Char('.'));
+        ref = {};
     }
-    if (!plain_ || context.HasGlobals())
+    if (!plain || context.HasGlobals())
         return nullptr;
-    const QvValuePtr* entry = context.LocalEntry(ref_, Variable);
+    const QvValuePtr* entry = context.LocalEntry(ref, Variable);
     return entry && (*entry)->CurrentType() != QvValue::ValueType::IsObject ? entry : nullptr;
 }
 
 void For::ClassifyBounds()
 {
-    boundsStep_ = Step.get();
-    boundsTo_ = To.get();
-    const auto* step = dynamic_cast<const NumericConstant*>(boundsStep_);
-    const auto* to = dynamic_cast<const NumericConstant*>(boundsTo_);
+    boundsStep = Step.get();
+    boundsTo = To.get();
+    const auto* step = dynamic_cast<const NumericConstant*>(boundsStep);
+    const auto* to = dynamic_cast<const NumericConstant*>(boundsTo);
     // As EvalDouble and EvalNumber read them.
-    stepKnown_ = step && step->Value && step->Value->CurrentType() == QvValue::ValueType::IsDouble;
-    limitKnown_ =
-        to && to->Value && to->Value->CurrentType() == QvValue::ValueType::IsDouble && !to->Value->ObjectValue;
-    stepNumber_ = stepKnown_ ? step->Value->DoubleValue : 0;
-    limitNumber_ = limitKnown_ ? to->Value->DoubleValue : NaN;
+    stepKnown = step && step->Value && step->Value->CurrentType() == QvValue::ValueType::IsDouble;
+    limitKnown = to && to->Value && to->Value->CurrentType() == QvValue::ValueType::IsDouble && !to->Value->ObjectValue;
+    stepNumber = stepKnown ? step->Value->DoubleValue : 0;
+    limitNumber = limitKnown ? to->Value->DoubleValue : NaN;
 }
 
 bool For::Limit(QvRunContext& context, double& limit)

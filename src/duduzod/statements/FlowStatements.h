@@ -63,24 +63,24 @@ class JumpTarget {
 public:
     const int* Find(const QHash<QString, int>& table, const QString& label)
     {
-        if (!table.isEmpty() && table.isSharedWith(table_) && label.constData() == labelFor_ &&
-            label.size() == labelSize_) [[likely]]
-            return &pc_;
+        if (!table.isEmpty() && table.isSharedWith(storedTable) && label.constData() == labelFor &&
+            label.size() == labelSize) [[likely]]
+            return &pc;
         const auto it = table.constFind(label);
         if (it == table.constEnd())
             return nullptr;
-        table_ = table;
-        labelFor_ = label.constData();
-        labelSize_ = label.size();
-        pc_ = it.value();
-        return &pc_;
+        storedTable = table;
+        labelFor = label.constData();
+        labelSize = label.size();
+        pc = it.value();
+        return &pc;
     }
 
 private:
-    QHash<QString, int> table_;
-    const QChar* labelFor_ = nullptr;
-    qsizetype labelSize_ = 0;
-    int pc_ = 0;
+    QHash<QString, int> storedTable;
+    const QChar* labelFor = nullptr;
+    qsizetype labelSize = 0;
+    int pc = 0;
 };
 
 class Goto : public IStatement {
@@ -91,7 +91,7 @@ public:
     QString ToString() const override { return QStringLiteral("GOTO ") + LineNumber; }
 
 private:
-    JumpTarget target_;
+    JumpTarget target;
 };
 
 class Gosub : public IStatement {
@@ -102,7 +102,7 @@ public:
     QString ToString() const override { return QStringLiteral("GOSUB ") + LineNumber; }
 
 private:
-    JumpTarget target_;
+    JumpTarget target;
 };
 
 class For : public IStatement {
@@ -118,7 +118,7 @@ public:
     // Whether this loop runs in the given context (FOR reached from its NEXT).
     bool IsStarted(const QvRunContext& context) const
     {
-        if (startedIn_ == &context && startedStamp_ == context.StartedLoopsStamp) [[likely]]
+        if (startedIn == &context && startedStamp == context.StartedLoopsStamp) [[likely]]
             return true;
         return FindStarted(context);
     }
@@ -128,20 +128,20 @@ public:
     {
         // The common loop: a number variable of this context, a number step
         // and limit; nothing runs between the read and the write.
-        if (NumberStep() && classifiedFor_ == Variable.constData() && plain_ && !context.HasGlobals()) [[likely]] {
-            if (entryTable_ != context.Values.Serial() || entryEpoch_ != context.Values.Epoch()) [[unlikely]]
+        if (NumberStep() && classifiedFor == Variable.constData() && plain && !context.HasGlobals()) [[likely]] {
+            if (entryTable != context.Values.Serial() || entryEpoch != context.Values.Epoch()) [[unlikely]]
                 NoteEntry(context);
-            if (entry_ && (*entry_)->CurrentType() != QvValue::ValueType::IsObject) [[likely]] {
-                const double current = stepNumber_ + (*entry_)->AsDouble();
+            if (entry && (*entry)->CurrentType() != QvValue::ValueType::IsObject) [[likely]] {
+                const double current = stepNumber + (*entry)->AsDouble();
                 CurrValue.SetAsDouble(current);
-                (*entry_)->SetAsDouble(current);
+                (*entry)->SetAsDouble(current);
                 // The limit is read after the write, as it may name the variable.
-                double limit = limitNumber_;
-                if (!limitKnown_ && !Limit(context, limit))
+                double limit = limitNumber;
+                if (!limitKnown && !Limit(context, limit))
                     return false;
-                if (stepNumber_ > 0)
+                if (stepNumber > 0)
                     return limit >= current;
-                if (stepNumber_ < 0)
+                if (stepNumber < 0)
                     return current >= limit;
                 return false;
             }
@@ -168,37 +168,37 @@ private:
     // with the table and its epoch: valid while they stay the same.
     void NoteEntry(QvRunContext& context)
     {
-        entry_ = context.LocalEntry(ref_, Variable);
-        entryTable_ = context.Values.Serial();
-        entryEpoch_ = context.Values.Epoch();
+        entry = context.LocalEntry(ref, Variable);
+        entryTable = context.Values.Serial();
+        entryEpoch = context.Values.Epoch();
     }
-    const QvValuePtr* entry_ = nullptr;
-    quint64 entryTable_ = 0;
-    quint32 entryEpoch_ = 0;
-    const QChar* classifiedFor_ = nullptr;
-    bool plain_ = false;
-    QvNameRef ref_;
+    const QvValuePtr* entry = nullptr;
+    quint64 entryTable = 0;
+    quint32 entryEpoch = 0;
+    const QChar* classifiedFor = nullptr;
+    bool plain = false;
+    QvNameRef ref;
     // The context this loop was last found running in, and its stamp then.
-    mutable const QvRunContext* startedIn_ = nullptr;
-    mutable quint64 startedStamp_ = 0;
+    mutable const QvRunContext* startedIn = nullptr;
+    mutable quint64 startedStamp = 0;
     // Whether the step is a plain number of the program text (then no code
     // runs while the variable steps), and the limit too; worked out once
     // per pair.
     bool NumberStep()
     {
-        if (boundsStep_ != Step.get() || boundsTo_ != To.get()) [[unlikely]]
+        if (boundsStep != Step.get() || boundsTo != To.get()) [[unlikely]]
             ClassifyBounds();
-        return stepKnown_;
+        return stepKnown;
     }
     void ClassifyBounds();
     // The limit's number; false when it is an error value (the loop ends).
     bool Limit(QvRunContext& context, double& limit);
-    const IExpression* boundsStep_ = nullptr;
-    const IExpression* boundsTo_ = nullptr;
-    bool stepKnown_ = false;
-    bool limitKnown_ = false;
-    double stepNumber_ = 0;
-    double limitNumber_ = 0;
+    const IExpression* boundsStep = nullptr;
+    const IExpression* boundsTo = nullptr;
+    bool stepKnown = false;
+    bool limitKnown = false;
+    double stepNumber = 0;
+    double limitNumber = 0;
 };
 
 // The FOR a NEXT continues, and the statement list the FOR stands in.

@@ -4,18 +4,18 @@ namespace DuDuzod {
 
 QStringList TextConsole::Lines() const
 {
-    QStringList all = lines_;
-    if (open_)
-        all.append(current_.split(QLatin1Char('\n')));
+    QStringList all = lines;
+    if (open)
+        all.append(current.split(QLatin1Char('\n')));
     return all;
 }
 
 void TextConsole::Flush()
 {
-    if (open_)
-        lines_.append(current_.split(QLatin1Char('\n')));
-    current_.clear();
-    open_ = false;
+    if (open)
+        lines.append(current.split(QLatin1Char('\n')));
+    current.clear();
+    open = false;
 }
 
 void TextConsole::ClsAsync(const QvColor& background, const QvColor& foreground, ClearType clearType)
@@ -23,9 +23,9 @@ void TextConsole::ClsAsync(const QvColor& background, const QvColor& foreground,
     Clears.append(QStringLiteral("%1 %2 %3")
                       .arg(clearType == ClearType::Cls ? QStringLiteral("CLS") : QStringLiteral("PAPER"),
                            background.HexArgb(), foreground.HexArgb()));
-    background_ = background;
+    storedBackground = background;
     if (clearType == ClearType::Cls)
-        foreground_ = foreground;
+        storedForeground = foreground;
 }
 
 QString TextConsole::GetInputAsync(const Ruvududor::platform::CancellationToken&, const QString& prompt,
@@ -38,7 +38,7 @@ QString TextConsole::GetInputAsync(const Ruvududor::platform::CancellationToken&
 void TextConsole::Console(const QString& str)
 {
     Flush();
-    lines_.append(str.split(QLatin1Char('\n')));
+    lines.append(str.split(QLatin1Char('\n')));
 }
 
 QString TextConsole::GetAt(int, int, int)
@@ -50,21 +50,21 @@ void TextConsole::PrintAt(PrintSpaceType pst, const QString& str, int, int)
 {
     switch (pst) {
     case PrintSpaceType::NoSpace:
-        current_ += str;
-        open_ = true;
+        current += str;
+        open = true;
         return;
     case PrintSpaceType::Tab:
-        if (open_) {
-            const int column = static_cast<int>(current_.size() - current_.lastIndexOf(QLatin1Char('\n')) - 1);
-            current_ += QString(8 - column % 8, QLatin1Char(' '));
+        if (open) {
+            const int column = static_cast<int>(current.size() - current.lastIndexOf(QLatin1Char('\n')) - 1);
+            current += QString(8 - column % 8, QLatin1Char(' '));
         }
-        current_ += str;
-        open_ = true;
+        current += str;
+        open = true;
         return;
     default:
         Flush();
-        current_ = str;
-        open_ = true;
+        current = str;
+        open = true;
         return;
     }
 }

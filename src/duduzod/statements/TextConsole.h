@@ -32,16 +32,16 @@ public:
     // multiple of 8 columns, At prints on a line of its own.
     void PrintAt(PrintSpaceType pst, const QString& str, int row, int col) override;
     QString Inkeys() override { return Keys.isEmpty() ? QString() : Keys.takeFirst(); }
-    QvColor GetBackground() override { return background_; }
-    QvColor GetForeground() override { return foreground_; }
+    QvColor GetBackground() override { return storedBackground; }
+    QvColor GetForeground() override { return storedForeground; }
 
 private:
     void Flush();
-    QStringList lines_;
-    QString current_;
-    bool open_ = false;
-    QvColor background_{0};
-    QvColor foreground_{7};
+    QStringList lines;
+    QString current;
+    bool open = false;
+    QvColor storedBackground{0};
+    QvColor storedForeground{7};
 };
 
 } // namespace DuDuzod

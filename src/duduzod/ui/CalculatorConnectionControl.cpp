@@ -57,7 +57,7 @@ CalculatorConnectionControl::CalculatorConnectionControl(QWidget* parent)
 CalculatorConnectionControl::~CalculatorConnectionControl()
 {
     // Runs still waiting in the event loop end with the control.
-    for (const auto& source : RunningProgramCancellationSource)
+    for (const auto& source : runningProgramCancellationSource)
         if (source)
             source->Cancel();
 }
@@ -81,8 +81,8 @@ QWidget* CalculatorConnectionControl::uiScreenPopup() const
 
 CancellationTokenSource* CalculatorConnectionControl::CancellationSource(const QString& tag) const
 {
-    auto it = RunningProgramCancellationSource.find(tag);
-    return it == RunningProgramCancellationSource.end() ? nullptr : it.value().get();
+    auto it = runningProgramCancellationSource.find(tag);
+    return it == runningProgramCancellationSource.end() ? nullptr : it.value().get();
 }
 
 // --- set-up ---------------------------------------------------------------
@@ -198,7 +198,7 @@ void CalculatorConnectionControl::SetStringAsync(const QString& partName, const 
 
 QStringList CalculatorConnectionControl::SaveAtQuit()
 {
-    for (const auto& source : RunningProgramCancellationSource)
+    for (const auto& source : runningProgramCancellationSource)
         if (source)
             source->Cancel();
     QvLibraryControl* screen = ui->uiQvLibraryControl;
@@ -311,14 +311,14 @@ void CalculatorConnectionControl::DoRunButtonProgramAsync(const QString& tag)
     QvPackagePtr package = Library->GetPackage(binding->Package());
     if (!package)
         return;
-    if (RunningPrograms.contains(tag)) {
-        if (auto source = RunningProgramCancellationSource.value(tag))
+    if (runningPrograms.contains(tag)) {
+        if (auto source = runningProgramCancellationSource.value(tag))
             source->Cancel(); // a second press stops the run, it starts no other
         return;
     }
     auto source = std::make_shared<CancellationTokenSource>();
-    RunningProgramCancellationSource.insert(tag, source);
-    RunningPrograms.insert(tag, false);
+    runningProgramCancellationSource.insert(tag, source);
+    runningPrograms.insert(tag, false);
     if (DoStopProgram) {
         DoStopProgram->SetStopProgramCancellationTokenSource(source.get());
         DoStopProgram->SetStopProgramVisibility(Visibility::Visible);
@@ -335,15 +335,15 @@ void CalculatorConnectionControl::RunKey(const QString& tag, const QString& pack
     const auto cleanUp = qScopeGuard([this, tag, source] {
         if (DoStopProgram)
             DoStopProgram->SetStopProgramVisibility(Visibility::Collapsed);
-        if (RunningProgramCancellationSource.value(tag) == source)
-            RunningPrograms.remove(tag);
+        if (runningProgramCancellationSource.value(tag) == source)
+            runningPrograms.remove(tag);
     });
     if (source->IsCancellationRequested())
         return; // pressed again before it started
     QvPackagePtr package = Library ? Library->GetPackage(packageName) : nullptr;
     if (!package)
         return;
-    RunningPrograms.insert(tag, true);
+    runningPrograms.insert(tag, true);
     // A run that fails before it printed anything wrote its error to a
     // screen nobody sees: the screen then opens, so the failure shows.
     ++keyRuns;

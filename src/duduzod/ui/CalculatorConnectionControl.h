@@ -140,7 +140,7 @@ public:
     std::shared_ptr<QvGlobalConnections> ExternalConnections;
     StartWhat delayedStart = StartWhat::Nothing;
     // The keys whose run is pending or in progress.
-    bool IsRunning(const QString& tag) const { return RunningPrograms.contains(tag); }
+    bool IsRunning(const QString& tag) const { return runningPrograms.contains(tag); }
     Ruvududor::platform::CancellationTokenSource* CancellationSource(const QString& tag) const;
 
 signals:
@@ -158,10 +158,10 @@ private:
     void PlaceScreen();
 
     std::unique_ptr<Ui::CalculatorConnectionControl> ui;
-    QHash<QString, bool> RunningPrograms; // true once the run has started
+    QHash<QString, bool> runningPrograms; // true once the run has started
     int keyRuns = 0;                      // key runs under way
     QString keyRunError;                  // the latest error line a key run wrote
-    QHash<QString, std::shared_ptr<Ruvududor::platform::CancellationTokenSource>> RunningProgramCancellationSource;
+    QHash<QString, std::shared_ptr<Ruvududor::platform::CancellationTokenSource>> runningProgramCancellationSource;
     IGraphics* fullScreenWindow = nullptr;
     QPointer<QWidget> fullScreenWidget;
     QPointer<QLabel> fullScreenWindowX;

@@ -18,7 +18,7 @@ const std::array<ScreenData, 4>& ScreenList()
 
 void FixedScreenBuffer::Cls()
 {
-    for (auto& row : Buffer)
+    for (auto& row : buffer)
         row.fill(FillChars);
     LastRow = -1;
     LastCol = -1;
@@ -27,7 +27,7 @@ void FixedScreenBuffer::Cls()
 void FixedScreenBuffer::ClearLine(int row)
 {
     if (row >= 0 && row < Rows)
-        Buffer[row].fill(FillChars);
+        buffer[row].fill(FillChars);
 }
 
 void FixedScreenBuffer::Scroll(int rowStart, int rowEnd)
@@ -39,8 +39,8 @@ void FixedScreenBuffer::Scroll(int rowStart, int rowEnd)
         return;
     }
     for (int r = rowStart; r < rowEnd; ++r)
-        Buffer[r] = Buffer[r + 1];
-    Buffer[rowEnd].fill(FillChars);
+        buffer[r] = buffer[r + 1];
+    buffer[rowEnd].fill(FillChars);
 }
 
 void FixedScreenBuffer::PrintAt(const QString& strIn, int row, int col)
@@ -61,7 +61,7 @@ void FixedScreenBuffer::PrintAt(const QString& strIn, int row, int col)
             continue;
         }
         if (col < Cols) {
-            Buffer[row][col] = ch;
+            buffer[row][col] = ch;
             LastRow = row;
             LastCol = col;
             ++col;
@@ -129,7 +129,7 @@ QString FixedScreenBuffer::GetAt(int row, int col, int nchar) const
     const int n = std::min(nchar, Cols - col);
     QString result(n, FillChars);
     for (int i = 0; i < n; ++i)
-        result[i] = Buffer[row][col + i];
+        result[i] = buffer[row][col + i];
     return result;
 }
 
@@ -141,7 +141,7 @@ QString FixedScreenBuffer::ToString() const
     text.reserve(rows * (cols + 2));
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c)
-            text.append(Buffer[r][c]);
+            text.append(buffer[r][c]);
         text.append(QLatin1String("\r\n"));
     }
     return text;

@@ -34,7 +34,7 @@ public:
     int MaxRow = 24;
     int MaxCol = 80;
 
-    QChar At(int row, int col) const { return Buffer[row][col]; }
+    QChar At(int row, int col) const { return buffer[row][col]; }
     void Cls();
     void ClearLine(int row);
     // Rows rowStart+1 .. rowEnd move up one; rowEnd becomes blank.
@@ -50,7 +50,7 @@ public:
     QString ToString() const;
 
 private:
-    std::array<std::array<QChar, Cols>, Rows> Buffer;
+    std::array<std::array<QChar, Cols>, Rows> buffer;
 };
 
 } // namespace DuDuzod

@@ -177,10 +177,10 @@ QvLibraryControl::QvLibraryControl(QWidget* parent) : QWidget(parent), ui(std::m
 
     ConnectModel();
     ConnectLayoutElements();
-    wireRunCommands();
-    wireTestCommands();
-    wireImportCommands();
-    wireExportCommands();
+    WireRunCommands();
+    WireTestCommands();
+    WireImportCommands();
+    WireExportCommands();
 }
 
 QvLibraryControl::~QvLibraryControl() = default;
@@ -348,7 +348,7 @@ void QvLibraryControl::ConnectModel()
     connect(model, &LibraryScreenModel::Told, this, [](const QString& title, const QString& text) {
         Ruvududor::platform::MessageDialog::Current().ShowAsync(title, text, {QStringLiteral("OK")});
     });
-    connect(model, &LibraryScreenModel::RunStateChanged, this, &QvLibraryControl::paintRunning);
+    connect(model, &LibraryScreenModel::RunStateChanged, this, &QvLibraryControl::PaintRunning);
 }
 
 QWidget* QvLibraryControl::PanelWidget(LibraryPanel panel) const
@@ -547,7 +547,7 @@ QWidget* QvLibraryControl::BuildProgramRow(const QvProgramPtr& p)
         },
         Qt::QueuedConnection);
     layout->addWidget(edit, 0, Qt::AlignTop);
-    for (const auto& decorate : ProgramRowDecorators)
+    for (const auto& decorate : programRowDecorators)
         decorate(row, p);
     return row;
 }
@@ -660,7 +660,7 @@ void QvLibraryControl::SetStringAsync(const QString& partName, const QString& va
 
 void QvLibraryControl::OnLoaded()
 {
-    loadedRunSteps();
+    LoadedRunSteps();
     delete editProgramCodeAdapter;
     delete editSigmaCodeAdapter;
     editProgramCodeAdapter =

@@ -240,7 +240,7 @@ public:
     // Reads a package file the user picks into the library; a name the
     // library already has opens the conflict dialog.
     void OnReadPackage();
-    void uiPackageMergeConflict_OnDialogDismiss(QObject* sender, const struct DismissArgs& e);
+    void UiPackageMergeConflict_OnDialogDismiss(QObject* sender, const struct DismissArgs& e);
     // The package read by the last import, waiting for the user's choice.
     QvPackagePtr TempImportPackage() const { return model->TempImportPackage; }
     class ImportConflictControl* PackageMergeConflictDialog() const { return packageMergeConflictDialog; }
@@ -292,7 +292,7 @@ private:
     QvPackagePtr PackageOf(QObject* sender, const char* property) const;
     QvProgramPtr ProgramOf(QObject* sender) const;
     // What each group adds to a row of the program list (a run icon...).
-    QList<std::function<void(QWidget* row, const QvProgramPtr& program)>> ProgramRowDecorators;
+    QList<std::function<void(QWidget* row, const QvProgramPtr& program)>> programRowDecorators;
 
     LibraryScreenModel* model = nullptr;
     std::unique_ptr<Ui::QvLibraryControl> ui;
@@ -368,16 +368,16 @@ private:
 
     // ---- running, results, Sigma, background compile (QvLibraryControlRun.cpp)
 
-    void wireRunCommands();
+    void WireRunCommands();
     // Runs first in every load of the screen.
-    void loadedRunSteps();
-    void showRunning(ProgramState state) { model->SetRunState(state); }
+    void LoadedRunSteps();
+    void ShowRunning(ProgramState state) { model->SetRunState(state); }
     // The stop icons and Escape follow the run state.
-    void paintRunning(ProgramState state);
-    std::shared_ptr<class DuDuzodProgram> compileInto(QLabel* block, const QvProgramPtr& record, const QString& code,
+    void PaintRunning(ProgramState state);
+    std::shared_ptr<class DuDuzodProgram> CompileInto(QLabel* block, const QvProgramPtr& record, const QString& code,
                                                       std::unique_ptr<class IConsole>& console);
     // The result dialog for a failure that escaped a run.
-    void showException(class RunResult& retval, const QString& prefix, const char* what);
+    void ShowException(class RunResult& retval, const QString& prefix, const char* what);
 
     class BackgroundCompiler* constantlyCompileCode = nullptr;
     QShortcut* escapeStops = nullptr;
@@ -386,14 +386,14 @@ private:
 
     // ---- tests, help and web (QvLibraryControlTests.cpp)
 
-    void wireTestCommands();
+    void WireTestCommands();
     // Runs a walk of tests as a run: stop icons shown, Escape and stop cancel it.
     TestRunner::TestResult
-    runTests(const std::function<TestRunner::TestResult(const Ruvududor::platform::CancellationToken&)>& walk);
+    RunTests(const std::function<TestRunner::TestResult(const Ruvududor::platform::CancellationToken&)>& walk);
 
     // ---- import, conflicts, flags and snippets (QvLibraryControlImport.cpp)
 
-    void wireImportCommands();
+    void WireImportCommands();
     void ShowFlagRows(QFrame* popup, QLabel* title, QScrollArea* content, const QString& titleText,
                       const QStringList& rows, const QString& noneText);
 
@@ -402,7 +402,7 @@ private:
 
     // ---- HTML, RTF and Markdown exports (QvLibraryControlExport.cpp)
 
-    void wireExportCommands();
+    void WireExportCommands();
 };
 
 } // namespace DuDuzod

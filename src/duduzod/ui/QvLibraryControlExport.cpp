@@ -6,7 +6,7 @@
 
 namespace DuDuzod {
 
-void QvLibraryControl::wireExportCommands()
+void QvLibraryControl::WireExportCommands()
 {
     const auto add = [this](QWidget* toolbar, const QString& name, const QString& alt,
                             void (QvLibraryControl::*command)()) {

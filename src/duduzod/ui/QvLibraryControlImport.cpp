@@ -20,7 +20,7 @@
 
 namespace DuDuzod {
 
-void QvLibraryControl::wireImportCommands()
+void QvLibraryControl::WireImportCommands()
 {
     packageMergeConflictDialog = new ImportConflictControl(this);
     packageMergeConflictDialog->setObjectName(QStringLiteral("uiPackageMergeConflictDialog"));
@@ -29,7 +29,7 @@ void QvLibraryControl::wireImportCommands()
     uiPackageMergeConflict = packageMergeConflictDialog;
     uiPopupImportPackageMergeConflict->setVisible(false);
     connect(packageMergeConflictDialog, &ImportConflictControl::OnDialogDismiss, this,
-            &QvLibraryControl::uiPackageMergeConflict_OnDialogDismiss);
+            &QvLibraryControl::UiPackageMergeConflict_OnDialogDismiss);
 
     snippetPopup = new CodeSnippetPopup(this);
     snippetPopup->setObjectName(QStringLiteral("uiCodeSnippetPopup"));
@@ -81,7 +81,7 @@ void QvLibraryControl::OnReadPackage()
     }
 }
 
-void QvLibraryControl::uiPackageMergeConflict_OnDialogDismiss(QObject* sender, const DismissArgs& e)
+void QvLibraryControl::UiPackageMergeConflict_OnDialogDismiss(QObject* sender, const DismissArgs& e)
 {
     Q_UNUSED(sender);
     if (packageMergeConflictDialog->isVisible())

@@ -70,7 +70,7 @@ QVariant Ref(QObject* object)
 
 // --- wiring -------------------------------------------------------------------
 
-void QvLibraryControl::wireRunCommands()
+void QvLibraryControl::WireRunCommands()
 {
     constantlyCompileCode = new BackgroundCompiler(this);
     constantlyCompileCode->ProgramText = [this] {
@@ -106,7 +106,7 @@ void QvLibraryControl::wireRunCommands()
          &QvLibraryControl::OnRunClsT);
 
     // Each row of the program list gets its run icon.
-    ProgramRowDecorators.append([this](QWidget* row, const QvProgramPtr& p) {
+    programRowDecorators.append([this](QWidget* row, const QvProgramPtr& p) {
         auto* run = new MenuIcon(row);
         run->setObjectName(QStringLiteral("uiProgramRun"));
         run->SetIconFontSize(22);
@@ -124,13 +124,13 @@ void QvLibraryControl::wireRunCommands()
     uiEditSigmaCode->viewport()->installEventFilter(new TapFilter(this, [this] { OnSigmaTapped(); }));
 }
 
-void QvLibraryControl::loadedRunSteps()
+void QvLibraryControl::LoadedRunSteps()
 {
     DoStopConstantlyCompileCodeAsync();
     StartConstantlyCompileCode();
 }
 
-void QvLibraryControl::paintRunning(ProgramState state)
+void QvLibraryControl::PaintRunning(ProgramState state)
 {
     // While something runs, Escape anywhere on the screen stops it; else
     // Escape is the editors' own key.
@@ -147,7 +147,7 @@ void QvLibraryControl::paintRunning(ProgramState state)
 
 // --- compiling ----------------------------------------------------------------
 
-std::shared_ptr<DuDuzodProgram> QvLibraryControl::compileInto(QLabel* block, const QvProgramPtr& record,
+std::shared_ptr<DuDuzodProgram> QvLibraryControl::CompileInto(QLabel* block, const QvProgramPtr& record,
                                                               const QString& code, std::unique_ptr<IConsole>& console)
 {
     block->clear();
@@ -164,12 +164,12 @@ std::shared_ptr<DuDuzodProgram> QvLibraryControl::compileInto(QLabel* block, con
 
 std::shared_ptr<DuDuzodProgram> QvLibraryControl::DoCompileProgramAsync(const QString& code)
 {
-    return compileInto(uiEditProgramError, model->Program(), code, programErrorConsole);
+    return CompileInto(uiEditProgramError, model->Program(), code, programErrorConsole);
 }
 
 std::shared_ptr<DuDuzodProgram> QvLibraryControl::DoCompileSigmaAsync(const QString& code)
 {
-    return compileInto(uiEditSigmaError, model->Sigma(), SigmaSum::FormulaProgram(code), sigmaErrorConsole);
+    return CompileInto(uiEditSigmaError, model->Sigma(), SigmaSum::FormulaProgram(code), sigmaErrorConsole);
 }
 
 void QvLibraryControl::StartConstantlyCompileCode()
@@ -208,10 +208,10 @@ void QvLibraryControl::DoRunProgram(const QvProgramPtr& p)
             UpdateErrors(result.Errors);
             if (result.Program && result.Errors.isEmpty() && programRunner) {
                 const auto cts = model->StartRun();
-                showRunning(ProgramState::Running);
+                ShowRunning(ProgramState::Running);
                 running = true;
                 programRunner->DoRunProgramAsync(result.Program, cts.get(), false);
-                showRunning(ProgramState::Stopped);
+                ShowRunning(ProgramState::Stopped);
                 running = false;
             }
         } catch (const std::exception& e) {
@@ -220,7 +220,7 @@ void QvLibraryControl::DoRunProgram(const QvProgramPtr& p)
         }
     }
     if (running)
-        showRunning(ProgramState::Stopped);
+        ShowRunning(ProgramState::Stopped);
     editor->Stop();
 }
 
@@ -266,23 +266,23 @@ RunResult QvLibraryControl::DoRunEditProgram()
             retval = Failure(QStringLiteral("A program is already running."));
         } else {
             const auto cts = model->StartRun();
-            showRunning(ProgramState::Running);
+            ShowRunning(ProgramState::Running);
             running = true;
             retval = programRunner->DoRunProgramAsync(compiled, cts.get(), false);
-            showRunning(ProgramState::Stopped);
+            ShowRunning(ProgramState::Stopped);
             running = false;
         }
         DisplayReturnValueAsync(retval);
     } catch (const std::exception& e) {
         if (running)
-            showRunning(ProgramState::Stopped);
-        showException(retval, QStringLiteral("Program caused an exception "), e.what());
+            ShowRunning(ProgramState::Stopped);
+        ShowException(retval, QStringLiteral("Program caused an exception "), e.what());
     }
     editor->Stop();
     return retval;
 }
 
-void QvLibraryControl::showException(RunResult& retval, const QString& prefix, const char* what)
+void QvLibraryControl::ShowException(RunResult& retval, const QString& prefix, const char* what)
 {
     retval = Failure(prefix + QString::fromUtf8(what));
     try {
@@ -374,7 +374,7 @@ RunResult QvLibraryControl::DoRunEditSigma()
             retval = Failure(boundsError);
         } else {
             const auto cts = model->StartRun();
-            showRunning(ProgramState::Running);
+            ShowRunning(ProgramState::Running);
             running = true;
             // One number value for the whole sum, set as "n" before each run.
             const auto nvalue = std::make_shared<QvValue>(0.0);
@@ -388,14 +388,14 @@ RunResult QvLibraryControl::DoRunEditSigma()
                     return std::nullopt;
                 return runner->DoRunProgramAsync(compiled, cts.get(), true);
             });
-            showRunning(ProgramState::Stopped);
+            ShowRunning(ProgramState::Stopped);
             running = false;
         }
         DisplayReturnValueAsync(retval);
     } catch (const std::exception& e) {
         if (running)
-            showRunning(ProgramState::Stopped);
-        showException(retval, QStringLiteral("Sigma caused an exception "), e.what());
+            ShowRunning(ProgramState::Stopped);
+        ShowException(retval, QStringLiteral("Sigma caused an exception "), e.what());
     }
     editor->Stop();
     return retval;

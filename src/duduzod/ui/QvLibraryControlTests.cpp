@@ -43,7 +43,7 @@ QvPackagePtr Shared(QvPackage* package)
 
 } // namespace
 
-void QvLibraryControl::wireTestCommands()
+void QvLibraryControl::WireTestCommands()
 {
     // Queued: a command waits in its dialog; the press ends first.
     const auto add = [this](QWidget* toolbar, const QString& name, const QString& keyword, const QString& alt,
@@ -65,7 +65,7 @@ void QvLibraryControl::wireTestCommands()
         &QvLibraryControl::OnHelpButtonT);
 
     // Each program of the list gets its own test icon.
-    ProgramRowDecorators.append([this](QWidget* row, const QvProgramPtr& p) {
+    programRowDecorators.append([this](QWidget* row, const QvProgramPtr& p) {
         auto* icon = new MenuIcon(row);
         icon->setObjectName(QStringLiteral("uiProgramTest"));
         icon->SetIconFontSize(22);
@@ -92,7 +92,7 @@ void QvLibraryControl::OnTestProgramT(QObject* sender)
     DoTestProgram(ProgramOf(sender));
 }
 
-TestRunner::TestResult QvLibraryControl::runTests(
+TestRunner::TestResult QvLibraryControl::RunTests(
     const std::function<TestRunner::TestResult(const Ruvududor::platform::CancellationToken&)>& walk)
 {
     // A test is a run: the stop icons and Escape cancel it, as they do a program.
@@ -109,9 +109,9 @@ TestRunner::TestResult QvLibraryControl::runTests(
         adapter->SetFocusOnEditor(true);
     Edit::INeedToKnowWhenRunning* editor = EditorForRunning = uiEditProgramCode;
     editor->Start();
-    showRunning(ProgramState::Running);
+    ShowRunning(ProgramState::Running);
     const auto done = qScopeGuard([this, stop, editor, adapter, hadFocus] {
-        showRunning(ProgramState::Stopped);
+        ShowRunning(ProgramState::Stopped);
         if (stop)
             stop->SetStopProgramVisibility(Visibility::Collapsed);
         editor->Stop();
@@ -126,7 +126,7 @@ void QvLibraryControl::DoTestProgram(const QvProgramPtr& p)
     QvPackagePtr owner = p ? Shared(p->Package()) : nullptr;
     if (!owner)
         owner = model->Package();
-    TestResult result = runTests([&](const Ruvududor::platform::CancellationToken& ct) {
+    TestResult result = RunTests([&](const Ruvududor::platform::CancellationToken& ct) {
         return TestRunner().RunProgramTestsAsync(externalConnections, model->Library(), ct, owner, p);
     });
     // The dialog gets the keys; the editor has them back only if it had them.
@@ -143,7 +143,7 @@ void QvLibraryControl::OnTestPackageT()
 
 void QvLibraryControl::DoTestPackage(const QvPackagePtr& p)
 {
-    TestResult result = runTests([&](const Ruvududor::platform::CancellationToken& ct) {
+    TestResult result = RunTests([&](const Ruvududor::platform::CancellationToken& ct) {
         return TestRunner().RunPackageTestsAsync(externalConnections, model->Library(), ct, p);
     });
     ShowTestResults(result);
@@ -151,7 +151,7 @@ void QvLibraryControl::DoTestPackage(const QvPackagePtr& p)
 
 void QvLibraryControl::OnTestLibraryT()
 {
-    TestResult result = runTests([&](const Ruvududor::platform::CancellationToken& ct) {
+    TestResult result = RunTests([&](const Ruvududor::platform::CancellationToken& ct) {
         return TestRunner().RunLibraryTestsAsync(externalConnections, model->Library(), ct);
     });
     ShowTestResults(result);

@@ -152,7 +152,7 @@ void ConsoleTextView::paintEvent(QPaintEvent*)
 
 // --- the screen -----------------------------------------------------------
 
-QvScreenControl::QvScreenControl(QWidget* parent) : QFrame(parent), CurrScreenData(ScreenList().back())
+QvScreenControl::QvScreenControl(QWidget* parent) : QFrame(parent), currScreenData(ScreenList().back())
 {
     setObjectName(QStringLiteral("uiBorder"));
     setProperty("rvdTextBox", true);
@@ -318,9 +318,9 @@ void QvScreenControl::RestoreSettings()
 
 void QvScreenControl::ApplyScreenType(int index)
 {
-    CurrScreenData = ScreenList()[static_cast<size_t>(index)];
-    ScreenBuffer.MaxRow = CurrScreenData.NRows;
-    ScreenBuffer.MaxCol = CurrScreenData.NCols;
+    currScreenData = ScreenList()[static_cast<size_t>(index)];
+    ScreenBuffer.MaxRow = currScreenData.NRows;
+    ScreenBuffer.MaxCol = currScreenData.NCols;
 }
 
 void QvScreenControl::ApplyFonts()
@@ -332,7 +332,7 @@ void QvScreenControl::ApplyFonts()
 
 void QvScreenControl::DoMeasure()
 {
-    ++NMeasure;
+    ++nMeasure;
     uiFixedScreen->updateGeometry();
     uiConsole->setFixedWidth(uiFixedScreen->sizeHint().width());
     uiBackground->layout()->invalidate();
@@ -425,7 +425,7 @@ void QvScreenControl::ShowBuffer()
 
 QString QvScreenControl::SizeLabel() const
 {
-    return QStringLiteral("%1x%2 (%3)").arg(CurrScreenData.NRows).arg(CurrScreenData.NCols).arg(screenFontSize);
+    return QStringLiteral("%1x%2 (%3)").arg(currScreenData.NRows).arg(currScreenData.NCols).arg(screenFontSize);
 }
 
 void QvScreenControl::RefreshSizeLabel()
@@ -520,9 +520,9 @@ void QvScreenControl::ClsAsync(const QvColor& bg, const QvColor& fg, ClearType c
             }
         }
         graphicsWidgets.clear();
-        AllGraphics.clear();
+        allGraphics.clear();
         RefreshSizeLabel();
-        for (int i = 0; i < 100 && isVisible() && (NMeasure == 0 || uiBackground->width() <= 0); ++i)
+        for (int i = 0; i < 100 && isVisible() && (nMeasure == 0 || uiBackground->width() <= 0); ++i)
             Ruvududor::platform::Wait(1);
     }
     if (HasColour(bg)) {
@@ -709,25 +709,25 @@ QString QvScreenControl::KeyName(int key, Qt::KeyboardModifiers modifiers)
 
 void QvScreenControl::keyPressEvent(QKeyEvent* event)
 {
-    HaveDownKey = true;
+    haveDownKey = true;
     event->accept();
 }
 
 void QvScreenControl::keyReleaseEvent(QKeyEvent* event)
 {
     event->accept();
-    if (!HaveDownKey)
+    if (!haveDownKey)
         return; // pressed elsewhere
-    HaveDownKey = false;
+    haveDownKey = false;
     const QString name = KeyName(event->key(), event->modifiers());
     if (!name.isEmpty())
-        AllKeys.enqueue(name);
+        allKeys.enqueue(name);
 }
 
 QString QvScreenControl::Inkeys()
 {
     setFocus();
-    return AllKeys.isEmpty() ? QString() : AllKeys.dequeue();
+    return allKeys.isEmpty() ? QString() : allKeys.dequeue();
 }
 
 // --- graphics -------------------------------------------------------------
@@ -743,12 +743,12 @@ void QvScreenControl::AddGraphics(IGraphics* graphics, QWidget* widget)
         graphicsWidgets.append(widget);
     }
     graphics->SetAlignment();
-    AllGraphics.append(graphics);
+    allGraphics.append(graphics);
 }
 
 void QvScreenControl::Update()
 {
-    for (IGraphics* g : AllGraphics)
+    for (IGraphics* g : allGraphics)
         g->Update();
 }
 
@@ -761,7 +761,7 @@ void QvScreenControl::OnScreenSize(const QString& tag)
     const int step = ok && value > 0 ? 1 : -1;
     int index = 2;
     for (int i = 0; i < 4; ++i)
-        if (ScreenList()[static_cast<size_t>(i)].ScreenType == CurrScreenData.ScreenType)
+        if (ScreenList()[static_cast<size_t>(i)].ScreenType == currScreenData.ScreenType)
             index = i;
     index = std::clamp(index + step, 0, 3);
     ApplyScreenType(index);

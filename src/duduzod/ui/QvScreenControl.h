@@ -98,7 +98,7 @@ public:
     // those widgets (whoever keeps one holds it by QPointer).
     void AddGraphics(IGraphics* graphics, QWidget* widget);
     void Update();
-    int GraphicsCount() const { return static_cast<int>(AllGraphics.size()); }
+    int GraphicsCount() const { return static_cast<int>(allGraphics.size()); }
 
     // Keeps the screen inside a parent of that size.
     void MoveOnScreen(double parentW, double parentH);
@@ -124,15 +124,15 @@ public:
     void OnClose();
 
     // --- read by the Screen object and tests
-    int NRows() const { return CurrScreenData.NRows; }
-    int NCols() const { return CurrScreenData.NCols; }
+    int NRows() const { return currScreenData.NRows; }
+    int NCols() const { return currScreenData.NCols; }
     int LastRow() const { return ScreenBuffer.LastRow; }
     int LastCol() const { return ScreenBuffer.LastCol; }
     double GW() const;
     double GH() const;
     double BackgroundHeight() const;
     double ConsoleHeight() const;
-    ScreenData CurrentScreen() const { return CurrScreenData; }
+    ScreenData CurrentScreen() const { return currScreenData; }
     double ScreenFontSize() const { return screenFontSize; }
     double ConsoleFontSize() const { return consoleFontSize; }
     bool ConsoleVisible() const;
@@ -169,22 +169,22 @@ private:
     void RefreshSizeLabel();
     Ruvududor::platform::ApplicationDataContainer& roamingSettings() const;
 
-    ScreenData CurrScreenData;
+    ScreenData currScreenData;
     double screenFontSize = 8;
     double consoleFontSize = 8;
     QPointF margin{20, 160};
     QSize room;
     QSize naturalSize;
     bool docked = false;
-    int NMeasure = 0;
+    int nMeasure = 0;
     QList<QPointer<QWidget>> graphicsWidgets;
-    QList<IGraphics*> AllGraphics;
+    QList<IGraphics*> allGraphics;
     QPointer<QFrame> uiInputPopup;
     QPlainTextEdit* inputBox = nullptr;
     bool trackingMovement = false;
     QPointF trackingPoint;
-    bool HaveDownKey = false;
-    QQueue<QString> AllKeys;
+    bool haveDownKey = false;
+    QQueue<QString> allKeys;
     QColor background = Qt::black;
 
     QWidget* uiMainGrid = nullptr;

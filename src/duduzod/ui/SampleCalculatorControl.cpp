@@ -30,26 +30,26 @@ SampleCalculatorControl::SampleCalculatorControl(QWidget* parent) : QWidget(pare
 void SampleCalculatorControl::SetNumericValue(double value)
 {
     // NaN never equals itself: a NaN always counts as a change.
-    if (value == _NumericValue)
+    if (value == numericValue)
         return;
-    _NumericValue = value;
+    numericValue = value;
     NotifyPropertyChanged(QStringLiteral("NumericValue"));
 }
 
 void SampleCalculatorControl::SetMessageValue(const QString& value)
 {
     SetChangedMessageValue(value);
-    if (value == _MessageValue)
+    if (value == messageValue)
         return;
-    _MessageValue = value;
+    messageValue = value;
     NotifyPropertyChanged(QStringLiteral("MessageValue"));
 }
 
 void SampleCalculatorControl::SetChangedMessageValue(const QString& value)
 {
-    if (value == _ChangedMessageValue)
+    if (value == changedMessageValue)
         return;
-    _ChangedMessageValue = value;
+    changedMessageValue = value;
     NotifyPropertyChanged(QStringLiteral("ChangedMessageValue"));
 }
 
@@ -69,7 +69,7 @@ void SampleCalculatorControl::OnKey(QObject* sender)
 QvValuePtr SampleCalculatorControl::GetValue(const QString& name)
 {
     if (name == QLatin1String("Value"))
-        return std::make_shared<QvValue>(_NumericValue);
+        return std::make_shared<QvValue>(numericValue);
     return std::make_shared<QvValue>(std::numeric_limits<double>::quiet_NaN());
 }
 

@@ -17,12 +17,12 @@ public:
     explicit SampleCalculatorControl(QWidget* parent = nullptr);
 
     // --- ICalculator
-    double NumericValue() const override { return _NumericValue; }
+    double NumericValue() const override { return numericValue; }
     void SetNumericValue(double value) override;
-    QString MessageValue() const override { return _MessageValue; }
+    QString MessageValue() const override { return messageValue; }
     // Also becomes the changed message.
     void SetMessageValue(const QString& value) override;
-    QString ChangedMessageValue() const override { return _ChangedMessageValue; }
+    QString ChangedMessageValue() const override { return changedMessageValue; }
     void SetChangedMessageValue(const QString& value) override;
 
     void NotifyPropertyChanged(const QString& name) { emit PropertyChanged(name); }
@@ -51,9 +51,9 @@ signals:
     void PropertyChanged(const QString& name);
 
 private:
-    double _NumericValue = 0;
-    QString _MessageValue = QStringLiteral("calculator");
-    QString _ChangedMessageValue;
+    double numericValue = 0;
+    QString messageValue = QStringLiteral("calculator");
+    QString changedMessageValue;
 };
 
 } // namespace DuDuzod

@@ -37,20 +37,20 @@ public:
     // A name added again replaces the method and keeps its place.
     void Add(const QString& name, Method method)
     {
-        const auto found = index_.constFind(name);
-        if (found != index_.constEnd()) {
-            entries_[found.value()].method = std::move(method);
+        const auto found = index.constFind(name);
+        if (found != index.constEnd()) {
+            entries[found.value()].method = std::move(method);
             return;
         }
-        index_.insert(name, int(entries_.size()));
-        entries_.append({name, std::move(method)});
+        index.insert(name, int(entries.size()));
+        entries.append({name, std::move(method)});
     }
 
     // The method of that exact name, else null.
     const Method* Find(const QString& name) const
     {
-        const auto found = index_.constFind(name);
-        return found == index_.constEnd() ? nullptr : &entries_[found.value()].method;
+        const auto found = index.constFind(name);
+        return found == index.constEnd() ? nullptr : &entries[found.value()].method;
     }
 
     // Runs the method `name` on owner; false when the table has none.
@@ -68,8 +68,8 @@ public:
     QStringList Names() const
     {
         QStringList names;
-        names.reserve(entries_.size());
-        for (const Entry& entry : entries_)
+        names.reserve(entries.size());
+        for (const Entry& entry : entries)
             names.append(entry.name);
         return names;
     }
@@ -79,15 +79,15 @@ public:
     QString Text(const std::function<bool(const QString&)>& shown = {}) const
     {
         QStringList names;
-        for (const Entry& entry : entries_)
+        for (const Entry& entry : entries)
             if (!shown || shown(entry.name))
                 names.append(entry.name);
         return names.join(QLatin1Char(','));
     }
 
 private:
-    QList<Entry> entries_;
-    QHash<QString, int> index_;
+    QList<Entry> entries;
+    QHash<QString, int> index;
 };
 
 } // namespace DuDuzod

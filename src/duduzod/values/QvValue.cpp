@@ -16,19 +16,19 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 QvValue::QvValue() : StringValue(QStringLiteral("")) {}
 
-QvValue::QvValue(double value) : DoubleValue(value), _CurrentType(ValueType::IsDouble) {}
+QvValue::QvValue(double value) : DoubleValue(value), currentType(ValueType::IsDouble) {}
 
 QvValue::QvValue(int value) : QvValue(double(value)) {}
 
 QvValue::QvValue(const QString& value)
-    : StringValue(value.isNull() ? QStringLiteral("") : value), _CurrentType(ValueType::IsString)
+    : StringValue(value.isNull() ? QStringLiteral("") : value), currentType(ValueType::IsString)
 {}
 
 QvValue::QvValue(const char* value) : QvValue(QString::fromUtf8(value)) {}
 
-QvValue::QvValue(IObjectValuePtr value) : ObjectValue(std::move(value)), _CurrentType(ValueType::IsObject) {}
+QvValue::QvValue(IObjectValuePtr value) : ObjectValue(std::move(value)), currentType(ValueType::IsObject) {}
 
-QvValue::QvValue(bool value) : DoubleValue(value ? 1.0 : 0.0), _CurrentType(ValueType::IsDouble) {}
+QvValue::QvValue(bool value) : DoubleValue(value ? 1.0 : 0.0), currentType(ValueType::IsDouble) {}
 
 QString QvValue::DoubleToText(double value)
 {
@@ -43,7 +43,7 @@ double QvValue::TextToDouble(const QString& text)
 
 double QvValue::AsDoubleOther() const
 {
-    switch (_CurrentType) {
+    switch (currentType) {
     case ValueType::IsNoValue:
         DoubleValue = kNaN; // a code kept by MakeSpecialNoValue goes on the first read
         return DoubleValue;
@@ -63,7 +63,7 @@ double QvValue::AsDoubleOther() const
 
 QString QvValue::AsString() const
 {
-    switch (_CurrentType) {
+    switch (currentType) {
     case ValueType::IsNoValue:
         StringValue = QStringLiteral("(not set)");
         break;
@@ -85,16 +85,16 @@ QString QvValue::AsString() const
 
 void QvValue::SetAsString(const QString& value)
 {
-    if (_CurrentType == ValueType::IsObject)
+    if (currentType == ValueType::IsObject)
         return;
     StringValue = value.isNull() ? QStringLiteral("") : value;
-    _CurrentType = ValueType::IsString;
+    currentType = ValueType::IsString;
 }
 
 void QvValue::SetAsObject(IObjectValuePtr value)
 {
     ObjectValue = std::move(value);
-    _CurrentType = ValueType::IsObject;
+    currentType = ValueType::IsObject;
 }
 
 qint32 QvValue::AsInt() const
@@ -104,12 +104,12 @@ qint32 QvValue::AsInt() const
 
 bool QvValue::IsArray() const
 {
-    return _CurrentType == ValueType::IsObject && ObjectValue && ObjectValue->AsValueList() != nullptr;
+    return currentType == ValueType::IsObject && ObjectValue && ObjectValue->AsValueList() != nullptr;
 }
 
 std::shared_ptr<QvValueList> QvValue::AsArray() const
 {
-    if (_CurrentType != ValueType::IsObject || !ObjectValue)
+    if (currentType != ValueType::IsObject || !ObjectValue)
         return nullptr;
     QvValueList* list = ObjectValue->AsValueList();
     return list ? std::shared_ptr<QvValueList>(ObjectValue, list) : nullptr;
@@ -123,14 +123,14 @@ bool QvValue::AsDoubleToBoolean() const
 
 void QvValue::SetNoValue()
 {
-    _CurrentType = ValueType::IsNoValue;
+    currentType = ValueType::IsNoValue;
     DoubleValue = kNaN;
     ObjectValue.reset();
 }
 
 void QvValue::SetError(double code, const QString& error)
 {
-    _CurrentType = ValueType::IsError;
+    currentType = ValueType::IsError;
     DoubleValue = code;
     StringValue = error;
 }
@@ -139,7 +139,7 @@ void QvValue::CopyFrom(const QvValue& source)
 {
     if (&source == this)
         return;
-    switch (source._CurrentType) {
+    switch (source.currentType) {
     case ValueType::IsNoValue:
         SetNoValue();
         break;
@@ -213,7 +213,7 @@ QString QvValue::PreferredName() const
 
 QvValuePtr QvValue::GetValue(const QString& name)
 {
-    const bool isError = _CurrentType == ValueType::IsError;
+    const bool isError = currentType == ValueType::IsError;
     if (name == u"ErrorCode")
         return std::make_shared<QvValue>(isError ? AsDouble() : 0.0);
     if (name == u"ErrorString")
@@ -221,16 +221,16 @@ QvValuePtr QvValue::GetValue(const QString& name)
     if (name == u"IsError")
         return std::make_shared<QvValue>(isError);
     if (name == u"IsNaN")
-        return std::make_shared<QvValue>(_CurrentType == ValueType::IsDouble && std::isnan(DoubleValue));
+        return std::make_shared<QvValue>(currentType == ValueType::IsDouble && std::isnan(DoubleValue));
     if (name == u"IsNumber")
-        return std::make_shared<QvValue>(_CurrentType == ValueType::IsDouble);
+        return std::make_shared<QvValue>(currentType == ValueType::IsDouble);
     if (name == u"IsObject")
-        return std::make_shared<QvValue>(_CurrentType == ValueType::IsObject);
+        return std::make_shared<QvValue>(currentType == ValueType::IsObject);
     if (name == u"IsString")
-        return std::make_shared<QvValue>(_CurrentType == ValueType::IsString);
+        return std::make_shared<QvValue>(currentType == ValueType::IsString);
     if (name == u"Type") {
         QString type;
-        switch (_CurrentType) {
+        switch (currentType) {
         case ValueType::IsNoValue:
             type = QStringLiteral("NOTHING");
             break;

@@ -33,7 +33,7 @@ public:
     QvValue& operator=(const QvValue& src) = default;
     ~QvValue() override = default;
 
-    ValueType CurrentType() const { return _CurrentType; }
+    ValueType CurrentType() const { return currentType; }
 
     // The number; for an error, the error code.
     mutable double DoubleValue = std::numeric_limits<double>::quiet_NaN();
@@ -43,16 +43,16 @@ public:
 
     double AsDouble() const
     {
-        if (_CurrentType == ValueType::IsDouble) [[likely]]
+        if (currentType == ValueType::IsDouble) [[likely]]
             return DoubleValue;
         return AsDoubleOther();
     }
     void SetAsDouble(double value) // ignored on an object value
     {
-        if (_CurrentType == ValueType::IsObject)
+        if (currentType == ValueType::IsObject)
             return;
         DoubleValue = value;
-        _CurrentType = ValueType::IsDouble;
+        currentType = ValueType::IsDouble;
     }
     QString AsString() const;
     void SetAsString(const QString& value);  // ignored on an object value
@@ -102,7 +102,7 @@ public:
 
 private:
     double AsDoubleOther() const;
-    ValueType _CurrentType = ValueType::IsNoValue;
+    ValueType currentType = ValueType::IsNoValue;
 };
 
 } // namespace DuDuzod

@@ -94,7 +94,7 @@ bool HasArg(const QvArgList& ArgList, int index)
 
 } // namespace
 
-QvValueList::QvValueList() : r(NextListSeed()), _PreferredName(QStringLiteral("QvValueList"))
+QvValueList::QvValueList() : r(NextListSeed()), preferredName(QStringLiteral("QvValueList"))
 {
     bool collect = false;
     {
@@ -120,7 +120,7 @@ void QvValueList::NoteNewEntries(qsizetype count)
         CollectCycles();
 }
 
-QvValueList::QvValueList(PackedRow) : r(NextListSeed()), _PreferredName(QStringLiteral("QvValueList"))
+QvValueList::QvValueList(PackedRow) : r(NextListSeed()), preferredName(QStringLiteral("QvValueList"))
 {
     auto& registry = Registry();
     std::lock_guard lock(registry.mutex);
@@ -131,9 +131,9 @@ QvValueList::QvValueList(int maxIndex) : QvValueList()
 {
     MaxIndex = maxIndex;
     RefuseGrowthPast(maxIndex);
-    _cells = std::make_unique<Cells>();
-    _cells->cells.resize(size_t(std::max(maxIndex, 0)));
-    _cells->rows = qsizetype(_cells->cells.size());
+    storedCells = std::make_unique<Cells>();
+    storedCells->cells.resize(size_t(std::max(maxIndex, 0)));
+    storedCells->rows = qsizetype(storedCells->cells.size());
     NoteNewEntries(maxIndex);
 }
 
@@ -144,10 +144,10 @@ QvValueList::QvValueList(int rows, int columns) : QvValueList()
     rows = std::max(rows, 0);
     columns = std::max(columns, 0);
     RefuseGrowthPast(qint64(rows) * qint64(columns));
-    _cells = std::make_unique<Cells>();
-    _cells->cells.resize(size_t(rows) * size_t(columns));
-    _cells->rows = rows;
-    _cells->columns = columns;
+    storedCells = std::make_unique<Cells>();
+    storedCells->cells.resize(size_t(rows) * size_t(columns));
+    storedCells->rows = rows;
+    storedCells->columns = columns;
     // Counted as the rows and cells of a list of lists would be.
     NoteNewEntries(qsizetype(rows) * (1 + qsizetype(columns)));
 }
@@ -155,17 +155,17 @@ QvValueList::QvValueList(int rows, int columns) : QvValueList()
 void QvValueList::ExpandCells()
 {
     // Taken out first, so nothing below finds the list half packed.
-    const std::unique_ptr<Cells> store = std::move(_cells);
-    _data.clear();
+    const std::unique_ptr<Cells> store = std::move(storedCells);
+    storedData.clear();
     if (store->columns < 0) {
-        _data.reserve(qsizetype(store->cells.size()));
+        storedData.reserve(qsizetype(store->cells.size()));
         for (const Cell& cell : store->cells)
-            _data.append(cell.kind == CellKind::Boxed ? std::move(store->boxes[cell.box]) : CellValue(cell));
+            storedData.append(cell.kind == CellKind::Boxed ? std::move(store->boxes[cell.box]) : CellValue(cell));
         return;
     }
     // Each row becomes a list of its own, which keeps its cells packed.
     const size_t columns = size_t(store->columns);
-    _data.reserve(store->rows);
+    storedData.reserve(store->rows);
     for (qsizetype r = 0; r < store->rows; ++r) {
         const std::shared_ptr<QvValueList> row(new QvValueList(PackedRow{}));
         row->MaxIndex = store->columns;
@@ -180,14 +180,14 @@ void QvValueList::ExpandCells()
             cells->boxes.push_back(std::move(store->boxes[cell.box]));
             cell.box = at;
         }
-        row->_cells = std::move(cells);
-        _data.append(std::make_shared<QvValue>(IObjectValuePtr(row)));
+        row->storedCells = std::move(cells);
+        storedData.append(std::make_shared<QvValue>(IObjectValuePtr(row)));
     }
 }
 
 void QvValueList::StoreCell(Cell& cell, const QvValue& value)
 {
-    Cells& store = *_cells;
+    Cells& store = *storedCells;
     const bool number = value.CurrentType() == QvValue::ValueType::IsDouble && !value.ObjectValue;
     // A plain no value (no code kept for its first read) is what DIM puts there.
     const bool nothing =
@@ -233,7 +233,7 @@ void QvValueList::ReadCell(const Cell& cell, QvValue& Retval) const
         Retval.SetNoValue();
         return;
     case CellKind::Boxed:
-        Retval.CopyFrom(*_cells->boxes[cell.box]);
+        Retval.CopyFrom(*storedCells->boxes[cell.box]);
         return;
     }
 }
@@ -244,7 +244,7 @@ QvValuePtr QvValueList::CellValue(const Cell& cell) const
     case CellKind::Number:
         return std::make_shared<QvValue>(cell.number);
     case CellKind::Boxed:
-        return _cells->boxes[cell.box];
+        return storedCells->boxes[cell.box];
     case CellKind::Nothing:
         break;
     }
@@ -257,7 +257,7 @@ double QvValueList::CellNumber(const Cell& cell) const
     case CellKind::Number:
         return cell.number;
     case CellKind::Boxed:
-        return _cells->boxes[cell.box]->AsDouble();
+        return storedCells->boxes[cell.box]->AsDouble();
     case CellKind::Nothing:
         break;
     }
@@ -266,22 +266,22 @@ double QvValueList::CellNumber(const Cell& cell) const
 
 double QvValueList::NumberOfEntry(qsizetype k)
 {
-    if (_cells)
-        return _cells->columns < 0 ? CellNumber(_cells->cells[size_t(k)]) : kNaN;
+    if (storedCells)
+        return storedCells->columns < 0 ? CellNumber(storedCells->cells[size_t(k)]) : kNaN;
     return EntryAsDouble(data()[k]);
 }
 
 QvValuePtr QvValueList::EntryAt(qsizetype k)
 {
-    if (_cells && _cells->columns < 0)
-        return CellValue(_cells->cells[size_t(k)]);
+    if (storedCells && storedCells->columns < 0)
+        return CellValue(storedCells->cells[size_t(k)]);
     return data()[k];
 }
 
 void QvValueList::CopyEntry(qsizetype k, QvValue& Retval)
 {
-    if (_cells && _cells->columns < 0) {
-        ReadCell(_cells->cells[size_t(k)], Retval);
+    if (storedCells && storedCells->columns < 0) {
+        ReadCell(storedCells->cells[size_t(k)], Retval);
         return;
     }
     const QvValuePtr& entry = data()[k];
@@ -293,17 +293,17 @@ void QvValueList::CopyEntry(qsizetype k, QvValue& Retval)
 
 QvValueList* QvValueList::ListAt(qsizetype k)
 {
-    if (_cells && _cells->columns < 0) {
-        const Cell& cell = _cells->cells[size_t(k)];
-        return cell.kind == CellKind::Boxed ? HeldBy(&_cells->boxes[cell.box]) : nullptr;
+    if (storedCells && storedCells->columns < 0) {
+        const Cell& cell = storedCells->cells[size_t(k)];
+        return cell.kind == CellKind::Boxed ? HeldBy(&storedCells->boxes[cell.box]) : nullptr;
     }
     return HeldBy(&data()[k]);
 }
 
 bool QvValueList::PutExisting(int idx1, int idx2, const QvValue& value)
 {
-    if (_cells) {
-        Cells& store = *_cells;
+    if (storedCells) {
+        Cells& store = *storedCells;
         if (store.columns >= 0) {
             if (idx1 < 1 || idx1 > store.rows || idx2 < 1 || idx2 > store.columns)
                 return false;
@@ -342,7 +342,7 @@ bool QvValueList::PutExisting(int idx1, int idx2, const QvValue& value)
     const auto row = entries[idx1 - 1] ? entries[idx1 - 1]->AsArray() : nullptr;
     if (!row)
         return false;
-    if (row->_cells)
+    if (row->storedCells)
         return row->PutExisting(idx2, -1, value);
     auto& cells = row->data();
     if (idx2 < 1 || idx2 > cells.size())
@@ -356,18 +356,18 @@ void QvValueList::FillCells(const QvValue& value, bool intoRows)
     // An error is never copied: nothing changes.
     if (value.CurrentType() == QvValue::ValueType::IsError)
         return;
-    if (_cells && (_cells->columns >= 0 || !intoRows)) {
-        if (_cells->columns >= 0 && !intoRows) {
+    if (storedCells && (storedCells->columns >= 0 || !intoRows)) {
+        if (storedCells->columns >= 0 && !intoRows) {
             // A table's own entries are its rows: taken as lists first.
             ExpandCells();
             FillCells(value, false);
             return;
         }
         // Every cell, as a value copied from `value` over the one it holds.
-        for (size_t k = 0; k < _cells->cells.size(); ++k) {
-            Cell& cell = _cells->cells[k];
+        for (size_t k = 0; k < storedCells->cells.size(); ++k) {
+            Cell& cell = storedCells->cells[k];
             if (cell.kind == CellKind::Boxed) {
-                _cells->boxes[cell.box]->CopyFrom(value);
+                storedCells->boxes[cell.box]->CopyFrom(value);
                 continue;
             }
             QvValue held = cell.kind == CellKind::Number ? QvValue(cell.number) : QvValue();
@@ -376,12 +376,12 @@ void QvValueList::FillCells(const QvValue& value, bool intoRows)
         }
         return;
     }
-    if (_cells) {
+    if (storedCells) {
         // A plain packed list: a list in a cell has its own cells filled.
-        for (size_t k = 0; k < _cells->cells.size(); ++k) {
-            Cell& cell = _cells->cells[k];
+        for (size_t k = 0; k < storedCells->cells.size(); ++k) {
+            Cell& cell = storedCells->cells[k];
             if (cell.kind == CellKind::Boxed) {
-                const QvValuePtr holder = _cells->boxes[cell.box];
+                const QvValuePtr holder = storedCells->boxes[cell.box];
                 if (QvValueList* row = HeldBy(&holder)) {
                     const auto keep = holder->AsArray();
                     row->FillCells(value, false);
@@ -389,7 +389,7 @@ void QvValueList::FillCells(const QvValue& value, bool intoRows)
                     holder->CopyFrom(value);
                 }
                 // Filling a row may have run into this list again.
-                if (!_cells)
+                if (!storedCells)
                     return;
                 continue;
             }
@@ -415,22 +415,22 @@ void QvValueList::FillCells(const QvValue& value, bool intoRows)
 
 QvValueList::QvValueList(const std::vector<double>& input) : QvValueList()
 {
-    _PreferredName.clear();
-    _data.reserve(qsizetype(input.size()));
+    preferredName.clear();
+    storedData.reserve(qsizetype(input.size()));
     for (double d : input)
-        _data.append(std::make_shared<QvValue>(d));
-    NoteNewEntries(_data.size());
+        storedData.append(std::make_shared<QvValue>(d));
+    NoteNewEntries(storedData.size());
 }
 
 QvValueList::QvValueList(FloatArray input) : QvValueList()
 {
-    _PreferredName.clear();
-    _floatArray = std::move(input);
+    preferredName.clear();
+    storedFloatArray = std::move(input);
 }
 
 QvValueList::QvValueList(const QString& name, const QStringList& propertyNames) : QvValueList()
 {
-    _PreferredName = name;
+    preferredName = name;
     for (int i = 0; i < propertyNames.size(); ++i)
         if (!propertyNames[i].isNull())
             RegisterName(propertyNames[i], i);
@@ -444,15 +444,15 @@ QvValueList::~QvValueList()
         registry.lists.erase(this);
     }
     // A chain of lists in lists is a deep tree: torn down without recursion.
-    for (QvValuePtr& entry : _data) {
+    for (QvValuePtr& entry : storedData) {
         // A value that holds no object ends no deeper tree: dropped here.
         if (entry && !entry->ObjectValue)
             entry.reset();
         else
             Ruvududor::platform::DeferredRelease::Release(entry);
     }
-    if (_cells)
-        for (QvValuePtr& box : _cells->boxes) {
+    if (storedCells)
+        for (QvValuePtr& box : storedCells->boxes) {
             if (box && !box->ObjectValue)
                 box.reset();
             else
@@ -471,42 +471,42 @@ QString QvValueList::NestedTooDeeply(const QString& what)
 void QvValueList::RegisterName(const QString& name, int index)
 {
     if (!PropertyNames.contains(name))
-        _propertyOrder.append(name);
+        propertyOrder.append(name);
     PropertyNames.insert(name, index);
 }
 
 void QvValueList::CompleteFromFloatArray()
 {
-    if (!_floatArray)
+    if (!storedFloatArray)
         return;
-    const auto& floats = *_floatArray;
-    for (size_t i = size_t(_data.size()); i < floats.size(); ++i)
-        _data.append(std::make_shared<QvValue>(double(floats[i])));
+    const auto& floats = *storedFloatArray;
+    for (size_t i = size_t(storedData.size()); i < floats.size(); ++i)
+        storedData.append(std::make_shared<QvValue>(double(floats[i])));
 }
 
 int QvValueList::Count()
 {
-    if (_cells)
-        return int(_cells->columns < 0 ? qsizetype(_cells->cells.size()) : _cells->rows);
-    if (_floatArray)
-        return int(_floatArray->size());
-    return int(_data.size());
+    if (storedCells)
+        return int(storedCells->columns < 0 ? qsizetype(storedCells->cells.size()) : storedCells->rows);
+    if (storedFloatArray)
+        return int(storedFloatArray->size());
+    return int(storedData.size());
 }
 
 QvValueList::FloatArray QvValueList::AsFloatArray()
 {
-    if (_floatArray)
-        return _floatArray;
+    if (storedFloatArray)
+        return storedFloatArray;
     auto result = std::make_shared<std::vector<float>>();
-    if (_cells) {
+    if (storedCells) {
         // A table's entries are its rows, which read as no number.
         result->reserve(size_t(Count()));
         for (qsizetype k = 0; k < Count(); ++k)
-            result->push_back(float(_cells->columns < 0 ? CellNumber(_cells->cells[size_t(k)]) : kNaN));
+            result->push_back(float(storedCells->columns < 0 ? CellNumber(storedCells->cells[size_t(k)]) : kNaN));
         return result;
     }
-    result->reserve(size_t(_data.size()));
-    for (const auto& entry : _data)
+    result->reserve(size_t(storedData.size()));
+    for (const auto& entry : storedData)
         result->push_back(float(EntryAsDouble(entry)));
     return result;
 }
@@ -610,19 +610,19 @@ double QvValueList::Extreme(Better better)
         if (!std::isnan(v) && (std::isnan(best) || better(v, best)))
             best = v;
     };
-    if (_floatArray) {
-        for (float v : *_floatArray)
+    if (storedFloatArray) {
+        for (float v : *storedFloatArray)
             take(double(v));
         return best;
     }
-    if (_cells) {
+    if (storedCells) {
         // A table's rows read as no number.
-        if (_cells->columns < 0)
-            for (const Cell& cell : _cells->cells)
+        if (storedCells->columns < 0)
+            for (const Cell& cell : storedCells->cells)
                 take(CellNumber(cell));
         return best;
     }
-    for (const auto& entry : _data)
+    for (const auto& entry : storedData)
         take(EntryAsDouble(entry));
     return best;
 }
@@ -639,8 +639,8 @@ double QvValueList::Min()
 
 double QvValueList::Mean()
 {
-    if (_floatArray) {
-        const auto& f = *_floatArray;
+    if (storedFloatArray) {
+        const auto& f = *storedFloatArray;
         if (f.empty())
             return kNaN;
         double sum = 0;
@@ -648,26 +648,26 @@ double QvValueList::Mean()
             sum += v;
         return sum / double(f.size());
     }
-    if (_cells) {
-        if (Count() == 0 || _cells->columns >= 0)
+    if (storedCells) {
+        if (Count() == 0 || storedCells->columns >= 0)
             return kNaN;
         double sum = 0;
-        for (const Cell& cell : _cells->cells)
+        for (const Cell& cell : storedCells->cells)
             sum += CellNumber(cell);
-        return sum / double(_cells->cells.size());
+        return sum / double(storedCells->cells.size());
     }
-    if (_data.isEmpty())
+    if (storedData.isEmpty())
         return kNaN;
     double sum = 0;
-    for (const auto& entry : _data)
+    for (const auto& entry : storedData)
         sum += EntryAsDouble(entry);
-    return sum / double(_data.size());
+    return sum / double(storedData.size());
 }
 
 double QvValueList::SumOfSquares()
 {
-    if (_floatArray) {
-        const auto& f = *_floatArray;
+    if (storedFloatArray) {
+        const auto& f = *storedFloatArray;
         if (f.empty())
             return kNaN;
         double sum = 0;
@@ -675,20 +675,20 @@ double QvValueList::SumOfSquares()
             sum += double(v * v);
         return sum;
     }
-    if (_cells) {
-        if (Count() == 0 || _cells->columns >= 0)
+    if (storedCells) {
+        if (Count() == 0 || storedCells->columns >= 0)
             return kNaN;
         double sum = 0;
-        for (const Cell& cell : _cells->cells) {
+        for (const Cell& cell : storedCells->cells) {
             const double v = CellNumber(cell);
             sum += v * v;
         }
         return sum;
     }
-    if (_data.isEmpty())
+    if (storedData.isEmpty())
         return kNaN;
     double sum = 0;
-    for (const auto& entry : _data) {
+    for (const auto& entry : storedData) {
         const double v = EntryAsDouble(entry);
         sum += v * v;
     }
@@ -700,14 +700,14 @@ std::pair<double, double> QvValueList::GetMinMaxOf(int col)
     double minimum = DBL_MAX;
     double maximum = -DBL_MAX;
     bool found = false;
-    const bool table = _cells && _cells->columns >= 0;
+    const bool table = storedCells && storedCells->columns >= 0;
     if (col >= 0) {
         for (qsizetype k = 0; k < Count(); ++k) {
             double v = kNaN;
             if (table) {
-                if (col >= _cells->columns)
+                if (col >= storedCells->columns)
                     break;
-                v = CellNumber(_cells->cells[size_t(k) * size_t(_cells->columns) + size_t(col)]);
+                v = CellNumber(storedCells->cells[size_t(k) * size_t(storedCells->columns) + size_t(col)]);
             } else {
                 QvValueList* row = ListAt(k);
                 if (!row || row->Count() <= col)
@@ -793,7 +793,7 @@ QStringList QvValueList::GetNames()
     if (!cachedPropertyNames) {
         QStringList names = {QStringLiteral("Count"),   QStringLiteral("Max"), QStringLiteral("MaxCount"),
                              QStringLiteral("Methods"), QStringLiteral("Min"), QStringLiteral("RemoveAlgorithm")};
-        names.append(_propertyOrder);
+        names.append(propertyOrder);
         cachedPropertyNames = names;
     }
     return *cachedPropertyNames;
@@ -818,7 +818,7 @@ RunStatus QvValueList::RunGet(QvRunContext& context, const QvArgList& ArgList, Q
 RunStatus QvValueList::GetAt(int idx1, int idx2, QvValue& Retval)
 {
     // A row of a table is read as a list of its own.
-    if (_cells && _cells->columns >= 0 && idx2 < 0)
+    if (storedCells && storedCells->columns >= 0 && idx2 < 0)
         ExpandCells();
     if (!QvObjectUtilities::CheckValueRange(QStringLiteral("Array.GetAt"), idx1, QStringLiteral("index"), 1,
                                             double(Count()), Retval))
@@ -827,11 +827,11 @@ RunStatus QvValueList::GetAt(int idx1, int idx2, QvValue& Retval)
         CopyEntry(idx1 - 1, Retval);
         return RunStatus::OK;
     }
-    if (_cells && _cells->columns >= 0) {
+    if (storedCells && storedCells->columns >= 0) {
         if (!QvObjectUtilities::CheckValueRange(QStringLiteral("Array.GetAt"), idx2, QStringLiteral("index2"), 1,
-                                                double(_cells->columns), Retval))
+                                                double(storedCells->columns), Retval))
             return RunStatus::ErrorStop;
-        ReadCell(_cells->cells[size_t(idx1 - 1) * size_t(_cells->columns) + size_t(idx2 - 1)], Retval);
+        ReadCell(storedCells->cells[size_t(idx1 - 1) * size_t(storedCells->columns) + size_t(idx2 - 1)], Retval);
         return RunStatus::OK;
     }
     // The row stays alive: this list holds it, and nothing here changes it.
@@ -882,7 +882,7 @@ QString QvValueList::AsSuperscript(const QString& str)
 QString QvValueList::ToString()
 {
     // A table's rows are written as lists.
-    if (_cells && _cells->columns >= 0)
+    if (storedCells && storedCells->columns >= 0)
         ExpandCells();
     const auto shortText = [](const QvValuePtr& entry) {
         return QStringLiteral("[") + AsSuperscript(QString::number(entry->AsArray()->Count())) + QStringLiteral("]");
@@ -940,10 +940,10 @@ const MethodTable<QvValueList>& QvValueList::Methods()
          }},
         {QStringLiteral("Clear"),
          [](L& l, QvRunContext&, const QvArgList&, QvValue&) {
-             l._data.clear();
+             l.storedData.clear();
              // A list made from single-precision numbers would otherwise refill itself.
-             l._floatArray.reset();
-             l._cells.reset();
+             l.storedFloatArray.reset();
+             l.storedCells.reset();
              return RunStatus::OK;
          }},
         {QStringLiteral("Fill"),
@@ -1086,8 +1086,8 @@ RunStatus QvValueList::RunSet(QvRunContext& context, const QString& name, const 
     // A packed array takes a write to a place it has as it is; the second
     // index is evaluated once, where the general path below would.
     std::optional<int> second;
-    if (_cells && i <= Count()) {
-        if (!twoDimensional && _cells->columns < 0 && PutExisting(i, -1, value))
+    if (storedCells && i <= Count()) {
+        if (!twoDimensional && storedCells->columns < 0 && PutExisting(i, -1, value))
             return RunStatus::OK;
         if (twoDimensional) {
             second = EvalArg(context, ArgList, 1).AsInt();
@@ -1144,10 +1144,10 @@ int QvValueList::CollectCycles()
     // A list's element values: its entries, or the values a packed array
     // keeps aside (its numbers hold no list).
     const auto forEachEntry = [](const QvValueList* list, const auto& visit) {
-        for (const auto& entry : list->_data)
+        for (const auto& entry : list->storedData)
             visit(entry);
-        if (list->_cells)
-            for (const auto& box : list->_cells->boxes)
+        if (list->storedCells)
+            for (const auto& box : list->storedCells->boxes)
                 visit(box);
     };
     {
@@ -1212,17 +1212,17 @@ int QvValueList::CollectCycles()
             auto owner = list->weak_from_this().lock();
             if (!owner)
                 continue;
-            released.push_back(std::move(list->_data));
-            list->_data.clear();
-            if (list->_cells)
-                releasedCells.push_back(std::move(list->_cells));
+            released.push_back(std::move(list->storedData));
+            list->storedData.clear();
+            if (list->storedCells)
+                releasedCells.push_back(std::move(list->storedCells));
             garbageLists.push_back(std::move(owner));
         }
         const size_t survivors = registry.lists.size() - garbageLists.size();
         registry.threshold = std::max<size_t>(1024, 2 * survivors);
         size_t liveEntries = 0;
         for (QvValueList* list : live)
-            liveEntries += size_t(list->_data.size()) + (list->_cells ? list->_cells->cells.size() : 0);
+            liveEntries += size_t(list->storedData.size()) + (list->storedCells ? list->storedCells->cells.size() : 0);
         registry.newEntries = 0;
         registry.entryThreshold = std::max<size_t>(250000, 2 * liveEntries);
     }

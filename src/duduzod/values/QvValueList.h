@@ -52,15 +52,15 @@ public:
     // entries: from then on it holds them as values.
     QList<QvValuePtr>& data()
     {
-        if (_floatArray)
+        if (storedFloatArray)
             CompleteFromFloatArray();
-        if (_cells) [[unlikely]]
+        if (storedCells) [[unlikely]]
             ExpandCells();
-        return _data;
+        return storedData;
     }
-    FloatArray floatArray() const { return _floatArray; }
+    FloatArray floatArray() const { return storedFloatArray; }
 
-    QString PreferredName() const override { return _PreferredName; }
+    QString PreferredName() const override { return preferredName; }
 
     // Number of entries; for a single-precision list the array's length.
     int Count();
@@ -104,8 +104,8 @@ public:
     // fetches the cell that many rows further down the column early.
     [[gnu::always_inline]] bool NumberAt(int idx1, int idx2, double& number, int ahead = 0)
     {
-        if (_cells) {
-            const Cells& store = *_cells;
+        if (storedCells) {
+            const Cells& store = *storedCells;
             const Cell* cell = nullptr;
             if (store.columns < 0) {
                 if (idx2 >= 0 || idx1 < 1 || idx1 > qsizetype(store.cells.size())) [[unlikely]]
@@ -213,7 +213,7 @@ private:
         QvValueList* row = entry->ObjectValue->AsValueList();
         if (!row) [[unlikely]]
             return nullptr;
-        if (row->_cells) {
+        if (row->storedCells) {
             packedRow = row;
             return nullptr;
         }
@@ -226,8 +226,8 @@ private:
             if (const QvValue* below = entries[idx1 - 1 + ahead].get();
                 below && below->CurrentType() == QvValue::ValueType::IsObject && below->ObjectValue)
                 if (const QvValueList* next = below->ObjectValue->AsValueList();
-                    next && !next->_floatArray && !next->_cells && idx2 <= next->_data.size())
-                    Prefetch(next->_data[idx2 - 1].get());
+                    next && !next->storedFloatArray && !next->storedCells && idx2 <= next->storedData.size())
+                    Prefetch(next->storedData[idx2 - 1].get());
         return cells[idx2 - 1].get();
     }
     static void Prefetch(const QvValue* value)
@@ -245,12 +245,12 @@ private:
     RunStatus RunFill(QvRunContext& context, const QvArgList& ArgList);
     RunStatus RunExtremeOf(QvRunContext& context, const QString& name, const QvArgList& ArgList, QvValue& Retval);
 
-    QList<QvValuePtr> _data;
-    FloatArray _floatArray;
-    std::unique_ptr<Cells> _cells;
+    QList<QvValuePtr> storedData;
+    FloatArray storedFloatArray;
+    std::unique_ptr<Cells> storedCells;
     // Entry names in the order they were first registered.
-    QStringList _propertyOrder;
-    QString _PreferredName;
+    QStringList propertyOrder;
+    QString preferredName;
     std::optional<QStringList> cachedPropertyNames;
 };
 
