@@ -106,6 +106,14 @@ int main(int argc, char** argv)
     struct Size {
         int width, height, shrink;
     };
+    // A picture of the page, shrunk for the large sizes so the files stay small.
+    const auto grabAt = [](QWidget& page, const Size& size) {
+        const QImage picture = page.grab().toImage();
+        if (size.shrink <= 1)
+            return picture;
+        return picture.scaled(size.width / size.shrink, size.height / size.shrink, Qt::KeepAspectRatio,
+                              Qt::SmoothTransformation);
+    };
     for (const Size size : {Size{360, 640, 1}, Size{1400, 900, 2}}) {
         auto page = std::make_unique<Ruvududor::MainPage>();
         page->resize(size.width, size.height);
@@ -117,11 +125,7 @@ int main(int argc, char** argv)
             page->DoSelectMain(name);
             for (int pass = 0; pass < 3; ++pass)
                 QApplication::processEvents();
-            QImage picture = page->grab().toImage();
-            if (size.shrink > 1)
-                picture = picture.scaled(size.width / size.shrink, size.height / size.shrink, Qt::KeepAspectRatio,
-                                         Qt::SmoothTransformation);
-            save(picture, QStringLiteral("%1/page_%2_%3x%4.png").arg(out, name).arg(size.width).arg(size.height));
+            save(grabAt(*page, size), QStringLiteral("%1/page_%2_%3x%4.png").arg(out, name).arg(size.width).arg(size.height));
         }
     }
     for (const Size size : {Size{360, 640, 1}, Size{1400, 900, 2}}) {
@@ -146,11 +150,7 @@ int main(int argc, char** argv)
         Ruvududor::platform::WaitUntil([control] { return !control->IsRunning(QStringLiteral("P1")); }, {}, 5000, 5);
         for (int pass = 0; pass < 3; ++pass)
             QApplication::processEvents();
-        QImage picture = page->grab().toImage();
-        if (size.shrink > 1)
-            picture = picture.scaled(size.width / size.shrink, size.height / size.shrink, Qt::KeepAspectRatio,
-                                     Qt::SmoothTransformation);
-        save(picture, QStringLiteral("%1/library_screen_%2x%3.png").arg(out).arg(size.width).arg(size.height));
+        save(grabAt(*page, size), QStringLiteral("%1/library_screen_%2x%3.png").arg(out).arg(size.width).arg(size.height));
     }
     return failed == 0 ? 0 : 1;
 }
