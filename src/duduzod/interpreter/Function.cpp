@@ -7,8 +7,24 @@
 #include "duduzod/values/QvValue.h"
 
 #include <QVarLengthArray>
+#include <atomic>
 
 namespace DuDuzod {
+
+inline void QvValueTable::SetParameterNumber(qsizetype i, double number)
+{
+    QvValuePtr& value = params[i].Value;
+    if (value)
+        value->SetAsDouble(number);
+    else
+        value = QvRunContext::NumberValue(number);
+}
+
+quint64 Function::NextKey()
+{
+    static std::atomic<quint64> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
 {
@@ -42,7 +58,7 @@ bool Function::EvalNumber(QvRunContext& context, const QvArgList& argList, doubl
     // parameters are found through their name slots; a look-up by name
     // (VAL, DUMP, GLOBAL names) enters them into the table.
     QvValueTable& parameters = body->Values;
-    parameters.BeginParameters(Args.ArgNames);
+    const bool noted = parameters.BeginParameters(Args.ArgNames, key);
     const qsizetype count = Args.ArgNames.size();
     for (qsizetype i = 0; i < count; ++i) {
         if (i < argList.size() && argList.at(i)) {
@@ -56,10 +72,14 @@ bool Function::EvalNumber(QvRunContext& context, const QvArgList& argList, doubl
             parameters.SetParameterNumber(i, std::numeric_limits<double>::quiet_NaN());
         }
     }
-    if (argRefs.size() != static_cast<std::size_t>(count))
-        argRefs.resize(static_cast<std::size_t>(count));
-    for (qsizetype i = 0; i < count; ++i)
-        body->NoteEntry(argRefs[static_cast<std::size_t>(i)], Args.ArgNames.at(i), parameters.ParameterEntry(i));
+    // The context noted where the parameters are when this FUNCTION's call
+    // last began in it, and nothing has changed since.
+    if (!noted || argRefs.size() != static_cast<std::size_t>(count)) {
+        if (argRefs.size() != static_cast<std::size_t>(count))
+            argRefs.resize(static_cast<std::size_t>(count));
+        for (qsizetype i = 0; i < count; ++i)
+            body->NoteEntry(argRefs[static_cast<std::size_t>(i)], Args.ArgNames.at(i), parameters.ParameterEntry(i));
+    }
 
     // Functions an IMPORT in the body brought in stay with the FUNCTION for
     // later calls, also when the body fails after importing. While no

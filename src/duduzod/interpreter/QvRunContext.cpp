@@ -147,15 +147,6 @@ bool IsFreshValue(const QvValue& value)
 }
 } // namespace
 
-void QvValueTable::SetParameterNumber(qsizetype i, double number)
-{
-    QvValuePtr& value = params[i].Value;
-    if (value)
-        value->SetAsDouble(number);
-    else
-        value = QvRunContext::NumberValue(number);
-}
-
 void QvValueTable::ReleaseParameters()
 {
     for (qsizetype i = 0; i < paramCount; ++i) {
@@ -191,9 +182,8 @@ std::shared_ptr<QvRunContext> QvRunContext::ForCall(QvRunContext& caller)
     } else {
         context.reset(new QvRunContext(CallTag{}));
     }
-    // A kept context is as ResetForReuse left it, a new one as made: all
-    // Init(false) would still do is the return value.
-    context->FreshReturnValue();
+    // A kept context is as ResetForReuse left it, a new one as made: as
+    // Init(false) leaves a context, with no return value object yet.
     context->CopyParentData(caller);
     context->CallDepth = caller.CallDepth + 1;
     context->ctHolder = caller.storedCt ? &caller : caller.ctHolder;
@@ -221,10 +211,11 @@ void QvRunContext::ResetForReuse()
 {
     // Kept for the next call when nothing else holds it; a plain number is
     // left as it is (ForCall makes it fresh), anything else goes now.
-    if (ReturnValue && ReturnValue.use_count() == 1) {
+    if (ReturnValue && ReturnValue.use_count() == 1 && !spareReturn) {
         if (ReturnValue->CurrentType() != QvValue::ValueType::IsDouble || ReturnValue->ObjectValue ||
             !ReturnValue->StringValue.isNull())
             *ReturnValue = QvValue();
+        spareReturn = std::move(ReturnValue);
     } else {
         ReturnValue.reset();
     }

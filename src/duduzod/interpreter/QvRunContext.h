@@ -58,21 +58,32 @@ public:
 
     // Starts a call's parameters in an empty table, named by names (the
     // FUNCTION's own list, which outlives the call); each is then given
-    // its value by SetParameter or SetParameterNumber.
-    void BeginParameters(const QStringList& names)
+    // its value by SetParameter or SetParameterNumber. key names the
+    // FUNCTION (never 0). True when the table has not changed since the
+    // same FUNCTION's parameters began here last: the epoch is the same,
+    // and what was noted of the entries then holds again once every
+    // parameter has its value.
+    bool BeginParameters(const QStringList& names, quint64 key)
     {
-        Step();
         const qsizetype count = names.size();
-        if (params.size() < count)
-            params.resize(count);
+        const bool same =
+            key == paramsKey && epoch == paramsEpoch && paramCount == 0 && !paramsEntered && params.size() >= count;
+        if (!same) {
+            Step();
+            if (params.size() < count)
+                params.resize(count);
+            paramsKey = key;
+            paramsEpoch = epoch;
+        }
         for (qsizetype i = 0; i < count; ++i)
             params[i].Name = &names.at(i);
         paramCount = count;
+        return same;
     }
     void SetParameter(qsizetype i, QvValuePtr&& value) { params[i].Value = std::move(value); }
     // A number: written into the value object an earlier call left here
-    // when nothing else holds it.
-    void SetParameterNumber(qsizetype i, double number);
+    // when nothing else holds it. (Defined where calls bind their arguments.)
+    inline void SetParameterNumber(qsizetype i, double number);
     // Where parameter i's value is while no look-up by name has entered it.
     const QvValuePtr* ParameterEntry(qsizetype i) const { return &params.at(i).Value; }
     // The entry of a name without entering the parameters, or null; of a
@@ -134,6 +145,10 @@ public:
     void ClearKeeping(Keep&& keep)
     {
         ReleaseParameters();
+        // Only parameters held apart: the table is empty already, and what
+        // was noted of it stays true.
+        if (!unknownKeys && added.isEmpty() && Base::isEmpty())
+            return;
         if (unknownKeys || added.size() != Base::size()) {
             clear();
             return;
@@ -284,6 +299,9 @@ private:
     QVarLengthArray<Parameter, 4> params;
     qsizetype paramCount = 0;
     bool paramsEntered = false;
+    // Whose parameters began here last, and the epoch they began at.
+    quint64 paramsKey = 0;
+    quint32 paramsEpoch = 0;
 };
 
 // The plain names a run has met, each with a small number: a context keeps
@@ -464,6 +482,21 @@ public:
     // A number value object nothing else holds, made again from one an
     // ended call let go of where there is one.
     static QvValuePtr NumberValue(double number);
+    // The return value object for RETURN to write in place: the one held
+    // when nothing else holds it, else (with none held) a call's kept one;
+    // null when there is neither.
+    QvValue* ReturnValueToFill()
+    {
+        if (ReturnValue) {
+            if (ReturnValue.use_count() == 1)
+                return ReturnValue.get();
+            return nullptr;
+        }
+        if (!spareReturn)
+            return nullptr;
+        ReturnValue = std::move(spareReturn);
+        return ReturnValue.get();
+    }
 
     // A fresh context for one FUNCTION call made from caller, as Init(false)
     // leaves a context.
@@ -535,6 +568,10 @@ private:
     // Back to the state of a new call context (every field), keeping only
     // the room of Values and of the name slots.
     void ResetForReuse();
+    // An ended call's return value object, nothing else holding it: a call
+    // context starts with no return value (which reads as a value holding
+    // nothing), and RETURN fills this one instead of making a new one.
+    QvValuePtr spareReturn;
     // The return value as Init sets it: a fresh empty value.
     void FreshReturnValue();
 
