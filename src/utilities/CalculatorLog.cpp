@@ -36,8 +36,8 @@ struct LogState {
     bool setupFailed = false; // the last set-up failed; the next Write retries
     bool reopen = false;      // a write-out failed: the set-up appends to the file
     bool stopWriter = false;
-    bool held = false;     // tests: no write-out while set
-    bool shutDown = false; // the process is ending: write synchronously
+    bool suspended = false; // no background write-out while set
+    bool shutDown = false;  // the process is ending: write synchronously
     bool exitHookInstalled = false;
     qint64 dropped = 0;
     QString path;
@@ -93,7 +93,7 @@ void WriterLoop()
     for (;;) {
         s.wake.wait(lock, [&] {
             return s.stopWriter || (s.initRequested && !s.fileReady) ||
-                   (s.fileReady && !s.held && !s.logStrings.empty());
+                   (s.fileReady && !s.suspended && !s.logStrings.empty());
         });
         if (s.initRequested && !s.fileReady) {
             // Set-up: create the file anew, replacing the previous run's
@@ -119,7 +119,7 @@ void WriterLoop()
             }
             continue;
         }
-        if (s.fileReady && !s.held && !s.logStrings.empty()) {
+        if (s.fileReady && !s.suspended && !s.logStrings.empty()) {
             std::deque<QString> lines;
             lines.swap(s.logStrings);
             s.InFlush = true;
@@ -154,7 +154,7 @@ void WriterLoop()
 
 bool IdleLocked(const LogState& s)
 {
-    return !s.InFlush && !s.initRequested && (s.logStrings.empty() || s.setupFailed || !s.fileReady || s.held);
+    return !s.InFlush && !s.initRequested && (s.logStrings.empty() || s.setupFailed || !s.fileReady || s.suspended);
 }
 
 void StopWriter(std::unique_lock<std::mutex>& lock)
@@ -264,7 +264,7 @@ void CalculatorLog::FlushNow()
     s.idle.wait_for(lock, std::chrono::seconds(10), [&] { return IdleLocked(s); });
 }
 
-void CalculatorLog::ResetForTests()
+void CalculatorLog::Restart()
 {
     LogState& s = State();
     std::unique_lock lock(s.lock);
@@ -280,16 +280,16 @@ void CalculatorLog::ResetForTests()
     s.setupFailed = false;
     s.reopen = false;
     s.shutDown = false;
-    s.held = false;
+    s.suspended = false;
     s.dropped = 0;
     s.path.clear();
 }
 
-void CalculatorLog::HoldWriteOutForTests(bool hold)
+void CalculatorLog::SuspendWriteOut(bool suspend)
 {
     LogState& s = State();
     std::lock_guard guard(s.lock);
-    s.held = hold;
+    s.suspended = suspend;
     s.wake.notify_all();
 }
 

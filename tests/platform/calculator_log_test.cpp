@@ -19,12 +19,12 @@ protected:
     void SetUp() override
     {
         ApplicationData::ReloadFrom(root.path());
-        CalculatorLog::ResetForTests();
+        CalculatorLog::Restart();
         platform::Culture::SetCurrent(platform::Culture::EnUS());
     }
     void TearDown() override
     {
-        CalculatorLog::ResetForTests();
+        CalculatorLog::Restart();
         platform::Culture::ResetCurrent();
         ApplicationData::Reload();
     }
@@ -79,7 +79,7 @@ TEST_F(CalculatorLogTest, EachRunStartsWithANewFile)
 
     CalculatorLog().Write("new run\r\n");
     EXPECT_EQ(ReadLog(), "new run\r\n");
-    CalculatorLog::ResetForTests(); // as the next start of the program
+    CalculatorLog::Restart(); // as the next start of the program
     CalculatorLog().Write("third run\r\n");
     EXPECT_EQ(ReadLog(), "third run\r\n");
 }
@@ -170,7 +170,7 @@ TEST_F(CalculatorLogTest, LinesQueuedAtExitAreWritten)
             CalculatorLog log;
             log.Write("exit line {0}\n", {0});
             CalculatorLog::FlushNow();
-            CalculatorLog::HoldWriteOutForTests(true);
+            CalculatorLog::SuspendWriteOut(true);
             for (int i = 1; i < 2000; ++i)
                 log.Write("exit line {0}\n", {i});
             if (CalculatorLog::QueuedLineCount() != 1999)
