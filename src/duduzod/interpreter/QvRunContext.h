@@ -414,16 +414,17 @@ public:
     // context's own variables, or null when it holds no value. Only for a
     // context without GLOBAL names (see HasGlobals); the entry stays valid
     // until Values next changes.
-    const QvValuePtr* LocalEntry(QvNameRef& ref, const QString& name)
+    [[gnu::always_inline]] const QvValuePtr* LocalEntry(QvNameRef& ref, const QString& name)
     {
-        if (!names || ref.Table != names->Serial) [[unlikely]]
-            ResolveName(ref, name);
-        if (static_cast<std::size_t>(ref.Id) >= storedSlots.size()) [[unlikely]]
-            storedSlots.resize(static_cast<std::size_t>(names->Size()));
-        NameSlot& slot = storedSlots[static_cast<std::size_t>(ref.Id)];
-        if (slot.Epoch != Values.Epoch()) [[unlikely]]
-            FillSlot(slot, name);
-        return slot.Entry;
+        // Every read of a name comes here: the slot's own check in line,
+        // the rest apart.
+        const auto id = static_cast<std::size_t>(ref.Id);
+        if (ref.Table == namesSerial && id < storedSlots.size()) [[likely]] {
+            const NameSlot& slot = storedSlots[id];
+            if (slot.Epoch == Values.Epoch()) [[likely]]
+                return slot.Entry;
+        }
+        return FindLocalEntry(ref, name);
     }
     bool HasGlobals() const { return !Globals.isEmpty(); }
     // Tells the name slots where a plain name's entry in Values is, when
@@ -499,11 +500,17 @@ public:
     }
 
     // A fresh context for one FUNCTION call made from caller, as Init(false)
-    // leaves a context.
-    static std::shared_ptr<QvRunContext> ForCall(QvRunContext& caller);
-    // The end of a call made with ForCall: a context nothing else holds
-    // any more serves a later call instead of being freed.
-    static void EndCall(std::shared_ptr<QvRunContext>&& context);
+    // leaves a context. This thread's calls hold it, one per level of calls
+    // under way, until the call ends with EndCall or DropCall.
+    static QvRunContext& ForCall(QvRunContext& caller);
+    // The end of the innermost call begun with ForCall: a context nothing
+    // else holds any more serves a later call instead of being freed.
+    static void EndCall(QvRunContext& context);
+    // The same for a call that failed: its context is let go of.
+    static void DropCall(QvRunContext& context);
+    // A context set up as ForCall sets one up, but owned by the caller alone
+    // and never used again for another call.
+    static std::shared_ptr<QvRunContext> ForCallApart(QvRunContext& caller);
     // Lets the ended call contexts of this thread go of the run data and
     // connections they kept (at the end of a run).
     static void ReleaseSpareContexts();
@@ -568,6 +575,8 @@ private:
     // Back to the state of a new call context (every field), keeping only
     // the room of Values and of the name slots.
     void ResetForReuse();
+    // Sets up a call context for a call made from caller.
+    void BeginCall(QvRunContext& caller);
     // An ended call's return value object, nothing else holding it: a call
     // context starts with no return value (which reads as a value holding
     // nothing), and RETURN fills this one instead of making a new one.
@@ -581,6 +590,7 @@ private:
     };
     void ResolveName(QvNameRef& ref, const QString& name);
     void FillSlot(NameSlot& slot, const QString& name);
+    [[gnu::noinline]] const QvValuePtr* FindLocalEntry(QvNameRef& ref, const QString& name);
 
     bool CancelledAbove() const;
     std::optional<Ruvududor::platform::CancellationToken> storedCt;
@@ -589,6 +599,8 @@ private:
     // call began (only a program's own context is given one).
     const QvRunContext* ctHolder = nullptr;
     std::shared_ptr<QvNameTable> names;
+    // The Serial of names; a value no table has while there is none.
+    quint64 namesSerial = ~quint64(0);
     std::vector<NameSlot> storedSlots;
 
     // The nearest context up the chain with functions of its own, kept

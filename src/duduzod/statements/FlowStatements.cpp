@@ -328,7 +328,7 @@ void Call::RunAsync(QvRunContext& context)
 
 Return::~Return() = default;
 
-bool Return::PlannedNumber(QvRunContext& context, double& number)
+inline bool Return::PlannedNumber(QvRunContext& context, double& number)
 {
     if (planFor != ReturnValue.get()) [[unlikely]] {
         planFor = ReturnValue.get();
