@@ -25,18 +25,14 @@ public:
     // Sets up the file when it is not yet set up (done by every Write).
     static void Init();
     // Writes every queued line and waits until it is on the disk (at exit
-    // this runs by itself; while the write-out is suspended it does not wait).
+    // this runs by itself).
     static void FlushNow();
     // Ends this log and begins a new one, as the next run would (for a data
     // root that changed): writes out what can be written, closes the file,
-    // and lets go of the lines that could not be written, of the counts and
-    // of a suspended write-out. The next line creates the file anew in the
-    // local folder of the data root of that time.
+    // and lets go of the lines that could not be written and of the counts.
+    // The next line creates the file anew in the local folder of the data
+    // root of that time.
     static void Restart();
-    // While suspended, lines stay queued in memory (the newest
-    // MaxQueuedLines of them) and reach the file once the write-out resumes
-    // or the process ends.
-    static void SuspendWriteOut(bool suspend);
 
     // The file the log writes ("" before the first line).
     static QString LogFilePath();
