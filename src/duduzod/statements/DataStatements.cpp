@@ -187,7 +187,8 @@ void Let::RunAsync(QvRunContext& context)
     if (Index1 && !Variable.isEmpty()) {
         double number = 0;
         std::optional<QvValue> full;
-        if (Expression && Expression->EvalNumber(context, number, full)) [[likely]] {
+        if (Expression && (PlannedNumber(context, number) || Expression->EvalNumber(context, number, full)))
+            [[likely]] {
             NumberToElement(context, number);
             return;
         }
@@ -301,8 +302,10 @@ void Let::NumberToElement(QvRunContext& context, double number)
     double index2 = 0;
     std::optional<QvValue> first;
     std::optional<QvValue> second;
-    const bool firstNumber = Index1->EvalNumber(context, index1, first);
-    const bool secondNumber = Index2 && Index2->EvalNumber(context, index2, second);
+    const bool firstNumber =
+        index1Plan.Number(context, Index1.get(), index1) || Index1->EvalNumber(context, index1, first);
+    const bool secondNumber =
+        Index2 && (index2Plan.Number(context, Index2.get(), index2) || Index2->EvalNumber(context, index2, second));
     int i = 0;
     int j = -1;
     if (firstNumber && (!Index2 || secondNumber) && ElementPlace(index1, i) && (!Index2 || ElementPlace(index2, j)))

@@ -66,6 +66,9 @@ private:
     // nothing else holds it. It only ever holds a number, so it keeps no
     // text or object alive.
     QvValuePtr spare;
+    // The indexes' numbers through their plans.
+    KeptPlan index1Plan;
+    KeptPlan index2Plan;
     bool appendChecked = false;
     // The operands after the target's own name, left to right.
     std::vector<InfixExpression*> appendParts;

@@ -67,7 +67,7 @@ int If::AddStatement(const IStatementPtr& statement)
     return 0;
 }
 
-bool If::PlannedTruth(QvRunContext& context, bool& truth)
+[[gnu::always_inline]] inline bool If::PlannedTruth(QvRunContext& context, bool& truth)
 {
     if (planFor != Expression.get()) [[unlikely]] {
         planFor = Expression.get();
@@ -76,6 +76,13 @@ bool If::PlannedTruth(QvRunContext& context, bool& truth)
     }
     double number = 0;
     if (!plan)
+        return false;
+    // A condition met once per FUNCTION call finds its names afresh each
+    // time, which costs more than it saves: only now and then is the plan
+    // tried then, so a loop in the body still gets it.
+    if (!plan->Stale(context))
+        staleRuns = 0;
+    else if (++staleRuns % 64 != 1)
         return false;
     if (plan->Run(context, number)) [[likely]] {
         planMisses = 0;

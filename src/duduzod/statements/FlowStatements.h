@@ -51,6 +51,7 @@ private:
     std::unique_ptr<NumericPlan> plan;
     const IExpression* planFor = nullptr;
     int planMisses = 0;
+    unsigned staleRuns = 0;
 };
 
 class Else : public IStatement {
