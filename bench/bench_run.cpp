@@ -41,6 +41,12 @@ int main(int argc, char** argv)
     TextConsole console;
     auto connections = std::make_shared<QvGlobalConnections>();
     connections->DoConsole = &console;
+    // Streamed, so a program that prints (or warns) without end runs in
+    // constant memory, as it does on the app's screen.
+    console.LineSink = [](const QString& line) {
+        std::fputs(line.toUtf8().constData(), stdout);
+        std::fputc('\n', stdout);
+    };
     if (objects) {
         InstallRunTimeLibrary();
         RegisterRunTimeObjects(*connections, nullptr);
@@ -59,6 +65,7 @@ int main(int argc, char** argv)
     const double runSeconds = double(timer.nsecsElapsed()) / 1e9;
 
     const RunResult result = compiled.Program->GetRunResult();
+    console.LineSink = nullptr;
     QStringList lines = console.Lines();
     lines.append(QStringLiteral("=> ") + result.ToString());
     std::fputs(lines.join(QLatin1Char('\n')).toUtf8().constData(), stdout);

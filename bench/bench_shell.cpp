@@ -28,7 +28,7 @@ namespace {
 double StartSeconds(const QString& root)
 {
     platform::ApplicationData::ReloadFrom(root);
-    Ruvududor::CalculatorLog::ResetForTests();
+    Ruvududor::CalculatorLog::Restart();
     QElapsedTimer timer;
     timer.start();
     auto page = std::make_unique<MainPage>();
@@ -96,7 +96,7 @@ int main(int argc, char** argv)
     platform::ApplicationData::Current().RoamingSettings().SetText(
         "LaterVersionKey", QString(int(platform::ApplicationData::MaxSettingsFileBytes * 9 / 10), 'y'));
     platform::ApplicationData::ReloadFrom(big.path());
-    Ruvududor::CalculatorLog::ResetForTests();
+    Ruvududor::CalculatorLog::Restart();
     auto page = std::make_unique<MainPage>();
     page->resize(600, 900);
     page->show();

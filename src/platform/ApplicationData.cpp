@@ -1,5 +1,6 @@
 #include "platform/ApplicationData.h"
 
+#include "platform/FileWriter.h"
 #include "platform/Installation.h"
 #include "platform/NumberFormat.h"
 
@@ -9,18 +10,14 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
-#include <atomic>
 #include <cmath>
 
 namespace Ruvududor::platform {
 
 namespace {
-
-std::atomic<bool> failWritesForTests{false};
 
 // A double that JSON would read back as an integer (2.0) or cannot hold at
 // all (NaN, infinities) is kept as {"number": "<round-trip text>"}.
@@ -431,11 +428,6 @@ QString ApplicationData::FileOf(const ApplicationDataContainer& top) const
     return &top == storedLocal.get() ? LocalSettingsFile() : RoamingSettingsFile();
 }
 
-void ApplicationData::SetFailWritesForTests(bool fail)
-{
-    failWritesForTests = fail;
-}
-
 void ApplicationData::Load()
 {
     QDir dir;
@@ -536,20 +528,11 @@ bool ApplicationData::SaveContainer(ApplicationDataContainer& top)
     const QString path = FileOf(top);
     QDir().mkpath(SettingsFolder());
     const QByteArray bytes = QJsonDocument(top.ToJson()).toJson(QJsonDocument::Indented);
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        if (failWritesForTests) {
-            file.write(bytes.left(bytes.size() / 2));
-            file.cancelWriting();
-        } else {
-            ok = file.write(bytes) == bytes.size();
-        }
-        ok = file.commit() && ok;
-    }
+    QString error;
+    const bool ok = FileWriter::Current().WriteFile(path, bytes, error);
     lastSaveFailed = !ok;
     if (!ok) {
-        qWarning("Cannot write the settings file %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+        qWarning("Cannot write the settings file %s: %s", qUtf8Printable(path), qUtf8Printable(error));
         const bool first = !everSaveFailed;
         everSaveFailed = true;
         if (first && saveFailedHandler)

@@ -108,7 +108,8 @@ public:
     QString RoamingSettingsFile() const; // root/settings/roaming.json
     QString LocalSettingsFile() const;   // root/settings/local.json
 
-    // Writes both files now; false when a write failed.
+    // Writes both files now (through FileWriter, so a failed write keeps
+    // the old file); false when a write failed.
     bool Save();
     // Writes the files that have changes still waiting for the end of the
     // event-loop turn.
@@ -126,9 +127,6 @@ public:
 
     // A settings file larger than this is not read (kept as *.bad).
     static constexpr qint64 MaxSettingsFileBytes = 4 * 1024 * 1024;
-
-    // Tests: makes every settings write fail halfway, as a full disk would.
-    static void SetFailWritesForTests(bool fail);
 
     ~ApplicationData();
 

@@ -36,7 +36,6 @@ struct LogState {
     bool setupFailed = false; // the last set-up failed; the next Write retries
     bool reopen = false;      // a write-out failed: the set-up appends to the file
     bool stopWriter = false;
-    bool held = false;     // tests: no write-out while set
     bool shutDown = false; // the process is ending: write synchronously
     bool exitHookInstalled = false;
     qint64 dropped = 0;
@@ -92,8 +91,7 @@ void WriterLoop()
     std::unique_lock lock(s.lock);
     for (;;) {
         s.wake.wait(lock, [&] {
-            return s.stopWriter || (s.initRequested && !s.fileReady) ||
-                   (s.fileReady && !s.held && !s.logStrings.empty());
+            return s.stopWriter || (s.initRequested && !s.fileReady) || (s.fileReady && !s.logStrings.empty());
         });
         if (s.initRequested && !s.fileReady) {
             // Set-up: create the file anew, replacing the previous run's
@@ -119,7 +117,7 @@ void WriterLoop()
             }
             continue;
         }
-        if (s.fileReady && !s.held && !s.logStrings.empty()) {
+        if (s.fileReady && !s.logStrings.empty()) {
             std::deque<QString> lines;
             lines.swap(s.logStrings);
             s.InFlush = true;
@@ -154,7 +152,7 @@ void WriterLoop()
 
 bool IdleLocked(const LogState& s)
 {
-    return !s.InFlush && !s.initRequested && (s.logStrings.empty() || s.setupFailed || !s.fileReady || s.held);
+    return !s.InFlush && !s.initRequested && (s.logStrings.empty() || s.setupFailed || !s.fileReady);
 }
 
 void StopWriter(std::unique_lock<std::mutex>& lock)
@@ -179,6 +177,15 @@ void ShutDown()
     if (s.shutDown)
         return;
     StopWriter(lock);
+    if (!s.fileReady && !s.logStrings.empty() && !s.path.isEmpty()) {
+        // Lines a failed write-out kept: one last try, appending to what
+        // the file already holds.
+        auto file = std::make_unique<QFile>(s.path);
+        if (file->open(QIODevice::WriteOnly | (s.reopen ? QIODevice::Append : QIODevice::Truncate))) {
+            s.logFile = std::move(file);
+            s.fileReady = true;
+        }
+    }
     if (s.fileReady && !s.logStrings.empty() && WriteLines(*s.logFile, s.logStrings))
         s.logStrings.clear();
     s.shutDown = true;
@@ -264,7 +271,7 @@ void CalculatorLog::FlushNow()
     s.idle.wait_for(lock, std::chrono::seconds(10), [&] { return IdleLocked(s); });
 }
 
-void CalculatorLog::ResetForTests()
+void CalculatorLog::Restart()
 {
     LogState& s = State();
     std::unique_lock lock(s.lock);
@@ -280,17 +287,8 @@ void CalculatorLog::ResetForTests()
     s.setupFailed = false;
     s.reopen = false;
     s.shutDown = false;
-    s.held = false;
     s.dropped = 0;
     s.path.clear();
-}
-
-void CalculatorLog::HoldWriteOutForTests(bool hold)
-{
-    LogState& s = State();
-    std::lock_guard guard(s.lock);
-    s.held = hold;
-    s.wake.notify_all();
 }
 
 QString CalculatorLog::LogFilePath()

@@ -27,11 +27,12 @@ public:
     // Writes every queued line and waits until it is on the disk (at exit
     // this runs by itself).
     static void FlushNow();
-    // Tests: writes out, closes the file and forgets it, so that the next
-    // line creates the file anew in the current local folder.
-    static void ResetForTests();
-    // Tests: holds the background write-out back (lines stay queued).
-    static void HoldWriteOutForTests(bool hold);
+    // Ends this log and begins a new one, as the next run would (for a data
+    // root that changed): writes out what can be written, closes the file,
+    // and lets go of the lines that could not be written and of the counts.
+    // The next line creates the file anew in the local folder of the data
+    // root of that time.
+    static void Restart();
 
     // The file the log writes ("" before the first line).
     static QString LogFilePath();

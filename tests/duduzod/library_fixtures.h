@@ -24,12 +24,12 @@ protected:
         ASSERT_TRUE(root.isValid());
         ASSERT_TRUE(installed.isValid());
         Ruvududor::platform::ApplicationData::ReloadFrom(root.path());
-        Ruvududor::CalculatorLog::ResetForTests();
+        Ruvududor::CalculatorLog::Restart();
         Ruvududor::platform::Culture::SetCurrent(Ruvududor::platform::Culture::EnUS());
     }
     void TearDown() override
     {
-        Ruvududor::CalculatorLog::ResetForTests();
+        Ruvududor::CalculatorLog::Restart();
         Ruvududor::platform::Culture::ResetCurrent();
     }
 

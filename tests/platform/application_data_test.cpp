@@ -1,4 +1,5 @@
 #include "platform/ApplicationData.h"
+#include "support/TestDoubles.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -9,8 +10,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <cmath>
 #include <limits>
+#include <sys/resource.h>
 
 using namespace Ruvududor::platform;
 
@@ -19,11 +22,7 @@ namespace {
 class ApplicationDataTest : public ::testing::Test {
 protected:
     void SetUp() override { ApplicationData::ReloadFrom(root.path()); }
-    void TearDown() override
-    {
-        ApplicationData::SetFailWritesForTests(false);
-        ApplicationData::Reload();
-    }
+    void TearDown() override { ApplicationData::Reload(); }
     ApplicationData& Data() { return ApplicationData::Current(); }
     void Restart() { ApplicationData::ReloadFrom(root.path()); }
     QByteArray FileBytes(const QString& path)
@@ -162,19 +161,46 @@ TEST_F(ApplicationDataTest, AFailedWriteKeepsTheOldFile)
     const QByteArray before = FileBytes(Data().RoamingSettingsFile());
     ASSERT_FALSE(before.isEmpty());
 
-    ApplicationData::SetFailWritesForTests(true);
-    s.SetText("key", "new");
-    EXPECT_TRUE(Data().LastSaveFailed());
-    EXPECT_EQ(s.Text("key"), "new"); // the running app keeps the new value
-    EXPECT_EQ(FileBytes(Data().RoamingSettingsFile()), before);
-    // No half-written file is left beside it.
-    EXPECT_EQ(QDir(Data().SettingsFolder()).entryList(QDir::Files), (QStringList{"roaming.json"}));
-
-    ApplicationData::SetFailWritesForTests(false);
+    {
+        FailingFileWriter fullDisk;
+        s.SetText("key", "new");
+        EXPECT_TRUE(Data().LastSaveFailed());
+        EXPECT_EQ(s.Text("key"), "new"); // the running app keeps the new value
+        EXPECT_EQ(FileBytes(Data().RoamingSettingsFile()), before);
+        // No half-written file is left beside it.
+        EXPECT_EQ(QDir(Data().SettingsFolder()).entryList(QDir::Files), (QStringList{"roaming.json"}));
+    }
     s.SetText("other", "x"); // the next change writes everything
     EXPECT_FALSE(Data().LastSaveFailed());
     Restart();
     EXPECT_EQ(Data().RoamingSettings().Text("key"), "new");
+}
+
+// The disk itself refuses the bytes: a file-size limit (with its signal
+// ignored) makes a write fail as a full disk does.
+TEST_F(ApplicationDataTest, AWriteTheDiskRefusesKeepsTheOldFile)
+{
+    ApplicationDataContainer& s = Data().RoamingSettings();
+    s.SetText("key", "old");
+    const QByteArray before = FileBytes(Data().RoamingSettingsFile());
+    ASSERT_FALSE(before.isEmpty());
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    s.SetText("key", QString(100000, QLatin1Char('x')));
+    const bool failed = Data().LastSaveFailed();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(FileBytes(Data().RoamingSettingsFile()), before);
+    EXPECT_EQ(QDir(Data().SettingsFolder()).entryList(QDir::Files), (QStringList{"roaming.json"}));
+    s.SetText("other", "x");
+    EXPECT_FALSE(Data().LastSaveFailed());
 }
 
 TEST_F(ApplicationDataTest, UnreadableFilesAreMovedAside)

@@ -19,12 +19,12 @@ protected:
     void SetUp() override
     {
         ApplicationData::ReloadFrom(root.path());
-        CalculatorLog::ResetForTests();
+        CalculatorLog::Restart();
         platform::Culture::SetCurrent(platform::Culture::EnUS());
     }
     void TearDown() override
     {
-        CalculatorLog::ResetForTests();
+        CalculatorLog::Restart();
         platform::Culture::ResetCurrent();
         ApplicationData::Reload();
     }
@@ -79,7 +79,7 @@ TEST_F(CalculatorLogTest, EachRunStartsWithANewFile)
 
     CalculatorLog().Write("new run\r\n");
     EXPECT_EQ(ReadLog(), "new run\r\n");
-    CalculatorLog::ResetForTests(); // as the next start of the program
+    CalculatorLog::Restart(); // as the next start of the program
     CalculatorLog().Write("third run\r\n");
     EXPECT_EQ(ReadLog(), "third run\r\n");
 }
@@ -163,18 +163,21 @@ TEST_F(CalculatorLogTest, QueueIsBoundedWhileTheFileCannotBeCreated)
 
 TEST_F(CalculatorLogTest, LinesQueuedAtExitAreWritten)
 {
-    // The child process writes, with the write-out held back, and exits at
-    // once: the queued lines must still reach the disk.
+    // The child process writes while the disk refuses every write-out, so
+    // the lines stay queued; the disk takes writes again and the process
+    // exits at once: the queued lines must still reach the file.
+    ASSERT_TRUE(QDir().mkpath(root.path() + "/local"));
     EXPECT_EXIT(
         {
+            if (!QFile::link("/dev/full", LogPath()))
+                std::exit(2);
             CalculatorLog log;
-            log.Write("exit line {0}\n", {0});
-            CalculatorLog::FlushNow();
-            CalculatorLog::HoldWriteOutForTests(true);
-            for (int i = 1; i < 2000; ++i)
+            for (int i = 0; i < 2000; ++i)
                 log.Write("exit line {0}\n", {i});
-            if (CalculatorLog::QueuedLineCount() != 1999)
+            CalculatorLog::FlushNow();
+            if (CalculatorLog::QueuedLineCount() != 2000)
                 std::exit(3);
+            QFile::remove(LogPath());
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
@@ -182,6 +185,7 @@ TEST_F(CalculatorLogTest, LinesQueuedAtExitAreWritten)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2000);
+    EXPECT_EQ(lines.first(), "exit line 0");
     EXPECT_EQ(lines.last(), "exit line 1999");
 }
 

@@ -1,5 +1,7 @@
 #include "support/TestDoubles.h"
 
+#include <QSaveFile>
+
 namespace Ruvududor::platform {
 
 RecordingLauncher::RecordingLauncher() : previous(Launcher::SetInstance(this)) {}
@@ -157,6 +159,23 @@ RecordingScreenSaverInhibitor::RecordingScreenSaverInhibitor() : previous(Displa
 RecordingScreenSaverInhibitor::~RecordingScreenSaverInhibitor()
 {
     DisplayRequest::SetInstance(previous);
+}
+
+FailingFileWriter::FailingFileWriter() : previous(FileWriter::SetInstance(this)) {}
+FailingFileWriter::~FailingFileWriter()
+{
+    FileWriter::SetInstance(previous);
+}
+bool FailingFileWriter::WriteFile(const QString& path, const QByteArray& bytes, QString& error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(bytes.left(bytes.size() / 2));
+        file.cancelWriting();
+        file.commit();
+    }
+    error = file.errorString();
+    return false;
 }
 
 } // namespace Ruvududor::platform

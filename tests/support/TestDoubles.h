@@ -7,6 +7,7 @@
 #include "platform/ContentDialog.h"
 #include "platform/DisplayRequest.h"
 #include "platform/FilePicker.h"
+#include "platform/FileWriter.h"
 #include "platform/Http.h"
 #include "platform/Launcher.h"
 #include "platform/MessageDialog.h"
@@ -189,6 +190,18 @@ protected:
         Log->append(QStringLiteral("off %1 %2").arg(key).arg(velocity));
     }
     void SendProgramChange(int program) override { Log->append(QStringLiteral("program %1").arg(program)); }
+};
+
+// A full disk: every write fails halfway. Half the bytes go to the new file,
+// which is then dropped, so the old file stays as it was.
+class FailingFileWriter : public IFileWriter {
+public:
+    FailingFileWriter();
+    ~FailingFileWriter() override;
+    bool WriteFile(const QString& path, const QByteArray& bytes, QString& error) override;
+
+private:
+    IFileWriter* previous;
 };
 
 } // namespace Ruvududor::platform

@@ -43,7 +43,7 @@ protected:
     void TearDown() override
     {
         Culture::ResetCurrent();
-        CalculatorLog::ResetForTests();
+        CalculatorLog::Restart();
     }
     QTemporaryDir dir;
 };
@@ -201,7 +201,7 @@ TEST_F(Fixture, TextsSetWhileCheckingEndTheirSolve)
 
 TEST_F(Fixture, MissingTableLogsOnceAndEveryLookupFails)
 {
-    CalculatorLog::ResetForTests();
+    CalculatorLog::Restart();
     HealthBMISolver s(dir.filePath("absent.csv"));
     Enter(s, {2, 120, 18});
     EXPECT_EQ(s.BMIChildUpperPercent(), -1);

@@ -326,7 +326,7 @@ TEST(SolverEngine, TextEquationsWriteOnADifference)
 
 TEST(SolverEngine, UnknownNameLogsOnceReadsNaNIgnoresWrites)
 {
-    Ruvududor::CalculatorLog::ResetForTests();
+    Ruvududor::CalculatorLog::Restart();
     AbcSolver s;
     s.SetA(1);
     EXPECT_TRUE(std::isnan(s.GetByNameDouble("Nope")));
@@ -343,7 +343,7 @@ TEST(SolverEngine, UnknownNameLogsOnceReadsNaNIgnoresWrites)
     s.Equations.append(Solver::Equation("Ghost", "A", [] { return 4.0; }));
     EXPECT_TRUE(s.SolveEquation(s.Equations.back()));
     EXPECT_NO_FATAL_FAILURE(s.Solve("A"));
-    Ruvududor::CalculatorLog::ResetForTests();
+    Ruvududor::CalculatorLog::Restart();
 }
 
 TEST(SolverEngine, BoxTextKeepsTheFirstThreeDigits)

@@ -39,12 +39,12 @@ protected:
         ASSERT_TRUE(root.isValid());
         qputenv("RUVUDUDOR_HOME", root.path().toUtf8());
         Ruvududor::platform::ApplicationData::ReloadFrom(root.path());
-        Ruvududor::CalculatorLog::ResetForTests();
+        Ruvududor::CalculatorLog::Restart();
         Ruvududor::platform::Culture::SetCurrent(Ruvududor::platform::Culture::EnUS());
     }
     void TearDown() override
     {
-        Ruvududor::CalculatorLog::ResetForTests();
+        Ruvududor::CalculatorLog::Restart();
         Ruvududor::platform::Culture::ResetCurrent();
     }
 

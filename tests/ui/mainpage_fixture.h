@@ -47,13 +47,13 @@ protected:
         ASSERT_TRUE(root.isValid());
         qputenv("RUVUDUDOR_HOME", root.path().toUtf8());
         platform::ApplicationData::ReloadFrom(root.path());
-        Ruvududor::CalculatorLog::ResetForTests();
+        Ruvududor::CalculatorLog::Restart();
         platform::Culture::SetCurrent(platform::Culture::EnUS());
     }
     void TearDown() override
     {
         pages.clear();
-        Ruvududor::CalculatorLog::ResetForTests();
+        Ruvududor::CalculatorLog::Restart();
         platform::Culture::ResetCurrent();
     }
 
@@ -74,7 +74,7 @@ protected:
     {
         pages.clear();
         platform::ApplicationData::ReloadFrom(root.path());
-        Ruvududor::CalculatorLog::ResetForTests();
+        Ruvududor::CalculatorLog::Restart();
         return NewPage(width, height);
     }
 

@@ -97,7 +97,7 @@ TEST(PopupsLogoPage, KeysRunOnTheEngineAndBareTagsAreLogged)
 {
     QTemporaryDir root;
     ApplicationData::ReloadFrom(root.path());
-    CalculatorLog::ResetForTests();
+    CalculatorLog::Restart();
     CalculatorLog log;
     SimpleCalculator calculator;
     LogoControl logo;
@@ -118,7 +118,7 @@ TEST(PopupsLogoPage, KeysRunOnTheEngineAndBareTagsAreLogged)
     const QString text = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(text.contains("ERROR: invalid key sequence  a☟")) << text.toStdString();
     EXPECT_FALSE(text.contains("invalid key sequence  #KEY"));
-    CalculatorLog::ResetForTests();
+    CalculatorLog::Restart();
     ApplicationData::Reload();
 }
 

@@ -74,7 +74,7 @@ TEST(ShutdownChild, EditAndWait)
         GTEST_SKIP() << "started by EachEndingSignalKeepsTheEditedProgram";
     qputenv("RUVUDUDOR_HOME", home.toUtf8());
     platform::ApplicationData::ReloadFrom(home);
-    Ruvududor::CalculatorLog::ResetForTests();
+    Ruvududor::CalculatorLog::Restart();
     int code = -1;
     {
         Ruvududor::App app;

@@ -70,12 +70,12 @@ protected:
     void SetUp() override
     {
         Culture::SetCurrent(Culture::EnUS());
-        Ruvududor::CalculatorLog::ResetForTests();
+        Ruvududor::CalculatorLog::Restart();
     }
     void TearDown() override
     {
         Culture::ResetCurrent();
-        Ruvududor::CalculatorLog::ResetForTests();
+        Ruvududor::CalculatorLog::Restart();
     }
 };
 

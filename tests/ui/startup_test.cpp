@@ -13,6 +13,7 @@
 
 #include "mainpage_fixture.h"
 #include "shell/App.h"
+#include "support/TestDoubles.h"
 
 namespace RuvududorTest {
 namespace {
@@ -173,7 +174,7 @@ TEST_F(StartupTest, ADataRootThatCannotBeWrittenIsToldOnceAndTheLogGoesToTemp)
     }
     qputenv("RUVUDUDOR_HOME", blocked.toUtf8());
     platform::ApplicationData::ReloadFrom(blocked);
-    Ruvududor::CalculatorLog::ResetForTests();
+    Ruvududor::CalculatorLog::Restart();
     MainPage* page = NewPage();
     SimpleCalculator* calc = page->simpleCalculator();
     EXPECT_TRUE(calc->ErrorMessage().startsWith("Settings cannot be saved: ")) << calc->ErrorMessage().toStdString();
@@ -196,11 +197,13 @@ TEST_F(StartupTest, AWriteThatFailsLaterIsToldOnce)
     MainPage* page = NewPage();
     SimpleCalculator* calc = page->simpleCalculator();
     EXPECT_FALSE(calc->ErrorMessage().contains("Settings"));
-    platform::ApplicationData::SetFailWritesForTests(true);
-    calc->DoButton("n4|p+|n1|f=");
-    const QString told = calc->ErrorMessage();
-    calc->DoButton("n2|p+|n1|f=");
-    platform::ApplicationData::SetFailWritesForTests(false);
+    QString told;
+    {
+        platform::FailingFileWriter fullDisk;
+        calc->DoButton("n4|p+|n1|f=");
+        told = calc->ErrorMessage();
+        calc->DoButton("n2|p+|n1|f=");
+    }
     EXPECT_TRUE(told.startsWith("Settings cannot be saved: ")) << told.toStdString();
     EXPECT_FALSE(calc->ErrorMessage().contains("Settings"));
 }
@@ -214,7 +217,7 @@ TEST(InstanceChild, Start)
         GTEST_SKIP() << "started by TwoStartsAtOnceLeaveOneRunning";
     qputenv("RUVUDUDOR_HOME", home.toUtf8());
     platform::ApplicationData::ReloadFrom(home);
-    Ruvududor::CalculatorLog::ResetForTests();
+    Ruvududor::CalculatorLog::Restart();
     // Both processes start here at the same moment.
     while (!QFile::exists(home + "/go"))
         QThread::msleep(1);

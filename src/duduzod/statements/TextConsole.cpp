@@ -10,10 +10,21 @@ QStringList TextConsole::Lines() const
     return all;
 }
 
+void TextConsole::Keep(const QString& text)
+{
+    const QStringList split = text.split(QLatin1Char('\n'));
+    if (!LineSink) {
+        lines.append(split);
+        return;
+    }
+    for (const QString& line : split)
+        LineSink(line);
+}
+
 void TextConsole::Flush()
 {
     if (open)
-        lines.append(current.split(QLatin1Char('\n')));
+        Keep(current);
     current.clear();
     open = false;
 }
@@ -38,7 +49,7 @@ QString TextConsole::GetInputAsync(const Ruvududor::platform::CancellationToken&
 void TextConsole::Console(const QString& str)
 {
     Flush();
-    lines.append(str.split(QLatin1Char('\n')));
+    Keep(str);
 }
 
 QString TextConsole::GetAt(int, int, int)

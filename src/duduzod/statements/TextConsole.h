@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace DuDuzod {
 
 class TextConsole : public IConsole {
@@ -18,6 +20,9 @@ public:
     QStringList Keys;
     // Each CLS or PAPER as "CLS" or "PAPER" with the colours' names (#AARRGGBB).
     QStringList Clears;
+    // When set, each finished line goes here instead of being kept, so a
+    // long run's output costs no memory (the benchmark runner streams it).
+    std::function<void(const QString&)> LineSink;
 
     // Every finished line, then the line still being printed, if any.
     QStringList Lines() const;
@@ -37,6 +42,7 @@ public:
 
 private:
     void Flush();
+    void Keep(const QString& text);
     QStringList lines;
     QString current;
     bool open = false;
