@@ -43,6 +43,15 @@ public:
     // raised; a GOSUB returns to the statement after the outermost IF.
     static void DoStatementsAsync(QvRunContext& context, const QList<IStatementPtr>& statements);
     QString ToString() const override { return QStringLiteral("IF () THEN "); }
+
+private:
+    // The condition's truth through its flat plan; false, with nothing
+    // evaluated, when there is none or a name holds something else.
+    bool PlannedTruth(QvRunContext& context, bool& truth);
+    std::unique_ptr<NumericPlan> plan;
+    const IExpression* planFor = nullptr;
+    int planMisses = 0;
+    unsigned staleRuns = 0;
 };
 
 class Else : public IStatement {
