@@ -1355,14 +1355,14 @@ int QvValueList::CollectCycles()
     std::vector<std::shared_ptr<QvValueList>> garbageLists;
     // A list's element values: its entries, or the values a packed array
     // keeps aside (its numbers hold no list) and a table's rows that left
-    // its cells. A table's store is shared with its rows' views: counted
-    // once (`counted`), and each holder keeps all of it alive.
+    // its cells. A table's store is shared with its rows' views: it is
+    // visited once (`seen`), and each holder keeps all of it alive.
     const auto forEachEntry = [](const QvValueList* list, const auto& visit,
-                                 std::unordered_set<const Cells*>* counted = nullptr) {
+                                 std::unordered_set<const Cells*>* seen = nullptr) {
         for (const auto& entry : list->storedData)
             visit(entry);
         for (const Cells* store : {list->storedCells.get(), list->viewStore.get()}) {
-            if (!store || (counted && !counted->insert(store).second))
+            if (!store || (seen && !seen->insert(store).second))
                 continue;
             for (const auto& box : store->boxes)
                 visit(box);
@@ -1418,16 +1418,21 @@ int QvValueList::CollectCycles()
             if (info.owners > info.internal)
                 if (QvValueList* target = ListOf(value); target && registry.lists.count(target))
                     work.push_back(target);
+        // A store many views share is walked once.
+        std::unordered_set<const Cells*> walked;
         while (!work.empty()) {
             QvValueList* list = work.back();
             work.pop_back();
             if (!live.insert(list).second)
                 continue;
-            forEachEntry(list, [&](const QvValuePtr& entry) {
-                if (QvValueList* target = ListOf(entry.get());
-                    target && registry.lists.count(target) && !live.count(target))
-                    work.push_back(target);
-            });
+            forEachEntry(
+                list,
+                [&](const QvValuePtr& entry) {
+                    if (QvValueList* target = ListOf(entry.get());
+                        target && registry.lists.count(target) && !live.count(target))
+                        work.push_back(target);
+                },
+                &walked);
         }
 
         for (QvValueList* list : registry.lists) {
