@@ -88,38 +88,6 @@ QvValue NumericFunction::Arg(QvRunContext& context, qsizetype index)
     return QvValue(NaN);
 }
 
-double NumericFunction::ClassicNumber(Classic classic, double x)
-{
-    switch (classic) {
-    case Classic::Sqr:
-        return std::sqrt(x);
-    case Classic::Cos:
-        return std::cos(x);
-    case Classic::Sin:
-        return std::sin(x);
-    case Classic::Tan:
-        return std::tan(x);
-    case Classic::Acs:
-        return std::acos(x);
-    case Classic::Asn:
-        return std::asin(x);
-    case Classic::Atn:
-        return std::atan(x);
-    case Classic::Sgn:
-        return x < 0 ? -1.0 : (x == 0 ? 0.0 : 1.0);
-    case Classic::Ln:
-        return std::log(x);
-    case Classic::Exp:
-        return std::exp(x);
-    case Classic::Abs:
-        return std::fabs(x);
-    case Classic::Int:
-        return std::floor(x);
-    default:
-        return NaN;
-    }
-}
-
 bool NumericFunction::EvalKnown(QvRunContext& context, double& number)
 {
     const Classic classic = ClassicKind();

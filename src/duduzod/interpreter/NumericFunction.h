@@ -5,7 +5,9 @@
 #include "duduzod/interpreter/SharedNames.h"
 #include "duduzod/values/QvValue.h"
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace DuDuzod {
@@ -52,7 +54,37 @@ private:
     }
     Classic Resolve();
     // The classic functions of one number.
-    static double ClassicNumber(Classic classic, double x);
+    static double ClassicNumber(Classic classic, double x)
+    {
+        switch (classic) {
+        case Classic::Sqr:
+            return std::sqrt(x);
+        case Classic::Cos:
+            return std::cos(x);
+        case Classic::Sin:
+            return std::sin(x);
+        case Classic::Tan:
+            return std::tan(x);
+        case Classic::Acs:
+            return std::acos(x);
+        case Classic::Asn:
+            return std::asin(x);
+        case Classic::Atn:
+            return std::atan(x);
+        case Classic::Sgn:
+            return x < 0 ? -1.0 : (x == 0 ? 0.0 : 1.0);
+        case Classic::Ln:
+            return std::log(x);
+        case Classic::Exp:
+            return std::exp(x);
+        case Classic::Abs:
+            return std::fabs(x);
+        case Classic::Int:
+            return std::floor(x);
+        default:
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+    }
     // The number of a call sure to give a plain number (a classic function
     // of a number, a numeric built-in), without a value made for it; false
     // for any other call, which is then not evaluated.

@@ -9,6 +9,7 @@
 #include "duduzod/values/QvValue.h"
 #include "duduzod/values/QvValueList.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace DuDuzod {
@@ -25,7 +26,10 @@ std::unique_ptr<NumericPlan> NumericPlan::For(IExpression* expression, const QSt
     Operand result;
     if (!expression || !plan->Add(expression, result) || plan->steps.empty())
         return nullptr;
-    plan->steps.shrink_to_fit();
+    // The outermost operation is the last step.
+    if (!plan->Lay())
+        return nullptr;
+    plan->steps = {};
     // The target last, even when it is read too.
     plan->names.push_back(Name{target, {}});
     plan->names.shrink_to_fit();
@@ -174,30 +178,79 @@ bool NumericPlan::Add(IExpression* expression, Operand& operand)
     return false;
 }
 
-[[gnu::always_inline]] inline bool NumericPlan::Fetch(const Operand& operand, double*& top, double& number) const
+bool NumericPlan::Lay()
 {
-    if (operand.Kind == From::Stack) {
-        number = *top--;
-        return true;
+    // A name read as a number has one place, however often it is read.
+    std::vector<int> nameAt(names.size(), -1);
+    for (const Step& step : steps)
+        for (const Operand* operand : {&step.A, &step.B})
+            if (operand->Kind == From::Name && nameAt[size_t(operand->Name)] < 0) {
+                nameAt[size_t(operand->Name)] = int(numberNames.size());
+                numberNames.push_back(operand->Name);
+            }
+    const auto constantsAt = int(numberNames.size());
+    const auto constantPlace = [&](double value) {
+        constants.push_back(value);
+        return quint8(constantsAt + int(constants.size()) - 1);
+    };
+    // Constants first, so the results' places follow them all.
+    std::vector<std::pair<int, int>> constantPlaces(steps.size(), {-1, -1});
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const Step& step = steps[k];
+        if (step.A.Kind == From::Constant)
+            constantPlaces[k].first = constantPlace(step.A.Value);
+        if (step.B.Kind == From::Constant && step.Op != Code::Unary)
+            constantPlaces[k].second = constantPlace(step.B.Value);
     }
-    if (operand.Kind == From::Constant) {
-        number = operand.Value;
-        return true;
+    int next = constantsAt + int(constants.size());
+    std::vector<quint8> stack;
+    laid.reserve(steps.size());
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const Step& step = steps[k];
+        Laid out;
+        out.Op = step.Op;
+        out.Two = step.Two;
+        out.List = step.List;
+        if (step.Op == Code::Element)
+            out.Call = step.Call;
+        else if (step.Op == Code::Binary)
+            out.Binary = step.Binary;
+        else
+            out.Unary = step.Unary;
+        // The right operand is above the left one on the stack.
+        const auto place = [&](const Operand& operand, int constant) -> quint8 {
+            if (operand.Kind == From::Stack) {
+                const quint8 at = stack.back();
+                stack.pop_back();
+                return at;
+            }
+            if (operand.Kind == From::Constant)
+                return quint8(constant);
+            return quint8(nameAt[size_t(operand.Name)]);
+        };
+        if (step.Op != Code::Unary)
+            out.B = place(step.B, constantPlaces[k].second);
+        out.A = place(step.A, constantPlaces[k].first);
+        if (step.Op == Code::Unary)
+            out.B = out.A;
+        out.Out = quint8(next++);
+        stack.push_back(out.Out);
+        laid.push_back(out);
     }
-    // As a plain name's read: unset is 0, a plain number is itself.
-    const QvValuePtr* entry = entries[static_cast<std::size_t>(operand.Name)];
-    if (!entry) {
-        number = 0;
-        return true;
-    }
-    const QvValue& value = **entry;
-    if (value.CurrentType() != QvValue::ValueType::IsDouble || value.ObjectValue)
+    if (next > MaxPlaces)
         return false;
-    number = value.DoubleValue;
+    // The constants stay in their places; names and results are written at
+    // every run.
+    storedPlaces.assign(size_t(next), 0.0);
+    std::copy(constants.cbegin(), constants.cend(), storedPlaces.begin() + constantsAt);
+    resultAt = laid.back().Out;
+    laid.shrink_to_fit();
+    numberNames.shrink_to_fit();
+    constants = {};
     return true;
 }
 
-inline bool NumericPlan::Element(QvRunContext& context, const Step& step, double i, double j, double& number) const
+inline bool NumericPlan::Element(QvRunContext& context, const Laid& step, double i, double j, double& number) const
 {
     NumericFunction& call = *step.Call;
     // A FUNCTION of the name is called instead, on the usual path.
@@ -222,79 +275,89 @@ bool NumericPlan::Run(QvRunContext& context, double& number)
     // Entries stay valid while the variables do not change (see LocalEntry).
     if (entriesTable != context.Values.Serial() || entriesEpoch != context.Values.Epoch()) [[unlikely]]
         FindEntries(context);
+    // The plan's own places: a run reads names and calls no program code,
+    // so no other run of this plan can start before it ends.
+    double* const places = storedPlaces.data();
+    // As a plain name's read: unset is 0, a plain number is itself. Reading
+    // them all first is the same: the steps read names and nothing else.
+    const std::size_t nameCount = numberNames.size();
+    for (std::size_t k = 0; k < nameCount; ++k) {
+        const QvValuePtr* entry = entries[size_t(numberNames[k])];
+        if (!entry) {
+            places[k] = 0;
+            continue;
+        }
+        const QvValue& value = **entry;
+        if (value.CurrentType() != QvValue::ValueType::IsDouble || value.ObjectValue)
+            return false;
+        places[k] = value.DoubleValue;
+    }
     const auto truth = [](bool t) { return t ? 1.0 : 0.0; };
     const auto isTrue = [](double d) { return std::isnan(d) || d != 0.0; };
-    double stack[MaxDepth + 1];
-    // One below the first number: nothing held yet.
-    double* top = stack;
-    double a = 0;
-    double b = 0;
-    for (const Step& step : steps) {
-        // The right operand is above the left one on the stack.
-        if (step.Op != Code::Unary && !Fetch(step.B, top, b))
-            return false;
-        if (!Fetch(step.A, top, a))
-            return false;
+    for (const Laid& step : laid) {
+        const double a = places[step.A];
+        const double b = places[step.B];
+        double r = 0;
         switch (step.Op) {
         case Code::Add:
-            a = a + b;
+            r = a + b;
             break;
         case Code::Sub:
-            a = a - b;
+            r = a - b;
             break;
         case Code::Mul:
-            a = a * b;
+            r = a * b;
             break;
         case Code::Div:
-            a = a / b;
+            r = a / b;
             break;
         case Code::Pow:
-            a = std::pow(a, b);
+            r = std::pow(a, b);
             break;
         case Code::Eq:
-            a = truth(a == b);
+            r = truth(a == b);
             break;
         case Code::Ne:
-            a = truth(!(a == b));
+            r = truth(!(a == b));
             break;
         case Code::Lt:
-            a = truth(a < b);
+            r = truth(a < b);
             break;
         case Code::Gt:
-            a = truth(a > b);
+            r = truth(a > b);
             break;
         case Code::Le:
-            a = truth(a <= b);
+            r = truth(a <= b);
             break;
         case Code::Ge:
-            a = truth(a >= b);
+            r = truth(a >= b);
             break;
         case Code::Approx:
         case Code::NotApprox: {
             const bool approx = DuDuzodMathFunctions::ApproxEqual(a, b, 5);
-            a = truth(step.Op == Code::Approx ? approx : !approx);
+            r = truth(step.Op == Code::Approx ? approx : !approx);
             break;
         }
         case Code::And:
-            a = truth(isTrue(a) && isTrue(b));
+            r = truth(isTrue(a) && isTrue(b));
             break;
         case Code::Or:
-            a = truth(isTrue(a) || isTrue(b));
+            r = truth(isTrue(a) || isTrue(b));
             break;
         case Code::Unary:
-            a = step.Unary(a);
+            r = step.Unary(a);
             break;
         case Code::Binary:
-            a = step.Binary(a, b);
+            r = step.Binary(a, b);
             break;
         case Code::Element:
-            if (!Element(context, step, a, b, a))
+            if (!Element(context, step, a, b, r))
                 return false;
             break;
         }
-        *++top = a;
+        places[step.Out] = r;
     }
-    number = a;
+    number = places[resultAt];
     return true;
 }
 

@@ -33,6 +33,12 @@ public:
     // After a Run that gave a number: the target's entry in the context's
     // own variables (as LocalEntry gives it), or null when it is unset.
     const QvValuePtr* Target() const { return entries.back(); }
+    // Whether a run in context would look its names up again first: the
+    // context, or its variables, changed since the last run.
+    bool Stale(const QvRunContext& context) const
+    {
+        return entriesTable != context.Values.Serial() || entriesEpoch != context.Values.Epoch();
+    }
 
 private:
     enum class Code : quint8 {
@@ -80,17 +86,36 @@ private:
         bool Two = false;
         Step() : Unary(nullptr) {}
     };
+    // A step as it runs: its operands and its result are places in one
+    // array of numbers, which holds the names' numbers, the constants and
+    // every step's result (see Lay).
+    struct Laid {
+        Code Op = Code::Add;
+        bool Two = false;
+        quint8 A = 0;
+        quint8 B = 0;
+        quint8 Out = 0;
+        int List = -1;
+        union {
+            double (*Unary)(double);
+            double (*Binary)(double, double);
+            NumericFunction* Call;
+        };
+        Laid() : Unary(nullptr) {}
+    };
     // The most numbers held at once, and the most parts of a plan: larger
     // expressions keep the usual evaluation.
     static constexpr int MaxDepth = 16;
     static constexpr int MaxParts = 64;
     // Lays out expression; its value is then where operand says.
     bool Add(IExpression* expression, Operand& operand);
-    // An operand's number; false when it is a name holding anything else.
-    bool Fetch(const Operand& operand, double*& top, double& number) const;
+    // Gives every operand and result its place, from the steps as Add
+    // made them over a stack.
+    // False when they are more than a plan holds.
+    bool Lay();
     // The number in the cell an element step reads; false when the call is
     // not an element read after all or the cell holds anything else.
-    [[gnu::always_inline]] bool Element(QvRunContext& context, const Step& step, double i, double j,
+    [[gnu::always_inline]] bool Element(QvRunContext& context, const Laid& step, double i, double j,
                                         double& number) const;
     // The entries of the names, looked up again when the context or its
     // variables changed since the last run.
@@ -99,6 +124,16 @@ private:
     template <int Kind>
     static double Classic(double x);
     std::vector<Step> steps;
+    std::vector<Laid> laid;
+    // The places: first the names read as numbers (numberNames, indexes in
+    // names), then the constants (from constants), then the results.
+    std::vector<int> numberNames;
+    std::vector<double> constants;
+    std::vector<double> storedPlaces;
+    int resultAt = 0;
+    // Each part has a place, and a one-index element read a constant more.
+    static constexpr int MaxPlaces = 2 * MaxParts;
+    static_assert(MaxPlaces <= 255, "places are numbered in a byte");
     // The names read, each once, and the target last.
     struct Name {
         QString Text;
@@ -111,6 +146,35 @@ private:
     quint32 entriesEpoch = 0;
     int parts = 0;
     int depth = 0;
+};
+
+// The plan of one expression, made at its first use and kept while it
+// gives numbers: a number through the plan, or false with nothing evaluated.
+class KeptPlan {
+public:
+    bool Number(QvRunContext& context, IExpression* expression, double& number)
+    {
+        if (planFor != expression) [[unlikely]] {
+            planFor = expression;
+            plan = NumericPlan::For(expression);
+            misses = 0;
+        }
+        if (!plan)
+            return false;
+        if (plan->Run(context, number)) [[likely]] {
+            misses = 0;
+            return true;
+        }
+        // An expression whose names keep holding texts or objects is left to the usual path.
+        if (++misses >= 8)
+            plan.reset();
+        return false;
+    }
+
+private:
+    std::unique_ptr<NumericPlan> plan;
+    const IExpression* planFor = nullptr;
+    int misses = 0;
 };
 
 } // namespace DuDuzod

@@ -185,7 +185,14 @@ void Let::RunAsync(QvRunContext& context)
         return;
     }
     if (Index1 && !Variable.isEmpty()) {
-        QvValue value = Expression ? Expression->EvalAsync(context) : QvValue();
+        double number = 0;
+        std::optional<QvValue> full;
+        if (Expression && (PlannedNumber(context, number) || Expression->EvalNumber(context, number, full)))
+            [[likely]] {
+            NumberToElement(context, number);
+            return;
+        }
+        QvValue value = full ? std::move(*full) : QvValue();
         const QvValue first = Index1->EvalAsync(context);
         std::optional<QvValue> second;
         if (Index2)
@@ -248,35 +255,90 @@ bool Let::PlannedNumber(QvRunContext& context, double& number)
     return false;
 }
 
-bool Let::WriteElement(QvRunContext& context, const QvValue& first, const QvValue* second, const QvValue& value)
+namespace {
+// A whole-number index the list's Set takes as it is; its index text would
+// read back as the same number.
+bool ElementPlace(double number, int& out)
+{
+    if (!(number >= 1 && number <= MaxElementIndex) || number != std::trunc(number))
+        return false;
+    out = static_cast<int>(number);
+    return true;
+}
+
+bool ElementPlace(const QvValue& index, int& out)
+{
+    return index.CurrentType() == QvValue::ValueType::IsDouble && !index.ObjectValue &&
+           ElementPlace(index.DoubleValue, out);
+}
+} // namespace
+
+QvValueList* Let::ElementTarget(QvRunContext& context, int i)
 {
     if (!plain || context.HasGlobals())
-        return false;
-    // Whole numbers the list's Set takes as they are; its index text would
-    // read back as the same number.
-    const auto place = [](const QvValue& index, int& out) {
-        if (index.CurrentType() != QvValue::ValueType::IsDouble || index.ObjectValue)
-            return false;
-        const double number = index.DoubleValue;
-        if (!(number >= 1 && number <= MaxElementIndex) || number != std::trunc(number))
-            return false;
-        out = static_cast<int>(number);
-        return true;
-    };
-    int i = 0;
-    int j = 0;
-    if (!place(first, i) || (second && !place(*second, j)))
-        return false;
+        return nullptr;
     // The program's own array first, as reads find it; a registered object
     // of that name takes the write only when there is none.
-    const QvValuePtr* entry = context.LocalEntry(ref, Variable);
-    if (!entry || (*entry)->CurrentType() != QvValue::ValueType::IsObject || !(*entry)->ObjectValue)
-        return false;
-    QvValueList* list = (*entry)->ObjectValue->AsValueList();
+    QvValueList* list = QvValueList::HeldBy(context.LocalEntry(ref, Variable));
     if (!list || (list->MaxIndex >= 0 && i > list->MaxIndex))
+        return nullptr;
+    return list;
+}
+
+bool Let::WriteElement(QvRunContext& context, const QvValue& first, const QvValue* second, const QvValue& value)
+{
+    int i = 0;
+    int j = 0;
+    if (!plain || context.HasGlobals() || !ElementPlace(first, i) || (second && !ElementPlace(*second, j)))
         return false;
+    QvValueList* list = ElementTarget(context, i);
     // Only places that exist: growing and refusals stay with the list.
-    return list->PutExisting(i, second ? j : -1, value);
+    return list && list->PutExisting(i, second ? j : -1, value);
+}
+
+void Let::NumberToElement(QvRunContext& context, double number)
+{
+    double index1 = 0;
+    double index2 = 0;
+    std::optional<QvValue> first;
+    std::optional<QvValue> second;
+    const bool firstNumber =
+        index1Plan.Number(context, Index1.get(), index1) || Index1->EvalNumber(context, index1, first);
+    const bool secondNumber =
+        Index2 && (index2Plan.Number(context, Index2.get(), index2) || Index2->EvalNumber(context, index2, second));
+    int i = 0;
+    int j = -1;
+    if (firstNumber && (!Index2 || secondNumber) && ElementPlace(index1, i) && (!Index2 || ElementPlace(index2, j)))
+        [[likely]] {
+        if (QvValueList* list = ElementTarget(context, i)) [[likely]] {
+            // The line's own value object takes the number, when nothing but
+            // the line and the last assignment holds it; the result is a
+            // value of its own, as a new one would be.
+            const long uses = spare.use_count();
+            if (uses == 1 || (uses == 2 && context.LastAssignment.get() == spare.get())) {
+                QvValue& held = *spare;
+                if (held.CurrentType() == QvValue::ValueType::IsDouble && held.StringValue.isNull() &&
+                    !held.ObjectValue)
+                    held.SetAsDouble(number);
+                else
+                    held = QvValue(number);
+            } else {
+                spare = std::make_shared<QvValue>(number);
+            }
+            if (list->PutExisting(i, j, *spare)) [[likely]] {
+                if (context.LastAssignment.get() != spare.get())
+                    context.LastAssignment = spare;
+                return;
+            }
+        }
+    }
+    auto right = std::make_shared<QvValue>(number);
+    const QString text1 = first ? first->AsString() : QvValue(index1).AsString();
+    std::optional<QString> text2;
+    if (Index2)
+        text2 = second ? second->AsString() : QvValue(index2).AsString();
+    context.Set(Variable, text1, text2, right);
+    context.LastAssignment = right;
 }
 
 QString Let::ToString() const

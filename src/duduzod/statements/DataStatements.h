@@ -23,6 +23,7 @@ class DuDuzodProgram;
 class IConsole;
 class QvGlobalConnections;
 class QvPackage;
+class QvValueList;
 class TestRunner;
 
 class Let : public IStatement {
@@ -56,6 +57,18 @@ private:
     // with whole-number indexes; false, with nothing done, for any other
     // write.
     bool WriteElement(QvRunContext& context, const QvValue& first, const QvValue* second, const QvValue& value);
+    // The list a write at whole-number place i goes to directly, or null.
+    QvValueList* ElementTarget(QvRunContext& context, int i);
+    // name(i[, j]) = number: the indexes evaluated, the element written
+    // and the last assignment set, as the general path does it.
+    void NumberToElement(QvRunContext& context, double number);
+    // The number this line wrote last, as the last assignment: reused while
+    // nothing else holds it. It only ever holds a number, so it keeps no
+    // text or object alive.
+    QvValuePtr spare;
+    // The indexes' numbers through their plans.
+    KeptPlan index1Plan;
+    KeptPlan index2Plan;
     bool appendChecked = false;
     // The operands after the target's own name, left to right.
     std::vector<InfixExpression*> appendParts;

@@ -67,17 +67,53 @@ int If::AddStatement(const IStatementPtr& statement)
     return 0;
 }
 
+[[gnu::always_inline]] inline bool If::PlannedTruth(QvRunContext& context, bool& truth)
+{
+    if (planFor != Expression.get()) [[unlikely]] {
+        planFor = Expression.get();
+        plan = NumericPlan::For(Expression.get());
+        planMisses = 0;
+    }
+    double number = 0;
+    if (!plan)
+        return false;
+    // A condition met once per FUNCTION call finds its names afresh each
+    // time, which costs more than it saves: only now and then is the plan
+    // tried then, so a loop in the body still gets it.
+    if (!plan->Stale(context))
+        staleRuns = 0;
+    else if (++staleRuns % 64 != 1)
+        return false;
+    if (plan->Run(context, number)) [[likely]] {
+        planMisses = 0;
+        truth = std::isnan(number) || number != 0.0;
+        return true;
+    }
+    // A condition whose names keep holding texts or objects is left to the usual path.
+    if (++planMisses >= 8)
+        plan.reset();
+    return false;
+}
+
 void If::RunAsync(QvRunContext& context)
 {
     // NaN counts as true, as for any value.
     bool truth = true;
-    if (Expression) {
+    if (Expression && !PlannedTruth(context, truth)) {
         double number = 0;
         std::optional<QvValue> full;
         truth = Expression->EvalNumber(context, number, full) ? std::isnan(number) || number != 0.0
                                                               : full->AsDoubleToBoolean();
     }
-    DoStatementsAsync(context, truth ? Statements : ElseStatements);
+    const QList<IStatementPtr>& statements = truth ? Statements : ElseStatements;
+    if (statements.isEmpty()) {
+        // What the block runner does with an empty list.
+        context.PCDelta = 1;
+        if (context.PCIsChanged)
+            context.PC = 0;
+        return;
+    }
+    DoStatementsAsync(context, statements);
 }
 
 void If::DoStatementsAsync(QvRunContext& context, const QList<IStatementPtr>& statements)
@@ -326,15 +362,35 @@ void Call::RunAsync(QvRunContext& context)
         context.WriteEvalError(QStringLiteral("CALL ") + Expression->ToString() + QLatin1Char(' ') + value.AsString());
 }
 
+Return::~Return() = default;
+
+inline bool Return::PlannedNumber(QvRunContext& context, double& number)
+{
+    if (planFor != ReturnValue.get()) [[unlikely]] {
+        planFor = ReturnValue.get();
+        plan = NumericPlan::For(ReturnValue.get());
+        planMisses = 0;
+    }
+    if (!plan)
+        return false;
+    if (plan->Run(context, number)) [[likely]] {
+        planMisses = 0;
+        return true;
+    }
+    // A value whose names keep holding texts or objects is left to the usual path.
+    if (++planMisses >= 8)
+        plan.reset();
+    return false;
+}
+
 void Return::RunAsync(QvRunContext& context)
 {
     if (ReturnValue) {
         double number = 0;
         std::optional<QvValue> full;
-        const bool isNumber = ReturnValue->EvalNumber(context, number, full);
+        const bool isNumber = PlannedNumber(context, number) || ReturnValue->EvalNumber(context, number, full);
         // Nothing else holds the old value object: it takes the new value.
-        QvValue* kept =
-            context.ReturnValue && context.ReturnValue.use_count() == 1 ? context.ReturnValue.get() : nullptr;
+        QvValue* kept = context.ReturnValueToFill();
         if (isNumber) {
             if (kept && kept->CurrentType() != QvValue::ValueType::IsObject && !kept->ObjectValue) {
                 // A plain number, as QvValue(number) would hold it.

@@ -3,6 +3,7 @@
 // FOR and NEXT, FOREVER, CALL, RETURN, STOP and the FUNCTION line.
 
 #include "duduzod/interpreter/Function.h"
+#include "duduzod/interpreter/NumericPlan.h"
 #include "duduzod/core/IExpression.h"
 #include "duduzod/core/IStatement.h"
 #include "duduzod/interpreter/QvRunContext.h"
@@ -42,6 +43,15 @@ public:
     // raised; a GOSUB returns to the statement after the outermost IF.
     static void DoStatementsAsync(QvRunContext& context, const QList<IStatementPtr>& statements);
     QString ToString() const override { return QStringLiteral("IF () THEN "); }
+
+private:
+    // The condition's truth through its flat plan; false, with nothing
+    // evaluated, when there is none or a name holds something else.
+    bool PlannedTruth(QvRunContext& context, bool& truth);
+    std::unique_ptr<NumericPlan> plan;
+    const IExpression* planFor = nullptr;
+    int planMisses = 0;
+    unsigned staleRuns = 0;
 };
 
 class Else : public IStatement {
@@ -251,11 +261,20 @@ class Return : public IStatement {
 public:
     explicit Return(IExpressionPtr returnValue, bool isEnd = false) : ReturnValue(std::move(returnValue)), IsEnd(isEnd)
     {}
+    ~Return() override;
     IExpressionPtr ReturnValue;
     // END: in the main program with no GOSUB pending it ends the run quietly.
     bool IsEnd = false;
     void RunAsync(QvRunContext& context) override;
     QString ToString() const override { return QStringLiteral("RETURN"); }
+
+private:
+    // The value's number through a flat plan, as an assignment has it;
+    // false, with nothing evaluated, when there is none or it does not apply.
+    bool PlannedNumber(QvRunContext& context, double& number);
+    std::unique_ptr<NumericPlan> plan;
+    const IExpression* planFor = nullptr;
+    int planMisses = 0;
 };
 
 class Stop : public IStatement {
