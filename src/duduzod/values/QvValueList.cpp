@@ -197,7 +197,6 @@ void QvValueList::ExpandCells()
     }
     // Each row becomes a list of its own, which keeps its cells packed; a
     // row taken as a value stays that list.
-    const size_t columns = size_t(store->columns);
     storedData.reserve(store->rows);
     for (qsizetype r = 0; r < store->rows; ++r) {
         if (store->Departed(r)) {
@@ -212,20 +211,31 @@ void QvValueList::ExpandCells()
             }
         const std::shared_ptr<QvValueList> row(new QvValueList(PackedRow{}));
         row->MaxIndex = store->columns;
-        auto cells = std::make_shared<Cells>();
-        const auto first = store->cells.begin() + qsizetype(size_t(r) * columns);
-        cells->cells.assign(first, first + qsizetype(columns));
-        cells->rows = qsizetype(columns);
-        for (Cell& cell : cells->cells) {
-            if (cell.kind != CellKind::Boxed)
-                continue;
-            const auto at = quint32(cells->boxes.size());
-            cells->boxes.push_back(std::move(store->boxes[cell.box]));
-            cell.box = at;
-        }
-        row->storedCells = std::move(cells);
+        row->storedCells = TakeRow(*store, r);
         storedData.append(std::make_shared<QvValue>(IObjectValuePtr(row)));
     }
+}
+
+std::shared_ptr<QvValueList::Cells> QvValueList::TakeRow(Cells& store, qsizetype k)
+{
+    const size_t columns = size_t(store.columns);
+    auto own = std::make_shared<Cells>();
+    own->rows = qsizetype(columns);
+    own->cells.reserve(columns);
+    Cell* first = store.cells.data() + size_t(k) * columns;
+    for (size_t c = 0; c < columns; ++c) {
+        Cell cell = first[c];
+        if (cell.kind == CellKind::Boxed) {
+            // The value itself moves: what held it still holds it.
+            const auto at = quint32(own->boxes.size());
+            own->boxes.push_back(std::move(store.boxes[cell.box]));
+            store.freeBoxes.push_back(cell.box);
+            cell.box = at;
+        }
+        own->cells.push_back(cell);
+        first[c] = Cell{};
+    }
+    return own;
 }
 
 std::shared_ptr<QvValueList> QvValueList::RowView(qsizetype k)
@@ -249,24 +259,7 @@ void QvValueList::DetachView(bool keep)
         if (!listed || listed.get() == this)
             store->views.erase(found);
     }
-    const size_t columns = size_t(store->columns);
-    auto own = std::make_shared<Cells>();
-    own->rows = qsizetype(columns);
-    own->cells.reserve(columns);
-    Cell* first = store->cells.data() + size_t(viewRow) * columns;
-    for (size_t c = 0; c < columns; ++c) {
-        Cell cell = first[c];
-        if (cell.kind == CellKind::Boxed) {
-            // The value itself moves: what held it still holds it.
-            const auto at = quint32(own->boxes.size());
-            own->boxes.push_back(std::move(store->boxes[cell.box]));
-            store->freeBoxes.push_back(cell.box);
-            cell.box = at;
-        }
-        own->cells.push_back(cell);
-        first[c] = Cell{};
-    }
-    storedCells = std::move(own);
+    storedCells = TakeRow(*store, viewRow);
     if (!keep)
         return;
     if (const auto self = weak_from_this().lock()) {
@@ -317,11 +310,23 @@ void QvValueList::DepartRow(qsizetype k, const QvValue& value)
 
 QvValueList* QvValueList::OwnRow(qsizetype k)
 {
-    if (storedCells->Departed(k))
-        return HeldBy(&storedCells->departed[size_t(k)]);
-    const auto view = RowView(k);
-    view->DetachView(true);
-    return view.get(); // the table holds it now
+    Cells& store = *storedCells;
+    if (store.Departed(k))
+        return HeldBy(&store.departed[size_t(k)]);
+    std::shared_ptr<QvValueList> row;
+    if (const auto found = store.views.find(k); found != store.views.end())
+        row = found->second.lock();
+    if (row) {
+        row->DetachView(true);
+        return row.get(); // the table holds it now
+    }
+    row.reset(new QvValueList(PackedRow{}));
+    row->MaxIndex = store.columns;
+    row->storedCells = TakeRow(store, k);
+    if (store.departed.empty())
+        store.departed.resize(size_t(store.rows));
+    store.departed[size_t(k)] = std::make_shared<QvValue>(IObjectValuePtr(row));
+    return row.get();
 }
 
 bool QvValueList::DepartedNumberAt(int idx1, int idx2, double& number)
@@ -1355,14 +1360,14 @@ int QvValueList::CollectCycles()
     std::vector<std::shared_ptr<QvValueList>> garbageLists;
     // A list's element values: its entries, or the values a packed array
     // keeps aside (its numbers hold no list) and a table's rows that left
-    // its cells. A table's store is shared with its rows' views: counted
-    // once (`counted`), and each holder keeps all of it alive.
+    // its cells. A table's store is shared with its rows' views: it is
+    // visited once (`seen`), and each holder keeps all of it alive.
     const auto forEachEntry = [](const QvValueList* list, const auto& visit,
-                                 std::unordered_set<const Cells*>* counted = nullptr) {
+                                 std::unordered_set<const Cells*>* seen = nullptr) {
         for (const auto& entry : list->storedData)
             visit(entry);
         for (const Cells* store : {list->storedCells.get(), list->viewStore.get()}) {
-            if (!store || (counted && !counted->insert(store).second))
+            if (!store || (seen && !seen->insert(store).second))
                 continue;
             for (const auto& box : store->boxes)
                 visit(box);
@@ -1418,16 +1423,21 @@ int QvValueList::CollectCycles()
             if (info.owners > info.internal)
                 if (QvValueList* target = ListOf(value); target && registry.lists.count(target))
                     work.push_back(target);
+        // A store many views share is walked once.
+        std::unordered_set<const Cells*> walked;
         while (!work.empty()) {
             QvValueList* list = work.back();
             work.pop_back();
             if (!live.insert(list).second)
                 continue;
-            forEachEntry(list, [&](const QvValuePtr& entry) {
-                if (QvValueList* target = ListOf(entry.get());
-                    target && registry.lists.count(target) && !live.count(target))
-                    work.push_back(target);
-            });
+            forEachEntry(
+                list,
+                [&](const QvValuePtr& entry) {
+                    if (QvValueList* target = ListOf(entry.get());
+                        target && registry.lists.count(target) && !live.count(target))
+                        work.push_back(target);
+                },
+                &walked);
         }
 
         for (QvValueList* list : registry.lists) {

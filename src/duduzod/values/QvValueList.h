@@ -240,6 +240,8 @@ private:
     void DetachView(bool keep);
     // Live views of this table's rows take their cells with them.
     void ReleaseViews();
+    // Row `k`'s cells as a plain list's own, taken out of the table's.
+    static std::shared_ptr<Cells> TakeRow(Cells& store, qsizetype k);
     // Row `k` of a table replaced by `value`.
     void DepartRow(qsizetype k, const QvValue& value);
     // Row `k` of a table as a list of its own, the table's row from then on;
