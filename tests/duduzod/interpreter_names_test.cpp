@@ -41,7 +41,7 @@ protected:
     // A FUNCTION-call context below the program's.
     std::shared_ptr<QvRunContext> Child(QStringList globals = {})
     {
-        auto child = QvRunContext::ForCall(h.Context());
+        auto child = QvRunContext::ForCallApart(h.Context());
         child->Init(false);
         child->Globals = globals;
         return child;
@@ -117,7 +117,7 @@ TEST_F(Names, GlobalNamesReachTheProgramContext)
     EXPECT_EQ(plain->ReadName("g")->AsDouble(), 0) << "without GLOBAL a FUNCTION sees only its own names";
 
     auto middle = Child({"g"});
-    auto inner = QvRunContext::ForCall(*middle);
+    auto inner = QvRunContext::ForCallApart(*middle);
     inner->Init(false);
     inner->Globals = {"g"};
     EXPECT_EQ(inner->ReadName("g")->AsDouble(), 42);

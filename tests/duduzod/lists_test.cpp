@@ -365,6 +365,64 @@ TEST(Lists, PackedArraysInCyclesAreCollected)
     EXPECT_TRUE(wk.expired());
 }
 
+TEST(Lists, RowViewsInCyclesAreCollected)
+{
+    // A row a program takes from a table is a view into the table's cells: the same list each
+    // time while it lives, written through both ways. Here the table's cell holds a view of its
+    // row 2, that row's cell holds the table, and a view of row 3 is held from outside.
+    auto table = std::make_shared<QvValueList>(3, 2);
+    QvValue row2(NaN), row3(NaN), again(NaN);
+    ASSERT_EQ(RunStatus::OK, table->GetAt(2, -1, row2));
+    ASSERT_EQ(RunStatus::OK, table->GetAt(3, -1, row3));
+    ASSERT_EQ(RunStatus::OK, table->GetAt(2, -1, again));
+    ASSERT_TRUE(row2.IsArray());
+    EXPECT_EQ(row2.AsArray(), again.AsArray()) << "one row, one list";
+    EXPECT_EQ(2, row2.AsArray()->Count());
+    ASSERT_TRUE(table->PutExisting(1, 1, row2));
+    ASSERT_TRUE(row2.AsArray()->PutExisting(2, -1, QvValue(IObjectValuePtr(table))));
+    ASSERT_TRUE(row3.AsArray()->PutExisting(1, -1, QvValue(4.0)));
+    ASSERT_TRUE(table->PutExisting(3, 2, QvValue("t")));
+    double number = 0;
+    ASSERT_TRUE(table->NumberAt(3, 1, number));
+    EXPECT_EQ(4.0, number);
+    EXPECT_EQ(QString("[4,t]"), row3.AsArray()->ToString());
+    EXPECT_TRUE(table->GetAt(2, 2, again) == RunStatus::OK && again.AsArray() == table);
+
+    std::weak_ptr<QvValueList> wt = table, w2 = row2.AsArray(), w3 = row3.AsArray();
+    table.reset();
+    row2 = QvValue();
+    again = QvValue();
+    QvValueList::CollectCycles();
+    ASSERT_FALSE(wt.expired()) << "the view of row 3 still holds the cells that hold the table";
+    ASSERT_FALSE(w2.expired());
+    EXPECT_EQ(QString("[4,t]"), row3.AsArray()->ToString());
+    row3 = QvValue();
+    EXPECT_TRUE(w3.expired());
+    QvValueList::CollectCycles();
+    EXPECT_TRUE(wt.expired());
+    EXPECT_TRUE(w2.expired());
+
+    // A row kept after its table goes keeps what it held; a row grown apart stays the table's row.
+    auto other = std::make_shared<QvValueList>(2, 2);
+    QvValue kept(NaN), grown(NaN);
+    ASSERT_EQ(RunStatus::OK, other->GetAt(1, -1, kept));
+    ASSERT_EQ(RunStatus::OK, other->GetAt(2, -1, grown));
+    ASSERT_TRUE(other->PutExisting(1, 2, QvValue(IObjectValuePtr(other))));
+    grown.AsArray()->Append(std::make_shared<QvValue>(9.0));
+    ASSERT_TRUE(other->NumberAt(2, 3, number));
+    EXPECT_EQ(9.0, number);
+    std::weak_ptr<QvValueList> wo = other, wg = grown.AsArray();
+    other.reset();
+    grown = QvValue();
+    QvValueList::CollectCycles();
+    EXPECT_FALSE(wo.expired()) << "row 1 holds the table";
+    kept.AsArray()->PutExisting(2, -1, QvValue(1.0));
+    QvValueList::CollectCycles();
+    EXPECT_TRUE(wo.expired());
+    EXPECT_TRUE(wg.expired());
+    EXPECT_EQ(QString("[(not set),1]"), kept.AsArray()->ToString());
+}
+
 TEST(Lists, CyclesAreCollectedWithoutBeingAsked)
 {
     // A program that makes a self-holding list in a loop must not grow without bound.

@@ -437,6 +437,36 @@ TEST_F(StatementsTest, TwoRunsAtOnceKeepTheirOwnMusicAndForeverStop)
     EXPECT_TRUE(tokens.first().IsCancellationRequested()); // once its own run ended
 }
 
+TEST_F(StatementsTest, ARunInsideAnotherRunsCallKeepsBothCallsApart)
+{
+    // A second program runs its own calls (one ends in an error) while the
+    // first waits in a PAUSE deep inside FUNCTIONs: each gets its own
+    // parameters and results, and the first's calls afterwards still do.
+    auto context = WithDefaults();
+    PrintRecorder console, secondConsole;
+    const auto compile = [&](PrintRecorder& to, const QString& code) {
+        auto connections = std::make_shared<QvGlobalConnections>();
+        connections->DoConsole = &to;
+        return DuDuzodCompiler::CompileAsync(context, connections, nullptr, nullptr, code).Program;
+    };
+    auto first = compile(console, QStringLiteral("FUNCTION w(n)\nIF n = 0 THEN PAUSE 6\nIF n = 0 THEN RETURN 100\n"
+                                                 "RETURN n + w(n - 1)\n\n"
+                                                 "PRINT w(3)\nPRINT w(2) + w(1)\n"));
+    auto second = compile(secondConsole, QStringLiteral("FUNCTION f(a, b)\nIF a > 0 THEN RETURN a * b + f(a - 1, b)\n"
+                                                        "RETURN 0\n\nFUNCTION bad(x)\nDIM q(-1)\nRETURN x\n\n"
+                                                        "PRINT f(4, 10)\nPRINT bad(2)\n"));
+    QTimer::singleShot(20, [&] { second->RunAsync({}, false); });
+    first->RunAsync({}, false);
+    EXPECT_EQ(console.Lines(), (QStringList{QStringLiteral("106"), QStringLiteral("204")}));
+    ASSERT_FALSE(secondConsole.Lines().isEmpty());
+    EXPECT_EQ(secondConsole.Lines().first(), QStringLiteral("100"));
+    // The second program once more, with nothing around it.
+    PrintRecorder again;
+    auto third = compile(again, QStringLiteral("FUNCTION g(a)\nRETURN a * 2\n\nPRINT g(g(5))\n"));
+    third->RunAsync({}, false);
+    EXPECT_EQ(again.Lines(), QStringList{QStringLiteral("20")});
+}
+
 TEST_F(StatementsTest, ImportAndValInsideARunUseThatRunsContext)
 {
     // Two programs of different contexts import "lib" from their own

@@ -7,8 +7,25 @@
 #include "duduzod/values/QvValue.h"
 
 #include <QVarLengthArray>
+#include <algorithm>
+#include <atomic>
 
 namespace DuDuzod {
+
+inline void QvValueTable::SetParameterNumber(qsizetype i, double number)
+{
+    QvValuePtr& value = params[i].Value;
+    if (value)
+        value->SetAsDouble(number);
+    else
+        value = QvRunContext::NumberValue(number);
+}
+
+quint64 Function::NextKey()
+{
+    static std::atomic<quint64> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 QvValue Function::EvalAsync(QvRunContext& context, const QvArgList& argList)
 {
@@ -32,7 +49,18 @@ bool Function::EvalNumber(QvRunContext& context, const QvArgList& argList, doubl
                 .arg(context.CallDepth));
 
     // Every call has a context of its own: recursion keeps its variables.
-    std::shared_ptr<QvRunContext> body = QvRunContext::ForCall(context);
+    QvRunContext& call = QvRunContext::ForCall(context);
+    // A failure anywhere in the call lets go of its context.
+    struct Ending {
+        QvRunContext& call;
+        bool done = false;
+        ~Ending()
+        {
+            if (!done)
+                QvRunContext::DropCall(call);
+        }
+    } ending{call};
+    QvRunContext* const body = &call;
     body->LineNumbers = LineNumbers;
     body->Functions = Functions;
     body->CurrContextType = QvRunContext::ContextType::Function;
@@ -42,24 +70,36 @@ bool Function::EvalNumber(QvRunContext& context, const QvArgList& argList, doubl
     // parameters are found through their name slots; a look-up by name
     // (VAL, DUMP, GLOBAL names) enters them into the table.
     QvValueTable& parameters = body->Values;
-    parameters.BeginParameters(Args.ArgNames);
+    const bool noted = parameters.BeginParameters(Args.ArgNames, key);
     const qsizetype count = Args.ArgNames.size();
+    const qsizetype given = std::min(count, argList.size());
+    const IExpressionPtr* args = argList.constData();
+    // Empty again before each argument, as a fresh one would be.
+    std::optional<QvValue> whole;
     for (qsizetype i = 0; i < count; ++i) {
-        if (i < argList.size() && argList.at(i)) {
-            double value = 0;
-            std::optional<QvValue> whole;
-            if (argList.at(i)->EvalNumber(context, value, whole))
-                parameters.SetParameterNumber(i, value);
-            else
-                parameters.SetParameter(i, std::make_shared<QvValue>(std::move(*whole)));
-        } else {
+        IExpression* arg = i < given ? args[i].get() : nullptr;
+        if (!arg) {
             parameters.SetParameterNumber(i, std::numeric_limits<double>::quiet_NaN());
+            continue;
+        }
+        double value = 0;
+        if (arg->EvalNumber(context, value, whole)) {
+            parameters.SetParameterNumber(i, value);
+            if (whole) [[unlikely]]
+                whole.reset();
+        } else {
+            parameters.SetParameter(i, std::make_shared<QvValue>(std::move(*whole)));
+            whole.reset();
         }
     }
-    if (argRefs.size() != static_cast<std::size_t>(count))
-        argRefs.resize(static_cast<std::size_t>(count));
-    for (qsizetype i = 0; i < count; ++i)
-        body->NoteEntry(argRefs[static_cast<std::size_t>(i)], Args.ArgNames.at(i), parameters.ParameterEntry(i));
+    // The context noted where the parameters are when this FUNCTION's call
+    // last began in it, and nothing has changed since.
+    if (!noted || argRefs.size() != static_cast<std::size_t>(count)) {
+        if (argRefs.size() != static_cast<std::size_t>(count))
+            argRefs.resize(static_cast<std::size_t>(count));
+        for (qsizetype i = 0; i < count; ++i)
+            body->NoteEntry(argRefs[static_cast<std::size_t>(i)], Args.ArgNames.at(i), parameters.ParameterEntry(i));
+    }
 
     // Functions an IMPORT in the body brought in stay with the FUNCTION for
     // later calls, also when the body fails after importing. While no
@@ -95,7 +135,8 @@ bool Function::EvalNumber(QvRunContext& context, const QvArgList& argList, doubl
             full.emplace();
         }
     }
-    QvRunContext::EndCall(std::move(body));
+    ending.done = true;
+    QvRunContext::EndCall(call);
     return isNumber;
 }
 

@@ -41,6 +41,9 @@ public:
 private:
     // The parameters' name numbers in the run's name table.
     std::vector<QvNameRef> argRefs;
+    // Tells this FUNCTION's parameters from any other's in a kept call context.
+    const quint64 key = NextKey();
+    static quint64 NextKey();
 };
 
 } // namespace DuDuzod

@@ -84,7 +84,7 @@ QvRunContext::StackMark::~StackMark()
 
 QvRunContext::QvRunContext(std::shared_ptr<QvGlobalConnections> externals)
     : ProgramRunContext(std::make_shared<QvProgramRunContext>()), ExternalConnections(std::move(externals)),
-      names(std::make_shared<QvNameTable>())
+      names(std::make_shared<QvNameTable>()), namesSerial(names->Serial)
 {}
 
 namespace {
@@ -113,10 +113,23 @@ void QvRunContext::ResolveName(QvNameRef& ref, const QString& name)
 {
     if (!names) {
         names = std::make_shared<QvNameTable>();
+        namesSerial = names->Serial;
         storedSlots.clear();
     }
     ref.Table = names->Serial;
     ref.Id = names->Intern(name);
+}
+
+const QvValuePtr* QvRunContext::FindLocalEntry(QvNameRef& ref, const QString& name)
+{
+    if (!names || ref.Table != names->Serial)
+        ResolveName(ref, name);
+    if (static_cast<std::size_t>(ref.Id) >= storedSlots.size())
+        storedSlots.resize(static_cast<std::size_t>(names->Size()));
+    NameSlot& slot = storedSlots[static_cast<std::size_t>(ref.Id)];
+    if (slot.Epoch != Values.Epoch())
+        FillSlot(slot, name);
+    return slot.Entry;
 }
 
 void QvRunContext::FillSlot(NameSlot& slot, const QString& name)
@@ -128,9 +141,21 @@ void QvRunContext::FillSlot(NameSlot& slot, const QString& name)
 QvRunContext::~QvRunContext() = default;
 
 namespace {
-// Call contexts ready for another call; one list per interpreter thread.
+// The contexts of the calls under way on an interpreter thread, innermost
+// last, and after them those ready for another call at that level.
 constexpr std::size_t MaxSpareContexts = 64;
-thread_local std::vector<std::shared_ptr<QvRunContext>> spareContexts;
+struct CallContexts {
+    std::vector<std::shared_ptr<QvRunContext>> held;
+    std::size_t used = 0;
+    // The entry of the innermost call, which is context's.
+    std::shared_ptr<QvRunContext>* Innermost(const QvRunContext& context)
+    {
+        if (used != 0 && held[used - 1].get() == &context) [[likely]]
+            return &held[--used];
+        return nullptr;
+    }
+};
+thread_local CallContexts callContexts;
 // Value objects of ended calls' variables, for the next call's arguments.
 constexpr std::size_t MaxSpareValues = 256;
 thread_local std::vector<QvValuePtr> spareValues;
@@ -147,26 +172,22 @@ bool IsFreshValue(const QvValue& value)
 }
 } // namespace
 
-void QvValueTable::SetParameterNumber(qsizetype i, double number)
-{
-    QvValuePtr& value = params[i].Value;
-    if (value)
-        value->SetAsDouble(number);
-    else
-        value = QvRunContext::NumberValue(number);
-}
-
 void QvValueTable::ReleaseParameters()
 {
+    const bool entered = paramsEntered;
+    Parameter* const first = params.data();
     for (qsizetype i = 0; i < paramCount; ++i) {
-        QvValuePtr& value = params[i].Value;
-        if (!value)
+        QvValuePtr& value = first[i].Value;
+        QvValue* const held = value.get();
+        if (!held)
             continue;
-        if (paramsEntered || value.use_count() != 1 || value->CurrentType() != QvValue::ValueType::IsDouble ||
-            value->ObjectValue)
+        if (!entered && held->CurrentType() == QvValue::ValueType::IsDouble && !held->ObjectValue &&
+            value.use_count() == 1) [[likely]] {
+            if (!held->StringValue.isNull()) [[unlikely]]
+                held->StringValue = QString();
+        } else {
             value.reset();
-        else if (!value->StringValue.isNull())
-            value->StringValue = QString();
+        }
     }
     paramCount = 0;
     paramsEntered = false;
@@ -182,38 +203,62 @@ QvValuePtr QvRunContext::NumberValue(double number)
     return value;
 }
 
-std::shared_ptr<QvRunContext> QvRunContext::ForCall(QvRunContext& caller)
+QvRunContext& QvRunContext::ForCall(QvRunContext& caller)
 {
-    std::shared_ptr<QvRunContext> context;
-    if (!spareContexts.empty()) {
-        context = std::move(spareContexts.back());
-        spareContexts.pop_back();
-    } else {
-        context.reset(new QvRunContext(CallTag{}));
-    }
-    // A kept context is as ResetForReuse left it, a new one as made: all
-    // Init(false) would still do is the return value.
-    context->FreshReturnValue();
-    context->CopyParentData(caller);
-    context->CallDepth = caller.CallDepth + 1;
-    context->ctHolder = caller.storedCt ? &caller : caller.ctHolder;
+    CallContexts& calls = callContexts;
+    if (calls.used == calls.held.size())
+        calls.held.emplace_back();
+    std::shared_ptr<QvRunContext>& entry = calls.held[calls.used];
+    if (!entry)
+        entry.reset(new QvRunContext(CallTag{}));
+    ++calls.used;
+    // A kept context is as ResetForReuse left it, a new one as made: as
+    // Init(false) leaves a context, with no return value object yet.
+    entry->BeginCall(caller);
+    return *entry;
+}
+
+std::shared_ptr<QvRunContext> QvRunContext::ForCallApart(QvRunContext& caller)
+{
+    std::shared_ptr<QvRunContext> context(new QvRunContext(CallTag{}));
+    context->BeginCall(caller);
     return context;
 }
 
-void QvRunContext::EndCall(std::shared_ptr<QvRunContext>&& context)
+void QvRunContext::BeginCall(QvRunContext& caller)
 {
-    std::shared_ptr<QvRunContext> ended = std::move(context);
-    if (!ended || ended.use_count() != 1 || spareContexts.size() >= MaxSpareContexts)
+    CopyParentData(caller);
+    CallDepth = caller.CallDepth + 1;
+    ctHolder = caller.storedCt ? &caller : caller.ctHolder;
+}
+
+void QvRunContext::EndCall(QvRunContext& context)
+{
+    std::shared_ptr<QvRunContext>* entry = callContexts.Innermost(context);
+    if (!entry)
         return;
-    ended->ResetForReuse();
-    spareContexts.push_back(std::move(ended));
+    // Still held elsewhere (kept for the run), or past the kept levels: let go.
+    if (entry->use_count() != 1 || callContexts.used >= MaxSpareContexts) {
+        entry->reset();
+        return;
+    }
+    context.ResetForReuse();
+}
+
+void QvRunContext::DropCall(QvRunContext& context)
+{
+    if (std::shared_ptr<QvRunContext>* entry = callContexts.Innermost(context))
+        entry->reset();
 }
 
 void QvRunContext::ReleaseSpareContexts()
 {
-    for (const auto& spare : spareContexts) {
-        spare->ProgramRunContext.reset();
-        spare->ExternalConnections.reset();
+    CallContexts& calls = callContexts;
+    for (std::size_t i = calls.used; i < calls.held.size(); ++i) {
+        if (const auto& spare = calls.held[i]) {
+            spare->ProgramRunContext.reset();
+            spare->ExternalConnections.reset();
+        }
     }
 }
 
@@ -221,10 +266,11 @@ void QvRunContext::ResetForReuse()
 {
     // Kept for the next call when nothing else holds it; a plain number is
     // left as it is (ForCall makes it fresh), anything else goes now.
-    if (ReturnValue && ReturnValue.use_count() == 1) {
+    if (ReturnValue && ReturnValue.use_count() == 1 && !spareReturn) {
         if (ReturnValue->CurrentType() != QvValue::ValueType::IsDouble || ReturnValue->ObjectValue ||
             !ReturnValue->StringValue.isNull())
             *ReturnValue = QvValue();
+        spareReturn = std::move(ReturnValue);
     } else {
         ReturnValue.reset();
     }
@@ -375,6 +421,7 @@ void QvRunContext::CopyParentData(QvRunContext& context)
     Parent = &context;
     if (names != context.names) {
         names = context.names;
+        namesSerial = names ? names->Serial : ~quint64(0);
         storedSlots.clear();
     }
 }

@@ -58,21 +58,32 @@ public:
 
     // Starts a call's parameters in an empty table, named by names (the
     // FUNCTION's own list, which outlives the call); each is then given
-    // its value by SetParameter or SetParameterNumber.
-    void BeginParameters(const QStringList& names)
+    // its value by SetParameter or SetParameterNumber. key names the
+    // FUNCTION (never 0). True when the table has not changed since the
+    // same FUNCTION's parameters began here last: the epoch is the same,
+    // and what was noted of the entries then holds again once every
+    // parameter has its value.
+    bool BeginParameters(const QStringList& names, quint64 key)
     {
-        Step();
         const qsizetype count = names.size();
-        if (params.size() < count)
-            params.resize(count);
+        const bool same =
+            key == paramsKey && epoch == paramsEpoch && paramCount == 0 && !paramsEntered && params.size() >= count;
+        if (!same) {
+            Step();
+            if (params.size() < count)
+                params.resize(count);
+            paramsKey = key;
+            paramsEpoch = epoch;
+        }
         for (qsizetype i = 0; i < count; ++i)
             params[i].Name = &names.at(i);
         paramCount = count;
+        return same;
     }
     void SetParameter(qsizetype i, QvValuePtr&& value) { params[i].Value = std::move(value); }
     // A number: written into the value object an earlier call left here
-    // when nothing else holds it.
-    void SetParameterNumber(qsizetype i, double number);
+    // when nothing else holds it. (Defined where calls bind their arguments.)
+    inline void SetParameterNumber(qsizetype i, double number);
     // Where parameter i's value is while no look-up by name has entered it.
     const QvValuePtr* ParameterEntry(qsizetype i) const { return &params.at(i).Value; }
     // The entry of a name without entering the parameters, or null; of a
@@ -134,6 +145,10 @@ public:
     void ClearKeeping(Keep&& keep)
     {
         ReleaseParameters();
+        // Only parameters held apart: the table is empty already, and what
+        // was noted of it stays true.
+        if (!unknownKeys && added.isEmpty() && Base::isEmpty())
+            return;
         if (unknownKeys || added.size() != Base::size()) {
             clear();
             return;
@@ -284,6 +299,9 @@ private:
     QVarLengthArray<Parameter, 4> params;
     qsizetype paramCount = 0;
     bool paramsEntered = false;
+    // Whose parameters began here last, and the epoch they began at.
+    quint64 paramsKey = 0;
+    quint32 paramsEpoch = 0;
 };
 
 // The plain names a run has met, each with a small number: a context keeps
@@ -396,16 +414,17 @@ public:
     // context's own variables, or null when it holds no value. Only for a
     // context without GLOBAL names (see HasGlobals); the entry stays valid
     // until Values next changes.
-    const QvValuePtr* LocalEntry(QvNameRef& ref, const QString& name)
+    [[gnu::always_inline]] const QvValuePtr* LocalEntry(QvNameRef& ref, const QString& name)
     {
-        if (!names || ref.Table != names->Serial) [[unlikely]]
-            ResolveName(ref, name);
-        if (static_cast<std::size_t>(ref.Id) >= storedSlots.size()) [[unlikely]]
-            storedSlots.resize(static_cast<std::size_t>(names->Size()));
-        NameSlot& slot = storedSlots[static_cast<std::size_t>(ref.Id)];
-        if (slot.Epoch != Values.Epoch()) [[unlikely]]
-            FillSlot(slot, name);
-        return slot.Entry;
+        // Every read of a name comes here: the slot's own check in line,
+        // the rest apart.
+        const auto id = static_cast<std::size_t>(ref.Id);
+        if (ref.Table == namesSerial && id < storedSlots.size()) [[likely]] {
+            const NameSlot& slot = storedSlots[id];
+            if (slot.Epoch == Values.Epoch()) [[likely]]
+                return slot.Entry;
+        }
+        return FindLocalEntry(ref, name);
     }
     bool HasGlobals() const { return !Globals.isEmpty(); }
     // Tells the name slots where a plain name's entry in Values is, when
@@ -464,13 +483,34 @@ public:
     // A number value object nothing else holds, made again from one an
     // ended call let go of where there is one.
     static QvValuePtr NumberValue(double number);
+    // The return value object for RETURN to write in place: the one held
+    // when nothing else holds it, else (with none held) a call's kept one;
+    // null when there is neither.
+    QvValue* ReturnValueToFill()
+    {
+        if (ReturnValue) {
+            if (ReturnValue.use_count() == 1)
+                return ReturnValue.get();
+            return nullptr;
+        }
+        if (!spareReturn)
+            return nullptr;
+        ReturnValue = std::move(spareReturn);
+        return ReturnValue.get();
+    }
 
     // A fresh context for one FUNCTION call made from caller, as Init(false)
-    // leaves a context.
-    static std::shared_ptr<QvRunContext> ForCall(QvRunContext& caller);
-    // The end of a call made with ForCall: a context nothing else holds
-    // any more serves a later call instead of being freed.
-    static void EndCall(std::shared_ptr<QvRunContext>&& context);
+    // leaves a context. This thread's calls hold it, one per level of calls
+    // under way, until the call ends with EndCall or DropCall.
+    static QvRunContext& ForCall(QvRunContext& caller);
+    // The end of the innermost call begun with ForCall: a context nothing
+    // else holds any more serves a later call instead of being freed.
+    static void EndCall(QvRunContext& context);
+    // The same for a call that failed: its context is let go of.
+    static void DropCall(QvRunContext& context);
+    // A context set up as ForCall sets one up, but owned by the caller alone
+    // and never used again for another call.
+    static std::shared_ptr<QvRunContext> ForCallApart(QvRunContext& caller);
     // Lets the ended call contexts of this thread go of the run data and
     // connections they kept (at the end of a run).
     static void ReleaseSpareContexts();
@@ -535,6 +575,12 @@ private:
     // Back to the state of a new call context (every field), keeping only
     // the room of Values and of the name slots.
     void ResetForReuse();
+    // Sets up a call context for a call made from caller.
+    void BeginCall(QvRunContext& caller);
+    // An ended call's return value object, nothing else holding it: a call
+    // context starts with no return value (which reads as a value holding
+    // nothing), and RETURN fills this one instead of making a new one.
+    QvValuePtr spareReturn;
     // The return value as Init sets it: a fresh empty value.
     void FreshReturnValue();
 
@@ -544,6 +590,7 @@ private:
     };
     void ResolveName(QvNameRef& ref, const QString& name);
     void FillSlot(NameSlot& slot, const QString& name);
+    [[gnu::noinline]] const QvValuePtr* FindLocalEntry(QvNameRef& ref, const QString& name);
 
     bool CancelledAbove() const;
     std::optional<Ruvududor::platform::CancellationToken> storedCt;
@@ -552,6 +599,8 @@ private:
     // call began (only a program's own context is given one).
     const QvRunContext* ctHolder = nullptr;
     std::shared_ptr<QvNameTable> names;
+    // The Serial of names; a value no table has while there is none.
+    quint64 namesSerial = ~quint64(0);
     std::vector<NameSlot> storedSlots;
 
     // The nearest context up the chain with functions of its own, kept

@@ -362,15 +362,35 @@ void Call::RunAsync(QvRunContext& context)
         context.WriteEvalError(QStringLiteral("CALL ") + Expression->ToString() + QLatin1Char(' ') + value.AsString());
 }
 
+Return::~Return() = default;
+
+inline bool Return::PlannedNumber(QvRunContext& context, double& number)
+{
+    if (planFor != ReturnValue.get()) [[unlikely]] {
+        planFor = ReturnValue.get();
+        plan = NumericPlan::For(ReturnValue.get());
+        planMisses = 0;
+    }
+    if (!plan)
+        return false;
+    if (plan->Run(context, number)) [[likely]] {
+        planMisses = 0;
+        return true;
+    }
+    // A value whose names keep holding texts or objects is left to the usual path.
+    if (++planMisses >= 8)
+        plan.reset();
+    return false;
+}
+
 void Return::RunAsync(QvRunContext& context)
 {
     if (ReturnValue) {
         double number = 0;
         std::optional<QvValue> full;
-        const bool isNumber = ReturnValue->EvalNumber(context, number, full);
+        const bool isNumber = PlannedNumber(context, number) || ReturnValue->EvalNumber(context, number, full);
         // Nothing else holds the old value object: it takes the new value.
-        QvValue* kept =
-            context.ReturnValue && context.ReturnValue.use_count() == 1 ? context.ReturnValue.get() : nullptr;
+        QvValue* kept = context.ReturnValueToFill();
         if (isNumber) {
             if (kept && kept->CurrentType() != QvValue::ValueType::IsObject && !kept->ObjectValue) {
                 // A plain number, as QvValue(number) would hold it.

@@ -261,11 +261,20 @@ class Return : public IStatement {
 public:
     explicit Return(IExpressionPtr returnValue, bool isEnd = false) : ReturnValue(std::move(returnValue)), IsEnd(isEnd)
     {}
+    ~Return() override;
     IExpressionPtr ReturnValue;
     // END: in the main program with no GOSUB pending it ends the run quietly.
     bool IsEnd = false;
     void RunAsync(QvRunContext& context) override;
     QString ToString() const override { return QStringLiteral("RETURN"); }
+
+private:
+    // The value's number through a flat plan, as an assignment has it;
+    // false, with nothing evaluated, when there is none or it does not apply.
+    bool PlannedNumber(QvRunContext& context, double& number);
+    std::unique_ptr<NumericPlan> plan;
+    const IExpression* planFor = nullptr;
+    int planMisses = 0;
 };
 
 class Stop : public IStatement {

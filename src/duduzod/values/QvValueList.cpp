@@ -131,7 +131,7 @@ QvValueList::QvValueList(int maxIndex) : QvValueList()
 {
     MaxIndex = maxIndex;
     RefuseGrowthPast(maxIndex);
-    storedCells = std::make_unique<Cells>();
+    storedCells = std::make_shared<Cells>();
     storedCells->cells.resize(size_t(std::max(maxIndex, 0)));
     storedCells->rows = qsizetype(storedCells->cells.size());
     NoteNewEntries(maxIndex);
@@ -144,7 +144,7 @@ QvValueList::QvValueList(int rows, int columns) : QvValueList()
     rows = std::max(rows, 0);
     columns = std::max(columns, 0);
     RefuseGrowthPast(qint64(rows) * qint64(columns));
-    storedCells = std::make_unique<Cells>();
+    storedCells = std::make_shared<Cells>();
     storedCells->cells.resize(size_t(rows) * size_t(columns));
     storedCells->rows = rows;
     storedCells->columns = columns;
@@ -152,24 +152,67 @@ QvValueList::QvValueList(int rows, int columns) : QvValueList()
     NoteNewEntries(qsizetype(rows) * (1 + qsizetype(columns)));
 }
 
+QvValueList::Cells::~Cells()
+{
+    // As a list lets its entries go.
+    const auto release = [](QvValuePtr& value) {
+        if (value && !value->ObjectValue)
+            value.reset();
+        else
+            Ruvududor::platform::DeferredRelease::Release(value);
+    };
+    for (QvValuePtr& box : boxes)
+        release(box);
+    for (QvValuePtr& row : departed)
+        release(row);
+    Ruvududor::platform::DeferredRelease::Drain();
+}
+
+void QvValueList::Cells::FreeBox(Cell& cell, QvValuePtr& old)
+{
+    if (cell.kind == CellKind::Boxed) {
+        old = std::move(boxes[cell.box]);
+        freeBoxes.push_back(cell.box);
+    }
+    cell = Cell{};
+}
+
 void QvValueList::ExpandCells()
 {
+    if (viewStore) {
+        // A row asked for its entries becomes the table's row, a list of its own.
+        DetachView(true);
+        if (!storedCells)
+            return;
+    }
     // Taken out first, so nothing below finds the list half packed.
-    const std::unique_ptr<Cells> store = std::move(storedCells);
+    const std::shared_ptr<Cells> store = std::move(storedCells);
     storedData.clear();
     if (store->columns < 0) {
         storedData.reserve(qsizetype(store->cells.size()));
         for (const Cell& cell : store->cells)
-            storedData.append(cell.kind == CellKind::Boxed ? std::move(store->boxes[cell.box]) : CellValue(cell));
+            storedData.append(cell.kind == CellKind::Boxed ? std::move(store->boxes[cell.box])
+                                                           : CellValue(*store, cell));
         return;
     }
-    // Each row becomes a list of its own, which keeps its cells packed.
+    // Each row becomes a list of its own, which keeps its cells packed; a
+    // row taken as a value stays that list.
     const size_t columns = size_t(store->columns);
     storedData.reserve(store->rows);
     for (qsizetype r = 0; r < store->rows; ++r) {
+        if (store->Departed(r)) {
+            storedData.append(std::move(store->departed[size_t(r)]));
+            continue;
+        }
+        if (const auto found = store->views.find(r); found != store->views.end())
+            if (const auto view = found->second.lock()) {
+                view->DetachView(false);
+                storedData.append(std::make_shared<QvValue>(IObjectValuePtr(view)));
+                continue;
+            }
         const std::shared_ptr<QvValueList> row(new QvValueList(PackedRow{}));
         row->MaxIndex = store->columns;
-        auto cells = std::make_unique<Cells>();
+        auto cells = std::make_shared<Cells>();
         const auto first = store->cells.begin() + qsizetype(size_t(r) * columns);
         cells->cells.assign(first, first + qsizetype(columns));
         cells->rows = qsizetype(columns);
@@ -185,9 +228,110 @@ void QvValueList::ExpandCells()
     }
 }
 
-void QvValueList::StoreCell(Cell& cell, const QvValue& value)
+std::shared_ptr<QvValueList> QvValueList::RowView(qsizetype k)
 {
-    Cells& store = *storedCells;
+    std::weak_ptr<QvValueList>& slot = storedCells->views[k];
+    if (auto view = slot.lock())
+        return view;
+    std::shared_ptr<QvValueList> view(new QvValueList(PackedRow{}));
+    view->MaxIndex = storedCells->columns;
+    view->viewStore = storedCells;
+    view->viewRow = k;
+    slot = view;
+    return view;
+}
+
+void QvValueList::DetachView(bool keep)
+{
+    const std::shared_ptr<Cells> store = std::move(viewStore);
+    if (const auto found = store->views.find(viewRow); found != store->views.end()) {
+        const auto listed = found->second.lock();
+        if (!listed || listed.get() == this)
+            store->views.erase(found);
+    }
+    const size_t columns = size_t(store->columns);
+    auto own = std::make_shared<Cells>();
+    own->rows = qsizetype(columns);
+    own->cells.reserve(columns);
+    Cell* first = store->cells.data() + size_t(viewRow) * columns;
+    for (size_t c = 0; c < columns; ++c) {
+        Cell cell = first[c];
+        if (cell.kind == CellKind::Boxed) {
+            // The value itself moves: what held it still holds it.
+            const auto at = quint32(own->boxes.size());
+            own->boxes.push_back(std::move(store->boxes[cell.box]));
+            store->freeBoxes.push_back(cell.box);
+            cell.box = at;
+        }
+        own->cells.push_back(cell);
+        first[c] = Cell{};
+    }
+    storedCells = std::move(own);
+    if (!keep)
+        return;
+    if (const auto self = weak_from_this().lock()) {
+        if (store->departed.empty())
+            store->departed.resize(size_t(store->rows));
+        store->departed[size_t(viewRow)] = std::make_shared<QvValue>(IObjectValuePtr(self));
+    }
+}
+
+void QvValueList::ReleaseViews()
+{
+    if (!IsTable() || storedCells->views.empty())
+        return;
+    std::vector<std::shared_ptr<QvValueList>> live;
+    for (const auto& [row, view] : storedCells->views)
+        if (auto held = view.lock())
+            live.push_back(std::move(held));
+    for (const auto& view : live)
+        view->DetachView(false);
+    storedCells->views.clear();
+}
+
+void QvValueList::DepartRow(qsizetype k, const QvValue& value)
+{
+    // Kept whole while the row goes: what it held may let go of this table.
+    const std::shared_ptr<Cells> store = storedCells;
+    // A view of the row keeps what the row held, as a list of its own.
+    if (const auto found = store->views.find(k); found != store->views.end())
+        if (const auto view = found->second.lock())
+            view->DetachView(false);
+    std::vector<QvValuePtr> old;
+    Cell* first = store->cells.data() + size_t(k) * size_t(store->columns);
+    for (int c = 0; c < store->columns; ++c) {
+        QvValuePtr held;
+        store->FreeBox(first[c], held);
+        if (held)
+            old.push_back(std::move(held));
+    }
+    if (store->departed.empty())
+        store->departed.resize(size_t(store->rows));
+    QvValuePtr& place = store->departed[size_t(k)];
+    // A place nothing else holds takes the value itself, as a list's entry does.
+    if (place && place.use_count() == 1)
+        *place = value;
+    else
+        place = std::make_shared<QvValue>(value);
+}
+
+QvValueList* QvValueList::OwnRow(qsizetype k)
+{
+    if (storedCells->Departed(k))
+        return HeldBy(&storedCells->departed[size_t(k)]);
+    const auto view = RowView(k);
+    view->DetachView(true);
+    return view.get(); // the table holds it now
+}
+
+bool QvValueList::DepartedNumberAt(int idx1, int idx2, double& number)
+{
+    QvValueList* row = HeldBy(&storedCells->departed[size_t(idx1 - 1)]);
+    return row && row->NumberAt(idx2, -1, number);
+}
+
+void QvValueList::StoreCell(Cells& store, Cell& cell, const QvValue& value)
+{
     const bool number = value.CurrentType() == QvValue::ValueType::IsDouble && !value.ObjectValue;
     // A plain no value (no code kept for its first read) is what DIM puts there.
     const bool nothing =
@@ -222,7 +366,7 @@ void QvValueList::StoreCell(Cell& cell, const QvValue& value)
     cell.kind = CellKind::Boxed;
 }
 
-void QvValueList::ReadCell(const Cell& cell, QvValue& Retval) const
+void QvValueList::ReadCell(const Cells& store, const Cell& cell, QvValue& Retval)
 {
     // As a copy from the value the cell stands for.
     switch (cell.kind) {
@@ -233,31 +377,31 @@ void QvValueList::ReadCell(const Cell& cell, QvValue& Retval) const
         Retval.SetNoValue();
         return;
     case CellKind::Boxed:
-        Retval.CopyFrom(*storedCells->boxes[cell.box]);
+        Retval.CopyFrom(*store.boxes[cell.box]);
         return;
     }
 }
 
-QvValuePtr QvValueList::CellValue(const Cell& cell) const
+QvValuePtr QvValueList::CellValue(const Cells& store, const Cell& cell)
 {
     switch (cell.kind) {
     case CellKind::Number:
         return std::make_shared<QvValue>(cell.number);
     case CellKind::Boxed:
-        return storedCells->boxes[cell.box];
+        return store.boxes[cell.box];
     case CellKind::Nothing:
         break;
     }
     return std::make_shared<QvValue>();
 }
 
-double QvValueList::CellNumber(const Cell& cell) const
+double QvValueList::CellNumber(const Cells& store, const Cell& cell)
 {
     switch (cell.kind) {
     case CellKind::Number:
         return cell.number;
     case CellKind::Boxed:
-        return storedCells->boxes[cell.box]->AsDouble();
+        return store.boxes[cell.box]->AsDouble();
     case CellKind::Nothing:
         break;
     }
@@ -266,22 +410,35 @@ double QvValueList::CellNumber(const Cell& cell) const
 
 double QvValueList::NumberOfEntry(qsizetype k)
 {
-    if (storedCells)
-        return storedCells->columns < 0 ? CellNumber(storedCells->cells[size_t(k)]) : kNaN;
+    if (Span span; PlainSpan(span))
+        return CellNumber(*span.store, span.first[k]);
+    if (IsTable())
+        return storedCells->Departed(k) ? EntryAsDouble(storedCells->departed[size_t(k)]) : kNaN;
     return EntryAsDouble(data()[k]);
 }
 
 QvValuePtr QvValueList::EntryAt(qsizetype k)
 {
-    if (storedCells && storedCells->columns < 0)
-        return CellValue(storedCells->cells[size_t(k)]);
+    if (Span span; PlainSpan(span))
+        return CellValue(*span.store, span.first[k]);
+    if (IsTable())
+        return storedCells->Departed(k) ? storedCells->departed[size_t(k)]
+                                        : std::make_shared<QvValue>(IObjectValuePtr(RowView(k)));
     return data()[k];
 }
 
 void QvValueList::CopyEntry(qsizetype k, QvValue& Retval)
 {
-    if (storedCells && storedCells->columns < 0) {
-        ReadCell(storedCells->cells[size_t(k)], Retval);
+    if (Span span; PlainSpan(span)) {
+        ReadCell(*span.store, span.first[k], Retval);
+        return;
+    }
+    if (IsTable()) {
+        // A row still in the cells is given as a view into them.
+        if (storedCells->Departed(k))
+            Retval.CopyFrom(*storedCells->departed[size_t(k)]);
+        else
+            Retval.SetAsObject(RowView(k));
         return;
     }
     const QvValuePtr& entry = data()[k];
@@ -293,34 +450,50 @@ void QvValueList::CopyEntry(qsizetype k, QvValue& Retval)
 
 QvValueList* QvValueList::ListAt(qsizetype k)
 {
-    if (storedCells && storedCells->columns < 0) {
-        const Cell& cell = storedCells->cells[size_t(k)];
-        return cell.kind == CellKind::Boxed ? HeldBy(&storedCells->boxes[cell.box]) : nullptr;
+    if (Span span; PlainSpan(span)) {
+        const Cell& cell = span.first[k];
+        return cell.kind == CellKind::Boxed ? HeldBy(&span.store->boxes[cell.box]) : nullptr;
     }
+    // A table's rows still in its cells are read through the cells, not here.
+    if (IsTable())
+        return storedCells->Departed(k) ? HeldBy(&storedCells->departed[size_t(k)]) : nullptr;
     return HeldBy(&data()[k]);
 }
 
 bool QvValueList::PutExisting(int idx1, int idx2, const QvValue& value)
 {
-    if (storedCells) {
+    if (IsTable()) {
         Cells& store = *storedCells;
-        if (store.columns >= 0) {
-            if (idx1 < 1 || idx1 > store.rows || idx2 < 1 || idx2 > store.columns)
-                return false;
-            StoreCell(store.cells[size_t(idx1 - 1) * size_t(store.columns) + size_t(idx2 - 1)], value);
+        if (idx1 < 1 || idx1 > store.rows)
+            return false;
+        const qsizetype k = idx1 - 1;
+        if (idx2 < 0) {
+            DepartRow(k, value);
             return true;
         }
-        if (idx1 < 1 || idx1 > qsizetype(store.cells.size()))
+        if (store.Departed(k)) {
+            // What the row holds now takes the write, held while it does.
+            const QvValuePtr holder = store.departed[size_t(k)];
+            QvValueList* row = HeldBy(&holder);
+            return row && row->PutExisting(idx2, -1, value);
+        }
+        if (idx2 < 1 || idx2 > store.columns)
             return false;
-        Cell& cell = store.cells[size_t(idx1 - 1)];
+        StoreCell(store, store.cells[size_t(k) * size_t(store.columns) + size_t(idx2 - 1)], value);
+        return true;
+    }
+    if (Span span; PlainSpan(span)) {
+        if (idx1 < 1 || idx1 > span.count)
+            return false;
+        Cell& cell = span.first[idx1 - 1];
         if (idx2 < 0) {
-            StoreCell(cell, value);
+            StoreCell(*span.store, cell, value);
             return true;
         }
         if (cell.kind != CellKind::Boxed)
             return false;
         // The list in the cell, held while it takes the write.
-        const QvValuePtr holder = store.boxes[cell.box];
+        const QvValuePtr holder = span.store->boxes[cell.box];
         QvValueList* row = HeldBy(&holder);
         return row && row->PutExisting(idx2, -1, value);
     }
@@ -342,7 +515,7 @@ bool QvValueList::PutExisting(int idx1, int idx2, const QvValue& value)
     const auto row = entries[idx1 - 1] ? entries[idx1 - 1]->AsArray() : nullptr;
     if (!row)
         return false;
-    if (row->storedCells)
+    if (row->storedCells || row->viewStore)
         return row->PutExisting(idx2, -1, value);
     auto& cells = row->data();
     if (idx2 < 1 || idx2 > cells.size())
@@ -356,48 +529,50 @@ void QvValueList::FillCells(const QvValue& value, bool intoRows)
     // An error is never copied: nothing changes.
     if (value.CurrentType() == QvValue::ValueType::IsError)
         return;
-    if (storedCells && (storedCells->columns >= 0 || !intoRows)) {
-        if (storedCells->columns >= 0 && !intoRows) {
-            // A table's own entries are its rows: taken as lists first.
+    if (IsTable()) {
+        const auto& departed = storedCells->departed;
+        if (!intoRows ||
+            std::any_of(departed.begin(), departed.end(), [](const QvValuePtr& row) { return bool(row); })) {
+            // A table's own entries are its rows, and a row that left the
+            // cells is filled as what it holds: taken as lists first.
             ExpandCells();
-            FillCells(value, false);
+            FillCells(value, intoRows);
             return;
         }
         // Every cell, as a value copied from `value` over the one it holds.
-        for (size_t k = 0; k < storedCells->cells.size(); ++k) {
-            Cell& cell = storedCells->cells[k];
+        Cells& store = *storedCells;
+        for (Cell& cell : store.cells) {
             if (cell.kind == CellKind::Boxed) {
-                storedCells->boxes[cell.box]->CopyFrom(value);
+                store.boxes[cell.box]->CopyFrom(value);
                 continue;
             }
             QvValue held = cell.kind == CellKind::Number ? QvValue(cell.number) : QvValue();
             held.CopyFrom(value);
-            StoreCell(cell, held);
+            StoreCell(store, cell, held);
         }
         return;
     }
-    if (storedCells) {
-        // A plain packed list: a list in a cell has its own cells filled.
-        for (size_t k = 0; k < storedCells->cells.size(); ++k) {
-            Cell& cell = storedCells->cells[k];
+    if (Span span; PlainSpan(span)) {
+        // Packed entries; filling rows, a list in a cell has its own cells filled.
+        for (qsizetype k = 0;; ++k) {
+            // Filling a list below may have made this one a list of its own.
+            if (!PlainSpan(span) || k >= span.count)
+                return;
+            Cell& cell = span.first[k];
             if (cell.kind == CellKind::Boxed) {
-                const QvValuePtr holder = storedCells->boxes[cell.box];
-                if (QvValueList* row = HeldBy(&holder)) {
+                const QvValuePtr holder = span.store->boxes[cell.box];
+                if (QvValueList* row = intoRows ? HeldBy(&holder) : nullptr) {
                     const auto keep = holder->AsArray();
                     row->FillCells(value, false);
                 } else {
                     holder->CopyFrom(value);
                 }
-                // Filling a row may have run into this list again.
-                if (!storedCells)
-                    return;
                 continue;
             }
             QvValue held = cell.kind == CellKind::Number ? QvValue(cell.number) : QvValue();
             held.CopyFrom(value);
-            StoreCell(cell, held);
+            StoreCell(*span.store, cell, held);
         }
-        return;
     }
     // Copy the element handles first: a row may be this very list.
     const QList<QvValuePtr> entries = data();
@@ -443,6 +618,14 @@ QvValueList::~QvValueList()
         std::lock_guard lock(registry.mutex);
         registry.lists.erase(this);
     }
+    if (viewStore) {
+        if (const auto found = viewStore->views.find(viewRow);
+            found != viewStore->views.end() && found->second.expired())
+            viewStore->views.erase(found);
+        viewStore.reset();
+    }
+    // Views of this table's rows keep their rows, not the whole table.
+    ReleaseViews();
     // A chain of lists in lists is a deep tree: torn down without recursion.
     for (QvValuePtr& entry : storedData) {
         // A value that holds no object ends no deeper tree: dropped here.
@@ -451,13 +634,7 @@ QvValueList::~QvValueList()
         else
             Ruvududor::platform::DeferredRelease::Release(entry);
     }
-    if (storedCells)
-        for (QvValuePtr& box : storedCells->boxes) {
-            if (box && !box->ObjectValue)
-                box.reset();
-            else
-                Ruvududor::platform::DeferredRelease::Release(box);
-        }
+    storedCells.reset();
     Ruvududor::platform::DeferredRelease::Drain();
 }
 
@@ -488,6 +665,8 @@ int QvValueList::Count()
 {
     if (storedCells)
         return int(storedCells->columns < 0 ? qsizetype(storedCells->cells.size()) : storedCells->rows);
+    if (viewStore)
+        return viewStore->columns;
     if (storedFloatArray)
         return int(storedFloatArray->size());
     return int(storedData.size());
@@ -498,11 +677,11 @@ QvValueList::FloatArray QvValueList::AsFloatArray()
     if (storedFloatArray)
         return storedFloatArray;
     auto result = std::make_shared<std::vector<float>>();
-    if (storedCells) {
+    if (storedCells || viewStore) {
         // A table's entries are its rows, which read as no number.
         result->reserve(size_t(Count()));
         for (qsizetype k = 0; k < Count(); ++k)
-            result->push_back(float(storedCells->columns < 0 ? CellNumber(storedCells->cells[size_t(k)]) : kNaN));
+            result->push_back(float(NumberOfEntry(k)));
         return result;
     }
     result->reserve(size_t(storedData.size()));
@@ -546,6 +725,9 @@ void QvValueList::Append(QvValuePtr stored)
 
 void QvValueList::SetProperty(const QString& name, const QvValuePtr& value)
 {
+    // A row's own settings and names stay with it: a view becomes the table's row.
+    if (viewStore)
+        DetachView(true);
     const QvValuePtr stored = value ? value : std::make_shared<QvValue>();
     if (name == u"MaxCount") {
         // Named entries come from parsed text too: a capacity no list can
@@ -615,11 +797,16 @@ double QvValueList::Extreme(Better better)
             take(double(v));
         return best;
     }
-    if (storedCells) {
-        // A table's rows read as no number.
-        if (storedCells->columns < 0)
-            for (const Cell& cell : storedCells->cells)
-                take(CellNumber(cell));
+    if (Span span; PlainSpan(span)) {
+        for (qsizetype k = 0; k < span.count; ++k)
+            take(CellNumber(*span.store, span.first[k]));
+        return best;
+    }
+    if (IsTable()) {
+        // A table's rows read as no number; a row replaced may hold one.
+        if (!storedCells->departed.empty())
+            for (qsizetype k = 0; k < storedCells->rows; ++k)
+                take(NumberOfEntry(k));
         return best;
     }
     for (const auto& entry : storedData)
@@ -648,13 +835,14 @@ double QvValueList::Mean()
             sum += v;
         return sum / double(f.size());
     }
-    if (storedCells) {
-        if (Count() == 0 || storedCells->columns >= 0)
+    if (storedCells || viewStore) {
+        const qsizetype n = Count();
+        if (n == 0 || (IsTable() && storedCells->departed.empty()))
             return kNaN;
         double sum = 0;
-        for (const Cell& cell : storedCells->cells)
-            sum += CellNumber(cell);
-        return sum / double(storedCells->cells.size());
+        for (qsizetype k = 0; k < n; ++k)
+            sum += NumberOfEntry(k);
+        return sum / double(n);
     }
     if (storedData.isEmpty())
         return kNaN;
@@ -675,12 +863,13 @@ double QvValueList::SumOfSquares()
             sum += double(v * v);
         return sum;
     }
-    if (storedCells) {
-        if (Count() == 0 || storedCells->columns >= 0)
+    if (storedCells || viewStore) {
+        const qsizetype n = Count();
+        if (n == 0 || (IsTable() && storedCells->departed.empty()))
             return kNaN;
         double sum = 0;
-        for (const Cell& cell : storedCells->cells) {
-            const double v = CellNumber(cell);
+        for (qsizetype k = 0; k < n; ++k) {
+            const double v = NumberOfEntry(k);
             sum += v * v;
         }
         return sum;
@@ -700,14 +889,14 @@ std::pair<double, double> QvValueList::GetMinMaxOf(int col)
     double minimum = DBL_MAX;
     double maximum = -DBL_MAX;
     bool found = false;
-    const bool table = storedCells && storedCells->columns >= 0;
     if (col >= 0) {
         for (qsizetype k = 0; k < Count(); ++k) {
             double v = kNaN;
-            if (table) {
+            if (IsTable() && !storedCells->Departed(k)) {
                 if (col >= storedCells->columns)
-                    break;
-                v = CellNumber(storedCells->cells[size_t(k) * size_t(storedCells->columns) + size_t(col)]);
+                    continue;
+                v = CellNumber(*storedCells,
+                               storedCells->cells[size_t(k) * size_t(storedCells->columns) + size_t(col)]);
             } else {
                 QvValueList* row = ListAt(k);
                 if (!row || row->Count() <= col)
@@ -775,6 +964,8 @@ QvValuePtr QvValueList::GetValue(const QString& name)
 
 void QvValueList::SetValue(const QString& name, const QvValue& value)
 {
+    if (viewStore && (name == u"MaxCount" || name == u"RemoveAlgorithm"))
+        DetachView(true);
     if (name == u"MaxCount") {
         MaxCount = value.AsInt();
     } else if (name == u"RemoveAlgorithm") {
@@ -817,9 +1008,6 @@ RunStatus QvValueList::RunGet(QvRunContext& context, const QvArgList& ArgList, Q
 
 RunStatus QvValueList::GetAt(int idx1, int idx2, QvValue& Retval)
 {
-    // A row of a table is read as a list of its own.
-    if (storedCells && storedCells->columns >= 0 && idx2 < 0)
-        ExpandCells();
     if (!QvObjectUtilities::CheckValueRange(QStringLiteral("Array.GetAt"), idx1, QStringLiteral("index"), 1,
                                             double(Count()), Retval))
         return RunStatus::ErrorStop;
@@ -827,11 +1015,12 @@ RunStatus QvValueList::GetAt(int idx1, int idx2, QvValue& Retval)
         CopyEntry(idx1 - 1, Retval);
         return RunStatus::OK;
     }
-    if (storedCells && storedCells->columns >= 0) {
+    if (IsTable() && !storedCells->Departed(idx1 - 1)) {
         if (!QvObjectUtilities::CheckValueRange(QStringLiteral("Array.GetAt"), idx2, QStringLiteral("index2"), 1,
                                                 double(storedCells->columns), Retval))
             return RunStatus::ErrorStop;
-        ReadCell(storedCells->cells[size_t(idx1 - 1) * size_t(storedCells->columns) + size_t(idx2 - 1)], Retval);
+        ReadCell(*storedCells, storedCells->cells[size_t(idx1 - 1) * size_t(storedCells->columns) + size_t(idx2 - 1)],
+                 Retval);
         return RunStatus::OK;
     }
     // The row stays alive: this list holds it, and nothing here changes it.
@@ -881,9 +1070,6 @@ QString QvValueList::AsSuperscript(const QString& str)
 
 QString QvValueList::ToString()
 {
-    // A table's rows are written as lists.
-    if (storedCells && storedCells->columns >= 0)
-        ExpandCells();
     const auto shortText = [](const QvValuePtr& entry) {
         return QStringLiteral("[") + AsSuperscript(QString::number(entry->AsArray()->Count())) + QStringLiteral("]");
     };
@@ -940,6 +1126,11 @@ const MethodTable<QvValueList>& QvValueList::Methods()
          }},
         {QStringLiteral("Clear"),
          [](L& l, QvRunContext&, const QvArgList&, QvValue&) {
+             // An emptied row stays the table's row; rows taken from an
+             // emptied table keep what they held.
+             if (l.viewStore)
+                 l.DetachView(true);
+             l.ReleaseViews();
              l.storedData.clear();
              // A list made from single-precision numbers would otherwise refill itself.
              l.storedFloatArray.reset();
@@ -1086,14 +1277,50 @@ RunStatus QvValueList::RunSet(QvRunContext& context, const QString& name, const 
     // A packed array takes a write to a place it has as it is; the second
     // index is evaluated once, where the general path below would.
     std::optional<int> second;
-    if (storedCells && i <= Count()) {
-        if (!twoDimensional && storedCells->columns < 0 && PutExisting(i, -1, value))
+    if ((storedCells || viewStore) && i <= Count()) {
+        if (!twoDimensional && PutExisting(i, -1, value))
             return RunStatus::OK;
         if (twoDimensional) {
             second = EvalArg(context, ArgList, 1).AsInt();
             if (*second >= 1 && PutExisting(i, *second, value))
                 return RunStatus::OK;
         }
+    }
+    // Writes a row's place `j`, growing the row to reach it.
+    const auto setInRow = [&](QvValueList& row, qsizetype rows, int j) {
+        auto& cells = row.data();
+        if (!QvObjectUtilities::CheckValueRange(name, j, QStringLiteral("index2"), kNaN,
+                                                std::max(double(kMaxSetIndex), double(cells.size())), Retval))
+            return RunStatus::ErrorStop;
+        // Counted as DIM counts a table: its rows and their cells.
+        if (cells.size() < j)
+            RefuseGrowthPast(qint64(rows) * (1 + qint64(j)));
+        while (cells.size() < j)
+            cells.append(std::make_shared<QvValue>());
+        cells[j - 1] = std::make_shared<QvValue>(value);
+        return RunStatus::OK;
+    };
+    const auto notTwoDimensional = [&] {
+        Retval.SetError(25, name + QStringLiteral(" is not a 2D array"));
+        return RunStatus::ErrorStop;
+    };
+    const auto firstBelowOne = [&](int j) {
+        Retval.SetError(25,
+                        NumberFormat::FormatComposite(u"{0}[{1},{2}] second index must be 1 or more", {name, i, j}));
+        return RunStatus::ErrorStop;
+    };
+    if (second && IsTable() && i <= storedCells->rows) {
+        // Only the row written grows apart from the table, as a list of its own.
+        const qsizetype k = i - 1;
+        const qsizetype rows = storedCells->rows;
+        if (storedCells->Departed(k) && !HeldBy(&storedCells->departed[size_t(k)]))
+            return notTwoDimensional();
+        if (*second < 1)
+            return firstBelowOne(*second);
+        QvValueList* row = OwnRow(k);
+        // Held while it grows: the table holds it only as long as nothing replaces the row.
+        const auto keep = row->weak_from_this().lock();
+        return setInRow(*row, rows, *second);
     }
     auto& entries = data();
     // The general path grows the list before it reads the second index;
@@ -1113,42 +1340,35 @@ RunStatus QvValueList::RunSet(QvRunContext& context, const QString& name, const 
     // The middle argument may have run code that changed this list.
     auto& current = data();
     auto row = i <= current.size() && current[i - 1] ? current[i - 1]->AsArray() : nullptr;
-    if (!row) {
-        Retval.SetError(25, name + QStringLiteral(" is not a 2D array"));
-        return RunStatus::ErrorStop;
-    }
-    if (j < 1) {
-        Retval.SetError(25,
-                        NumberFormat::FormatComposite(u"{0}[{1},{2}] second index must be 1 or more", {name, i, j}));
-        return RunStatus::ErrorStop;
-    }
-    auto& cells = row->data();
-    if (!QvObjectUtilities::CheckValueRange(name, j, QStringLiteral("index2"), kNaN,
-                                            std::max(double(kMaxSetIndex), double(cells.size())), Retval))
-        return RunStatus::ErrorStop;
-    // Counted as DIM counts a table: its rows and their cells.
-    if (cells.size() < j)
-        RefuseGrowthPast(qint64(current.size()) * (1 + qint64(j)));
-    while (cells.size() < j)
-        cells.append(std::make_shared<QvValue>());
-    cells[j - 1] = std::make_shared<QvValue>(value);
-    return RunStatus::OK;
+    if (!row)
+        return notTwoDimensional();
+    if (j < 1)
+        return firstBelowOne(j);
+    return setInRow(*row, current.size(), j);
 }
 
 int QvValueList::CollectCycles()
 {
     auto& registry = Registry();
     std::vector<QList<QvValuePtr>> released;
-    std::vector<std::unique_ptr<Cells>> releasedCells;
+    std::vector<std::shared_ptr<Cells>> releasedCells;
     std::vector<std::shared_ptr<QvValueList>> garbageLists;
     // A list's element values: its entries, or the values a packed array
-    // keeps aside (its numbers hold no list).
-    const auto forEachEntry = [](const QvValueList* list, const auto& visit) {
+    // keeps aside (its numbers hold no list) and a table's rows that left
+    // its cells. A table's store is shared with its rows' views: counted
+    // once (`counted`), and each holder keeps all of it alive.
+    const auto forEachEntry = [](const QvValueList* list, const auto& visit,
+                                 std::unordered_set<const Cells*>* counted = nullptr) {
         for (const auto& entry : list->storedData)
             visit(entry);
-        if (list->storedCells)
-            for (const auto& box : list->storedCells->boxes)
+        for (const Cells* store : {list->storedCells.get(), list->viewStore.get()}) {
+            if (!store || (counted && !counted->insert(store).second))
+                continue;
+            for (const auto& box : store->boxes)
                 visit(box);
+            for (const auto& row : store->departed)
+                visit(row);
+        }
     };
     {
         std::lock_guard lock(registry.mutex);
@@ -1169,16 +1389,20 @@ int QvValueList::CollectCycles()
             long internal = 0;
         };
         std::unordered_map<const QvValue*, ValueInfo> values;
+        std::unordered_set<const Cells*> counted;
         for (QvValueList* list : registry.lists) {
             if (listOwners[list] == 0)
                 continue;
-            forEachEntry(list, [&](const QvValuePtr& entry) {
-                if (!entry)
-                    return;
-                auto& info = values[entry.get()];
-                info.owners = entry.use_count();
-                ++info.internal;
-            });
+            forEachEntry(
+                list,
+                [&](const QvValuePtr& entry) {
+                    if (!entry)
+                        return;
+                    auto& info = values[entry.get()];
+                    info.owners = entry.use_count();
+                    ++info.internal;
+                },
+                &counted);
         }
         std::unordered_map<QvValueList*, long> listInternal;
         for (const auto& [value, info] : values)
@@ -1216,6 +1440,13 @@ int QvValueList::CollectCycles()
             list->storedData.clear();
             if (list->storedCells)
                 releasedCells.push_back(std::move(list->storedCells));
+            if (list->viewStore) {
+                auto& views = list->viewStore->views;
+                if (const auto found = views.find(list->viewRow);
+                    found != views.end() && found->second.lock().get() == list)
+                    views.erase(found);
+                releasedCells.push_back(std::move(list->viewStore));
+            }
             garbageLists.push_back(std::move(owner));
         }
         const size_t survivors = registry.lists.size() - garbageLists.size();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -49,12 +50,14 @@ public:
     // The entries (a list made from single-precision numbers first appends
     // the elements not yet present).
     // A list DIM made keeps its cells packed until something asks for the
-    // entries: from then on it holds them as values.
+    // entries: from then on it holds them as values. A row of a table taken
+    // as a value is a view into the table's cells until then; asked for its
+    // entries, it becomes a list of its own, which the table keeps as that row.
     QList<QvValuePtr>& data()
     {
         if (storedFloatArray)
             CompleteFromFloatArray();
-        if (storedCells) [[unlikely]]
+        if (storedCells || viewStore) [[unlikely]]
             ExpandCells();
         return storedData;
     }
@@ -112,13 +115,27 @@ public:
                     return false;
                 cell = &store.cells[size_t(idx1 - 1)];
             } else {
-                if (idx1 < 1 || idx1 > store.rows || idx2 < 1 || idx2 > store.columns) [[unlikely]]
+                if (idx1 < 1 || idx1 > store.rows || idx2 < 1) [[unlikely]]
+                    return false;
+                if (!store.departed.empty() && store.departed[size_t(idx1 - 1)]) [[unlikely]]
+                    return DepartedNumberAt(idx1, idx2, number);
+                if (idx2 > store.columns) [[unlikely]]
                     return false;
                 cell = &store.cells[size_t(idx1 - 1) * size_t(store.columns) + size_t(idx2 - 1)];
             }
             if (cell->kind != CellKind::Number)
                 return false;
             number = cell->number;
+            return true;
+        }
+        if (viewStore) [[unlikely]] {
+            const Cells& store = *viewStore;
+            if (idx2 >= 0 || idx1 < 1 || idx1 > store.columns) [[unlikely]]
+                return false;
+            const Cell& cell = store.cells[size_t(viewRow) * size_t(store.columns) + size_t(idx1 - 1)];
+            if (cell.kind != CellKind::Number)
+                return false;
+            number = cell.number;
             return true;
         }
         QvValueList* packedRow = nullptr;
@@ -173,22 +190,68 @@ private:
     static_assert(sizeof(Cell) == 16);
     // A DIM array's elements in one store: a plain list's entries, or a
     // table's rows of `columns` cells each (columns < 0 for a plain list).
+    // A table's store is shared with the views of its rows.
     struct Cells {
         std::vector<Cell> cells;
         std::vector<QvValuePtr> boxes;
         std::vector<quint32> freeBoxes;
         qsizetype rows = 0;
         int columns = -1;
+        // What a row that left the cells holds now (a row replaced, or one
+        // grown apart as a list of its own): empty, or one place per row.
+        std::vector<QvValuePtr> departed;
+        // The row of each live view: taking a row again gives the same list.
+        std::unordered_map<qsizetype, std::weak_ptr<QvValueList>> views;
+        Cells() = default;
+        Cells(const Cells&) = delete;
+        Cells& operator=(const Cells&) = delete;
+        ~Cells(); // a deep tree of lists in cells goes without recursion
+        bool Departed(qsizetype row) const { return !departed.empty() && departed[size_t(row)]; }
+        void FreeBox(Cell& cell, QvValuePtr& old);
     };
+    // A run of packed cells read as a plain list's entries: a plain
+    // array's own, or the row a view shows.
+    struct Span {
+        Cells* store = nullptr;
+        Cell* first = nullptr;
+        qsizetype count = 0;
+    };
+    bool PlainSpan(Span& span) const
+    {
+        if (storedCells && storedCells->columns < 0) {
+            span = {storedCells.get(), storedCells->cells.data(), qsizetype(storedCells->cells.size())};
+            return true;
+        }
+        if (viewStore) {
+            const qsizetype columns = viewStore->columns;
+            span = {viewStore.get(), viewStore->cells.data() + size_t(viewRow) * size_t(columns), columns};
+            return true;
+        }
+        return false;
+    }
+    bool IsTable() const { return storedCells && storedCells->columns >= 0; }
     struct PackedRow {};
     explicit QvValueList(PackedRow); // registered, never starts a collection
     void ExpandCells();
-    void StoreCell(Cell& cell, const QvValue& value);
-    void ReadCell(const Cell& cell, QvValue& Retval) const;
-    QvValuePtr CellValue(const Cell& cell) const;
-    double CellNumber(const Cell& cell) const;
-    // The entry at 0-based `k` (a new value for a packed number); a packed
-    // table's rows are lists of their own first.
+    // The view of a table's row `k` (0-based), made when none is alive.
+    std::shared_ptr<QvValueList> RowView(qsizetype k);
+    // A view takes its row's cells as a list of its own; `keep` makes it
+    // the table's row from then on.
+    void DetachView(bool keep);
+    // Live views of this table's rows take their cells with them.
+    void ReleaseViews();
+    // Row `k` of a table replaced by `value`.
+    void DepartRow(qsizetype k, const QvValue& value);
+    // Row `k` of a table as a list of its own, the table's row from then on;
+    // null when the row holds no list.
+    QvValueList* OwnRow(qsizetype k);
+    bool DepartedNumberAt(int idx1, int idx2, double& number);
+    static void StoreCell(Cells& store, Cell& cell, const QvValue& value);
+    static void ReadCell(const Cells& store, const Cell& cell, QvValue& Retval);
+    static QvValuePtr CellValue(const Cells& store, const Cell& cell);
+    static double CellNumber(const Cells& store, const Cell& cell);
+    // The entry at 0-based `k` (a new value for a packed number, a view for
+    // a table's row).
     QvValuePtr EntryAt(qsizetype k);
     double NumberOfEntry(qsizetype k);
     void CopyEntry(qsizetype k, QvValue& Retval);
@@ -213,7 +276,7 @@ private:
         QvValueList* row = entry->ObjectValue->AsValueList();
         if (!row) [[unlikely]]
             return nullptr;
-        if (row->storedCells) {
+        if (row->storedCells || row->viewStore) {
             packedRow = row;
             return nullptr;
         }
@@ -247,7 +310,10 @@ private:
 
     QList<QvValuePtr> storedData;
     FloatArray storedFloatArray;
-    std::unique_ptr<Cells> storedCells;
+    std::shared_ptr<Cells> storedCells;
+    // A view's table store and row (0-based).
+    std::shared_ptr<Cells> viewStore;
+    qsizetype viewRow = 0;
     // Entry names in the order they were first registered.
     QStringList propertyOrder;
     QString preferredName;
