@@ -172,7 +172,31 @@ bool IsFreshValue(const QvValue& value)
 }
 } // namespace
 
+namespace {
+// Whether a parameter's value object may stay for the next call: a plain
+// number nothing else holds, with no text read from it.
+bool StaysForNextCall(const QvValuePtr& value)
+{
+    const QvValue* held = value.get();
+    return held->CurrentType() == QvValue::ValueType::IsDouble && !held->ObjectValue && held->StringValue.isNull() &&
+           value.use_count() == 1;
+}
+} // namespace
+
 void QvValueTable::ReleaseParameters()
+{
+    // Mostly every value stays: a scan without a change first.
+    bool keepAll = !paramsEntered;
+    const Parameter* const first = params.constData();
+    for (qsizetype i = 0; keepAll && i < paramCount; ++i)
+        keepAll = !first[i].Value || StaysForNextCall(first[i].Value);
+    if (!keepAll)
+        ReleaseChangedParameters();
+    paramCount = 0;
+    paramsEntered = false;
+}
+
+void QvValueTable::ReleaseChangedParameters()
 {
     const bool entered = paramsEntered;
     Parameter* const first = params.data();
@@ -182,15 +206,14 @@ void QvValueTable::ReleaseParameters()
         if (!held)
             continue;
         if (!entered && held->CurrentType() == QvValue::ValueType::IsDouble && !held->ObjectValue &&
-            value.use_count() == 1) [[likely]] {
-            if (!held->StringValue.isNull()) [[unlikely]]
+            value.use_count() == 1) {
+            // The text a number was read as belongs to that number.
+            if (!held->StringValue.isNull())
                 held->StringValue = QString();
         } else {
             value.reset();
         }
     }
-    paramCount = 0;
-    paramsEntered = false;
 }
 
 QvValuePtr QvRunContext::NumberValue(double number)

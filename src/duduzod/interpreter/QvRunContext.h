@@ -278,6 +278,7 @@ private:
     // Ends the call's parameters: a plain number value only the table holds
     // stays for the next call's parameter, anything else goes now.
     void ReleaseParameters();
+    [[gnu::noinline]] void ReleaseChangedParameters();
     void DropParameters()
     {
         for (qsizetype i = 0; i < paramCount; ++i)
