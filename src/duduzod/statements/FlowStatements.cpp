@@ -364,31 +364,13 @@ void Call::RunAsync(QvRunContext& context)
 
 Return::~Return() = default;
 
-inline bool Return::PlannedNumber(QvRunContext& context, double& number)
-{
-    if (planFor != ReturnValue.get()) [[unlikely]] {
-        planFor = ReturnValue.get();
-        plan = NumericPlan::For(ReturnValue.get());
-        planMisses = 0;
-    }
-    if (!plan)
-        return false;
-    if (plan->Run(context, number)) [[likely]] {
-        planMisses = 0;
-        return true;
-    }
-    // A value whose names keep holding texts or objects is left to the usual path.
-    if (++planMisses >= 8)
-        plan.reset();
-    return false;
-}
-
 void Return::RunAsync(QvRunContext& context)
 {
     if (ReturnValue) {
         double number = 0;
         std::optional<QvValue> full;
-        const bool isNumber = PlannedNumber(context, number) || ReturnValue->EvalNumber(context, number, full);
+        const bool isNumber =
+            valuePlan.Number(context, ReturnValue.get(), number) || ReturnValue->EvalNumber(context, number, full);
         // Nothing else holds the old value object: it takes the new value.
         QvValue* kept = context.ReturnValueToFill();
         if (isNumber) {

@@ -269,12 +269,8 @@ public:
     QString ToString() const override { return QStringLiteral("RETURN"); }
 
 private:
-    // The value's number through a flat plan, as an assignment has it;
-    // false, with nothing evaluated, when there is none or it does not apply.
-    bool PlannedNumber(QvRunContext& context, double& number);
-    std::unique_ptr<NumericPlan> plan;
-    const IExpression* planFor = nullptr;
-    int planMisses = 0;
+    // The value's number through a flat plan, as an assignment has it.
+    KeptPlan valuePlan;
 };
 
 class Stop : public IStatement {
