@@ -38,10 +38,10 @@ def is_member(text, start, end):
     return indented and (after[:1] in (";", "{", "[") or (after[:1] == "=" and after[:2] != "=="))
 
 
-def main():
-    bad = []
-    for folder in FOLDERS:
-        for dirpath, dirnames, filenames in os.walk(os.path.join(ROOT, folder)):
+def identifiers(root, folders):
+    """(path, text, match) of every name outside strings and comments in the C++ files under root's folders."""
+    for folder in folders:
+        for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
             dirnames[:] = sorted(d for d in dirnames if not d.startswith("build"))
             for name in sorted(filenames):
                 if not name.endswith((".h", ".cpp")):
@@ -50,22 +50,37 @@ def main():
                 with open(path, encoding="utf-8") as f:
                     text = f.read()
                 for m in TOKEN.finditer(text):
-                    word = m.group("id")
-                    if word is None or word in KEPT or FOREIGN.fullmatch(word):
-                        continue
-                    if word == "_":
-                        continue  # a placeholder in a structured binding
-                    if word.endswith("_") and not word.startswith("_") and not is_member(text, m.start(), m.end()):
-                        continue  # a parameter or a file's own variable: the rule is about members
-                    if word.startswith("_") or word.endswith("_") or "__" in word or re.match(r"m_[a-z]", word):
-                        line = text.count("\n", 0, m.start()) + 1
-                        bad.append(f"{os.path.relpath(path, ROOT)}:{line}: {word}")
+                    if m.group("id") is not None:
+                        yield path, text, m
+
+
+def report(bad, message):
+    """Prints each place and the message; the exit status."""
     for b in bad:
         print(b)
     if bad:
-        print(f"{len(bad)} names break the naming rule of docs/architecture.md; scripts/rename-members renames them")
+        print(f"{len(bad)} {message}")
         return 1
     return 0
+
+
+def place(path, text, m):
+    return f"{os.path.relpath(path, ROOT)}:{text.count(chr(10), 0, m.start()) + 1}: {m.group('id')}"
+
+
+def main():
+    bad = []
+    for path, text, m in identifiers(ROOT, FOLDERS):
+        word = m.group("id")
+        if word in KEPT or FOREIGN.fullmatch(word):
+            continue
+        if word == "_":
+            continue  # a placeholder in a structured binding
+        if word.endswith("_") and not word.startswith("_") and not is_member(text, m.start(), m.end()):
+            continue  # a parameter or a file's own variable: the rule is about members
+        if word.startswith("_") or word.endswith("_") or "__" in word or re.match(r"m_[a-z]", word):
+            bad.append(place(path, text, m))
+    return report(bad, "names break the naming rule of docs/architecture.md; scripts/rename-members renames them")
 
 
 if __name__ == "__main__":
