@@ -38,14 +38,25 @@ protected:
         c.Set("g", std::make_shared<QvValue>(42.0));
     }
 
-    // A FUNCTION-call context below the program's.
-    std::shared_ptr<QvRunContext> Child(QStringList globals = {})
+    void TearDown() override
     {
-        auto child = QvRunContext::ForCallApart(h.Context());
-        child->Init(false);
-        child->Globals = globals;
-        return child;
+        // Calls end innermost first, as a run ends them.
+        while (!calls.empty()) {
+            QvRunContext::DropCall(*calls.back());
+            calls.pop_back();
+        }
     }
+
+    // A FUNCTION-call context below caller (the program's by default).
+    QvRunContext* Child(QStringList globals = {}, QvRunContext* caller = nullptr)
+    {
+        QvRunContext& child = QvRunContext::ForCall(caller ? *caller : h.Context());
+        calls.push_back(&child);
+        child.Init(false);
+        child.Globals = globals;
+        return &child;
+    }
+    std::vector<QvRunContext*> calls;
 
     Harness h;
     std::shared_ptr<FakeObject> external;
@@ -117,9 +128,7 @@ TEST_F(Names, GlobalNamesReachTheProgramContext)
     EXPECT_EQ(plain->ReadName("g")->AsDouble(), 0) << "without GLOBAL a FUNCTION sees only its own names";
 
     auto middle = Child({"g"});
-    auto inner = QvRunContext::ForCallApart(*middle);
-    inner->Init(false);
-    inner->Globals = {"g"};
+    auto inner = Child({"g"}, middle);
     EXPECT_EQ(inner->ReadName("g")->AsDouble(), 42);
 
     // A write lands in the nearest context up the chain that holds the name.

@@ -241,13 +241,6 @@ QvRunContext& QvRunContext::ForCall(QvRunContext& caller)
     return *entry;
 }
 
-std::shared_ptr<QvRunContext> QvRunContext::ForCallApart(QvRunContext& caller)
-{
-    std::shared_ptr<QvRunContext> context(new QvRunContext(CallTag{}));
-    context->BeginCall(caller);
-    return context;
-}
-
 void QvRunContext::BeginCall(QvRunContext& caller)
 {
     CopyParentData(caller);

@@ -509,9 +509,6 @@ public:
     static void EndCall(QvRunContext& context);
     // The same for a call that failed: its context is let go of.
     static void DropCall(QvRunContext& context);
-    // A context set up as ForCall sets one up, but owned by the caller alone
-    // and never used again for another call.
-    static std::shared_ptr<QvRunContext> ForCallApart(QvRunContext& caller);
     // Lets the ended call contexts of this thread go of the run data and
     // connections they kept (at the end of a run).
     static void ReleaseSpareContexts();
