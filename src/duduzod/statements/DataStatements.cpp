@@ -236,7 +236,7 @@ void Let::RunAsync(QvRunContext& context)
     context.LastAssignment = right;
 }
 
-bool Let::PlannedNumber(QvRunContext& context, double& number)
+bool Let::RunPlan(QvRunContext& context, double& number)
 {
     if (planFor != Expression.get()) [[unlikely]] {
         planFor = Expression.get();
