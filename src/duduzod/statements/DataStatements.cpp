@@ -165,7 +165,8 @@ void Let::RunAsync(QvRunContext& context)
     if (plain && !Index1 && !context.HasGlobals()) {
         double number = 0;
         std::optional<QvValue> full;
-        if (Expression && (PlannedNumber(context, number) || Expression->EvalNumber(context, number, full))) {
+        if (Expression &&
+            ((MayHavePlan() && PlannedNumber(context, number)) || Expression->EvalNumber(context, number, full))) {
             const QvValuePtr* entry = context.LocalEntry(ref, Variable);
             if (entry && context.MayWriteInPlace(*entry)) {
                 QvValue& target = **entry;
@@ -236,7 +237,7 @@ void Let::RunAsync(QvRunContext& context)
     context.LastAssignment = right;
 }
 
-bool Let::RunPlan(QvRunContext& context, double& number)
+bool Let::PlannedNumber(QvRunContext& context, double& number)
 {
     if (planFor != Expression.get()) [[unlikely]] {
         planFor = Expression.get();

@@ -89,15 +89,10 @@ private:
     // The number of an expression of numbers and plain names through its
     // flat plan; false, with nothing evaluated, when there is none or a
     // name holds something else.
-    bool PlannedNumber(QvRunContext& context, double& number)
-    {
-        // A line the plan was found not to fit (such as one with a call of
-        // a FUNCTION) keeps having none.
-        if (planFor == Expression.get() && !plan)
-            return false;
-        return RunPlan(context, number);
-    }
-    bool RunPlan(QvRunContext& context, double& number);
+    bool PlannedNumber(QvRunContext& context, double& number);
+    // False for a line the plan was found not to fit (such as one with a
+    // call of a FUNCTION), which keeps having none.
+    bool MayHavePlan() const { return plan || planFor != Expression.get(); }
     // The same, written in place over a number variable of this context;
     // false, with nothing written, for any other case.
     bool PlannedWrite(QvRunContext& context);
