@@ -326,6 +326,18 @@ TEST_F(StatementsTest, ImportedFunctionNamedLikeAListMethodTakesLaterCalls)
                            QStringLiteral("imported 2"), QStringLiteral("96 2")}));
 }
 
+TEST_F(StatementsTest, CallsInOperandsFindTheFunctionAnImportBroughtIn)
+{
+    // Each call site kept the FUNCTION it found; after the import it calls
+    // the imported one, in an operand, as a line's value and in PRINT.
+    EXPECT_EQ(RunWithLib(QStringLiteral("FUNCTION F(x)\nRETURN x * 10\n"),
+                         QStringLiteral("FUNCTION F(x)\nRETURN x\ns = 0\nFOR i = 1 TO 3\ns = s + F(i)\nt = F(i)\n"
+                                        "PRINT s; \" \"; t; \" \"; 1 + F(i) * 2\nIF i = 1 THEN\n"
+                                        "IMPORT FUNCTIONS FROM \"lib\"\nEND IF\nNEXT i\n")),
+              (QStringList{QStringLiteral("1 1 3"), QStringLiteral("PARSE: 0 errors 0 statements"),
+                           QStringLiteral("21 20 41"), QStringLiteral("51 30 61")}));
+}
+
 TEST_F(StatementsTest, OversizedArraysAndTextsEndTheRunWithAMessage)
 {
     // Each would otherwise take all the memory of the machine.
