@@ -110,8 +110,11 @@ bool Function::EvalNumber(QvRunContext& context, const QvArgList& argList, doubl
         const quint64 generation = QvFunctionTable::Generation();
         ~KeepImports()
         {
-            if (generation == QvFunctionTable::Generation())
-                return;
+            if (generation != QvFunctionTable::Generation()) [[unlikely]]
+                Keep(kept, call);
+        }
+        [[gnu::noinline]] static void Keep(QvFunctionTable& kept, const QvRunContext& call)
+        {
             for (auto it = call.Functions.cbegin(); it != call.Functions.cend(); ++it)
                 kept.insert(it.key(), it.value());
         }

@@ -14,6 +14,13 @@
 
 namespace DuDuzod {
 
+namespace {
+double Truth(bool t)
+{
+    return t ? 1.0 : 0.0;
+}
+} // namespace
+
 template <int Kind>
 double NumericPlan::Classic(double x)
 {
@@ -34,6 +41,7 @@ std::unique_ptr<NumericPlan> NumericPlan::For(IExpression* expression, const QSt
     plan->names.push_back(Name{target, {}});
     plan->names.shrink_to_fit();
     plan->entries.assign(plan->names.size(), nullptr);
+    plan->numberEntries.assign(plan->numberNames.size(), nullptr);
     return plan;
 }
 
@@ -50,6 +58,8 @@ void NumericPlan::FindEntries(QvRunContext& context)
 {
     for (std::size_t i = 0; i < names.size(); ++i)
         entries[i] = names[i].Text.isEmpty() ? nullptr : context.LocalEntry(names[i].Ref, names[i].Text);
+    for (std::size_t k = 0; k < numberNames.size(); ++k)
+        numberEntries[k] = entries[size_t(numberNames[k])];
     entriesTable = context.Values.Serial();
     entriesEpoch = context.Values.Epoch();
 }
@@ -244,6 +254,8 @@ bool NumericPlan::Lay()
     storedPlaces.assign(size_t(next), 0.0);
     std::copy(constants.cbegin(), constants.cend(), storedPlaces.begin() + constantsAt);
     resultAt = laid.back().Out;
+    inLine = std::all_of(laid.cbegin(), laid.cend(),
+                         [](const Laid& step) { return step.Op <= Code::Ge && step.Op != Code::Pow; });
     laid.shrink_to_fit();
     numberNames.shrink_to_fit();
     constants = {};
@@ -280,19 +292,67 @@ bool NumericPlan::Run(QvRunContext& context, double& number)
     double* const places = storedPlaces.data();
     // As a plain name's read: unset is 0, a plain number is itself. Reading
     // them all first is the same: the steps read names and nothing else.
-    const std::size_t nameCount = numberNames.size();
-    for (std::size_t k = 0; k < nameCount; ++k) {
-        const QvValuePtr* entry = entries[size_t(numberNames[k])];
+    double* place = places;
+    for (const QvValuePtr* entry : numberEntries) {
         if (!entry) {
-            places[k] = 0;
+            *place++ = 0;
             continue;
         }
         const QvValue& value = **entry;
         if (value.CurrentType() != QvValue::ValueType::IsDouble || value.ObjectValue)
             return false;
-        places[k] = value.DoubleValue;
+        *place++ = value.DoubleValue;
     }
-    const auto truth = [](bool t) { return t ? 1.0 : 0.0; };
+    // The operations of most lines, without the rest's calls.
+    if (inLine) [[likely]] {
+        for (const Laid& step : laid) {
+            const double a = places[step.A];
+            const double b = places[step.B];
+            double r;
+            switch (step.Op) {
+            case Code::Add:
+                r = a + b;
+                break;
+            case Code::Sub:
+                r = a - b;
+                break;
+            case Code::Mul:
+                r = a * b;
+                break;
+            case Code::Div:
+                r = a / b;
+                break;
+            case Code::Eq:
+                r = Truth(a == b);
+                break;
+            case Code::Ne:
+                r = Truth(!(a == b));
+                break;
+            case Code::Lt:
+                r = Truth(a < b);
+                break;
+            case Code::Gt:
+                r = Truth(a > b);
+                break;
+            case Code::Le:
+                r = Truth(a <= b);
+                break;
+            default:
+                r = Truth(a >= b);
+                break;
+            }
+            places[step.Out] = r;
+        }
+    } else if (!RunSteps(context, places)) {
+        return false;
+    }
+    number = places[resultAt];
+    return true;
+}
+
+bool NumericPlan::RunSteps(QvRunContext& context, double* places) const
+{
+    const auto truth = Truth;
     const auto isTrue = [](double d) { return std::isnan(d) || d != 0.0; };
     for (const Laid& step : laid) {
         const double a = places[step.A];
@@ -357,7 +417,6 @@ bool NumericPlan::Run(QvRunContext& context, double& number)
         }
         places[step.Out] = r;
     }
-    number = places[resultAt];
     return true;
 }
 

@@ -120,6 +120,8 @@ private:
     // The entries of the names, looked up again when the context or its
     // variables changed since the last run.
     void FindEntries(QvRunContext& context);
+    // The steps of a plan with any other step.
+    [[gnu::noinline]] bool RunSteps(QvRunContext& context, double* places) const;
     // A classic function of one number as a plain function.
     template <int Kind>
     static double Classic(double x);
@@ -142,6 +144,10 @@ private:
     int NameIndex(const QString& text);
     std::vector<Name> names;
     std::vector<const QvValuePtr*> entries;
+    // The entries of numberNames, in their order.
+    std::vector<const QvValuePtr*> numberEntries;
+    // Every step is one of the four operations or a comparison, run in line.
+    bool inLine = false;
     quint64 entriesTable = 0;
     quint32 entriesEpoch = 0;
     int parts = 0;

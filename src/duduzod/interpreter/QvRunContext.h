@@ -66,17 +66,19 @@ public:
     bool BeginParameters(const QStringList& names, quint64 key)
     {
         const qsizetype count = names.size();
-        const bool same =
-            key == paramsKey && epoch == paramsEpoch && paramCount == 0 && !paramsEntered && params.size() >= count;
+        // The same list of names as last time: each parameter has its name.
+        const bool same = key == paramsKey && epoch == paramsEpoch && names.constData() == paramsNames &&
+                          paramCount == 0 && !paramsEntered && params.size() >= count;
         if (!same) {
             Step();
             if (params.size() < count)
                 params.resize(count);
             paramsKey = key;
             paramsEpoch = epoch;
+            paramsNames = names.constData();
+            for (qsizetype i = 0; i < count; ++i)
+                params[i].Name = &names.at(i);
         }
-        for (qsizetype i = 0; i < count; ++i)
-            params[i].Name = &names.at(i);
         paramCount = count;
         return same;
     }
@@ -300,9 +302,11 @@ private:
     QVarLengthArray<Parameter, 4> params;
     qsizetype paramCount = 0;
     bool paramsEntered = false;
-    // Whose parameters began here last, and the epoch they began at.
+    // Whose parameters began here last, the epoch they began at, and where
+    // their names were.
     quint64 paramsKey = 0;
     quint32 paramsEpoch = 0;
+    const QString* paramsNames = nullptr;
 };
 
 // The plain names a run has met, each with a small number: a context keeps

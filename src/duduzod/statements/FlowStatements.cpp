@@ -364,26 +364,31 @@ void Call::RunAsync(QvRunContext& context)
 
 Return::~Return() = default;
 
+inline void Return::SetNumber(QvRunContext& context, double number)
+{
+    // Nothing else holds the old value object: it takes the new value.
+    QvValue* kept = context.ReturnValueToFill();
+    if (kept && kept->CurrentType() != QvValue::ValueType::IsObject && !kept->ObjectValue) {
+        // A plain number, as QvValue(number) would hold it.
+        if (!kept->StringValue.isNull()) [[unlikely]]
+            kept->StringValue = QString();
+        kept->SetAsDouble(number);
+    } else {
+        context.ReturnValue = std::make_shared<QvValue>(number);
+    }
+}
+
 void Return::RunAsync(QvRunContext& context)
 {
     if (ReturnValue) {
         double number = 0;
-        std::optional<QvValue> full;
-        const bool isNumber =
-            valuePlan.Number(context, ReturnValue.get(), number) || ReturnValue->EvalNumber(context, number, full);
-        // Nothing else holds the old value object: it takes the new value.
-        QvValue* kept = context.ReturnValueToFill();
-        if (isNumber) {
-            if (kept && kept->CurrentType() != QvValue::ValueType::IsObject && !kept->ObjectValue) {
-                // A plain number, as QvValue(number) would hold it.
-                if (!kept->StringValue.isNull())
-                    kept->StringValue = QString();
-                kept->SetAsDouble(number);
-            } else {
-                context.ReturnValue = std::make_shared<QvValue>(number);
-            }
+        if (valuePlan.Number(context, ReturnValue.get(), number)) [[likely]] {
+            SetNumber(context, number);
         } else {
-            if (kept)
+            std::optional<QvValue> full;
+            if (ReturnValue->EvalNumber(context, number, full))
+                SetNumber(context, number);
+            else if (QvValue* kept = context.ReturnValueToFill())
                 *kept = *full;
             else
                 context.ReturnValue = std::make_shared<QvValue>(std::move(*full));

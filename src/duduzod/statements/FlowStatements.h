@@ -271,6 +271,8 @@ public:
 private:
     // The value's number through a flat plan, as an assignment has it.
     KeptPlan valuePlan;
+    // The context's return value becomes number.
+    void SetNumber(QvRunContext& context, double number);
 };
 
 class Stop : public IStatement {
