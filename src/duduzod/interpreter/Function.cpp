@@ -127,7 +127,10 @@ bool Function::EvalNumber(QvRunContext& context, const QvArgList& argList, doubl
         // that waits for this value completes.
         if (body->ProgramRunContext && !body->ProgramRunContext->RunError.isEmpty())
             throw QvRunEnded(body->ProgramRunContext->RunError);
-        if (const QvValue* returned = body->ReturnValue.get()) {
+        if (body->NumberReturned) [[likely]] {
+            number = body->ReturnedNumber;
+            isNumber = true;
+        } else if (const QvValue* returned = body->ReturnValue.get()) {
             if (returned->CurrentType() == QvValue::ValueType::IsDouble && !returned->ObjectValue) {
                 number = returned->DoubleValue;
                 isNumber = true;

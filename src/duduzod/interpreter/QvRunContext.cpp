@@ -305,6 +305,7 @@ void QvRunContext::ResetForReuse()
     } else {
         ReturnValue.reset();
     }
+    NumberReturned = false;
     LastAssignment.reset();
     // Only plain numbers are kept: an object or a text goes now, as before.
     Values.ClearKeeping([](QvValuePtr&& value) {

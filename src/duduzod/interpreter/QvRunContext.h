@@ -352,6 +352,10 @@ public:
     std::shared_ptr<QvGlobalConnections> ExternalConnections;
     ContextType CurrContextType = ContextType::Program;
     QvValuePtr ReturnValue;
+    // A RETURN of a plain number that ends a FUNCTION call leaves it here,
+    // not in ReturnValue: the call's end is all that reads it.
+    bool NumberReturned = false;
+    double ReturnedNumber = 0;
     QvValuePtr LastAssignment;
     bool IsSilent = false;
     int PC = 0;

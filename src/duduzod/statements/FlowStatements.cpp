@@ -366,6 +366,12 @@ Return::~Return() = default;
 
 inline void Return::SetNumber(QvRunContext& context, double number)
 {
+    // A number that ends a FUNCTION call: the call reads it where it is.
+    if (context.PCStack.isEmpty() && context.CurrContextType == QvRunContext::ContextType::Function) [[likely]] {
+        context.NumberReturned = true;
+        context.ReturnedNumber = number;
+        return;
+    }
     // Nothing else holds the old value object: it takes the new value.
     QvValue* kept = context.ReturnValueToFill();
     if (kept && kept->CurrentType() != QvValue::ValueType::IsObject && !kept->ObjectValue) {
