@@ -45,6 +45,28 @@ std::unique_ptr<NumericPlan> NumericPlan::For(IExpression* expression, const QSt
     return plan;
 }
 
+std::unique_ptr<NumericPlan> NumericPlan::ForParameters(IExpression* expression, const QStringList& parameters)
+{
+    auto plan = std::make_unique<NumericPlan>();
+    Operand result;
+    if (!expression || !plan->Add(expression, result))
+        return nullptr;
+    if (plan->steps.empty()) {
+        // A single name or number: its place is the result.
+        if (result.Kind == From::Name)
+            plan->numberNames.push_back(result.Name);
+        plan->storedPlaces.assign(1, result.Kind == From::Constant ? result.Value : 0.0);
+        plan->resultAt = 0;
+        plan->inLine = true;
+    } else if (!plan->Lay()) {
+        return nullptr;
+    }
+    plan->steps = {};
+    if (!plan->BindParameters(parameters))
+        return nullptr;
+    return plan;
+}
+
 int NumericPlan::NameIndex(const QString& text)
 {
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -280,6 +302,52 @@ inline bool NumericPlan::Element(QvRunContext& context, const Laid& step, double
     return list->NumberAt(row, column, number, down ? NumericFunction::ColumnAhead : 0);
 }
 
+inline bool NumericPlan::RunLaid(QvRunContext* context, double* places) const
+{
+    // The operations of most lines, without the rest's calls.
+    if (!inLine) [[unlikely]]
+        return RunSteps(context, places);
+    for (const Laid& step : laid) {
+        const double a = places[step.A];
+        const double b = places[step.B];
+        double r;
+        switch (step.Op) {
+        case Code::Add:
+            r = a + b;
+            break;
+        case Code::Sub:
+            r = a - b;
+            break;
+        case Code::Mul:
+            r = a * b;
+            break;
+        case Code::Div:
+            r = a / b;
+            break;
+        case Code::Eq:
+            r = Truth(a == b);
+            break;
+        case Code::Ne:
+            r = Truth(!(a == b));
+            break;
+        case Code::Lt:
+            r = Truth(a < b);
+            break;
+        case Code::Gt:
+            r = Truth(a > b);
+            break;
+        case Code::Le:
+            r = Truth(a <= b);
+            break;
+        default:
+            r = Truth(a >= b);
+            break;
+        }
+        places[step.Out] = r;
+    }
+    return true;
+}
+
 bool NumericPlan::Run(QvRunContext& context, double& number)
 {
     if (context.HasGlobals())
@@ -303,54 +371,13 @@ bool NumericPlan::Run(QvRunContext& context, double& number)
             return false;
         *place++ = value.DoubleValue;
     }
-    // The operations of most lines, without the rest's calls.
-    if (inLine) [[likely]] {
-        for (const Laid& step : laid) {
-            const double a = places[step.A];
-            const double b = places[step.B];
-            double r;
-            switch (step.Op) {
-            case Code::Add:
-                r = a + b;
-                break;
-            case Code::Sub:
-                r = a - b;
-                break;
-            case Code::Mul:
-                r = a * b;
-                break;
-            case Code::Div:
-                r = a / b;
-                break;
-            case Code::Eq:
-                r = Truth(a == b);
-                break;
-            case Code::Ne:
-                r = Truth(!(a == b));
-                break;
-            case Code::Lt:
-                r = Truth(a < b);
-                break;
-            case Code::Gt:
-                r = Truth(a > b);
-                break;
-            case Code::Le:
-                r = Truth(a <= b);
-                break;
-            default:
-                r = Truth(a >= b);
-                break;
-            }
-            places[step.Out] = r;
-        }
-    } else if (!RunSteps(context, places)) {
+    if (!RunLaid(&context, places))
         return false;
-    }
     number = places[resultAt];
     return true;
 }
 
-bool NumericPlan::RunSteps(QvRunContext& context, double* places) const
+bool NumericPlan::RunSteps(QvRunContext* context, double* places) const
 {
     const auto truth = Truth;
     const auto isTrue = [](double d) { return std::isnan(d) || d != 0.0; };
@@ -411,13 +438,39 @@ bool NumericPlan::RunSteps(QvRunContext& context, double* places) const
             r = step.Binary(a, b);
             break;
         case Code::Element:
-            if (!Element(context, step, a, b, r))
+            if (!Element(*context, step, a, b, r))
                 return false;
             break;
         }
         places[step.Out] = r;
     }
     return true;
+}
+
+bool NumericPlan::BindParameters(const QStringList& parameters)
+{
+    // Only numbers and pure operations: nothing to look up at run time.
+    for (const Laid& step : laid)
+        if (step.Op == Code::Unary || step.Op == Code::Binary || step.Op == Code::Element)
+            return false;
+    parameterOf.assign(numberNames.size(), -1);
+    for (std::size_t k = 0; k < numberNames.size(); ++k) {
+        // A name given twice is the last one, as the call's table finds it.
+        const qsizetype at = parameters.lastIndexOf(names[size_t(numberNames[k])].Text);
+        if (at < 0)
+            return false;
+        parameterOf[k] = int(at);
+    }
+    return true;
+}
+
+double NumericPlan::RunOn(const double* arguments)
+{
+    double* const places = storedPlaces.data();
+    for (std::size_t k = 0; k < parameterOf.size(); ++k)
+        places[k] = arguments[parameterOf[k]];
+    RunLaid(nullptr, places);
+    return places[resultAt];
 }
 
 } // namespace DuDuzod

@@ -545,10 +545,11 @@ public:
     // Stack a call leaves unused on any thread.
     static constexpr std::size_t MinStackHeadroomBytes = 512 * 1024;
     // True while the calls of the current run still have stack to spare.
-    static bool HasStackToSpare()
+    [[gnu::always_inline]] static bool HasStackToSpare()
     {
-        // The stack grows downwards on every platform this runs on.
-        return StackHere() >= stackFloor;
+        // The stack grows downwards on every platform this runs on; the
+        // frame is the caller's, as this is always in line.
+        return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) >= stackFloor;
     }
 
     // Marks the start of a run's stack use for HasStackToSpare (the outermost run on a thread).

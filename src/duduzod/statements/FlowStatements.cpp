@@ -116,6 +116,18 @@ void If::RunAsync(QvRunContext& context)
     DoStatementsAsync(context, statements);
 }
 
+bool If::IsReturnShape(ReturnShape& shape) const
+{
+    ReturnShape then;
+    if (!Expression || !ElseStatements.isEmpty() || Statements.size() != 1 || !Statements.first() ||
+        !Statements.first()->IsReturnShape(then) || then.Condition)
+        return false;
+    shape.Condition = Expression.get();
+    shape.Value = then.Value;
+    shape.Then = &Statements.first();
+    return true;
+}
+
 void If::DoStatementsAsync(QvRunContext& context, const QList<IStatementPtr>& statements)
 {
     const int startingPC = context.PC;
@@ -363,6 +375,16 @@ void Call::RunAsync(QvRunContext& context)
 }
 
 Return::~Return() = default;
+
+bool Return::IsReturnShape(ReturnShape& shape) const
+{
+    if (IsEnd || !ReturnValue)
+        return false;
+    shape.Condition = nullptr;
+    shape.Value = ReturnValue.get();
+    shape.Then = nullptr;
+    return true;
+}
 
 inline void Return::SetNumber(QvRunContext& context, double number)
 {
