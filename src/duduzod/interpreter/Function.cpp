@@ -82,8 +82,7 @@ void Function::FindShape()
     shape = BodyShape::Formulas;
 }
 
-bool Function::RunFormulas(QvRunContext& context, const double* arguments, double& number,
-                           std::optional<QvValue>& full)
+bool Function::RunFormulas(QvRunContext& context, const double* arguments, double& number, std::optional<QvValue>& full)
 {
     QvProgramRunContext& shared = *context.ProgramRunContext;
     // The checks and counts of the run loop and of an IF's list, in their
