@@ -7,7 +7,6 @@
 #include "duduzod/interpreter/QvRunError.h"
 #include "duduzod/values/QvValue.h"
 
-#include <QVarLengthArray>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -144,7 +143,13 @@ bool Function::CallFormulas(QvRunContext& context, const QvArgList& argList, dou
     const qsizetype count = Args.ArgNames.size();
     const qsizetype given = std::min(count, argList.size());
     const IExpressionPtr* args = argList.constData();
-    QVarLengthArray<double, 8> arguments(count);
+    // Most FUNCTIONs have a few parameters: their numbers on the stack.
+    constexpr qsizetype InPlace = 8;
+    double inPlace[InPlace];
+    std::vector<double> apart;
+    if (count > InPlace) [[unlikely]]
+        apart.resize(static_cast<std::size_t>(count));
+    double* const arguments = count > InPlace ? apart.data() : inPlace;
     std::optional<QvValue> whole;
     for (qsizetype i = 0; i < given; ++i) {
         IExpression* const arg = args[i].get();
@@ -153,7 +158,7 @@ bool Function::CallFormulas(QvRunContext& context, const QvArgList& argList, dou
             continue;
         }
         if (!arg->EvalNumber(context, arguments[i], whole)) [[unlikely]] {
-            Evaluated evaluated{arguments.constData(), i, &whole};
+            Evaluated evaluated{arguments, i, &whole};
             return CallInContext(context, argList, number, full, &evaluated);
         }
         if (whole) [[unlikely]]
@@ -161,7 +166,7 @@ bool Function::CallFormulas(QvRunContext& context, const QvArgList& argList, dou
     }
     for (qsizetype i = given; i < count; ++i)
         arguments[i] = std::numeric_limits<double>::quiet_NaN();
-    return RunFormulas(context, arguments.constData(), number, full);
+    return RunFormulas(context, arguments, number, full);
 }
 
 bool Function::CallInContext(QvRunContext& context, const QvArgList& argList, double& number,
