@@ -22,6 +22,9 @@ FUNCTION pick(x, y)
 IF x THEN RETURN y
 IF y THEN RETURN x
 RETURN x - y
+FUNCTION hyp(a, b)
+IF SGN(a) < 0 THEN RETURN -SQR(a * a + b * b)
+RETURN SQR(a * a + b * b) + ABS(INT(-a / 3)) + ATAN2(a, b) + Math.Floor(b / 2)
 FUNCTION noisy(x)
 PRINT "noisy "; x
 RETURN x
@@ -30,6 +33,7 @@ PRINT i; " "; area(i, 3); " "; sign(i); " "; first(i, 9); " "; seven(); " "; may
 NEXT i
 PRINT mix(1, 2, 3, 4); " "; mix(6, 6, 4, 4); " "; mix(0, 0, 1, 0)
 PRINT twice(1, 5); " "; twice(3)
+PRINT hyp(3, 4); " "; hyp(-3, 4); " "; hyp(0, 0); " "; hyp(1)
 PRINT area(2); " "; area(); " "; sign()
 PRINT area(2, 3, noisy(4)); " "; area(noisy(2), noisy(3))
 PRINT area(2, "x"); " "; area("3", 2); " "; first("t", 1); " "; first(1, "t")

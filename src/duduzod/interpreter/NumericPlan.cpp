@@ -449,9 +449,9 @@ bool NumericPlan::RunSteps(QvRunContext* context, double* places) const
 
 bool NumericPlan::BindParameters(const QStringList& parameters)
 {
-    // Only numbers and pure operations: nothing to look up at run time.
+    // Only numbers, operations and built-ins of numbers: nothing to look up at run time.
     for (const Laid& step : laid)
-        if (step.Op == Code::Unary || step.Op == Code::Binary || step.Op == Code::Element)
+        if (step.Op == Code::Element)
             return false;
     parameterOf.assign(numberNames.size(), -1);
     for (std::size_t k = 0; k < numberNames.size(); ++k) {

@@ -34,9 +34,9 @@ public:
     // After a Run that gave a number: the target's entry in the context's
     // own variables (as LocalEntry gives it), or null when it is unset.
     const QvValuePtr* Target() const { return entries.back(); }
-    // The plan of an expression of numbers, the names in parameters and
-    // operations that look nothing up (no element, no built-in), a single
-    // name or number too; each name read is a parameter (the last of a name
+    // The plan of an expression of numbers, the names in parameters,
+    // operations and built-ins of numbers (no element), a single name or
+    // number too; each name read is a parameter (the last of a name
     // given twice). Null for any other expression.
     static std::unique_ptr<NumericPlan> ForParameters(IExpression* expression, const QStringList& parameters);
     // The number of a ForParameters plan, with the parameters' numbers in arguments.
@@ -129,7 +129,7 @@ private:
     // variables changed since the last run.
     void FindEntries(QvRunContext& context);
     // Binds each name read to its parameter, for RunOn; false when the plan
-    // reads any other name or has a step that looks something up.
+    // reads any other name or an element.
     bool BindParameters(const QStringList& parameters);
     // The steps over the places; context is only read by an element step.
     bool RunLaid(QvRunContext* context, double* places) const;
