@@ -5,6 +5,7 @@
 #include "duduzod/interpreter/DuDuzodMathFunctions.h"
 #include "duduzod/interpreter/ErrorLogger.h"
 #include "duduzod/interpreter/FullStatement.h"
+#include "duduzod/interpreter/NumericFunction.h"
 #include "duduzod/interpreter/QvProgramRunContext.h"
 #include "duduzod/interpreter/QvRunContext.h"
 #include "duduzod/interpreter/QvRunError.h"
@@ -47,6 +48,7 @@ InfixExpression::InfixExpression(IExpressionPtr left, const QString& op, IExpres
     leftVariable = dynamic_cast<VariableValue*>(Left.get());
     rightConstant = dynamic_cast<NumericConstant*>(Right.get());
     rightVariable = dynamic_cast<VariableValue*>(Right.get());
+    rightCall = dynamic_cast<NumericFunction*>(Right.get());
     if (kind == Kind::Pow)
         if (auto* right = dynamic_cast<InfixExpression*>(Right.get()); right && right->kind == Kind::Pow)
             rightPower = right;
@@ -102,6 +104,34 @@ bool IExpression::EvalNumber(QvRunContext& context, double& number, std::optiona
 double IExpression::EvalDouble(QvRunContext& context)
 {
     return EvalAsync(context).AsDouble();
+}
+
+[[gnu::always_inline]] inline double InfixExpression::RightDouble(QvRunContext& context)
+{
+    if (rightConstant) {
+        const QvValue& value = *rightConstant->Value;
+        if (value.CurrentType() == QvValue::ValueType::IsDouble)
+            return value.DoubleValue;
+    } else if (double b = 0; rightVariable && rightVariable->LocalNumber(context, b, false)) {
+        return b;
+    } else if (rightCall) {
+        return rightCall->DirectDouble(context);
+    }
+    return Right->EvalDouble(context);
+}
+
+[[gnu::always_inline]] inline double InfixExpression::WithNumber(QvRunContext& context, double a)
+{
+    switch (kind) {
+    case Kind::Add:
+        return a + RightDouble(context);
+    case Kind::Sub:
+        return a - RightDouble(context);
+    case Kind::Mul:
+        return a * RightDouble(context);
+    default:
+        return OtherWithNumber(context, a);
+    }
 }
 
 QvValue InfixExpression::EvalAsync(QvRunContext& context)
@@ -183,26 +213,20 @@ bool InfixExpression::ChainNumber(QvRunContext& context, double& number, std::op
     return true;
 }
 
-inline double InfixExpression::RightDouble(QvRunContext& context)
+bool InfixExpression::EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
 {
-    if (rightConstant) {
-        const QvValue& value = *rightConstant->Value;
-        if (value.CurrentType() == QvValue::ValueType::IsDouble)
-            return value.DoubleValue;
-    } else if (double b = 0; rightVariable && rightVariable->LocalNumber(context, b, false)) {
-        return b;
+    // One operation on a name that holds a number, in a small frame.
+    if (double a = 0; leftVariable && !rightPower && !KeepOperands && leftVariable->LocalNumber(context, a, true)) {
+        number = WithNumber(context, a);
+        return true;
     }
-    return Right->EvalDouble(context);
+    return OtherNumber(context, number, full);
 }
 
-bool InfixExpression::EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
+bool InfixExpression::OtherNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
 {
     if (!leftInfix && !rightPower && !KeepOperands) {
         double a = 0;
-        if (leftVariable && leftVariable->LocalNumber(context, a, true)) {
-            number = WithNumber(context, a);
-            return true;
-        }
         std::optional<QvValue> left;
         if (Left->EvalNumber(context, a, left)) {
             number = WithNumber(context, a);
@@ -231,17 +255,11 @@ double InfixExpression::EvalDouble(QvRunContext& context)
 
 // What Apply gives for a left operand that is a plain number, without
 // making value objects: the result is always a number then.
-double InfixExpression::WithNumber(QvRunContext& context, double a)
+double InfixExpression::OtherWithNumber(QvRunContext& context, double a)
 {
     const auto truth = [](bool t) { return t ? 1.0 : 0.0; };
-    // The arithmetic first, without the truth of the left operand.
+    // AND and OR evaluate the right operand only when the left one does not decide.
     switch (kind) {
-    case Kind::Add:
-        return a + RightDouble(context);
-    case Kind::Sub:
-        return a - RightDouble(context);
-    case Kind::Mul:
-        return a * RightDouble(context);
     case Kind::And:
     case Kind::Or: {
         const bool leftTrue = std::isnan(a) || a != 0.0;

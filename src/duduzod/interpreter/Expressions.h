@@ -12,6 +12,7 @@
 namespace DuDuzod {
 
 class NumericConstant;
+class NumericFunction;
 class VariableValue;
 
 // Two operands and an operator: arithmetic, text, comparisons, AND/OR.
@@ -59,8 +60,10 @@ public:
 private:
     friend class NumericPlan;
     enum class Kind { And, Or, Add, Sub, Mul, Div, Pow, Eq, Ne, Lt, Gt, Le, Ge, Approx, NotApprox, Unknown };
-    // The operation when the left operand is the number a.
-    double WithNumber(QvRunContext& context, double a);
+    // The operation when the left operand is the number a: the arithmetic
+    // in line, the rest apart.
+    inline double WithNumber(QvRunContext& context, double a);
+    double OtherWithNumber(QvRunContext& context, double a);
     Kind kind;
     // The operand nodes that are operations themselves, for the chain walks.
     InfixExpression* leftInfix = nullptr;
@@ -69,7 +72,8 @@ private:
     VariableValue* leftVariable = nullptr;
     NumericConstant* rightConstant = nullptr;
     VariableValue* rightVariable = nullptr;
-    double RightDouble(QvRunContext& context);
+    NumericFunction* rightCall = nullptr;
+    inline double RightDouble(QvRunContext& context);
     // This node and the operations down its left operands, top first; built
     // at the first evaluation of a chain's top (the tree never changes).
     std::vector<InfixExpression*> leftSpine;
@@ -78,6 +82,8 @@ private:
     // plain number, else false with the value in full; full may also hold
     // a plain number made on the way.
     bool ChainNumber(QvRunContext& context, double& number, std::optional<QvValue>& full);
+    // EvalNumber for every case but one operation on a name that holds a number.
+    bool OtherNumber(QvRunContext& context, double& number, std::optional<QvValue>& full);
     // This operation with its left operand's value: evaluates the right one.
     QvValue Apply(QvRunContext& context, const QvValue& left);
     QvValue Combine(QvRunContext& context, const QvValue& left, const QvValue& right);

@@ -221,18 +221,32 @@ inline IFunctionPtr NumericFunction::KnownUserFunction(QvRunContext& context)
 {
     // Only a plain name that found a user FUNCTION last sets foundUser;
     // it is that FUNCTION while no function table has changed.
-    if (!foundUser || ClassicKind() != Classic::None || foundFrom != context.FunctionHolder() ||
-        foundGeneration != QvFunctionTable::Generation())
+    if (foundFrom != context.FunctionHolder() || foundGeneration != QvFunctionTable::Generation()) [[unlikely]]
         return nullptr;
+    // A strong reference for the call: an IMPORT under way may replace the
+    // table entry that holds the FUNCTION.
     return found.lock();
 }
 
 bool NumericFunction::EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
 {
+    ClassicKind();
+    if (foundUser)
+        return UserNumber(context, number, full);
+    return OtherNumber(context, number, full);
+}
+
+bool NumericFunction::UserNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
+{
+    if (const IFunctionPtr user = KnownUserFunction(context)) [[likely]]
+        return static_cast<DuDuzod::Function*>(user.get())->EvalNumber(context, ArgList, number, full);
+    return OtherNumber(context, number, full);
+}
+
+bool NumericFunction::OtherNumber(QvRunContext& context, double& number, std::optional<QvValue>& full)
+{
     if (KnownNumber(context, number))
         return true;
-    if (bool isNumber = false; foundUser && KnownUserNumber(context, number, full, isNumber))
-        return isNumber;
     IObjectValuePtr keep;
     IFunctionPtr function;
     if (QvValueList* list = dotted ? MethodList(context, keep) : ElementList(context, keep, function))
@@ -248,9 +262,21 @@ bool NumericFunction::EvalNumber(QvRunContext& context, double& number, std::opt
     return true;
 }
 
-double NumericFunction::EvalDouble(QvRunContext& context)
+double NumericFunction::UserDouble(QvRunContext& context)
 {
-    if (double number = 0; KnownNumber(context, number) || (foundUser && KnownUserDouble(context, number)))
+    if (const IFunctionPtr user = KnownUserFunction(context)) [[likely]] {
+        double number = 0;
+        std::optional<QvValue> full;
+        if (static_cast<DuDuzod::Function*>(user.get())->EvalNumber(context, ArgList, number, full))
+            return number;
+        return full->AsDouble();
+    }
+    return OtherDouble(context);
+}
+
+double NumericFunction::OtherDouble(QvRunContext& context)
+{
+    if (double number = 0; KnownNumber(context, number))
         return number;
     IObjectValuePtr keep;
     IFunctionPtr function;
@@ -271,27 +297,6 @@ double NumericFunction::EvalDouble(QvRunContext& context)
     if (function)
         return function->EvalAsync(context, ArgList).AsDouble();
     return IExpression::EvalDouble(context);
-}
-
-bool NumericFunction::KnownUserNumber(QvRunContext& context, double& number, std::optional<QvValue>& full,
-                                      bool& isNumber)
-{
-    const IFunctionPtr user = KnownUserFunction(context);
-    if (!user)
-        return false;
-    isNumber = static_cast<DuDuzod::Function*>(user.get())->EvalNumber(context, ArgList, number, full);
-    return true;
-}
-
-bool NumericFunction::KnownUserDouble(QvRunContext& context, double& number)
-{
-    const IFunctionPtr user = KnownUserFunction(context);
-    if (!user)
-        return false;
-    std::optional<QvValue> full;
-    if (!static_cast<DuDuzod::Function*>(user.get())->EvalNumber(context, ArgList, number, full))
-        number = full->AsDouble();
-    return true;
 }
 
 bool NumericFunction::NoObjectFunctions(const std::shared_ptr<QvGlobalConnections>& connections)

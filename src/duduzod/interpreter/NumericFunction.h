@@ -31,7 +31,16 @@ public:
 
     QvValue EvalAsync(QvRunContext& context) override;
     bool EvalNumber(QvRunContext& context, double& number, std::optional<QvValue>& full) override;
-    double EvalDouble(QvRunContext& context) override;
+    double EvalDouble(QvRunContext& context) override { return DirectDouble(context); }
+    // EvalDouble without the virtual call, for an operator node holding
+    // the call: a call of the user FUNCTION found last goes straight to it.
+    [[gnu::always_inline]] double DirectDouble(QvRunContext& context)
+    {
+        ClassicKind();
+        if (foundUser)
+            return UserDouble(context);
+        return OtherDouble(context);
+    }
     // VAL: compiles the text as an assignment and runs it in context.
     static QvValue EvalAsync(QvRunContext& context, const QString& code);
     // Argument index evaluated, or NaN when there is none.
@@ -137,14 +146,17 @@ private:
     // it was looked up: valid while no function table has changed.
     IFunctionPtr FindFunction(QvRunContext& context);
     // The user FUNCTION FindFunction would give, when it is the one found
-    // last and still valid; else null, with nothing looked up.
+    // last and still valid; else null, with nothing looked up. The caller
+    // has checked the name (ClassicKind) and that foundUser is set.
     IFunctionPtr KnownUserFunction(QvRunContext& context);
-    // Calls KnownUserFunction's FUNCTION, in a frame of its own: true with
-    // its number (or, for EvalNumber, its result); false, with nothing
-    // called, when there is none.
-    [[gnu::noinline]] bool KnownUserDouble(QvRunContext& context, double& number);
-    [[gnu::noinline]] bool KnownUserNumber(QvRunContext& context, double& number, std::optional<QvValue>& full,
-                                           bool& isNumber);
+    // EvalDouble and EvalNumber with foundUser set: KnownUserFunction's
+    // FUNCTION called in a frame of its own, or, when there is none, the
+    // other ways. Neither checks the name again.
+    [[gnu::noinline]] double UserDouble(QvRunContext& context);
+    [[gnu::noinline]] bool UserNumber(QvRunContext& context, double& number, std::optional<QvValue>& full);
+    // EvalDouble and EvalNumber for every call but the user FUNCTION's.
+    double OtherDouble(QvRunContext& context);
+    bool OtherNumber(QvRunContext& context, double& number, std::optional<QvValue>& full);
     std::weak_ptr<IFunction> found;
     // The name found no function the last time it was looked up.
     bool foundNone = false;

@@ -165,7 +165,8 @@ void Let::RunAsync(QvRunContext& context)
     if (plain && !Index1 && !context.HasGlobals()) {
         double number = 0;
         std::optional<QvValue> full;
-        if (Expression && (PlannedNumber(context, number) || Expression->EvalNumber(context, number, full))) {
+        if (Expression &&
+            ((MayHavePlan() && PlannedNumber(context, number)) || Expression->EvalNumber(context, number, full))) {
             const QvValuePtr* entry = context.LocalEntry(ref, Variable);
             if (entry && context.MayWriteInPlace(*entry)) {
                 QvValue& target = **entry;

@@ -47,7 +47,21 @@ private:
     QvNameRef ref;
     // "t$ = t$ + a + b ...": the text grows in place by the other operands,
     // so a loop that builds a text takes linear time.
-    bool AppendInPlace(QvRunContext& context) { return (!appendChecked || !appendParts.empty()) && TryAppend(context); }
+    bool AppendInPlace(QvRunContext& context)
+    {
+        if (!appendChecked) [[unlikely]]
+            return TryAppend(context);
+        return !appendParts.empty() && !NumberTarget(context) && TryAppend(context);
+    }
+    // TryAppend's first check, in line: in a context without GLOBAL names,
+    // a target that holds no text has nothing appended to it.
+    bool NumberTarget(QvRunContext& context)
+    {
+        if (context.HasGlobals())
+            return false;
+        const QvValuePtr* entry = context.LocalEntry(ref, Variable);
+        return !entry || !*entry || (*entry)->CurrentType() != QvValue::ValueType::IsString;
+    }
     bool TryAppend(QvRunContext& context);
     // Stores a whole value in the line's variable without an index: the
     // plain line's store, and the in-place append's when the text changed
@@ -76,6 +90,9 @@ private:
     // flat plan; false, with nothing evaluated, when there is none or a
     // name holds something else.
     bool PlannedNumber(QvRunContext& context, double& number);
+    // False for a line the plan was found not to fit (such as one with a
+    // call of a FUNCTION), which keeps having none.
+    bool MayHavePlan() const { return plan || planFor != Expression.get(); }
     // The same, written in place over a number variable of this context;
     // false, with nothing written, for any other case.
     bool PlannedWrite(QvRunContext& context);
