@@ -1,6 +1,7 @@
 // The run loop, program runs and their results, user FUNCTION calls.
 #include "duduzod/interpreter_fixtures.h"
 
+#include "duduzod/compiler/DuDuzodCompiler.h"
 #include "duduzod/interpreter/CompileError.h"
 #include "duduzod/interpreter/RunTracing.h"
 
@@ -203,6 +204,35 @@ TEST_F(RunLoop, EveryFunctionCallHasItsOwnContext)
     EXPECT_TRUE(std::isnan(h.Context().Values["m"]->AsDouble())) << "a missing argument is NaN";
     EXPECT_EQ(object->Initialized, 1) << "FUNCTION calls leave the objects' set-up alone";
     EXPECT_FALSE(h.Context().Values.contains("n"));
+}
+
+TEST_F(RunLoop, FormulaBodiesCountAndStopAsTheirLinesWould)
+{
+    // The lines of a body of formulas, counted as the run loop counts them:
+    // an IF, and the RETURN it took.
+    const CompileResult compiled = DuDuzodCompiler::CompileAsync(
+        h.connections, nullptr, nullptr,
+        QStringLiteral("FUNCTION f(x)\nIF x > 1 THEN RETURN 2\nRETURN x\na = f(5)\nb = f(0)\nc = f(f(7))\n"));
+    ASSERT_TRUE(compiled.Errors.isEmpty());
+    compiled.Program->RunAsync({}, false);
+    QvRunContext& run = compiled.Program->QvContext();
+    EXPECT_EQ(run.Values["a"]->AsDouble(), 2);
+    EXPECT_EQ(run.Values["b"]->AsDouble(), 0);
+    EXPECT_EQ(run.Values["c"]->AsDouble(), 2);
+    EXPECT_EQ(run.ProgramRunContext->Tracing->CurrCount.NStatement, 3 + 4 * 2);
+
+    // A run cancelled while an argument is evaluated runs no line of the
+    // body: the call gives no value.
+    Ruvududor::platform::CancellationTokenSource cts;
+    h.Context().Functions.insert("twice", MakeFunction("twice", {"x"}, {Return(Op(V("x"), "*", N(2)))}));
+    h.Context().Functions.insert("stop", MakeFunction("stop", {}, {Line("cancel", [&](QvRunContext& c) {
+                                                          cts.Cancel();
+                                                          c.ReturnValue = std::make_shared<QvValue>(3.0);
+                                                      })}));
+    h.program->Statements = {Let("r", Call("twice", {Call("stop")}))};
+    h.program->RunAsync(cts.Token(), false);
+    EXPECT_EQ(h.Context().Values["r"]->CurrentType(), QvValue::ValueType::IsNoValue);
+    EXPECT_EQ(h.Context().ProgramRunContext->Tracing->CurrCount.NStatement, 2);
 }
 
 TEST_F(RunLoop, RunawayRecursionEndsTheRunWithAnError)

@@ -14,6 +14,13 @@
 
 namespace DuDuzod {
 
+namespace {
+double Truth(bool t)
+{
+    return t ? 1.0 : 0.0;
+}
+} // namespace
+
 template <int Kind>
 double NumericPlan::Classic(double x)
 {
@@ -34,6 +41,29 @@ std::unique_ptr<NumericPlan> NumericPlan::For(IExpression* expression, const QSt
     plan->names.push_back(Name{target, {}});
     plan->names.shrink_to_fit();
     plan->entries.assign(plan->names.size(), nullptr);
+    plan->numberEntries.assign(plan->numberNames.size(), nullptr);
+    return plan;
+}
+
+std::unique_ptr<NumericPlan> NumericPlan::ForParameters(IExpression* expression, const QStringList& parameters)
+{
+    auto plan = std::make_unique<NumericPlan>();
+    Operand result;
+    if (!expression || !plan->Add(expression, result))
+        return nullptr;
+    if (plan->steps.empty()) {
+        // A single name or number: its place is the result.
+        if (result.Kind == From::Name)
+            plan->numberNames.push_back(result.Name);
+        plan->storedPlaces.assign(1, result.Kind == From::Constant ? result.Value : 0.0);
+        plan->resultAt = 0;
+        plan->inLine = true;
+    } else if (!plan->Lay()) {
+        return nullptr;
+    }
+    plan->steps = {};
+    if (!plan->BindParameters(parameters))
+        return nullptr;
     return plan;
 }
 
@@ -50,6 +80,8 @@ void NumericPlan::FindEntries(QvRunContext& context)
 {
     for (std::size_t i = 0; i < names.size(); ++i)
         entries[i] = names[i].Text.isEmpty() ? nullptr : context.LocalEntry(names[i].Ref, names[i].Text);
+    for (std::size_t k = 0; k < numberNames.size(); ++k)
+        numberEntries[k] = entries[size_t(numberNames[k])];
     entriesTable = context.Values.Serial();
     entriesEpoch = context.Values.Epoch();
 }
@@ -244,6 +276,8 @@ bool NumericPlan::Lay()
     storedPlaces.assign(size_t(next), 0.0);
     std::copy(constants.cbegin(), constants.cend(), storedPlaces.begin() + constantsAt);
     resultAt = laid.back().Out;
+    inLine = std::all_of(laid.cbegin(), laid.cend(),
+                         [](const Laid& step) { return step.Op <= Code::Ge && step.Op != Code::Pow; });
     laid.shrink_to_fit();
     numberNames.shrink_to_fit();
     constants = {};
@@ -268,6 +302,52 @@ inline bool NumericPlan::Element(QvRunContext& context, const Laid& step, double
     return list->NumberAt(row, column, number, down ? NumericFunction::ColumnAhead : 0);
 }
 
+inline bool NumericPlan::RunLaid(QvRunContext* context, double* places) const
+{
+    // The operations of most lines, without the rest's calls.
+    if (!inLine) [[unlikely]]
+        return RunSteps(context, places);
+    for (const Laid& step : laid) {
+        const double a = places[step.A];
+        const double b = places[step.B];
+        double r;
+        switch (step.Op) {
+        case Code::Add:
+            r = a + b;
+            break;
+        case Code::Sub:
+            r = a - b;
+            break;
+        case Code::Mul:
+            r = a * b;
+            break;
+        case Code::Div:
+            r = a / b;
+            break;
+        case Code::Eq:
+            r = Truth(a == b);
+            break;
+        case Code::Ne:
+            r = Truth(!(a == b));
+            break;
+        case Code::Lt:
+            r = Truth(a < b);
+            break;
+        case Code::Gt:
+            r = Truth(a > b);
+            break;
+        case Code::Le:
+            r = Truth(a <= b);
+            break;
+        default:
+            r = Truth(a >= b);
+            break;
+        }
+        places[step.Out] = r;
+    }
+    return true;
+}
+
 bool NumericPlan::Run(QvRunContext& context, double& number)
 {
     if (context.HasGlobals())
@@ -280,19 +360,26 @@ bool NumericPlan::Run(QvRunContext& context, double& number)
     double* const places = storedPlaces.data();
     // As a plain name's read: unset is 0, a plain number is itself. Reading
     // them all first is the same: the steps read names and nothing else.
-    const std::size_t nameCount = numberNames.size();
-    for (std::size_t k = 0; k < nameCount; ++k) {
-        const QvValuePtr* entry = entries[size_t(numberNames[k])];
+    double* place = places;
+    for (const QvValuePtr* entry : numberEntries) {
         if (!entry) {
-            places[k] = 0;
+            *place++ = 0;
             continue;
         }
         const QvValue& value = **entry;
         if (value.CurrentType() != QvValue::ValueType::IsDouble || value.ObjectValue)
             return false;
-        places[k] = value.DoubleValue;
+        *place++ = value.DoubleValue;
     }
-    const auto truth = [](bool t) { return t ? 1.0 : 0.0; };
+    if (!RunLaid(&context, places))
+        return false;
+    number = places[resultAt];
+    return true;
+}
+
+bool NumericPlan::RunSteps(QvRunContext* context, double* places) const
+{
+    const auto truth = Truth;
     const auto isTrue = [](double d) { return std::isnan(d) || d != 0.0; };
     for (const Laid& step : laid) {
         const double a = places[step.A];
@@ -351,14 +438,39 @@ bool NumericPlan::Run(QvRunContext& context, double& number)
             r = step.Binary(a, b);
             break;
         case Code::Element:
-            if (!Element(context, step, a, b, r))
+            if (!Element(*context, step, a, b, r))
                 return false;
             break;
         }
         places[step.Out] = r;
     }
-    number = places[resultAt];
     return true;
+}
+
+bool NumericPlan::BindParameters(const QStringList& parameters)
+{
+    // Only numbers, operations and built-ins of numbers: nothing to look up at run time.
+    for (const Laid& step : laid)
+        if (step.Op == Code::Element)
+            return false;
+    parameterOf.assign(numberNames.size(), -1);
+    for (std::size_t k = 0; k < numberNames.size(); ++k) {
+        // A name given twice is the last one, as the call's table finds it.
+        const qsizetype at = parameters.lastIndexOf(names[size_t(numberNames[k])].Text);
+        if (at < 0)
+            return false;
+        parameterOf[k] = int(at);
+    }
+    return true;
+}
+
+double NumericPlan::RunOn(const double* arguments)
+{
+    double* const places = storedPlaces.data();
+    for (std::size_t k = 0; k < parameterOf.size(); ++k)
+        places[k] = arguments[parameterOf[k]];
+    RunLaid(nullptr, places);
+    return places[resultAt];
 }
 
 } // namespace DuDuzod

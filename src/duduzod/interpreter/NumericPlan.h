@@ -3,6 +3,7 @@
 #include "duduzod/interpreter/QvRunContext.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <memory>
 #include <vector>
@@ -33,6 +34,13 @@ public:
     // After a Run that gave a number: the target's entry in the context's
     // own variables (as LocalEntry gives it), or null when it is unset.
     const QvValuePtr* Target() const { return entries.back(); }
+    // The plan of an expression of numbers, the names in parameters,
+    // operations and built-ins of numbers (no element), a single name or
+    // number too; each name read is a parameter (the last of a name
+    // given twice). Null for any other expression.
+    static std::unique_ptr<NumericPlan> ForParameters(IExpression* expression, const QStringList& parameters);
+    // The number of a ForParameters plan, with the parameters' numbers in arguments.
+    double RunOn(const double* arguments);
     // Whether a run in context would look its names up again first: the
     // context, or its variables, changed since the last run.
     bool Stale(const QvRunContext& context) const
@@ -120,6 +128,13 @@ private:
     // The entries of the names, looked up again when the context or its
     // variables changed since the last run.
     void FindEntries(QvRunContext& context);
+    // Binds each name read to its parameter, for RunOn; false when the plan
+    // reads any other name or an element.
+    bool BindParameters(const QStringList& parameters);
+    // The steps over the places; context is only read by an element step.
+    bool RunLaid(QvRunContext* context, double* places) const;
+    // The steps of a plan with any other step.
+    [[gnu::noinline]] bool RunSteps(QvRunContext* context, double* places) const;
     // A classic function of one number as a plain function.
     template <int Kind>
     static double Classic(double x);
@@ -142,6 +157,12 @@ private:
     int NameIndex(const QString& text);
     std::vector<Name> names;
     std::vector<const QvValuePtr*> entries;
+    // The entries of numberNames, in their order.
+    std::vector<const QvValuePtr*> numberEntries;
+    // Every step is one of the four operations or a comparison, run in line.
+    bool inLine = false;
+    // After BindParameters: the parameter of each name of numberNames.
+    std::vector<int> parameterOf;
     quint64 entriesTable = 0;
     quint32 entriesEpoch = 0;
     int parts = 0;

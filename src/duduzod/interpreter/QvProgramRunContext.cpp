@@ -40,9 +40,11 @@ bool QvProgramRunContext::TracingCountsOnly()
 
 void QvProgramRunContext::CountStatement(const FullStatement* currStatement)
 {
-    if (!TracingCountsOnly() && Tracing->TimeThisStatement())
+    const bool timed = !TracingCountsOnly();
+    if (timed && Tracing->TimeThisStatement())
         Trace(currStatement);
     CountOnly();
+    Tracing->GrantUnchecked(timed);
 }
 
 void QvProgramRunContext::Trace(const FullStatement* currStatement)
@@ -66,6 +68,7 @@ void QvProgramRunContext::CountBlockStatement(const std::shared_ptr<IStatement>&
     if (Tracing->TimeThisStatement())
         TraceBlockStatement(statement);
     CountOnly();
+    Tracing->GrantUnchecked(true);
 }
 
 void QvProgramRunContext::TraceBlockStatement(const std::shared_ptr<IStatement>& statement)

@@ -63,28 +63,25 @@ public:
     // event loop run once so the window stays live during long runs.
     void IncrementStatementTracingCount(const std::shared_ptr<FullStatement>& currStatement)
     {
-        // The tracing object checked last: its 15 untimed statements of 16
-        // are counted here, without a call.
+        // Most statements are counted and nothing else: one test, no call.
         RunTracing* const tracing = Tracing.get();
-        if (tracing == countsOnlyFor) [[likely]] {
-            if (!countsOnly && tracing->TimeThisStatement()) [[unlikely]]
-                Trace(currStatement.get());
-            CountOnly();
-        } else {
-            CountStatement(currStatement.get());
+        if (tracing == countsOnlyFor && tracing->UncheckedStatements != 0) [[likely]] {
+            --tracing->UncheckedStatements;
+            CountUnchecked(*tracing);
+            return;
         }
+        CountStatement(currStatement.get());
     }
     // A statement of an IF block, which has no linked line of its own.
     void IncrementStatementTracingCount(const std::shared_ptr<IStatement>& statement)
     {
         RunTracing* const tracing = Tracing.get();
-        if (tracing == countsOnlyFor) [[likely]] {
-            if (!countsOnly && tracing->TimeThisStatement()) [[unlikely]]
-                TraceBlockStatement(statement);
-            CountOnly();
-        } else {
-            CountBlockStatement(statement);
+        if (tracing == countsOnlyFor && tracing->UncheckedStatements != 0) [[likely]] {
+            --tracing->UncheckedStatements;
+            CountUnchecked(*tracing);
+            return;
         }
+        CountBlockStatement(statement);
     }
 
     void ResetReadIndex()
@@ -129,12 +126,15 @@ private:
     void Trace(const FullStatement* currStatement);
     void TraceBlockStatement(const std::shared_ptr<IStatement>& statement);
     bool TracingCountsOnly();
-    void CountOnly()
+    static void CountUnchecked(RunTracing& tracing)
     {
         // Wraps instead of overflowing on very long runs.
-        const unsigned count = static_cast<unsigned>(Tracing->CurrCount.NStatement) + 1u;
-        Tracing->CurrCount.NStatement = static_cast<int>(count);
-        if (count % 10000u == 1u) [[unlikely]]
+        tracing.CurrCount.NStatement = static_cast<int>(static_cast<unsigned>(tracing.CurrCount.NStatement) + 1u);
+    }
+    void CountOnly()
+    {
+        CountUnchecked(*Tracing);
+        if (static_cast<unsigned>(Tracing->CurrCount.NStatement) % 10000u == 1u) [[unlikely]]
             LetEventsRun();
     }
     static void LetEventsRun();

@@ -172,26 +172,25 @@ bool IsFreshValue(const QvValue& value)
 }
 } // namespace
 
-namespace {
-// Whether a parameter's value object may stay for the next call: a plain
-// number nothing else holds, with no text read from it.
-bool StaysForNextCall(const QvValuePtr& value)
-{
-    const QvValue* held = value.get();
-    return held->CurrentType() == QvValue::ValueType::IsDouble && !held->ObjectValue && held->StringValue.isNull() &&
-           value.use_count() == 1;
-}
-} // namespace
-
 void QvValueTable::ReleaseParameters()
 {
-    // Mostly every value stays: a scan without a change first.
-    bool keepAll = !paramsEntered;
-    const Parameter* const first = params.constData();
-    for (qsizetype i = 0; keepAll && i < paramCount; ++i)
-        keepAll = !first[i].Value || StaysForNextCall(first[i].Value);
-    if (!keepAll)
-        ReleaseChangedParameters();
+    // Mostly every value stays, a plain number nothing else holds with no
+    // text read from it: a scan without a change first.
+    if (!paramsEntered) [[likely]] {
+        const Parameter* p = params.constData();
+        const Parameter* const end = p + paramCount;
+        for (; p != end; ++p) {
+            const QvValue* const held = p->Value.get();
+            if (held && (held->CurrentType() != QvValue::ValueType::IsDouble || held->ObjectValue ||
+                         !held->StringValue.isNull() || p->Value.use_count() != 1))
+                break;
+        }
+        if (p == end) [[likely]] {
+            paramCount = 0;
+            return;
+        }
+    }
+    ReleaseChangedParameters();
     paramCount = 0;
     paramsEntered = false;
 }
@@ -226,13 +225,28 @@ QvValuePtr QvRunContext::NumberValue(double number)
     return value;
 }
 
+void QvRunContext::CopyParentData(QvRunContext& context)
+{
+    // A kept call context mostly has these already: no count changes then.
+    if (ProgramRunContext != context.ProgramRunContext)
+        ProgramRunContext = context.ProgramRunContext;
+    if (ExternalConnections != context.ExternalConnections)
+        ExternalConnections = context.ExternalConnections;
+    Parent = &context;
+    if (names != context.names) {
+        names = context.names;
+        namesSerial = names ? names->Serial : ~quint64(0);
+        storedSlots.clear();
+    }
+}
+
 QvRunContext& QvRunContext::ForCall(QvRunContext& caller)
 {
     CallContexts& calls = callContexts;
-    if (calls.used == calls.held.size())
+    if (calls.used == calls.held.size()) [[unlikely]]
         calls.held.emplace_back();
     std::shared_ptr<QvRunContext>& entry = calls.held[calls.used];
-    if (!entry)
+    if (!entry) [[unlikely]]
         entry.reset(new QvRunContext(CallTag{}));
     ++calls.used;
     // A kept context is as ResetForReuse left it, a new one as made: as
@@ -241,7 +255,7 @@ QvRunContext& QvRunContext::ForCall(QvRunContext& caller)
     return *entry;
 }
 
-void QvRunContext::BeginCall(QvRunContext& caller)
+inline void QvRunContext::BeginCall(QvRunContext& caller)
 {
     CopyParentData(caller);
     CallDepth = caller.CallDepth + 1;
@@ -250,11 +264,12 @@ void QvRunContext::BeginCall(QvRunContext& caller)
 
 void QvRunContext::EndCall(QvRunContext& context)
 {
-    std::shared_ptr<QvRunContext>* entry = callContexts.Innermost(context);
-    if (!entry)
+    CallContexts& calls = callContexts;
+    std::shared_ptr<QvRunContext>* entry = calls.Innermost(context);
+    if (!entry) [[unlikely]]
         return;
     // Still held elsewhere (kept for the run), or past the kept levels: let go.
-    if (entry->use_count() != 1 || callContexts.used >= MaxSpareContexts) {
+    if (entry->use_count() != 1 || calls.used >= MaxSpareContexts) [[unlikely]] {
         entry->reset();
         return;
     }
@@ -290,6 +305,7 @@ void QvRunContext::ResetForReuse()
     } else {
         ReturnValue.reset();
     }
+    NumberReturned = false;
     LastAssignment.reset();
     // Only plain numbers are kept: an object or a text goes now, as before.
     Values.ClearKeeping([](QvValuePtr&& value) {
@@ -424,21 +440,6 @@ void QvRunContext::Finish()
                 entry.second->RunComplete();
     } catch (const std::exception& e) {
         AddError(QStringLiteral("Exception while finishing is ") + FailureMessage(e));
-    }
-}
-
-void QvRunContext::CopyParentData(QvRunContext& context)
-{
-    // A kept call context mostly has these already: no count changes then.
-    if (ProgramRunContext != context.ProgramRunContext)
-        ProgramRunContext = context.ProgramRunContext;
-    if (ExternalConnections != context.ExternalConnections)
-        ExternalConnections = context.ExternalConnections;
-    Parent = &context;
-    if (names != context.names) {
-        names = context.names;
-        namesSerial = names ? names->Serial : ~quint64(0);
-        storedSlots.clear();
     }
 }
 

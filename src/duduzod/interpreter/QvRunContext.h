@@ -66,17 +66,19 @@ public:
     bool BeginParameters(const QStringList& names, quint64 key)
     {
         const qsizetype count = names.size();
-        const bool same =
-            key == paramsKey && epoch == paramsEpoch && paramCount == 0 && !paramsEntered && params.size() >= count;
+        // The same list of names as last time: each parameter has its name.
+        const bool same = key == paramsKey && epoch == paramsEpoch && names.constData() == paramsNames &&
+                          paramCount == 0 && !paramsEntered && params.size() >= count;
         if (!same) {
             Step();
             if (params.size() < count)
                 params.resize(count);
             paramsKey = key;
             paramsEpoch = epoch;
+            paramsNames = names.constData();
+            for (qsizetype i = 0; i < count; ++i)
+                params[i].Name = &names.at(i);
         }
-        for (qsizetype i = 0; i < count; ++i)
-            params[i].Name = &names.at(i);
         paramCount = count;
         return same;
     }
@@ -300,9 +302,11 @@ private:
     QVarLengthArray<Parameter, 4> params;
     qsizetype paramCount = 0;
     bool paramsEntered = false;
-    // Whose parameters began here last, and the epoch they began at.
+    // Whose parameters began here last, the epoch they began at, and where
+    // their names were.
     quint64 paramsKey = 0;
     quint32 paramsEpoch = 0;
+    const QString* paramsNames = nullptr;
 };
 
 // The plain names a run has met, each with a small number: a context keeps
@@ -348,6 +352,10 @@ public:
     std::shared_ptr<QvGlobalConnections> ExternalConnections;
     ContextType CurrContextType = ContextType::Program;
     QvValuePtr ReturnValue;
+    // A RETURN of a plain number that ends a FUNCTION call leaves it here,
+    // not in ReturnValue: the call's end is all that reads it.
+    bool NumberReturned = false;
+    double ReturnedNumber = 0;
     QvValuePtr LastAssignment;
     bool IsSilent = false;
     int PC = 0;
@@ -537,10 +545,11 @@ public:
     // Stack a call leaves unused on any thread.
     static constexpr std::size_t MinStackHeadroomBytes = 512 * 1024;
     // True while the calls of the current run still have stack to spare.
-    static bool HasStackToSpare()
+    [[gnu::always_inline]] static bool HasStackToSpare()
     {
-        // The stack grows downwards on every platform this runs on.
-        return StackHere() >= stackFloor;
+        // The stack grows downwards on every platform this runs on; the
+        // frame is the caller's, as this is always in line.
+        return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) >= stackFloor;
     }
 
     // Marks the start of a run's stack use for HasStackToSpare (the outermost run on a thread).

@@ -45,6 +45,16 @@ public:
     static inline bool TimeEveryStatement = false;
     bool TimeThisStatement() { return TimeEveryStatement || (++untimedStatements & 15u) == 0; }
 
+    // How many statements from now the run loop may count without a look
+    // at anything else: none of them is timed or lets the events run.
+    unsigned UncheckedStatements = 0;
+    // Grants the statements after this one (counted already) their
+    // stretch; timed tells whether they go through TimeThisStatement.
+    void GrantUnchecked(bool timed);
+    // Ends the stretch early, as if its statements had been looked at one
+    // by one: the next statement is looked at.
+    void CheckNextStatement();
+
     virtual void ClearTraceCounts();
     virtual void TraceComplete() {}
     virtual void PossiblyTrace(bool isAnotherStatement = true) { (void)isAnotherStatement; }
@@ -57,6 +67,10 @@ public:
 
 private:
     unsigned untimedStatements = 15; // the first statement is timed
+    // The stretch granted last, and whether its statements count towards timing.
+    unsigned granted = 0;
+    bool grantedTimed = false;
+    void TakeUnchecked();
 };
 
 } // namespace DuDuzod

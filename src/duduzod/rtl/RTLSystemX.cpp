@@ -157,6 +157,8 @@ RunStatus RTLSystemX::Trace(QvRunContext& context, const QvArgList& args, QvValu
     if (!QvObjectUtilities::CheckArgValue(0, QStringLiteral("traceLevel"), 0, 1, context, name, args, Retval))
         return RunStatus::ErrorStop;
     SetTraceLevel(Arg(context, args, 0).AsInt());
+    // This run's next statement sees the new level.
+    CheckNextStatement();
     return RunStatus::OK;
 }
 

@@ -116,6 +116,18 @@ void If::RunAsync(QvRunContext& context)
     DoStatementsAsync(context, statements);
 }
 
+bool If::IsReturnShape(ReturnShape& shape) const
+{
+    ReturnShape then;
+    if (!Expression || !ElseStatements.isEmpty() || Statements.size() != 1 || !Statements.first() ||
+        !Statements.first()->IsReturnShape(then) || then.Condition)
+        return false;
+    shape.Condition = Expression.get();
+    shape.Value = then.Value;
+    shape.Then = &Statements.first();
+    return true;
+}
+
 void If::DoStatementsAsync(QvRunContext& context, const QList<IStatementPtr>& statements)
 {
     const int startingPC = context.PC;
@@ -364,26 +376,47 @@ void Call::RunAsync(QvRunContext& context)
 
 Return::~Return() = default;
 
+bool Return::IsReturnShape(ReturnShape& shape) const
+{
+    if (IsEnd || !ReturnValue)
+        return false;
+    shape.Condition = nullptr;
+    shape.Value = ReturnValue.get();
+    shape.Then = nullptr;
+    return true;
+}
+
+inline void Return::SetNumber(QvRunContext& context, double number)
+{
+    // A number that ends a FUNCTION call: the call reads it where it is.
+    if (context.PCStack.isEmpty() && context.CurrContextType == QvRunContext::ContextType::Function) [[likely]] {
+        context.NumberReturned = true;
+        context.ReturnedNumber = number;
+        return;
+    }
+    // Nothing else holds the old value object: it takes the new value.
+    QvValue* kept = context.ReturnValueToFill();
+    if (kept && kept->CurrentType() != QvValue::ValueType::IsObject && !kept->ObjectValue) {
+        // A plain number, as QvValue(number) would hold it.
+        if (!kept->StringValue.isNull()) [[unlikely]]
+            kept->StringValue = QString();
+        kept->SetAsDouble(number);
+    } else {
+        context.ReturnValue = std::make_shared<QvValue>(number);
+    }
+}
+
 void Return::RunAsync(QvRunContext& context)
 {
     if (ReturnValue) {
         double number = 0;
-        std::optional<QvValue> full;
-        const bool isNumber =
-            valuePlan.Number(context, ReturnValue.get(), number) || ReturnValue->EvalNumber(context, number, full);
-        // Nothing else holds the old value object: it takes the new value.
-        QvValue* kept = context.ReturnValueToFill();
-        if (isNumber) {
-            if (kept && kept->CurrentType() != QvValue::ValueType::IsObject && !kept->ObjectValue) {
-                // A plain number, as QvValue(number) would hold it.
-                if (!kept->StringValue.isNull())
-                    kept->StringValue = QString();
-                kept->SetAsDouble(number);
-            } else {
-                context.ReturnValue = std::make_shared<QvValue>(number);
-            }
+        if (valuePlan.Number(context, ReturnValue.get(), number)) [[likely]] {
+            SetNumber(context, number);
         } else {
-            if (kept)
+            std::optional<QvValue> full;
+            if (ReturnValue->EvalNumber(context, number, full))
+                SetNumber(context, number);
+            else if (QvValue* kept = context.ReturnValueToFill())
                 *kept = *full;
             else
                 context.ReturnValue = std::make_shared<QvValue>(std::move(*full));

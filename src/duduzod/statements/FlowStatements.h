@@ -37,6 +37,7 @@ public:
     // appended and their index in the branch is answered.
     int AddStatement(const IStatementPtr& statement);
     void RunAsync(QvRunContext& context) override;
+    bool IsReturnShape(ReturnShape& shape) const override;
     // Runs one branch with the context's own PC indexing the branch. Any
     // transfer of control (GOTO, GOSUB, a NEXT back to an outer FOR, a
     // RETURN taken from the GOSUB stack) ends the list with the jump flag
@@ -267,10 +268,13 @@ public:
     bool IsEnd = false;
     void RunAsync(QvRunContext& context) override;
     QString ToString() const override { return QStringLiteral("RETURN"); }
+    bool IsReturnShape(ReturnShape& shape) const override;
 
 private:
     // The value's number through a flat plan, as an assignment has it.
     KeptPlan valuePlan;
+    // The context's return value becomes number.
+    void SetNumber(QvRunContext& context, double number);
 };
 
 class Stop : public IStatement {
