@@ -304,7 +304,8 @@ inline bool NumericPlan::Element(QvRunContext& context, const Laid& step, double
 
 inline bool NumericPlan::RunLaid(QvRunContext* context, double* places) const
 {
-    // The operations of most lines, without the rest's calls.
+    // The operations of most lines, without the rest's calls. RunSteps has
+    // these cases too: sharing one switch costs loops a second dispatch.
     if (!inLine) [[unlikely]]
         return RunSteps(context, places);
     for (const Laid& step : laid) {
