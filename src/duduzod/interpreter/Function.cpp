@@ -119,18 +119,14 @@ bool Function::EvalNumber(QvRunContext& context, const QvArgList& argList, doubl
     if (shape == BodyShape::Formulas && context.ProgramRunContext) [[likely]]
         return CallFormulas(context, argList, number, full);
     if (shape == BodyShape::Unknown) [[unlikely]]
-        return CallOther(context, argList, number, full);
+        return FirstCall(context, argList, number, full);
     return CallInContext(context, argList, number, full, nullptr);
 }
 
-bool Function::CallOther(QvRunContext& context, const QvArgList& argList, double& number, std::optional<QvValue>& full)
+bool Function::FirstCall(QvRunContext& context, const QvArgList& argList, double& number, std::optional<QvValue>& full)
 {
-    if (shape == BodyShape::Unknown) {
-        FindShape();
-        if (shape == BodyShape::Formulas && context.ProgramRunContext)
-            return CallFormulas(context, argList, number, full);
-    }
-    return CallInContext(context, argList, number, full, nullptr);
+    FindShape();
+    return EvalNumber(context, argList, number, full);
 }
 
 bool Function::CallFormulas(QvRunContext& context, const QvArgList& argList, double& number,
@@ -211,13 +207,15 @@ bool Function::CallInContext(QvRunContext& context, const QvArgList& argList, do
     std::optional<QvValue> whole;
     for (qsizetype i = first; i < given; ++i) {
         IExpression* const arg = args[i].get();
+        if (!arg) {
+            parameters.SetParameterNumber(i, std::numeric_limits<double>::quiet_NaN());
+            continue;
+        }
         double value = 0;
-        if (arg && arg->EvalNumber(context, value, whole)) [[likely]] {
+        if (arg->EvalNumber(context, value, whole)) [[likely]] {
             parameters.SetParameterNumber(i, value);
             if (whole) [[unlikely]]
                 whole.reset();
-        } else if (!arg) {
-            parameters.SetParameterNumber(i, std::numeric_limits<double>::quiet_NaN());
         } else {
             parameters.SetParameter(i, std::make_shared<QvValue>(std::move(*whole)));
             whole.reset();

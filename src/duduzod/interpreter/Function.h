@@ -21,10 +21,10 @@ public:
     void AddArg(const QString& name) { ArgNames.append(name); }
 };
 
-// A user FUNCTION: its body runs in a context of its own for every call, so
-// recursion and calls nested in arguments keep their own variables.
 class NumericPlan;
 
+// A user FUNCTION: its body runs in a context of its own for every call, so
+// recursion and calls nested in arguments keep their own variables.
 class Function : public IFunction {
 public:
     explicit Function(const QString& name);
@@ -55,7 +55,7 @@ private:
         std::optional<QvValue>* Whole = nullptr;
     };
     // The call in a context of its own, with the arguments evaluated
-    // already (or null for none).
+    // already (null for none; a formula call has checked the depth then).
     bool CallInContext(QvRunContext& context, const QvArgList& argList, double& number, std::optional<QvValue>& full,
                        Evaluated* evaluated);
 
@@ -71,8 +71,8 @@ private:
     BodyShape shape = BodyShape::Unknown;
     std::vector<FormulaLine> formulas;
     void FindShape();
-    // The call of any other body, or of one whose shape is not known yet.
-    [[gnu::noinline]] bool CallOther(QvRunContext& context, const QvArgList& argList, double& number,
+    // The first call: finds the body's shape, then calls as the shape says.
+    [[gnu::noinline]] bool FirstCall(QvRunContext& context, const QvArgList& argList, double& number,
                                      std::optional<QvValue>& full);
     // The call of such a body: its arguments' numbers, then its lines.
     [[gnu::noinline]] bool CallFormulas(QvRunContext& context, const QvArgList& argList, double& number,

@@ -221,6 +221,7 @@ bool NumericPlan::Lay()
                 numberNames.push_back(operand->Name);
             }
     const auto constantsAt = int(numberNames.size());
+    std::vector<double> constants;
     const auto constantPlace = [&](double value) {
         constants.push_back(value);
         return quint8(constantsAt + int(constants.size()) - 1);
@@ -280,7 +281,6 @@ bool NumericPlan::Lay()
                          [](const Laid& step) { return step.Op <= Code::Ge && step.Op != Code::Pow; });
     laid.shrink_to_fit();
     numberNames.shrink_to_fit();
-    constants = {};
     return true;
 }
 
@@ -380,7 +380,6 @@ bool NumericPlan::Run(QvRunContext& context, double& number)
 
 bool NumericPlan::RunSteps(QvRunContext* context, double* places) const
 {
-    const auto truth = Truth;
     const auto isTrue = [](double d) { return std::isnan(d) || d != 0.0; };
     for (const Laid& step : laid) {
         const double a = places[step.A];
@@ -403,34 +402,34 @@ bool NumericPlan::RunSteps(QvRunContext* context, double* places) const
             r = std::pow(a, b);
             break;
         case Code::Eq:
-            r = truth(a == b);
+            r = Truth(a == b);
             break;
         case Code::Ne:
-            r = truth(!(a == b));
+            r = Truth(!(a == b));
             break;
         case Code::Lt:
-            r = truth(a < b);
+            r = Truth(a < b);
             break;
         case Code::Gt:
-            r = truth(a > b);
+            r = Truth(a > b);
             break;
         case Code::Le:
-            r = truth(a <= b);
+            r = Truth(a <= b);
             break;
         case Code::Ge:
-            r = truth(a >= b);
+            r = Truth(a >= b);
             break;
         case Code::Approx:
         case Code::NotApprox: {
             const bool approx = DuDuzodMathFunctions::ApproxEqual(a, b, 5);
-            r = truth(step.Op == Code::Approx ? approx : !approx);
+            r = Truth(step.Op == Code::Approx ? approx : !approx);
             break;
         }
         case Code::And:
-            r = truth(isTrue(a) && isTrue(b));
+            r = Truth(isTrue(a) && isTrue(b));
             break;
         case Code::Or:
-            r = truth(isTrue(a) || isTrue(b));
+            r = Truth(isTrue(a) || isTrue(b));
             break;
         case Code::Unary:
             r = step.Unary(a);

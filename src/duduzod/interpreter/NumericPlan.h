@@ -141,9 +141,8 @@ private:
     std::vector<Step> steps;
     std::vector<Laid> laid;
     // The places: first the names read as numbers (numberNames, indexes in
-    // names), then the constants (from constants), then the results.
+    // names), then the constants, then the results.
     std::vector<int> numberNames;
-    std::vector<double> constants;
     std::vector<double> storedPlaces;
     int resultAt = 0;
     // Each part has a place, and a one-index element read a constant more.
@@ -175,24 +174,50 @@ class KeptPlan {
 public:
     bool Number(QvRunContext& context, IExpression* expression, double& number)
     {
-        if (planFor != expression) [[unlikely]] {
-            planFor = expression;
-            plan = NumericPlan::For(expression);
-            misses = 0;
-        }
-        if (!plan)
-            return false;
-        if (plan->Run(context, number)) [[likely]] {
+        NumericPlan* const plan = For(expression);
+        return plan && Ran(plan->Run(context, number));
+    }
+    // The plan of expression (see NumericPlan::For), made at the first ask
+    // for that expression; null when it has none, or it was given up.
+    NumericPlan* For(IExpression* expression)
+    {
+        if (planFor != expression) [[unlikely]]
+            Make(expression, QString());
+        return plan.get();
+    }
+    // The same for a line that writes target.
+    NumericPlan* For(IExpression* expression, const QString& target)
+    {
+        if (planFor != expression) [[unlikely]]
+            Make(expression, target);
+        return plan.get();
+    }
+    // The plan made for expression last, without making one.
+    NumericPlan* Made(const IExpression* expression) const { return planFor == expression ? plan.get() : nullptr; }
+    // Whether expression was found to have no plan, or its plan was given up.
+    bool NoneFor(const IExpression* expression) const { return planFor == expression && !plan; }
+    // Tells whether a run of the plan gave a number: an expression whose
+    // names keep holding texts or objects is left to the usual path.
+    bool Ran(bool number)
+    {
+        if (number) [[likely]] {
             misses = 0;
             return true;
         }
-        // An expression whose names keep holding texts or objects is left to the usual path.
         if (++misses >= 8)
             plan.reset();
         return false;
     }
+    // The next ask makes the plan again (its target changed).
+    void Forget() { planFor = nullptr; }
 
 private:
+    void Make(IExpression* expression, const QString& target)
+    {
+        planFor = expression;
+        plan = NumericPlan::For(expression, target);
+        misses = 0;
+    }
     std::unique_ptr<NumericPlan> plan;
     const IExpression* planFor = nullptr;
     int misses = 0;

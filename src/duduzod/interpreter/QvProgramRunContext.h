@@ -63,25 +63,14 @@ public:
     // event loop run once so the window stays live during long runs.
     void IncrementStatementTracingCount(const std::shared_ptr<FullStatement>& currStatement)
     {
-        // Most statements are counted and nothing else: one test, no call.
-        RunTracing* const tracing = Tracing.get();
-        if (tracing == countsOnlyFor && tracing->UncheckedStatements != 0) [[likely]] {
-            --tracing->UncheckedStatements;
-            CountUnchecked(*tracing);
-            return;
-        }
-        CountStatement(currStatement.get());
+        if (!CountedUnchecked()) [[unlikely]]
+            CountStatement(currStatement.get());
     }
     // A statement of an IF block, which has no linked line of its own.
     void IncrementStatementTracingCount(const std::shared_ptr<IStatement>& statement)
     {
-        RunTracing* const tracing = Tracing.get();
-        if (tracing == countsOnlyFor && tracing->UncheckedStatements != 0) [[likely]] {
-            --tracing->UncheckedStatements;
-            CountUnchecked(*tracing);
-            return;
-        }
-        CountBlockStatement(statement);
+        if (!CountedUnchecked()) [[unlikely]]
+            CountBlockStatement(statement);
     }
 
     void ResetReadIndex()
@@ -130,6 +119,17 @@ private:
     {
         // Wraps instead of overflowing on very long runs.
         tracing.CurrCount.NStatement = static_cast<int>(static_cast<unsigned>(tracing.CurrCount.NStatement) + 1u);
+    }
+    // Most statements are counted and nothing else: one test, no call.
+    // False, with nothing counted, when the statement needs a look.
+    bool CountedUnchecked()
+    {
+        RunTracing* const tracing = Tracing.get();
+        if (tracing != countsOnlyFor || tracing->UncheckedStatements == 0)
+            return false;
+        --tracing->UncheckedStatements;
+        CountUnchecked(*tracing);
+        return true;
     }
     void CountOnly()
     {

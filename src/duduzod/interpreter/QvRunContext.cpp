@@ -295,16 +295,9 @@ void QvRunContext::ReleaseSpareContexts()
 
 void QvRunContext::ResetForReuse()
 {
-    // Kept for the next call when nothing else holds it; a plain number is
-    // left as it is (ForCall makes it fresh), anything else goes now.
-    if (ReturnValue && ReturnValue.use_count() == 1 && !spareReturn) {
-        if (ReturnValue->CurrentType() != QvValue::ValueType::IsDouble || ReturnValue->ObjectValue ||
-            !ReturnValue->StringValue.isNull())
-            *ReturnValue = QvValue();
-        spareReturn = std::move(ReturnValue);
-    } else {
-        ReturnValue.reset();
-    }
+    // A call context starts with no return value, which reads as a value
+    // holding nothing; a number returned never made one.
+    ReturnValue.reset();
     NumberReturned = false;
     LastAssignment.reset();
     // Only plain numbers are kept: an object or a text goes now, as before.

@@ -492,21 +492,9 @@ public:
     // A number value object nothing else holds, made again from one an
     // ended call let go of where there is one.
     static QvValuePtr NumberValue(double number);
-    // The return value object for RETURN to write in place: the one held
-    // when nothing else holds it, else (with none held) a call's kept one;
-    // null when there is neither.
-    QvValue* ReturnValueToFill()
-    {
-        if (ReturnValue) {
-            if (ReturnValue.use_count() == 1)
-                return ReturnValue.get();
-            return nullptr;
-        }
-        if (!spareReturn)
-            return nullptr;
-        ReturnValue = std::move(spareReturn);
-        return ReturnValue.get();
-    }
+    // The return value object for RETURN to write in place: the one held,
+    // when nothing else holds it; else null.
+    QvValue* ReturnValueToFill() { return ReturnValue && ReturnValue.use_count() == 1 ? ReturnValue.get() : nullptr; }
 
     // A fresh context for one FUNCTION call made from caller, as Init(false)
     // leaves a context. This thread's calls hold it, one per level of calls
@@ -584,10 +572,6 @@ private:
     void ResetForReuse();
     // Sets up a call context for a call made from caller.
     void BeginCall(QvRunContext& caller);
-    // An ended call's return value object, nothing else holding it: a call
-    // context starts with no return value (which reads as a value holding
-    // nothing), and RETURN fills this one instead of making a new one.
-    QvValuePtr spareReturn;
     // The return value as Init sets it: a fresh empty value.
     void FreshReturnValue();
 

@@ -25,7 +25,7 @@ void RunTracing::ClearTraceCounts()
     CheckNextStatement();
 }
 
-void RunTracing::TakeUnchecked()
+void RunTracing::CheckNextStatement()
 {
     // Each statement of the stretch would have stepped the timing count.
     if (grantedTimed)
@@ -34,14 +34,9 @@ void RunTracing::TakeUnchecked()
     UncheckedStatements = 0;
 }
 
-void RunTracing::CheckNextStatement()
-{
-    TakeUnchecked();
-}
-
 void RunTracing::GrantUnchecked(bool timed)
 {
-    TakeUnchecked();
+    CheckNextStatement();
     // The next count that lets the events run is one of 1, 10001, 20001, ...
     // (a count wraps at 2^32, where it is looked at too).
     const auto count = static_cast<unsigned>(CurrCount.NStatement);

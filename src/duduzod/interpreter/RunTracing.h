@@ -70,7 +70,6 @@ private:
     // The stretch granted last, and whether its statements count towards timing.
     unsigned granted = 0;
     bool grantedTimed = false;
-    void TakeUnchecked();
 };
 
 } // namespace DuDuzod

@@ -126,13 +126,24 @@ void Let::StoreWhole(QvRunContext& context, QvValue value)
     context.LastAssignment = right;
 }
 
-[[gnu::always_inline]] inline bool Let::PlannedWrite(QvRunContext& context)
+namespace {
+// A number over a plain number is a plain write; else the whole value.
+[[gnu::always_inline]] inline void WriteNumber(QvValue& target, double number)
+{
+    if (target.CurrentType() == QvValue::ValueType::IsDouble && target.StringValue.isNull() && !target.ObjectValue)
+        target.SetAsDouble(number);
+    else
+        target = QvValue(number);
+}
+} // namespace
+
+[[gnu::always_inline]] inline bool Let::PlannedWrite(QvRunContext& context, NumericPlan& made)
 {
     double number = 0;
-    if (!plan->Run(context, number)) [[unlikely]]
+    if (!made.Run(context, number)) [[unlikely]]
         return false;
-    planMisses = 0;
-    const QvValuePtr* entry = plan->Target();
+    plan.Ran(true);
+    const QvValuePtr* entry = made.Target();
     if (!entry || !context.MayWriteInPlace(*entry))
         return false;
     QvValue& target = **entry;
@@ -151,31 +162,26 @@ void Let::RunAsync(QvRunContext& context)
     // over. A plan is made only on that path's plain-name branch and is
     // dropped when the name changes. A line that appends to a text never
     // runs its plan to the end: the plan reads the target, a text.
-    if (plan && planFor == Expression.get() && classifiedFor == Variable.constData() && !Index1 &&
-        !context.HasGlobals() && PlannedWrite(context)) [[likely]]
+    NumericPlan* const made = plan.Made(Expression.get());
+    if (made && classifiedFor == Variable.constData() && !Index1 && !context.HasGlobals() &&
+        PlannedWrite(context, *made)) [[likely]]
         return;
     if (classifiedFor != Variable.constData()) {
         classifiedFor = Variable.constData();
         plain = !Variable.isEmpty() && !Variable.contains(QLatin1Char('.'));
         ref = {};
-        planFor = nullptr; // the plan looks up the name too
+        plan.Forget(); // the plan looks up the name too
     }
     if (AppendInPlace(context))
         return;
     if (plain && !Index1 && !context.HasGlobals()) {
         double number = 0;
         std::optional<QvValue> full;
-        if (Expression &&
-            ((MayHavePlan() && PlannedNumber(context, number)) || Expression->EvalNumber(context, number, full))) {
+        if (Expression && ((!plan.NoneFor(Expression.get()) && PlannedNumber(context, number)) ||
+                           Expression->EvalNumber(context, number, full))) {
             const QvValuePtr* entry = context.LocalEntry(ref, Variable);
             if (entry && context.MayWriteInPlace(*entry)) {
-                QvValue& target = **entry;
-                // A number over a number is a plain write; else the whole value.
-                if (target.CurrentType() == QvValue::ValueType::IsDouble && target.StringValue.isNull() &&
-                    !target.ObjectValue)
-                    target.SetAsDouble(number);
-                else
-                    target = QvValue(number);
+                WriteNumber(**entry, number);
                 if (context.LastAssignment.get() != entry->get())
                     context.LastAssignment = *entry;
                 return;
@@ -239,21 +245,9 @@ void Let::RunAsync(QvRunContext& context)
 
 bool Let::PlannedNumber(QvRunContext& context, double& number)
 {
-    if (planFor != Expression.get()) [[unlikely]] {
-        planFor = Expression.get();
-        plan = NumericPlan::For(Expression.get(), plain ? Variable : QString());
-        planMisses = 0;
-    }
-    if (!plan)
-        return false;
-    if (plan->Run(context, number)) [[likely]] {
-        planMisses = 0;
-        return true;
-    }
-    // A line whose names keep holding texts or objects is left to the usual path.
-    if (++planMisses >= 8)
-        plan.reset();
-    return false;
+    // The target's name is read only when the plan is made.
+    NumericPlan* const made = plain ? plan.For(Expression.get(), Variable) : plan.For(Expression.get());
+    return made && plan.Ran(made->Run(context, number));
 }
 
 namespace {
@@ -315,17 +309,10 @@ void Let::NumberToElement(QvRunContext& context, double number)
             // The line's own value object takes the number, when nothing but
             // the line and the last assignment holds it; the result is a
             // value of its own, as a new one would be.
-            const long uses = spare.use_count();
-            if (uses == 1 || (uses == 2 && context.LastAssignment.get() == spare.get())) {
-                QvValue& held = *spare;
-                if (held.CurrentType() == QvValue::ValueType::IsDouble && held.StringValue.isNull() &&
-                    !held.ObjectValue)
-                    held.SetAsDouble(number);
-                else
-                    held = QvValue(number);
-            } else {
+            if (context.MayWriteInPlace(spare))
+                WriteNumber(*spare, number);
+            else
                 spare = std::make_shared<QvValue>(number);
-            }
             if (list->PutExisting(i, j, *spare)) [[likely]] {
                 if (context.LastAssignment.get() != spare.get())
                     context.LastAssignment = spare;

@@ -90,15 +90,13 @@ private:
     // flat plan; false, with nothing evaluated, when there is none or a
     // name holds something else.
     bool PlannedNumber(QvRunContext& context, double& number);
-    // False for a line the plan was found not to fit (such as one with a
-    // call of a FUNCTION), which keeps having none.
-    bool MayHavePlan() const { return plan || planFor != Expression.get(); }
-    // The same, written in place over a number variable of this context;
-    // false, with nothing written, for any other case.
-    bool PlannedWrite(QvRunContext& context);
-    std::unique_ptr<NumericPlan> plan;
-    const IExpression* planFor = nullptr;
-    int planMisses = 0;
+    // The same through the plan made, written in place over a number
+    // variable of this context; false, with nothing written, for any other
+    // case.
+    bool PlannedWrite(QvRunContext& context, NumericPlan& made);
+    // The plan of the line's value; a line the plan was found not to fit
+    // (such as one with a call of a FUNCTION) keeps having none.
+    KeptPlan plan;
 };
 
 class Read : public IStatement {

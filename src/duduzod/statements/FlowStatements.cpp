@@ -69,30 +69,21 @@ int If::AddStatement(const IStatementPtr& statement)
 
 [[gnu::always_inline]] inline bool If::PlannedTruth(QvRunContext& context, bool& truth)
 {
-    if (planFor != Expression.get()) [[unlikely]] {
-        planFor = Expression.get();
-        plan = NumericPlan::For(Expression.get());
-        planMisses = 0;
-    }
-    double number = 0;
-    if (!plan)
+    NumericPlan* const made = plan.For(Expression.get());
+    if (!made)
         return false;
     // A condition met once per FUNCTION call finds its names afresh each
     // time, which costs more than it saves: only now and then is the plan
     // tried then, so a loop in the body still gets it.
-    if (!plan->Stale(context))
+    if (!made->Stale(context))
         staleRuns = 0;
     else if (++staleRuns % 64 != 1)
         return false;
-    if (plan->Run(context, number)) [[likely]] {
-        planMisses = 0;
-        truth = std::isnan(number) || number != 0.0;
-        return true;
-    }
-    // A condition whose names keep holding texts or objects is left to the usual path.
-    if (++planMisses >= 8)
-        plan.reset();
-    return false;
+    double number = 0;
+    if (!plan.Ran(made->Run(context, number))) [[unlikely]]
+        return false;
+    truth = std::isnan(number) || number != 0.0;
+    return true;
 }
 
 void If::RunAsync(QvRunContext& context)

@@ -49,9 +49,7 @@ private:
     // The condition's truth through its flat plan; false, with nothing
     // evaluated, when there is none or a name holds something else.
     bool PlannedTruth(QvRunContext& context, bool& truth);
-    std::unique_ptr<NumericPlan> plan;
-    const IExpression* planFor = nullptr;
-    int planMisses = 0;
+    KeptPlan plan;
     unsigned staleRuns = 0;
 };
 
